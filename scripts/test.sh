@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds (debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$(nproc)"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
+ctest --preset asan -j"$(nproc)" "$@"
