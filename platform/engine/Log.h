@@ -1,0 +1,26 @@
+#pragma once
+// The debug log: plain lines the game writes ("CurrentState3", "Boss Deffected!!") and the
+// engine's own notices (a store moved aside, no audio device). Lines go to every sink; the
+// default sink prints to standard error. The driver adds a sink that writes its trace.
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+using LogSink = std::function<void(LogLevel level, std::string_view line)>;
+
+// Writes one line to every sink. Main thread only.
+void Log(std::string_view line, LogLevel level = LogLevel::Info);
+inline void LogWarning(std::string_view line) { Log(line, LogLevel::Warning); }
+inline void LogError(std::string_view line) { Log(line, LogLevel::Error); }
+
+// Adds a sink; returns its id for RemoveLogSink.
+int AddLogSink(LogSink sink);
+void RemoveLogSink(int id);
+// The standard-error sink is on by default; tests and the headless driver may turn it off.
+void SetStderrLogging(bool enabled);
+
+}  // namespace engine
