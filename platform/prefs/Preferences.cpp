@@ -1,0 +1,103 @@
+#include "platform/prefs/Preferences.h"
+
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+Preferences::Preferences(std::unique_ptr<PreferenceBackend> backend) : backend_(std::move(backend)) {
+  PrefMap stored = backend_->LoadAll();
+  values_.reserve(stored.size());
+  while (!stored.empty()) {
+    auto node = stored.extract(stored.begin());
+    values_.emplace(std::move(node.key()), Entry{std::move(node.mapped()), false});
+  }
+}
+
+Preferences::~Preferences() { Flush(); }
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&it->second.value);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const auto* value = std::get_if<std::string>(&it->second.value);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void Preferences::Set(std::string_view key, PrefValue value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), Entry{std::move(value), false}).first;
+  } else if (it->second.value != value) {
+    it->second.value = std::move(value);
+  } else {
+    // A clean entry already holds what is stored, so rewriting the same value (the wallet
+    // writes its balance at every change) costs no commit.
+    if (listener_) listener_(it->first, it->second.value);
+    return;
+  }
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirty_.push_back(&*it);
+  }
+  if (listener_) listener_(it->first, it->second.value);
+}
+
+void Preferences::CommitFrame() {
+  if (dirty_.empty() && !durableRetry_) return;
+  // After a failed Flush every later commit also syncs until one succeeds, so a quit that
+  // follows a failed Flush is not the only chance to get the values onto the disk.
+  Commit(durableRetry_);
+}
+
+void Preferences::Flush() {
+  if (dirty_.empty() && !unsynced_ && !durableRetry_) return;
+  Commit(true);
+}
+
+bool Preferences::HasPendingWrites() const { return !dirty_.empty(); }
+
+void Preferences::SetWriteListener(WriteListener listener) { listener_ = std::move(listener); }
+
+void Preferences::Commit(bool durable) {
+  changes_.clear();
+  for (const auto* entry : dirty_) changes_.push_back({entry->first, &entry->second.value});
+  const bool stored = backend_->Commit(changes_, durable);
+  changes_.clear();
+
+  if (!stored) {
+    if (durable) durableRetry_ = true;
+    // A full disk or a locked file fails every frame until it clears: say it once per run of
+    // failures, not sixty times a second.
+    if (!reportedFailure_) {
+      reportedFailure_ = true;
+      LogWarning("Preferences: cannot save to " + backend_->Location() + " (" + backend_->LastError() +
+                 "); changes are kept in memory and saving is retried every frame");
+    }
+    return;
+  }
+
+  for (auto* entry : dirty_) entry->second.dirty = false;
+  dirty_.clear();
+  unsynced_ = !durable;
+  durableRetry_ = false;
+  if (reportedFailure_) {
+    reportedFailure_ = false;
+    Log("Preferences: saving to " + backend_->Location() + " works again");
+  }
+}
+
+}  // namespace engine
