@@ -1,0 +1,59 @@
+#include "core/StateManager.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace knifeByTolvrin {
+
+using engine::PlayerPrefs;
+
+engine::Event<int> StateManager::StateUpdated;
+engine::Event<int> StateManager::HighestStateUpdated;
+engine::Handle<StateManager> StateManager::instance_;
+
+void StateManager::OnCreate() {
+  // The copy that comes with every later load of the scene removes itself.
+  if (instance_) {
+    engine::DestroyImmediate(&gameObject());
+    return;
+  }
+  instance_ = this;
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+void StateManager::OnStart() {
+  highestState_ = PlayerPrefs::GetInt(HIGHESTSTATE, 0);
+  hasNewBestState_ = false;
+}
+
+void StateManager::ResetState() {
+  currentState_ = 0;
+  highestState_ = PlayerPrefs::GetInt(HIGHESTSTATE, 0);
+  hasNewBestState_ = false;
+}
+
+void StateManager::ResetStatetoZero() { currentState_ = 0; }
+
+void StateManager::AddState(int amount) {
+  currentState_ += amount;
+  engine::Log("CurrentState" + std::to_string(currentState_));
+  StateUpdated.Raise(currentState_);
+  if (highestState_ < currentState_) {
+    UpdateHighState(currentState_);
+    hasNewBestState_ = true;
+  } else {
+    hasNewBestState_ = false;
+  }
+}
+
+void StateManager::UpdateHighState(int newHighState) {
+  if (highestState_ >= newHighState) return;
+  highestState_ = newHighState;
+  PlayerPrefs::SetInt(HIGHESTSTATE, newHighState);
+  HighestStateUpdated.Raise(highestState_);
+}
+
+}  // namespace knifeByTolvrin

@@ -1,0 +1,45 @@
+#include "platform/engine/Input.h"
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+bool Input::GetPointerDown() { return Engine::Current().input().pointerDown; }
+bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
+bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld; }
+Vec2 Input::PointerPosition() { return Engine::Current().input().position; }
+bool Input::GetBackPressed() { return Engine::Current().input().backPressed; }
+
+void InputState::BeginFrame() {
+  pointerDown = false;
+  pointerUp = false;
+  backPressed = false;
+  std::size_t used = 0;
+  for (; used < queue_.size(); ++used) {
+    const InputEvent& e = queue_[used];
+    // A press and a release are never both taken in one frame: the later one waits a frame.
+    if (e.kind == InputEvent::Kind::PointerUp && pointerDown) break;
+    if (e.kind == InputEvent::Kind::PointerDown && pointerUp) break;
+    switch (e.kind) {
+      case InputEvent::Kind::PointerDown:
+        pointerDown = true;
+        pointerHeld = true;
+        position = e.position;
+        break;
+      case InputEvent::Kind::PointerUp:
+        pointerUp = true;
+        pointerHeld = false;
+        position = e.position;
+        break;
+      case InputEvent::Kind::PointerMove:
+        position = e.position;
+        break;
+      case InputEvent::Kind::Back:
+        backPressed = true;
+        break;
+    }
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "platform/engine/Object.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+  bool inUse = false;
+};
+
+struct Registry {
+  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used
+  std::vector<std::uint32_t> freeList;
+};
+
+Registry& GetRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+HandleRemapScope* gActiveScope = nullptr;
+
+}  // namespace
+
+ObjectId ObjectRegistry::Reserve() {
+  Registry& r = GetRegistry();
+  std::uint32_t index;
+  if (!r.freeList.empty()) {
+    index = r.freeList.back();
+    r.freeList.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(r.slots.size());
+    r.slots.emplace_back();
+  }
+  Slot& slot = r.slots[index];
+  slot.inUse = true;
+  slot.object = nullptr;
+  return {index, slot.generation};
+}
+
+ObjectId ObjectRegistry::Allocate(Object* object) {
+  const ObjectId id = Reserve();
+  Bind(id, object);
+  return id;
+}
+
+void ObjectRegistry::Bind(ObjectId id, Object* object) {
+  Slot& slot = GetRegistry().slots[id.index];
+  if (slot.generation == id.generation) slot.object = object;
+}
+
+void ObjectRegistry::Release(ObjectId id) {
+  Registry& r = GetRegistry();
+  if (id.index == 0 || id.index >= r.slots.size()) return;
+  Slot& slot = r.slots[id.index];
+  if (!slot.inUse || slot.generation != id.generation) return;
+  slot.object = nullptr;
+  slot.inUse = false;
+  ++slot.generation;
+  r.freeList.push_back(id.index);
+}
+
+Object* ObjectRegistry::Resolve(ObjectId id) {
+  if (id.index == 0) return nullptr;
+  const Registry& r = GetRegistry();
+  if (id.index >= r.slots.size()) return nullptr;
+  const Slot& slot = r.slots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+struct HandleRemapScope::Impl {
+  std::unordered_map<std::uint64_t, ObjectId> map;
+  static std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+};
+
+HandleRemapScope::HandleRemapScope() : impl_(new Impl), previous_(gActiveScope) { gActiveScope = this; }
+
+HandleRemapScope::~HandleRemapScope() {
+  gActiveScope = previous_;
+  delete impl_;
+}
+
+void HandleRemapScope::Add(ObjectId from, ObjectId to) { impl_->map[Impl::Key(from)] = to; }
+
+bool HandleRemapScope::TryMap(ObjectId original, ObjectId& mapped) {
+  if (!gActiveScope || original.index == 0) return false;
+  auto it = gActiveScope->impl_->map.find(Impl::Key(original));
+  if (it == gActiveScope->impl_->map.end()) return false;
+  mapped = it->second;
+  return true;
+}
+
+ObjectId HandleRemapScope::Map(ObjectId id) {
+  ObjectId mapped;
+  return TryMap(id, mapped) ? mapped : id;
+}
+
+Object::Object() : id_(ObjectRegistry::Allocate(this)) {}
+
+Object::Object(const Object& other) {
+  ObjectId reserved;
+  if (HandleRemapScope::TryMap(other.id_, reserved)) {
+    id_ = reserved;
+    ObjectRegistry::Bind(id_, this);
+  } else {
+    id_ = ObjectRegistry::Allocate(this);
+  }
+}
+
+Object::~Object() {
+  if (!destroyed_) ObjectRegistry::Release(id_);
+}
+
+void Object::MarkDestroyed() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  ObjectRegistry::Release(id_);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// Identity of engine objects (scene objects and components) and weak handles to them.
+//
+// Every object takes a slot in one registry; a slot's generation changes when its object is
+// destroyed, so a Handle to a destroyed object reads as empty instead of dangling. "Does this
+// object still exist" is always Handle::Get() != nullptr.
+
+#include <cstdint>
+
+namespace engine {
+
+struct ObjectId {
+  std::uint32_t index = 0;  // 0 never names an object
+  std::uint32_t generation = 0;
+  constexpr bool operator==(const ObjectId&) const = default;
+};
+
+class Object;
+
+// The slot table behind handles. Main thread only.
+class ObjectRegistry {
+ public:
+  static ObjectId Allocate(Object* object);
+  // Takes a slot now and binds the object later (copies of templates need their ids before
+  // their objects exist, so that references inside the copy can point into it).
+  static ObjectId Reserve();
+  static void Bind(ObjectId id, Object* object);
+  static void Release(ObjectId id);
+  static Object* Resolve(ObjectId id);
+};
+
+// While a template is copied, handles that point into the original tree are redirected to the
+// matching objects of the copy. The copy operation opens one scope for the whole tree.
+class HandleRemapScope {
+ public:
+  HandleRemapScope();
+  ~HandleRemapScope();
+  HandleRemapScope(const HandleRemapScope&) = delete;
+  HandleRemapScope& operator=(const HandleRemapScope&) = delete;
+
+  void Add(ObjectId from, ObjectId to);
+  // The id a handle copied now should hold: the copy's id when `id` is inside the original.
+  static ObjectId Map(ObjectId id);
+  // Used by Object's copy constructor: the reserved id for the copy of `original`, if any.
+  static bool TryMap(ObjectId original, ObjectId& mapped);
+
+ private:
+  struct Impl;
+  Impl* impl_;
+  HandleRemapScope* previous_;
+};
+
+// Base of GameObject and Component. A copy gets a new identity (or the one reserved for it
+// when a template is copied).
+class Object {
+ public:
+  Object();
+  Object(const Object& other);
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  ObjectId Id() const { return id_; }
+  // True once the object has been destroyed; its handles are empty from then on.
+  bool IsDestroyed() const { return destroyed_; }
+
+ protected:
+  // Frees the slot: handles read as empty from here on, even while the memory still exists.
+  void MarkDestroyed();
+
+ private:
+  ObjectId id_;
+  bool destroyed_ = false;
+};
+
+// A weak reference to an object (T derives from Object). Empty when never set or once the
+// object is destroyed. Copying a handle while a template is being copied points it into the copy.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* object) : id_(object ? object->Id() : ObjectId{}) {}  // NOLINT(google-explicit-constructor)
+  Handle(const Handle& other) : id_(HandleRemapScope::Map(other.id_)) {}
+  Handle(Handle&& other) noexcept = default;
+  Handle& operator=(const Handle& other) {
+    id_ = HandleRemapScope::Map(other.id_);
+    return *this;
+  }
+  Handle& operator=(Handle&& other) noexcept = default;
+  Handle& operator=(T* object) {
+    id_ = object ? object->Id() : ObjectId{};
+    return *this;
+  }
+
+  T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Handle& other) const { return Get() == other.Get(); }
+  bool operator==(const T* object) const { return Get() == object; }
+  void Reset() { id_ = {}; }
+  ObjectId Id() const { return id_; }
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace engine
