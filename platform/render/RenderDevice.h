@@ -1,0 +1,72 @@
+#pragma once
+// The drawing surface every picture of the game goes through: the window, the software surface
+// used for screenshots and golden images, and the null device of headless runs. One drawing
+// code serves them all. Coordinates are output pixels, origin top left, y down.
+//
+// Textures are made by the device and live until the device goes; a window whose render target
+// is reset restores them (the device keeps what it needs to remake them).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+struct RectF {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+  constexpr bool operator==(const RectF&) const = default;
+  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+};
+
+// A picture on the device. Width and height are its pixel size as rasterised.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+};
+
+struct Vertex {
+  Vec2 position;  // output pixels
+  Color color;    // multiplies the texture (or is the colour when there is no texture)
+  Vec2 uv;        // 0..1 across the texture
+};
+
+enum class BlendMode : std::uint8_t { Alpha, Additive };
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  // Size of the output in pixels (the logical size the game lays out against).
+  virtual Vec2 OutputSize() const = 0;
+
+  // Rasterises an SVG file at `scale` times the size it is drawn at. Returns null (and logs the
+  // file and the reason) when it cannot be read. The same path and scale give the same texture.
+  virtual const Texture* LoadSvg(const std::string& path, float scale = 1.0f) = 0;
+  // A texture of the text in white (tint it when drawing), rendered with the game's font at
+  // `pixelSize`. Cached by (text, size, bold): drawing the same text every frame allocates
+  // nothing. Lines break at "\n".
+  virtual const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) = 0;
+
+  virtual void Clear(Color color) = 0;
+  // Draws `src` (a rectangle of the texture in 0..1 coordinates) into `dst`, turned by
+  // `angleDegrees` clockwise on screen around `pivot` (pixels relative to dst's top left).
+  virtual void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
+                           BlendMode blend = BlendMode::Alpha) = 0;
+  // Textured (or, with no texture, coloured) triangles, three vertices each.
+  virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                             BlendMode blend = BlendMode::Alpha) = 0;
+  virtual void FillRect(RectF rect, Color color) = 0;
+
+  // Writes what has been drawn so far to a PNG file. Returns false (and logs why) on failure.
+  virtual bool SaveScreenshot(const std::string& path) = 0;
+};
+
+}  // namespace engine
