@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!created_ || IsDestroyed() || !gameObject_->activeInHierarchy()) return;
-  Engine::Current().OnActivationChanged(*gameObject_, gameObject_->activeInHierarchy());
+  Engine::Current().OnComponentEnabledChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

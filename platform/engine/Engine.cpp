@@ -210,6 +210,13 @@ void Engine::OnActivationChanged(GameObject& root, bool nowActive) {
     DeactivateTree(root);
 }
 
+void Engine::OnComponentEnabledChanged(Component& c) {
+  if (c.enabled_ && !c.enabledNow_)
+    Enable(c);
+  else if (!c.enabled_ && c.enabledNow_)
+    Disable(c);
+}
+
 void Engine::ActivateTree(GameObject& object) {
   if (object.IsDestroyed()) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {

@@ -116,6 +116,7 @@ class Engine {
   // --- object lifecycle (GameObject and the Destroy functions land here) ---
   void OnComponentAttached(Component& component);
   void OnActivationChanged(GameObject& root, bool nowActive);
+  void OnComponentEnabledChanged(Component& component);
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void QueueDestroy(GameObject& object, float delaySeconds);
