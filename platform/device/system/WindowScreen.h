@@ -1,0 +1,27 @@
+// Depends on: the window backend, which reports the drawable size when the window opens or resizes.
+// Cannot: see cutouts; a desktop window reports its whole area as safe (SDL2 has no safe-area query).
+#pragma once
+
+#include "platform/device/Screen.h"
+
+namespace engine {
+
+// The real screen: the game window's drawable area.
+class WindowScreen final : public Screen {
+ public:
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  // Called by the SDL backend when the window opens and on every resize, with the drawable size
+  // in pixels (SDL_GetRendererOutputSize). Negative sizes are read as 0.
+  void SetPixelSize(int width, int height);
+
+ protected:
+  PixelRect ReportedSafeArea() const override { return {0, 0, width_, height_}; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/device/sim/RecordingLinkOpener.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Collects log lines for one test, with standard error quiet.
+class LogCapture {
+ public:
+  LogCapture() : id_(AddLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); })) {
+    SetStderrLogging(false);
+  }
+  ~LogCapture() {
+    RemoveLogSink(id_);
+    SetStderrLogging(true);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  int id_;
+};
+
+TEST(LinkOpener, OpensHttpAndHttpsLinksWithAHost) {
+  const char* accepted[] = {
+      "https://play.example.com/store/apps/details?id=com.zuzod.game",
+      "http://example.com",
+      "HTTPS://Example.COM/Path#top",
+      "https://example.com:8443/a%20b?q=1&r=(2)",
+      "http://192.168.1.10/",
+      "https://[2001:db8::1]:443/x",
+  };
+  LogCapture log;
+  RecordingLinkOpener opener;
+  for (const char* link : accepted) EXPECT_TRUE(opener.Open(link)) << link;
+  EXPECT_EQ(opener.OpenedLinks(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(LinkOpener, RefusesEverythingElseWithOneLineNamingIt) {
+  struct Case { const char* link; const char* reason; };
+  const Case cases[] = {
+      {"file:///etc/passwd", "only http:// and https://"},
+      {"javascript:alert(1)", "only http:// and https://"},
+      {"$(reboot)", "only http:// and https://"},
+      {"", "empty"},
+      {"/store/apps", "only http:// and https://"},
+      {"example.com", "only http:// and https://"},
+      {"http://", "no host"},
+      {"https:///path", "no host"},
+      {"https://:80/", "no host"},
+      {"https://example.com/a b", "character 22 (0x20)"},
+      {"https://example.com/\"; rm -rf ~", "character 21 (0x22)"},
+      {"https://example.com/`id`", "(0x60)"},
+      {"https://example.com/\nsecond line", "(0x0a)"},
+      {"https://example.com/%zz", "two hex digits"},
+      {"https://user@example.com/", "user information"},
+      {"https://exa$mple.com/", "holds a character other than"},
+      {"https://example.com:99999/", "port 99999"},
+      {"https://example.com:8o/", "not a number"},
+      {"https://[::1/", "no closing ']'"},
+  };
+  RecordingLinkOpener opener;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    LogCapture log;
+    EXPECT_FALSE(opener.Open(c.link));
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string& line = log.lines[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    const std::string link = c.link;
+    if (link.find('\n') == std::string::npos) {
+      EXPECT_NE(line.find("link \"" + link + "\""), std::string::npos) << line;
+    } else {
+      EXPECT_NE(line.find("https://example.com/\\x0asecond line"), std::string::npos) << line;
+    }
+  }
+  EXPECT_TRUE(opener.OpenedLinks().empty());
+}
+
+}  // namespace
+}  // namespace engine
