@@ -156,7 +156,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
   const bool fresh = version == "0" && objects == "0";
   if (!fresh && version != std::to_string(kSchemaVersion)) {
     reason = version == "0" ? "not a preference store: it holds other tables"
-                            : "layout version " + version + ", this game reads version " + std::to_string(kSchemaVersion);
+                            : "layout version " + version + ", this game reads version " +
+                                  std::to_string(kSchemaVersion);
     return broken;
   }
 
@@ -184,7 +185,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
 
   // Write-ahead logging: a commit appends to the log, so a process killed in the middle of one
   // leaves the previous state intact, and readers never see half a frame. With synchronous=NORMAL
-  // a frame commit costs no fsync (it survives a crash of the game, not of the machine); Flush
+  // a frame commit usually costs no fsync (only SQLite's automatic checkpoint every thousand
+  // pages does); it survives a crash of the game, though not a power cut. Flush
   // makes everything durable with a checkpoint, which fsyncs the log, copies it into the
   // database, fsyncs that, and empties the log. A file that stays in another journal mode (a
   // read-only medium) is still read; it is then written with synchronous=FULL.
@@ -219,9 +221,11 @@ int SqlitePreferenceBackend::QueryText(const char* sql, std::string& out) {
 bool SqlitePreferenceBackend::CreateSchema(std::string& reason) {
   // STRICT with a column of type ANY keeps exactly the storage class we bind: an int stays an
   // integer and a text that looks like a number stays a text.
-  const bool created = Exec("BEGIN IMMEDIATE") &&
-                       Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID") &&
-                       Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) && Exec("COMMIT");
+  const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+  const bool created =
+      Exec("BEGIN IMMEDIATE") &&
+      Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID") &&
+      Exec(setVersion.c_str()) && Exec("COMMIT");
   if (!created) {
     reason = std::string("cannot create the table: ") + sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
@@ -253,8 +257,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
       }
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        loaded_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "",
-                                                             static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+        loaded_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "", size));
         break;
       }
       case SQLITE_FLOAT: problem = "a real number"; break;
@@ -336,7 +340,9 @@ bool SqlitePreferenceBackend::Commit(std::span<const PrefChange> changes, bool d
     for (const PrefChange& change : changes) {
       // Keys and values are bound, never spliced into SQL. SQLITE_STATIC: the views outlive the
       // step, and the statement is reset before returning.
-      sqlite3_bind_text(upsert_, 1, change.key.empty() ? "" : change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      // An empty view may carry a null pointer, which would bind NULL instead of "".
+      const char* key = change.key.empty() ? "" : change.key.data();
+      sqlite3_bind_text(upsert_, 1, key, static_cast<int>(change.key.size()), SQLITE_STATIC);
       if (const auto* number = std::get_if<std::int32_t>(change.value)) {
         sqlite3_bind_int(upsert_, 2, *number);
       } else {

@@ -44,6 +44,16 @@ void RunSql(const std::filesystem::path& file, const char* sql) {
   sqlite3_close(db);
 }
 
+// Kills and reaps a child process when a failed assertion leaves the test early.
+struct ChildGuard {
+  pid_t pid = -1;
+  ~ChildGuard() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
 class SqlitePreferences : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return tmp_ / "data/zuzod/prefs.sqlite"; }
@@ -135,6 +145,7 @@ TEST_F(SqlitePreferences, KilledWriterLeavesAConsistentStore) {
         if (write(channel[1], &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) _exit(1);
       }
     }
+    ChildGuard guard{child};
     close(channel[1]);
     std::int32_t lastReported = committed;
     for (int i = 0; i < reportsBeforeKill; ++i) {
@@ -143,6 +154,7 @@ TEST_F(SqlitePreferences, KilledWriterLeavesAConsistentStore) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer died on its own: " << status;
     close(channel[0]);
 
@@ -251,7 +263,10 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
 }
 
 TEST_F(SqlitePreferences, ValuesOfOtherTypesReadAsTheDefault) {
-  { auto prefs = Open(); prefs->SetInt("kept", 1); }
+  {
+    auto prefs = Open();
+    prefs->SetInt("kept", 1);
+  }
   RunSql(File(), "INSERT INTO prefs VALUES ('real', 1.5), ('blob', x'00ff'), ('huge', 4294967296)");
 
   prefs_test::LogCapture log;
