@@ -33,7 +33,7 @@ struct PrefChange {
 };
 
 // Where committed values live. Implementations: platform/prefs/sqlite (on disk) and
-// platform/prefs/memory (tests). Called on the main thread only, never from inside a Commit.
+// platform/prefs/memory (tests). Called by Preferences on the main thread only.
 class PreferenceBackend {
  public:
   virtual ~PreferenceBackend() = default;
