@@ -51,9 +51,8 @@ std::optional<std::string> SystemEnvironment(std::string_view name) {
   const std::string variable(name);
   if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') return std::string(value);
   if (variable == "HOME") {
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') {
-      return std::string(entry->pw_dir);
-    }
+    const passwd* entry = getpwuid(getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') return std::string(entry->pw_dir);
   }
   return std::nullopt;
 }

@@ -33,7 +33,7 @@ struct PrefChange {
 };
 
 // Where committed values live. Implementations: platform/prefs/sqlite (on disk) and
-// platform/prefs/memory (tests). Called on the main thread only, never from inside a Commit.
+// platform/prefs/memory (tests). Called by Preferences on the main thread only.
 class PreferenceBackend {
  public:
   virtual ~PreferenceBackend() = default;
@@ -74,7 +74,8 @@ class Preferences {
   void SetInt(std::string_view key, std::int32_t value);
   void SetString(std::string_view key, std::string_view value);
 
-  // Commits pending writes and syncs everything to disk at once.
+  // Commits pending writes and syncs everything committed so far to disk at once. If that
+  // fails, every following CommitFrame syncs until one succeeds.
   void Flush();
   // Commits the writes of this frame in one transaction (called once per frame by the frame
   // loop). A frame without writes costs a branch: no backend call, no allocation.
@@ -83,7 +84,7 @@ class Preferences {
   bool HasPendingWrites() const;
 
   // Called after every write with the key and its new value (the driver's trace listens).
-  // The listener may read the store; it must not write to it.
+  // The listener may read the store.
   using WriteListener = std::function<void(const std::string& key, const PrefValue& value)>;
   void SetWriteListener(WriteListener listener);
 

@@ -119,102 +119,113 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
     reason = std::string(what) + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     return MeansBrokenFile(code) ? broken : OpenResult::Unavailable;
   };
+  if (struct stat info {}; existed && (stat(file_.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+    reason = "cannot open: not a regular file";
+    return OpenResult::Broken;
+  }
 
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
     reason = std::string("cannot open: ") + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    // An existing file SQLite refuses to open (a directory in its place, no read permission)
-    // is as useless as a corrupt one.
+    // An existing file SQLite refuses to open (no read permission, say) is as useless as a
+    // corrupt one.
     return existed && (rc == SQLITE_CANTOPEN || MeansBrokenFile(rc)) ? OpenResult::Broken : OpenResult::Unavailable;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, options_.openBusyTimeoutMs);
 
-  // Write-ahead logging: a commit appends to the log, so a process killed in the middle of one
-  // leaves the previous state intact, and readers never see half a frame. With synchronous=NORMAL
-  // a frame commit costs no fsync (it survives a crash of the game, not of the machine); Flush
-  // makes everything durable with a checkpoint, which fsyncs the log, copies it into the
-  // database, fsyncs that, and empties the log. A file that stays in another journal mode (a
-  // read-only medium) is still read; it is then written with synchronous=FULL.
-  sqlite3_stmt* statement = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    walMode_ = mode != nullptr && std::strcmp(mode, "wal") == 0;
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(statement);
-  if (MeansBrokenFile(rc)) return failure("not a database", rc);
-  if (!Exec(walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
-    return failure("cannot set up", sqlite3_errcode(db_));
-  }
-
-  // quick_check reads every page and checks the structure, without the slower index cross-check
-  // of integrity_check; on a store of a few dozen keys it costs nothing noticeable.
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  // Everything is checked before anything is written, so a file that gets moved aside is kept
+  // exactly as it was found. quick_check reads every page and checks the structure (without the
+  // slower index cross-check of integrity_check); on a store of a few dozen keys it costs
+  // nothing noticeable. A file that is not a database at all fails here too.
   std::string check;
-  if (rc == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    check = text != nullptr ? text : "";
-  }
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_ROW) return failure("cannot check", rc);
+  rc = QueryText("PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return failure("unreadable", rc);
   if (check != "ok") {
     reason = "failed the quick check: " + check;
     return broken;
   }
 
-  int version = -1;
-  int objects = -1;
-  rc = sqlite3_prepare_v2(db_, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)",
-                          -1, &statement, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    version = sqlite3_column_int(statement, 0);
-    objects = sqlite3_column_int(statement, 1);
+  std::string version;
+  std::string objects;
+  if ((rc = QueryText("PRAGMA user_version", version)) != SQLITE_OK ||
+      (rc = QueryText("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+    return failure("cannot read the layout", rc);
   }
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_ROW) return failure("cannot read the layout", rc);
-
-  if (version == 0 && objects == 0) {
-    if (!CreateSchema(reason)) return OpenResult::Unavailable;
-  } else if (version != kSchemaVersion) {
-    reason = version == 0 ? "not a preference store: it holds other tables"
-                          : "layout version " + std::to_string(version) + ", this game reads version " +
-                                std::to_string(kSchemaVersion);
+  const bool fresh = version == "0" && objects == "0";
+  if (!fresh && version != std::to_string(kSchemaVersion)) {
+    reason = version == "0" ? "not a preference store: it holds other tables"
+                            : "layout version " + version + ", this game reads version " +
+                                  std::to_string(kSchemaVersion);
     return broken;
   }
 
   // The statements that commits use; preparing them also proves the table has the right columns
-  // and a unique key.
-  const auto prepare = [&](const char* sql, sqlite3_stmt** out) {
-    rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
-    return rc == SQLITE_OK;
+  // and a unique key. A file of ours is read completely before anything is changed in it.
+  const auto prepareAndLoad = [&]() {
+    const auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+      rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+      return rc == SQLITE_OK;
+    };
+    if (!prepare("BEGIN IMMEDIATE", &begin_) || !prepare("COMMIT", &commit_) || !prepare("ROLLBACK", &rollback_)) {
+      return failure("cannot prepare", rc);
+    }
+    if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert_)) {
+      reason = std::string("wrong table layout: ") + sqlite3_errmsg(db_);
+      return MeansBrokenFile(rc) || (rc & 0xff) == SQLITE_ERROR ? broken : OpenResult::Unavailable;
+    }
+    const OpenResult loaded = LoadRows(reason);
+    return loaded == OpenResult::Broken ? broken : loaded;
   };
-  if (!prepare("BEGIN IMMEDIATE", &begin_) || !prepare("COMMIT", &commit_) || !prepare("ROLLBACK", &rollback_)) {
-    return failure("cannot prepare", rc);
-  }
-  if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-               &upsert_)) {
-    reason = std::string("wrong table layout: ") + sqlite3_errmsg(db_);
-    return MeansBrokenFile(rc) || (rc & 0xff) == SQLITE_ERROR ? broken : OpenResult::Unavailable;
+  if (!fresh) {
+    if (const OpenResult loaded = prepareAndLoad(); loaded != OpenResult::Ok) return loaded;
   }
 
-  const OpenResult loaded = LoadRows(reason);
-  if (loaded != OpenResult::Ok) return loaded == OpenResult::Broken ? broken : loaded;
+  // Write-ahead logging: a commit appends to the log, so a process killed in the middle of one
+  // leaves the previous state intact, and readers never see half a frame. With synchronous=NORMAL
+  // a frame commit usually costs no fsync (only SQLite's automatic checkpoint every thousand
+  // pages does); it survives a crash of the game, though not a power cut. Flush
+  // makes everything durable with a checkpoint, which fsyncs the log, copies it into the
+  // database, fsyncs that, and empties the log. A file that stays in another journal mode (a
+  // read-only medium) is still read; it is then written with synchronous=FULL.
+  std::string mode;
+  rc = QueryText("PRAGMA journal_mode=WAL", mode);
+  if (MeansBrokenFile(rc)) return failure("cannot read", rc);
+  walMode_ = rc == SQLITE_OK && mode == "wal";
+  if (!Exec(walMode_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
+    return failure("cannot set up", sqlite3_errcode(db_));
+  }
+  if (fresh) {
+    if (!CreateSchema(reason)) return OpenResult::Unavailable;
+    if (const OpenResult loaded = prepareAndLoad(); loaded != OpenResult::Ok) return loaded;
+  }
   sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
   return OpenResult::Ok;
+}
+
+int SqlitePreferenceBackend::QueryText(const char* sql, std::string& out) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    out = text != nullptr ? text : "";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return rc;
 }
 
 bool SqlitePreferenceBackend::CreateSchema(std::string& reason) {
   // STRICT with a column of type ANY keeps exactly the storage class we bind: an int stays an
   // integer and a text that looks like a number stays a text.
-  const bool created = Exec("BEGIN IMMEDIATE") &&
-                       Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID") &&
-                       Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) && Exec("COMMIT");
+  const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+  const bool created =
+      Exec("BEGIN IMMEDIATE") &&
+      Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID") &&
+      Exec(setVersion.c_str()) && Exec("COMMIT");
   if (!created) {
     reason = std::string("cannot create the table: ") + sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
@@ -246,8 +257,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
       }
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        loaded_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "",
-                                                             static_cast<std::size_t>(sqlite3_column_bytes(select, 1))));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+        loaded_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "", size));
         break;
       }
       case SQLITE_FLOAT: problem = "a real number"; break;
@@ -329,7 +340,9 @@ bool SqlitePreferenceBackend::Commit(std::span<const PrefChange> changes, bool d
     for (const PrefChange& change : changes) {
       // Keys and values are bound, never spliced into SQL. SQLITE_STATIC: the views outlive the
       // step, and the statement is reset before returning.
-      sqlite3_bind_text(upsert_, 1, change.key.empty() ? "" : change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+      // An empty view may carry a null pointer, which would bind NULL instead of "".
+      const char* key = change.key.empty() ? "" : change.key.data();
+      sqlite3_bind_text(upsert_, 1, key, static_cast<int>(change.key.size()), SQLITE_STATIC);
       if (const auto* number = std::get_if<std::int32_t>(change.value)) {
         sqlite3_bind_int(upsert_, 2, *number);
       } else {

@@ -65,6 +65,8 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   void Close(bool checkpoint);
   bool MoveAside(std::string& reason);
   bool Exec(const char* sql);
+  // Runs a statement and returns the first column of its first row; SQLITE_OK or the error.
+  int QueryText(const char* sql, std::string& out);
   bool Fail(const char* what);
 
   std::filesystem::path file_;
