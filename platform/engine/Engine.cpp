@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 
@@ -41,6 +42,7 @@ Engine::Engine() {
   activeScene_ = std::make_unique<Scene>("", -1);
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   prefs_ = std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>());
+  devices_ = std::make_unique<DeviceServices>(MakeSimulatedDeviceServices(0));
   // Reserved once so that steady frames never grow these lists.
   live_.reserve(1024);
   startQueue_.reserve(256);
@@ -72,6 +74,8 @@ bool Engine::HasCurrent() { return current_ != nullptr; }
 
 void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
 
+void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) { devices_ = std::move(devices); }
+
 // ---------------------------------------------------------------- the frame
 
 void Engine::Step(float frameTime) {
@@ -79,6 +83,8 @@ void Engine::Step(float frameTime) {
   unscaledDeltaTime_ = std::clamp(frameTime, 0.0f, kMaximumDeltaTime);
   deltaTime_ = paused_ ? 0.0f : unscaledDeltaTime_ * timeScale_;
   ++frameCount_;
+  // Simulated clocks move with the game's frames; real ones follow the machine.
+  devices_->OnFrame(unscaledDeltaTime_);
 
   // 1. Input.
   input_.BeginFrame();

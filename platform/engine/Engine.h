@@ -31,6 +31,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Preferences;
+struct DeviceServices;
 
 // Called once per fixed step, before the routines waiting for it (physics lives here).
 class FixedStepHook {
@@ -49,7 +50,8 @@ class FrameHook {
 
 class Engine {
  public:
-  // Uses an in-memory preference store until SetPreferences gives another.
+  // Uses an in-memory preference store and simulated device services until SetPreferences and
+  // SetDeviceServices give others.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -100,6 +102,10 @@ class Engine {
   // --- preferences ---
   Preferences& prefs() { return *prefs_; }
   void SetPreferences(std::unique_ptr<Preferences> prefs);
+
+  // --- device services (clock, ticks, network, screen, links, sharing) ---
+  DeviceServices& devices() { return *devices_; }
+  void SetDeviceServices(std::unique_ptr<DeviceServices> devices);
 
   // --- hooks ---
   void AddFixedStepHook(FixedStepHook* hook);
@@ -189,6 +195,7 @@ class Engine {
 
   InputState input_;
   std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<DeviceServices> devices_;
   std::vector<FixedStepHook*> fixedHooks_;
   std::vector<FrameHook*> frameHooks_;
 
