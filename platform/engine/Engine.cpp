@@ -58,6 +58,7 @@ Engine::~Engine() {
   // Tear down like a scene unload, so hooks see a consistent world.
   UnloadActiveScene();
   while (!persistentScene_->roots_.empty()) DestroyObjectNow(*persistentScene_->roots_.front());
+  while (!persistentScene_->templates_.empty()) DestroyObjectNow(*persistentScene_->templates_.front());
   graveyard_.clear();
   componentGraveyard_.clear();
   for (auto& entry : allRoutines_)
@@ -371,11 +372,14 @@ void Engine::MakePersistent(GameObject& object) {
   GameObject* root = &object;
   while (root->parent_) root = root->parent_;
   Scene* from = root->scene_;
-  if (!from || from == persistentScene_.get() || root->IsTemplate()) return;
-  auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& p) { return p.get() == root; });
-  if (it == from->roots_.end()) return;
-  persistentScene_->roots_.push_back(std::move(*it));
-  from->roots_.erase(it);
+  if (!from || from == persistentScene_.get()) return;
+  // Templates move too: a persistent holder may keep templates for later scenes to copy.
+  auto& source = root->isTemplateRoot_ ? from->templates_ : from->roots_;
+  auto& destination = root->isTemplateRoot_ ? persistentScene_->templates_ : persistentScene_->roots_;
+  auto it = std::find_if(source.begin(), source.end(), [&](const auto& p) { return p.get() == root; });
+  if (it == source.end()) return;
+  destination.push_back(std::move(*it));
+  source.erase(it);
   root->SetSceneRecursive(persistentScene_.get());
 }
 

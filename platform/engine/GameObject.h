@@ -164,7 +164,8 @@ void DestroyImmediate(GameObject* object);
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void DestroyImmediate(Component* component);
 void Destroy(Component* component);
-// Moves a root object (or the root of the given object) to the scene that survives loads.
+// Moves a root object (or the root of the given object) to the scene that survives loads;
+// a template root moves with its tree and stays a template.
 void DontDestroyOnLoad(GameObject* object);
 
 }  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The game scene's settings: what a scene editor would hold (stage records, timings, colours,
+// the target and its pieces, the knife collection, the sounds). Read from a JSON file once,
+// validated against the rules that keep a round's flow sound, and cached until the file changes.
+// A breach throws SettingsError naming the file, the field path and the rule.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/StateConfigs.h"
+#include "platform/engine/Math.h"
+
+// "assets/settings/knifegame.json: listNormalStateConfig[3].maxCoinNumber: rim objects exceed 16"
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An ordinary stage record with the names of its pictures (resolved when the scene is built).
+struct NormalStageSettings {
+  NormalStateConfig config;
+  std::string sprite;
+  std::vector<std::string> brokenPieces;
+};
+
+struct BossStageSettings {
+  BossStateConfig config;
+  std::string sprite;
+};
+
+struct TargetPieceSettings {
+  std::string sprite;
+  float mass = 1.0f;
+  float gravityScale = 1.0f;
+};
+
+struct TargetSettings {
+  engine::Vec2 position{0.0f, 2.0f};
+  float radius = 1.6f;  // circle collider radius, world units
+  int minRotatingAngle = 50;
+  int maxRotatingAngle = 360;
+  std::string sprite = "target_log";
+  std::vector<TargetPieceSettings> pieces;
+};
+
+// One knife of the collection.
+struct KnifeEntrySettings {
+  std::string characterName;
+  std::string sprite;
+  int characterPrice = 0;
+  bool isFree = false;
+};
+
+// A rim object or knife template: its picture and its collider.
+struct BodySettings {
+  std::string sprite;
+  engine::Vec2 size{0.3f, 1.2f};  // box collider size (or the obstacle's extent), world units
+};
+
+struct GameSettings {
+  std::string file;  // where it was read from, for messages
+
+  int testingState = 0;
+  float knifeDelayTime = 0.1f;
+  float knifeUpSpeed = 40.0f;
+  engine::Color knifeDisableColor{0.3f, 0.3f, 0.35f, 0.6f};
+  engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
+  int initialCoins = 0;
+
+  TargetSettings target;
+  BodySettings knife;
+  BodySettings staticKnife;
+  BodySettings obstacle;
+  BodySettings coin;
+  std::vector<std::string> coinPieces;
+
+  std::vector<NormalStageSettings> listNormalStateConfig;
+  std::vector<BossStageSettings> listBossStateConfig;
+  std::vector<KnifeEntrySettings> knives;
+
+  int ordinaryDots = 4;  // lit dots of the ordinary stages between two bosses
+  int bossDots = 5;      // dots of the second container (the last one stands for the boss)
+
+  // Sound name -> recipe name, for every named sound of the sound manager.
+  std::vector<std::pair<std::string, std::string>> sounds;
+};
+
+// What exists besides the settings file, so references can be checked when loading.
+struct SettingsReferences {
+  std::function<bool(std::string_view)> spriteExists;
+  std::function<bool(std::string_view)> soundExists;
+  std::vector<std::string> requiredSounds;  // every sound the game plays must be mapped
+};
+
+// Stage numbers a player can reach: every one of them needs an ordinary record.
+inline constexpr int kReachableStages = 1000000;
+
+// Reads and validates the file. Throws SettingsError on any breach.
+GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsReferences& references);
+
+// The same, but a second call for an unchanged file (same size and modification time) returns the
+// settings read before without opening the file again.
+std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem::path& file,
+                                                           const SettingsReferences& references);
+
+// The easing curve of a name ("EaseOutQuad"); false for an unknown name.
+bool LerpTypeFromName(std::string_view name, LerpType& out);

@@ -1,0 +1,50 @@
+#pragma once
+// The stage records: ordinary stages cover a range of stage numbers and give ranges and chances
+// to draw from; boss stages have fixed numbers and come after the ordinary stage whose number
+// is their FinishedState. Loaded from the game settings and validated there.
+
+#include <string>
+#include <vector>
+
+#include "core/EasyType.h"
+
+namespace engine {
+struct Sprite;
+}
+
+struct NormalStateConfig {
+  const engine::Sprite* NormalSprite = nullptr;
+  std::vector<const engine::Sprite*> BrokenPiece_normal;
+  bool clockVise = true;
+  bool antiClockVise = true;
+  int elementNo = 0;
+  int MinState = 1;
+  int MaxState = 2;
+  int MinKnifeNumber = 1;
+  int MaxKnifeNumber = 2;
+  int MinTargetRotatingSpeed = 90;
+  int MaxTargetRotatingSpeed = 91;
+  float CoinFrequency = 0.0f;
+  int minCoinNumber = 0;
+  int maxCoinNumber = 1;
+  float StaticKnifeFrequency = 0.0f;
+  int minStaticKnifeNumber = 0;
+  int maxStaticKnifeNumber = 1;
+  float ObstacleFrequency = 0.0f;
+  int minObstacleNumber = 0;
+  int maxObstacleNumber = 1;
+  std::vector<LerpType> LerpTypes{LerpType::Liner};
+};
+
+struct BossStateConfig {
+  const engine::Sprite* BossSprite = nullptr;
+  std::string BossName;
+  int FinishedState = 5;
+  int KnifeNumber = 1;
+  int MinRotatingSpeed = 90;
+  int MaxRotatingSpeed = 91;
+  int CoinNumber = 0;
+  int StaticKnifeNumber = 0;
+  int ObstacleNumber = 0;
+  std::vector<LerpType> LerpTypes{LerpType::Liner};
+};

@@ -1,0 +1,22 @@
+#include "economy/CharacterManager.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+engine::Handle<CharacterManager> CharacterManager::instance_;
+
+void CharacterManager::OnCreate() {
+  if (instance_) {
+    engine::DestroyImmediate(&gameObject());
+    return;
+  }
+  instance_ = this;
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+int CharacterManager::SelectedIndex() const { return engine::PlayerPrefs::GetInt(Selected_Character_Key, 0); }
+
+void CharacterManager::SetSelectedIndex(int index) {
+  engine::PlayerPrefs::SetInt(Selected_Character_Key, index);
+  engine::PlayerPrefs::Save();
+}

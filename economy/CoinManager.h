@@ -1,0 +1,39 @@
+#pragma once
+// The player's coin balance: kept in memory, written to the preference store at every change.
+// Lives on a scene object that survives scene loads; a later copy removes itself.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+
+namespace knifeByTolvrin {
+
+class CoinManager : public engine::Component {
+ public:
+  static constexpr const char* PPK_COINS = "knife_COINS";
+
+  // Raised with the new balance after every change.
+  static engine::Event<int> CoinsUpdated;
+
+  static CoinManager* Instance() { return instance_.Get(); }
+
+  // Balance of a device on which no balance was ever stored (scene setting).
+  int initialCoins = 0;
+  // The balance in memory.
+  int currentCoins = 0;
+  int Coins() const { return currentCoins; }
+
+  void ResetCoins();
+  void AddCoins(int amount);
+  void RemoveCoins(int amount);
+  // The stored balance (default 0), not the one in memory.
+  int GetTotalCoins() const;
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  static engine::Handle<CoinManager> instance_;
+};
+
+}  // namespace knifeByTolvrin
