@@ -178,7 +178,7 @@ void RequireChance(Node& node, const std::string& key, float chance) {
   if (!(chance >= 0.0f && chance <= 1.0f)) node.Fail(key, "must be a chance between 0 and 1");
 }
 
-BodySettings ReadBody(Node parent, const std::string& key, BodySettings fallback, const SettingsReferences& refs) {
+BodySettings ReadBody(Node& parent, const std::string& key, BodySettings fallback, const SettingsReferences& refs) {
   Node node = parent.Object(key);
   BodySettings body = fallback;
   body.sprite = node.String("sprite", fallback.sprite);
