@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
@@ -43,6 +44,7 @@ Engine::Engine() {
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   prefs_ = std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>());
   devices_ = std::make_unique<DeviceServices>(MakeSimulatedDeviceServices(0));
+  analytics_ = std::make_unique<RecordingAnalytics>();
   // Reserved once so that steady frames never grow these lists.
   live_.reserve(1024);
   startQueue_.reserve(256);
@@ -74,6 +76,8 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
 void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+
+void Engine::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) { analytics_ = std::move(analytics); }
 
 void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) { devices_ = std::move(devices); }
 

@@ -32,6 +32,7 @@ class Component;
 class GameObject;
 class Preferences;
 struct DeviceServices;
+class AnalyticsService;
 
 // Called once per fixed step, before the routines waiting for it (physics lives here).
 class FixedStepHook {
@@ -106,6 +107,10 @@ class Engine {
   // --- device services (clock, ticks, network, screen, links, sharing) ---
   DeviceServices& devices() { return *devices_; }
   void SetDeviceServices(std::unique_ptr<DeviceServices> devices);
+
+  // --- outside services ---
+  AnalyticsService& analytics() { return *analytics_; }
+  void SetAnalytics(std::unique_ptr<AnalyticsService> analytics);
 
   // --- hooks ---
   void AddFixedStepHook(FixedStepHook* hook);
@@ -196,6 +201,7 @@ class Engine {
   InputState input_;
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<DeviceServices> devices_;
+  std::unique_ptr<AnalyticsService> analytics_;
   std::vector<FixedStepHook*> fixedHooks_;
   std::vector<FrameHook*> frameHooks_;
 
