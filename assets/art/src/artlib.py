@@ -212,6 +212,8 @@ class Svg:
         self.layers = []
         self._ids = 0
         self.tolerance = 0.2
+        self.translucent = set()  # gradient urls with see-through stops
+        self.cull = True
 
     def _id(self, prefix):
         self._ids += 1
@@ -220,6 +222,8 @@ class Svg:
     def linear(self, x1, y1, x2, y2, stops, units="userSpaceOnUse"):
         gid = self._id("l")
         s = "".join(self._stop(st) for st in stops)
+        if any(len(st) > 2 and st[2] < 1 for st in stops):
+            self.translucent.add(f"url(#{gid})")
         self.defs.append(f'<linearGradient id="{gid}" gradientUnits="{units}" x1="{fmt(x1)}" y1="{fmt(y1)}" '
                          f'x2="{fmt(x2)}" y2="{fmt(y2)}">{s}</linearGradient>')
         return f"url(#{gid})"
@@ -227,6 +231,8 @@ class Svg:
     def radial(self, cx, cy, r, stops, fx=None, fy=None, units="userSpaceOnUse"):
         gid = self._id("r")
         s = "".join(self._stop(st) for st in stops)
+        if any(len(st) > 2 and st[2] < 1 for st in stops):
+            self.translucent.add(f"url(#{gid})")
         f = ""
         if fx is not None:
             f = f' fx="{fmt(fx)}" fy="{fmt(fy)}"'
@@ -250,9 +256,33 @@ class Svg:
     def raw(self, element):
         self.layers.append(("raw", element, None))
 
+    def _opaque(self, attrs):
+        op = attrs.get("fill_opacity")
+        return (op is None or op >= 1) and attrs.get("fill") not in self.translucent
+
+    def _culled(self):
+        """Layers with what opaque layers above hide taken away (kept 1 px under their edges).
+
+        Besides saving bytes this keeps a cut edge free of the layers underneath, which would
+        otherwise bleed through the anti-aliased edge of a piece."""
+        out = []
+        cover = None
+        for kind, obj, attrs in reversed(self.layers):
+            if kind == "geom" and self.cull:
+                geom = obj if cover is None else obj.difference(cover).simplify(self.tolerance)
+                if self._opaque(attrs):
+                    shrunk = obj.buffer(-1.0, join_style=2)
+                    if not shrunk.is_empty:
+                        cover = shrunk if cover is None else cover.union(shrunk)
+                out.append((kind, geom, attrs))
+            else:
+                out.append((kind, obj, attrs))
+        return list(reversed(out))
+
     def render(self, clip=None):
         body = []
-        for kind, obj, attrs in self.layers:
+        # Only pieces need culling; the whole picture keeps its simpler overlapping layers.
+        for kind, obj, attrs in (self.layers if clip is None else self._culled()):
             if kind == "raw":
                 if clip is not None:
                     raise ValueError("raw elements cannot be cut into pieces")

@@ -13,6 +13,9 @@ from artlib import (OUTLINE, Svg, bezier, circle, cut_pieces, ellipse, grow, pol
 SIZE = 640
 C = 320.0
 RIM = 300.0  # where knives stick, px from the centre
+# Each piece reaches this far past its cut so that, stacked, anti-aliased cut edges do not let
+# the backdrop show through as hairline seams.
+SEAM_OVERLAP = 1.0
 
 
 def jagged_line(start, deg, length, rng, steps=6, jitter=14.0):
@@ -46,7 +49,7 @@ def write_breakable(svg, outline_shape, cuts, out_dir, name):
     for i, p in enumerate(pieces, start=1):
         fn = f"{name}_piece{i}.svg"
         with open(f"{out_dir}/{fn}", "w") as f:
-            f.write(svg.render(clip=p))
+            f.write(svg.render(clip=grow(p, SEAM_OVERLAP, join="mitre")))
         files.append(fn)
     return files
 
