@@ -147,17 +147,21 @@ def cut_pieces(outline_geom, cut_lines):
 # ---------------------------------------------------------------- SVG writing
 
 
-def fmt(v):
-    s = f"{v:.1f}"
-    if s.endswith(".0"):
-        s = s[:-2]
+PRECISION = [1]  # decimals written for coordinates; big pictures may use fewer
+
+
+def fmt(v, decimals=None):
+    s = f"{v:.{PRECISION[0] if decimals is None else decimals}f}"
+    if "." in s:
+        s = s.rstrip("0").rstrip(".")
     if s == "-0":
         s = "0"
     return s
 
 
 def ring_d(coords):
-    pts = [(round(x, 1), round(y, 1)) for x, y in coords]
+    nd = PRECISION[0]
+    pts = [(round(x, nd), round(y, nd)) for x, y in coords]
     if len(pts) > 1 and pts[0] == pts[-1]:
         pts = pts[:-1]
     # drop repeated points after rounding
@@ -171,7 +175,7 @@ def ring_d(coords):
     px, py = clean[0]
     parts = []
     for x, y in clean[1:]:
-        dx, dy = round(x - px, 1), round(y - py, 1)
+        dx, dy = round(x - px, nd), round(y - py, nd)
         parts.append(f"{fmt(dx)} {fmt(dy)}".replace(" -", "-"))
         px, py = x, y
     out.append("l" + " ".join(parts).replace(" -", "-"))
@@ -194,7 +198,7 @@ def attrs_str(attrs):
             continue
         k = k.rstrip("_").replace("_", "-")
         if isinstance(v, float):
-            v = fmt(v)
+            v = fmt(v, 2 if "opacity" in k else None)
         out.append(f'{k}="{v}"')
     return " ".join(out)
 
@@ -243,7 +247,7 @@ class Svg:
     @staticmethod
     def _stop(st):
         off, col = st[0], st[1]
-        op = f' stop-opacity="{fmt(st[2]) if not isinstance(st[2], str) else st[2]}"' if len(st) > 2 else ""
+        op = f' stop-opacity="{fmt(st[2], 2)}"' if len(st) > 2 else ""
         return f'<stop offset="{off}" stop-color="{col}"{op}/>'
 
     def add(self, geom, fill, opacity=None, **attrs):

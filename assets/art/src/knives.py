@@ -33,15 +33,20 @@ class Knife:
     def detail(self, geom, fill, opacity=None):
         self.paint.append((geom, fill, opacity))
 
-    def write(self, out_dir):
+    def text(self, tolerance=0.2):
+        self.svg.tolerance = tolerance
         silhouette = union(*self.parts)
-        outline = grow(silhouette, OUT_W)
-        self.svg.add(outline, OUTLINE)
+        self.outline = grow(silhouette, OUT_W)
+        self.svg.add(self.outline, OUTLINE)
         for geom, fill, op in self.paint:
             self.svg.add(geom, fill, op)
+        return self.svg.render()
+
+    def write(self, out_dir):
         with open(f"{out_dir}/{self.name}.svg", "w") as f:
-            f.write(self.svg.render())
-        tip_y = outline.bounds[1]
+            f.write(self.text())
+        silhouette = union(*self.parts)
+        tip_y = self.outline.bounds[1]
         return dict(file=f"{self.name}.svg", name=self.name, displayName=self.display,
                     tipOffsetPx=H / 2 - tip_y, silhouette=silhouette)
 
@@ -336,6 +341,11 @@ def ember():
 
 
 DESIGNS = [kitchen, dagger, cleaver, scimitar, tanto, serrated, kunai, golden, crystal, ember]
+
+
+def light_text(name, tolerance=0.6):
+    """A coarser copy of one design, for embedding in bigger pictures."""
+    return next(d for d in DESIGNS if d.__name__ == name)().text(tolerance)
 
 
 def all_knives(out_dir):

@@ -57,9 +57,11 @@ def write_breakable(svg, outline_shape, cuts, out_dir, name):
 # ------------------------------------------------------------------ wooden log
 
 
-def log_target(out_dir):
+def log_svg(tolerance=0.2, simple=False):
+    """The log's layers and its outline shape; a coarser tolerance gives a lighter copy."""
     rng = random.Random(7)
     s = Svg(SIZE, SIZE)
+    s.tolerance = tolerance
     pith = (C - 6, C + 8)
     outline = circle(C, C, RIM + 6, 32)
     s.add(outline, OUTLINE)
@@ -79,8 +81,9 @@ def log_target(out_dir):
                              polar(C, C, r1 + 2, a1), polar(C, C, r1, a1 + 0.3), polar(C, C, r0, a + w0 / r0 * 20)]))
         b = a + 360 / n / 2
         ridges.append(stroke([polar(C, C, r0 + 4, b), polar(C, C, r1 - 4, b + rng.uniform(-1.5, 1.5))], 3, res=2))
-    s.add(union(*grooves), "#3a1d0d", 0.75)
-    s.add(union(*ridges), "#a96d3e", 0.55)
+    if not simple:
+        s.add(union(*grooves), "#3a1d0d", 0.75)
+        s.add(union(*ridges), "#a96d3e", 0.55)
     # light catching the upper left of the bark
     bark_light = ring(C, C, 268, RIM - 9, 32).intersection(
         poly([(C, C)] + [polar(C, C, 400, a) for a in range(195, 256, 5)]))
@@ -98,7 +101,7 @@ def log_target(out_dir):
     for k, r in enumerate(radii):
         amps = [(rng.uniform(1.5, 3.5), rng.uniform(0, 6)), (rng.uniform(1, 2.5), rng.uniform(0, 6)),
                 (rng.uniform(0.5, 1.5), rng.uniform(0, 6))]
-        pts = wobbly_circle(pith[0], pith[1], r, amps, n=64 if r < 120 else 96)
+        pts = wobbly_circle(pith[0], pith[1], r, amps, n=(64 if r < 120 else 96) // (2 if simple else 1))
         w = 4.2 if k % 2 == 0 else 2.8
         s.add(stroke(pts, w, closed=True, join="mitre"), "#b9783e", 0.7 if k % 2 == 0 else 0.5)
     s.add(circle(pith[0], pith[1], 12, 12), "#c68849")
@@ -123,8 +126,9 @@ def log_target(out_dir):
 
     crack(-58, 168, 13)
     crack(118, 150, 15)
-    crack(205, 196, 10)
-    crack(24, 210, 8)
+    if not simple:
+        crack(205, 196, 10)
+        crack(24, 210, 8)
 
     # a small knot
     knot = ellipse(C + 88, C + 104, 15, 10, angle=35)
@@ -137,6 +141,11 @@ def log_target(out_dir):
     s.add(sheen, "#fff7df", 0.28)
 
     cuts = radial_cuts((C + 10, C - 6), [-96, -8, 78, 172], rng, jitter=16)
+    return s, outline, cuts
+
+
+def log_target(out_dir):
+    s, outline, cuts = log_svg()
     return write_breakable(s, outline, cuts, out_dir, "target_log")
 
 

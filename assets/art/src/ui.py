@@ -14,6 +14,8 @@ GLYPH = "#ffffff"
 
 
 def write(svg, out_dir, name):
+    if out_dir is None:
+        return svg.render()
     with open(f"{out_dir}/{name}.svg", "w") as f:
         f.write(svg.render())
     return f"{name}.svg"
@@ -151,9 +153,12 @@ def icons(out_dir):
     files = []
     files.append(icon(out_dir, "icon_play", poly([(40, 22), (104, 64), (40, 106)]).buffer(8, join_style=1)))
     # restart: a round arrow
-    arc = arc_band(64, 66, 36, 14, -60, 220)
-    head = poly([polar(64, 66, 18, -60), polar(64, 66, 56, -60), polar(64, 66, 36, -20)])
-    head = rotate(head, 0, (64, 66))
+    end = 250
+    arc = arc_band(64, 66, 36, 14, -20, end)
+    ta = math.radians(end)
+    tangent = (-math.sin(ta), math.cos(ta))
+    ex, ey = polar(64, 66, 36, end)
+    head = poly([polar(64, 66, 14, end), polar(64, 66, 58, end), (ex + 26 * tangent[0], ey + 26 * tangent[1])])
     files.append(icon(out_dir, "icon_restart", union(arc, head.buffer(3, join_style=1))))
     # home: house with a door cut out
     house = union(poly([(64, 16), (112, 60), (98, 60), (98, 108), (30, 108), (30, 60), (16, 60)]).buffer(
