@@ -272,7 +272,7 @@ int Run(int argc, char** argv) {
     if (std::regex_match(item.stem, m, pieceName) && byStem.count(m[1])) groups[m[1]].push_back(&item);
   }
 
-  const int groupCols = std::max(sheet.cols, 4);
+  const int groupCols = groups.empty() ? sheet.cols : std::max(sheet.cols, 4);
   sheet.cols = groupCols;
   const int rowsOfItems = (static_cast<int>(items.size()) + groupCols - 1) / groupCols;
   const int rows = rowsOfItems + static_cast<int>(groups.size());

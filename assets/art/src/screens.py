@@ -169,9 +169,9 @@ def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
     put(rays_text, "translate(540 1080) scale(1.5) translate(-512 -512)", "y")
     tcx, tcy, tsc = 540, 1080, 1.05
     # knives stuck in the rim, tips pointing at the centre
-    for i, (deg, kt) in enumerate(zip([28, 152, 322], knife_texts[:3])):
+    for i, (deg, kt) in enumerate(zip([40, 140, 310], knife_texts[:3])):
         ex, ey = polar(tcx, tcy, 300 * tsc - 40, deg)
-        put(kt, f"translate({fmt(ex)} {fmt(ey)}) rotate({fmt(deg - 90)}) scale(1.15) translate(-40 -8)", f"n{i}")
+        put(kt, f"translate({fmt(ex)} {fmt(ey)}) rotate({fmt(deg - 90)}) scale(1.05) translate(-40 -8)", f"n{i}")
     put(target_text, f"translate({tcx} {tcy}) scale({tsc}) translate(-320 -320)", "t")
     # one knife on its way up
     put(knife_texts[-1], "translate(540 1560) scale(1.15) translate(-40 -8)", "f")

@@ -16,6 +16,9 @@ RIM = 300.0  # where knives stick, px from the centre
 # Each piece reaches this far past its cut so that, stacked, anti-aliased cut edges do not let
 # the backdrop show through as hairline seams.
 SEAM_OVERLAP = 1.0
+BOSS_SAW_RIM = 262.0
+BOSS_BOULDER_RIM = 292.0
+BOSS_DONUT_RIM = 290.0
 
 
 def jagged_line(start, deg, length, rng, steps=6, jitter=14.0):
@@ -156,7 +159,7 @@ def boss_saw(out_dir):
     """A spinning steel saw disc with one furious red eye."""
     rng = random.Random(11)
     s = Svg(SIZE, SIZE)
-    R = 262.0  # disc rim (knives stick here)
+    R = BOSS_SAW_RIM  # knives stick in the disc, between the teeth
     teeth = []
     n = 16
     for i in range(n):
@@ -231,7 +234,7 @@ def boss_boulder(out_dir):
     """A grumpy round boulder with heavy brows, moss and glowing amber eyes."""
     rng = random.Random(23)
     s = Svg(SIZE, SIZE)
-    R = 292.0
+    R = BOSS_BOULDER_RIM
     edge = poly(wobbly_circle(C, C, R, [(4, 0.5), (3, 2.2), (2.5, 1.1), (1.5, 3.0)], n=120))
     outline = grow(edge, 9)
     s.add(outline, OUTLINE)
@@ -313,7 +316,7 @@ def boss_donut(out_dir):
     """A frosted candy donut with a sly grin, one winking eye and sprinkles."""
     rng = random.Random(5)
     s = Svg(SIZE, SIZE)
-    R = 290.0
+    R = BOSS_DONUT_RIM
     dough = poly(wobbly_circle(C, C, R, [(3, 0.2), (2, 1.7), (1.5, 2.9)], n=120))
     outline = grow(dough, 9)
     s.add(outline, OUTLINE)
