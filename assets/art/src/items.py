@@ -5,7 +5,7 @@ import random
 from shapely.geometry import box
 
 from artlib import (OUTLINE, Svg, bezier, circle, cut_pieces, ellipse, grow, poly, polar, ring, rrect, star_points,
-                    stroke, translate, union, mirror_x)
+                    stroke, translate, union, mirror_x, scale)
 
 GOLD = [(0, "#fff3b0"), (0.45, "#ffd54a"), (0.8, "#f5a623"), (1, "#c47a12")]
 
@@ -120,17 +120,22 @@ def dots(out_dir):
         dark = "#a3122b" if lit else "#3e1a2a"
         if lit:
             s.add(circle(24, 24, 24, 12), s.radial(24, 24, 24, [(0.45, "#ff3b4e", 0.6), (1, "#ff3b4e", 0)]))
+        k = 0.82  # the skull, drawn on a 48 grid, shrunk to leave room for its outline
+
+        def fit(g):
+            return translate(scale(g, k, k, (24, 24)), 0, 2)
+
         horn_l = poly(bezier((13, 18), (6, 14), (5, 6), (8, 2), n=6) + [(18, 12)])
-        horns = union(horn_l, mirror_x(horn_l, 24))
-        head = union(circle(24, 24, 14, 12), rrect(16, 28, 16, 14, 4))
-        s.add(grow(union(horns, head), 3.5), OUTLINE)
+        horns = fit(union(horn_l, mirror_x(horn_l, 24)))
+        head = fit(union(circle(24, 24, 14, 12), rrect(16, 28, 16, 14, 4)))
+        s.add(grow(union(horns, head), 3.2), OUTLINE)
         s.add(horns, "#f3e6d0" if lit else "#8d8093")
         s.add(head, s.linear(0, 10, 0, 42, [(0, base), (1, dark)]))
         for ex in (18.5, 29.5):
-            s.add(circle(ex, 24, 3.8, 8), OUTLINE)
-        s.add(poly([(24, 28), (21.5, 32), (26.5, 32)]), OUTLINE)
+            s.add(fit(circle(ex, 24, 3.8, 8)), OUTLINE)
+        s.add(fit(poly([(24, 28), (21.5, 32), (26.5, 32)])), OUTLINE)
         for tx in (20, 24, 28):
-            s.add(rrect(tx - 1.2, 35, 2.4, 5, 1), OUTLINE)
+            s.add(fit(rrect(tx - 1.2, 35, 2.4, 5, 1)), OUTLINE)
         files.append(write(s, out_dir, "dot_boss_active" if lit else "dot_boss"))
     return files
 

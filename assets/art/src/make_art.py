@@ -84,7 +84,8 @@ def main():
     files += [i["file"] for i in knife_infos] + ["knife_locked.svg", "icon_knife_counter.svg"]
     files += items.coin(OUT) + [items.coin_icon(OUT), items.obstacle_stud(OUT), items.obstacle_apple(OUT)]
     files += items.dots(OUT) + items.particles(OUT)
-    files += ui.buttons(OUT) + [ui.panel(OUT), ui.boss_banner(OUT), ui.rays(OUT)] + ui.icons(OUT)
+    files += ui.buttons(OUT) + [ui.panel(OUT), ui.boss_banner(OUT), ui.rays(OUT), ui.revive_ring(OUT)]
+    files += ui.collection_tiles(OUT) + ui.icons(OUT)
     files.append(screens.backdrop(OUT))
     files.append(screens.logo(OUT, read("knife_dagger.svg"))[0])
     # The splash is one big picture of many parts: whole-pixel coordinates and coarser copies of

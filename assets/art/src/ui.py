@@ -70,6 +70,7 @@ def panel(out_dir):
     s.add(header, s.linear(0, 24, 0, 190, [(0, "#4a52a0"), (1, "#363d7a")]))
     s.add(stroke([(60, 190), (840, 190)], 6, cap="round"), "#15183a", 0.6)
     s.add(rrect(70, 40, 760, 40, 20, 8), "#ffffff", 0.12)
+    s.add(rrect(44, 210, 812, 846, 36, 10).difference(rrect(48, 214, 804, 838, 32, 10)), "#5861a8", 0.5)
     # faint sparkles in the corners for a little richness
     for x, y, r in [(90, 1000, 14), (820, 980, 10), (830, 260, 8), (70, 290, 9)]:
         s.add(poly(star_points(x, y, r, r * 0.3, 4)), "#ffffff", 0.18)
@@ -98,6 +99,34 @@ def boss_banner(out_dir):
         s.add(circle(x, 120, 13, 8), OUTLINE)
         s.add(circle(x, 120, 9, 8), s.radial(x - 3, 117, 10, [(0, "#fff3b0"), (1, "#f5a623")]))
     return write(s, out_dir, "boss_banner")
+
+
+def revive_ring(out_dir):
+    """The revive countdown ring: white so it can be tinted, filled radially by the game."""
+    s = Svg(400, 400)
+    s.add(ring(200, 200, 150, 196, 48), OUTLINE, 0.6)
+    s.add(ring(200, 200, 158, 188, 48), "#ffffff")
+    s.add(ring(200, 200, 160, 170, 48).intersection(box(0, 0, 400, 200)), "#d9dde6")
+    return write(s, out_dir, "revive_ring")
+
+
+def collection_tiles(out_dir):
+    """Backgrounds of the knife entries in the collection grid: normal and selected."""
+    files = []
+    for selected in (False, True):
+        s = Svg(240, 320)
+        tile = rrect(10, 10, 220, 300, 34, 10)
+        s.add(grow(tile, 5), OUTLINE)
+        if selected:
+            s.add(tile, "#ffcf3f")
+            s.add(grow(tile, -8), s.linear(0, 10, 0, 310, [(0, "#4a52a0"), (1, "#2b3068")]))
+        else:
+            s.add(tile, "#3e4580")
+            s.add(grow(tile, -6), s.linear(0, 10, 0, 310, [(0, "#30366a"), (1, "#222650")]))
+        s.add(rrect(30, 20, 180, 28, 14, 8), "#ffffff", 0.1)
+        s.add(ellipse(120, 270, 70, 14), "#000000", 0.25)  # a shadow for the knife to stand on
+        files.append(write(s, out_dir, "collection_tile_selected" if selected else "collection_tile"))
+    return files
 
 
 def rays(out_dir, name="rays", count=18, colour="#ffffff", alpha=0.55):
@@ -187,11 +216,13 @@ def icons(out_dir):
     nodes = [(90, 30), (36, 64), (90, 98)]
     share = union(*[circle(x, y, 15, 12) for x, y in nodes], stroke([nodes[0], nodes[1], nodes[2]], 9))
     files.append(icon(out_dir, "icon_share", share))
-    # collection: two crossed knives
-    blade = union(poly(bezier((64, 8), (74, 24), (76, 54), (74, 76), n=10) + [(54, 76)] +
-                       bezier((54, 76), (52, 54), (54, 24), (64, 8), n=10, include_start=False)),
-                  rrect(46, 76, 36, 10, 5), rrect(57, 86, 14, 32, 6))
-    knives = union(rotate(blade, 35, (64, 64)), rotate(blade, -35, (64, 64)))
+    # collection: a fan of three knives
+    blade = union(poly(bezier((64, 6), (73, 20), (75, 46), (73, 66), n=10) + [(55, 66)] +
+                       bezier((55, 66), (53, 46), (55, 20), (64, 6), n=10, include_start=False)),
+                  rrect(48, 66, 32, 9, 4.5), rrect(58, 75, 12, 30, 5))
+    fan = [rotate(blade, a, (64, 116)) for a in (-28, 28)]
+    middle = blade
+    knives = union(*[f.difference(grow(middle, 6)) for f in fan], middle)
     files.append(icon(out_dir, "icon_collection", knives))
     # lock
     shackle = arc_band(64, 54, 24, 12, 180, 360, 16)
