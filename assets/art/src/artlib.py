@@ -147,6 +147,10 @@ def cut_pieces(outline_geom, cut_lines):
 # ---------------------------------------------------------------- SVG writing
 
 
+# Lower layers of a piece are kept this far under the opaque layers that hide them, so that
+# the picture still matches when it is drawn at down to about a third of its size.
+CULL_MARGIN = 3.0
+
 PRECISION = [1]  # decimals written for coordinates; big pictures may use fewer
 
 
@@ -218,6 +222,7 @@ class Svg:
         self.tolerance = 0.2
         self.translucent = set()  # gradient urls with see-through stops
         self.cull = True
+        self.cull_margin = CULL_MARGIN
 
     def _id(self, prefix):
         self._ids += 1
@@ -265,7 +270,7 @@ class Svg:
         return (op is None or op >= 1) and attrs.get("fill") not in self.translucent
 
     def _culled(self):
-        """Layers with what opaque layers above hide taken away (kept 1 px under their edges).
+        """Layers with what opaque layers above hide taken away (kept CULL_MARGIN under their edges).
 
         Besides saving bytes this keeps a cut edge free of the layers underneath, which would
         otherwise bleed through the anti-aliased edge of a piece."""
@@ -273,9 +278,9 @@ class Svg:
         cover = None
         for kind, obj, attrs in reversed(self.layers):
             if kind == "geom" and self.cull:
-                geom = obj if cover is None else obj.difference(cover).simplify(self.tolerance)
+                geom = obj if cover is None else obj.difference(cover).simplify(self.tolerance / 4)
                 if self._opaque(attrs):
-                    shrunk = obj.buffer(-1.0, join_style=2)
+                    shrunk = obj.buffer(-self.cull_margin, join_style=2)
                     if not shrunk.is_empty:
                         cover = shrunk if cover is None else cover.union(shrunk)
                 out.append((kind, geom, attrs))

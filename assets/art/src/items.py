@@ -36,6 +36,7 @@ def draw_coin(s, cx, cy, r):
 
 def coin(out_dir):
     s = Svg(100, 100)
+    s.cull_margin = 1.2  # the coin's layers are thin; a wide margin would leave nothing to hide
     outer = draw_coin(s, 50, 50, 40)
     files = [write(s, out_dir, "coin")]
     # two cuts meeting off centre give three shards

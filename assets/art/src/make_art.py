@@ -28,6 +28,7 @@ KNIFE_ORDER = ["knife_kitchen", "knife_dagger", "knife_cleaver", "knife_serrated
 
 TARGETS = {  # name: (rim radius in px, display name)
     "target_log": (targets.RIM, "Log"),
+    "target_orange": (targets.RIM, "Orange"),
     "boss_saw": (targets.BOSS_SAW_RIM, "Buzzsaw"),
     "boss_boulder": (targets.BOSS_BOULDER_RIM, "Grumblestone"),
     "boss_donut": (targets.BOSS_DONUT_RIM, "Sir Sprinkles"),
@@ -76,6 +77,7 @@ def manifest(files, knife_infos):
 def main():
     files = []
     files += targets.log_target(OUT)
+    files += targets.orange_target(OUT)
     files += targets.boss_saw(OUT)
     files += targets.boss_boulder(OUT)
     files += targets.boss_donut(OUT)

@@ -382,3 +382,55 @@ def boss_donut(out_dir):
 
     cuts = radial_cuts((C - 6, C - 4), [-110, 8, 124], rng, jitter=18)
     return write_breakable(s, outline, cuts, out_dir, "boss_donut")
+
+
+# ------------------------------------------------------------------ citrus slice
+
+
+def orange_target(out_dir):
+    """A juicy orange slice seen end-on: a second ordinary target that breaks along its segments."""
+    rng = random.Random(31)
+    s = Svg(SIZE, SIZE)
+    outline = circle(C, C, RIM + 6, 32)
+    s.add(outline, OUTLINE)
+    s.add(circle(C, C, RIM - 5, 32), s.radial(C, C, RIM, [(0.85, "#ff9a1c"), (0.95, "#f07a0c"), (1, "#c85a08")]))
+    # pores in the peel
+    pores = []
+    for i in range(60):
+        a = 360 * i / 60 + rng.uniform(-2, 2)
+        x, y = polar(C, C, rng.uniform(272, 288), a)
+        pores.append(circle(x, y, rng.uniform(1.6, 2.6), 2))
+    s.add(union(*pores), "#c85a08", 0.6)
+    s.add(circle(C, C, 262, 32), "#fff1d6")  # pith
+    s.add(ring(C, C, 248, 262, 32), "#ffe0a8")
+    count = 10
+    gap = 5.0
+    seg_cols = s.radial(C, C, 250, [(0, "#ffd36b"), (0.5, "#ffb52e"), (1, "#ff8f1c")])
+    for i in range(count):
+        a0 = 360 * i / count + 0.5
+        a1 = 360 * (i + 1) / count - 0.5
+        seg = poly([polar(C, C, 26, (a0 + a1) / 2)] + [polar(C, C, 244, a0 + (a1 - a0) * k / 10) for k in range(11)])
+        seg = grow(seg, -gap / 2, join="round")
+        seg = grow(seg, 6).intersection(grow(seg, 0))  # round the corners a little
+        s.add(seg, seg_cols)
+        # juice sacs: a few light teardrops
+        for _ in range(5):
+            r = rng.uniform(80, 220)
+            am = rng.uniform(a0 + 6, a1 - 6)
+            x, y = polar(C, C, r, am)
+            sac = ellipse(x, y, 5, 13, angle=am + 90, segs=6)
+            s.add(sac.intersection(seg), "#fff0b0", 0.6)
+    s.add(circle(C, C, 24, 16), "#fff1d6")
+    for a, r in [(24, 150), (168, 120), (290, 170)]:
+        x, y = polar(C, C, r, a)
+        seed = ellipse(x, y, 8, 14, angle=a + 90, segs=8)
+        s.add(grow(seed, 2.5), "#c77d1c")
+        s.add(seed, "#fff8e6")
+    sheen = circle(C - 10, C - 10, 236, 32).difference(circle(C + 18, C + 22, 240, 32))
+    s.add(sheen, "#ffffff", 0.3)
+    # cuts run along the membranes between segments, from the core out
+    cuts = []
+    for k in (1, 4, 7):
+        a = 360 * k / count
+        cuts.append([polar(C, C, 0, 0), polar(C, C, 120, a), polar(C, C, 246, a), polar(C, C, 420, a + 4)])
+    return write_breakable(s, outline, cuts, out_dir, "target_orange")
