@@ -5,6 +5,9 @@
 //
 // Textures are made by the device and live until the device goes; a window whose render target
 // is reset restores them (the device keeps what it needs to remake them).
+//
+// A source rectangle with a negative width (or height) mirrors the picture left to right (or
+// top to bottom) inside the destination: {1, 0, -1, 1} is the whole texture flipped.
 
 #include <cstdint>
 #include <span>
@@ -46,6 +49,9 @@ class RenderDevice {
 
   // Size of the output in pixels (the logical size the game lays out against).
   virtual Vec2 OutputSize() const = 0;
+  // Real pixels per output pixel (a 540x960 window showing a 1080x1920 layout has 0.5). Art is
+  // rasterised at this scale so that it is drawn one texel per real pixel.
+  virtual float PixelScale() const { return 1.0f; }
 
   // Rasterises an SVG file at `scale` times the size it is drawn at. Returns null (and logs the
   // file and the reason) when it cannot be read. The same path and scale give the same texture.
@@ -67,6 +73,9 @@ class RenderDevice {
 
   // Writes what has been drawn so far to a PNG file. Returns false (and logs why) on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+
+  // Ends the frame: a window shows it; surfaces that keep their picture do nothing.
+  virtual void Present() {}
 };
 
 }  // namespace engine

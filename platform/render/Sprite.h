@@ -12,7 +12,7 @@ namespace engine {
 
 struct Sprite {
   std::string name;
-  const Texture* texture = nullptr;  // null on the null device of headless runs
+  const Texture* texture = nullptr;  // null when the picture could not be loaded (drawn as nothing)
   RectF uv{0.0f, 0.0f, 1.0f, 1.0f};  // part of the texture, 0..1
   Vec2 sizePixels;                   // size as drawn in the art (at the reference resolution)
   float pixelsPerUnit = 192.0f;      // art pixels per world unit

@@ -1,0 +1,186 @@
+"""Full-screen pictures: the play-field backdrop, the title logo and the splash art."""
+import math
+import random
+import re
+
+from shapely.geometry import box
+
+from artlib import (OUTLINE, Svg, circle, ellipse, grow, poly, polar, ring, rrect, star_points, stroke, translate,
+                    union, rotate, scale, wobbly_circle, fmt)
+
+SW, SH = 1080, 1920
+
+
+def write_text(text, out_dir, name):
+    if out_dir is None:
+        return text
+    with open(f"{out_dir}/{name}.svg", "w") as f:
+        f.write(text)
+    return f"{name}.svg"
+
+
+def embed(svg_text, transform, prefix):
+    """The body of another of our SVGs inside <g transform>, its gradient ids made unique."""
+    defs = re.search(r"<defs>(.*?)</defs>", svg_text, re.S)
+    body = re.sub(r"^.*?<svg[^>]*>", "", svg_text, flags=re.S)
+    body = re.sub(r"<defs>.*?</defs>", "", body, flags=re.S).replace("</svg>", "")
+    d = defs.group(1) if defs else ""
+    d = re.sub(r'id="([a-z]\d+)"', lambda m: f'id="{prefix}{m.group(1)}"', d)
+    body = re.sub(r"url\(#([a-z]\d+)\)", lambda m: f"url(#{prefix}{m.group(1)})", body)
+    return d, f'<g transform="{transform}">{body}</g>'
+
+
+def backdrop_layers(s, glow_y=600, simple=False):
+    def rect(fill):
+        s.raw(f'<rect x="0" y="0" width="{SW}" height="{SH}" fill="{fill}"/>')
+
+    rect(s.linear(0, 0, 0, SH, [(0, "#22284a"), (0.55, "#171b33"), (1, "#0d0f1f")]))
+    # faint diagonal bands give the dark field some texture without distracting
+    if not simple:
+        bands = []
+        for i in range(-6, 14):
+            x = i * 180
+            bands.append(poly([(x, 0), (x + 70, 0), (x + 70 - 900, SH), (x - 900, SH)]))
+        s.add(union(*bands).intersection(box(0, 0, SW, SH)), "#ffffff", 0.016)
+    # a soft light where the target turns
+    glow = s.radial(540, glow_y, 760, [(0, "#4b4f9a", 0.55), (0.5, "#353a7a", 0.22), (1, "#353a7a", 0)])
+    s.raw(f'<circle cx="540" cy="{glow_y}" r="760" fill="{glow}"/>')
+    # specks of dust
+    rng = random.Random(3)
+    specks = []
+    for _ in range(20 if simple else 56):
+        x, y = rng.uniform(20, SW - 20), rng.uniform(20, SH - 20)
+        specks.append(circle(x, y, rng.uniform(1.5, 4), 2))
+    s.add(union(*specks), "#c9d0ff", 0.16)
+    # the waiting knife's spot at the bottom
+    spot = s.radial(540, 1720, 300, [(0, "#5a5fb0", 0.3), (1, "#5a5fb0", 0)])
+    s.raw(f'<ellipse cx="540" cy="1720" rx="300" ry="90" fill="{spot}"/>')
+    # vignette
+    rect(s.radial(540, 900, 1250, [(0.45, "#05060d", 0), (0.8, "#05060d", 0.35), (1, "#05060d", 0.75)]))
+
+
+def backdrop(out_dir):
+    s = Svg(SW, SH)
+    s.tolerance = 0.5
+    backdrop_layers(s)
+    return write_text(s.render(), out_dir, "backdrop")
+
+
+# ------------------------------------------------------------------ the title
+
+
+def letter_paths(w):
+    """Centre lines of the letters Z u z o d (o left out: it is drawn as a little log)."""
+    top_x, bot_x, top_c = 183, 277, 123
+    letters = []
+    x = 0
+    letters.append(("Z", [[(x, top_c), (x + 136, top_c), (x, bot_x), (x + 136, bot_x)]], x, 136))
+    x += 136 + w + 18
+    u = [(x, top_x), (x, 227)] + [polar(x + 50, 227, 50, 180 - 180 * i / 12) for i in range(13)][1:]
+    letters.append(("u", [u, [(x + 100, top_x), (x + 100, bot_x)]], x, 100))
+    x += 100 + w + 18
+    letters.append(("z", [[(x, top_x), (x + 92, top_x), (x, bot_x), (x + 92, bot_x)]], x, 92))
+    x += 92 + w + 18
+    letters.append(("o", [], x, 96))
+    x += 96 + w + 18
+    ring_pts = [polar(x + 48, 230, 47, a) for a in range(0, 360, 12)]
+    letters.append(("d", [ring_pts + [ring_pts[0]], [(x + 97, top_c), (x + 97, bot_x)]], x, 97))
+    return letters, x + 97
+
+
+def logo_svg(width=1000, height=420, tolerance=0.35):
+    w = 46
+    letters, total = letter_paths(w)
+    s = Svg(width, height)
+    s.tolerance = tolerance
+    ox = (width - total) / 2
+    oy = -20
+    shapes = []
+    bounce = [0, -10, 4, -6, 2]
+    for i, (ch, lines, x, lw) in enumerate(letters):
+        g = union(*[stroke(l, w, join="round", res=5) for l in lines]) if lines else None
+        if g is not None:
+            g = translate(g, ox, oy + bounce[i])
+            g = rotate(g, (-4 if i % 2 else 3), g.centroid)
+        shapes.append((ch, g, x + ox, lw))
+    text = union(*[g for _, g, _, _ in shapes if g is not None])
+    text = rotate(text, -4, (width / 2, height / 2))
+    # the o is a little log seen end-on
+    o_ch, _, ox_o, _ = shapes[3]
+    ocx, ocy = ox_o + 48, 230 + oy + bounce[3]
+    ocx, ocy = rotate(circle(ocx, ocy, 1, 4), -4, (width / 2, height / 2)).centroid.coords[0]
+    log = circle(ocx, ocy, 62, 24)
+    depth = 16
+    silhouette = union(text, log)
+    outline = grow(silhouette, 14)
+    s.add(union(outline, translate(outline, 0, depth)), OUTLINE)
+    s.add(translate(text, 0, depth).difference(grow(text, -1)), s.linear(0, 100, 0, 330, [(0, "#e0561b"), (1, "#8a2a0c")]))
+    s.add(translate(log, 0, depth).difference(grow(log, -1)), "#4a2713")
+    s.add(text, s.linear(0, 90, 0, 320, [(0, "#fff8d0"), (0.45, "#ffd54a"), (1, "#ff9f1c")]))
+    s.add(text.difference(translate(text, 0, 10)), "#ffffff", 0.55)
+    # log: bark, face, rings
+    s.add(log, s.radial(ocx, ocy, 62, [(0.8, "#8d552e"), (1, "#5b321a")]))
+    face = circle(ocx, ocy, 48, 24)
+    s.add(face, s.radial(ocx - 4, ocy - 4, 52, [(0, "#fbdca6"), (0.7, "#efc283"), (1, "#d49a5a")]))
+    for r in (14, 26, 38):
+        s.add(ring(ocx - 2, ocy + 2, r - 1.6, r + 1.6, 16), "#b9783e", 0.75)
+    s.add(circle(ocx - 2, ocy + 2, 4, 6), "#8a5428")
+    # a knife stuck in the log from below-right
+    kx, ky = polar(ocx, ocy, 50, 60)
+    return s, (kx, ky, ocx, ocy)
+
+
+def logo(out_dir, knife_svg, tolerance=0.35):
+    s, (kx, ky, ocx, ocy) = logo_svg(tolerance=tolerance)
+    text = s.render()
+    # the knife drawing stands on an 80x320 canvas with its tip at (40, 8); put the tip in the log
+    ang = math.degrees(math.atan2(ocx - kx, -(ocy - ky)))  # tip pointing at the centre
+    sc = 0.6
+    if knife_svg is None:
+        return write_text(text, out_dir, "logo"), text
+    d, g = embed(knife_svg, f"translate({fmt(kx)} {fmt(ky)}) rotate({fmt(ang)}) scale({sc}) "
+                            f"translate(-40 -20)", "k")
+    text = text.replace("</defs>", d + "</defs>", 1)
+    # knife goes behind the log face but above the outline: insert it right after the outlines
+    parts = text.split("\n")
+    parts.insert(2, g)
+    text = "\n".join(parts)
+    sparkle = poly(star_points(ocx - 40, ocy - 52, 22, 4, 4))
+    s2 = Svg(1, 1)
+    s2.add(sparkle, "#ffffff")
+    spark = s2.render().split("\n")[0]
+    spark = re.sub(r"^.*?<svg[^>]*>", "", spark)
+    text = text.replace("</svg>", spark.replace("</svg>", "") + "</svg>")
+    return write_text(text, out_dir, "logo"), text
+
+
+def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
+    s = Svg(SW, SH)
+    s.tolerance = 0.6
+    backdrop_layers(s, glow_y=1080, simple=True)
+    base = s.render()
+    pieces_defs, pieces_body = [], []
+
+    def put(text, transform, prefix):
+        d, g = embed(text, transform, prefix)
+        pieces_defs.append(d)
+        pieces_body.append(g)
+
+    put(rays_text, "translate(540 1080) scale(1.5) translate(-512 -512)", "y")
+    tcx, tcy, tsc = 540, 1080, 1.05
+    # knives stuck in the rim, tips pointing at the centre
+    for i, (deg, kt) in enumerate(zip([40, 140, 310], knife_texts[:3])):
+        ex, ey = polar(tcx, tcy, 300 * tsc - 40, deg)
+        put(kt, f"translate({fmt(ex)} {fmt(ey)}) rotate({fmt(deg - 90)}) scale(1.05) translate(-40 -8)", f"n{i}")
+    put(target_text, f"translate({tcx} {tcy}) scale({tsc}) translate(-320 -320)", "t")
+    # one knife on its way up
+    put(knife_texts[-1], "translate(540 1560) scale(1.15) translate(-40 -8)", "f")
+    put(logo_text, "translate(540 430) scale(1.0) translate(-500 -210)", "g")
+    # speed lines under the flying knife
+    extra = []
+    for dx, l in [(-30, 120), (0, 170), (30, 120)]:
+        extra.append(f'<line x1="{540 + dx}" y1="{1980 - l}" x2="{540 + dx}" y2="1990" stroke="#ffffff" '
+                     f'stroke-width="6" stroke-linecap="round" stroke-opacity="0.18"/>')
+    text = base.replace("</defs>", "".join(pieces_defs) + "</defs>", 1)
+    text = text.replace("</svg>", "\n".join(pieces_body) + "".join(extra) + "</svg>")
+    return write_text(text, out_dir, "splash")

@@ -1,0 +1,45 @@
+#pragma once
+// A sound held in memory: interleaved 16-bit PCM with its rate and channel count, and the name
+// the game and the trace know it by. Clips are made by the synthesiser at start-up and shared
+// (std::shared_ptr<const AudioClip>) between the sources that play them and the backend, which
+// may keep a device copy while the clip plays.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  static constexpr int kDefaultSampleRate = 44100;
+  static constexpr int kDefaultChannels = 2;
+
+  // Takes interleaved samples; their count must be a multiple of channels.
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+
+  // Quantises interleaved float samples in [-1, 1] (values beyond are clamped) to 16 bits.
+  static std::shared_ptr<const AudioClip> FromFloat(std::string name, int sampleRate, int channels,
+                                                    std::span<const float> samples);
+
+  const std::string& Name() const { return name_; }
+  int SampleRate() const { return sampleRate_; }
+  int Channels() const { return channels_; }
+  // Number of sample frames (one sample per channel each).
+  std::size_t Frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  // Length in seconds; what a caller waits for "the clip's length".
+  double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate_; }
+  const std::vector<std::int16_t>& Samples() const { return samples_; }
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  int channels_;
+  std::vector<std::int16_t> samples_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+FrameRenderer::FrameRenderer(Engine& engine, RenderDevice& device) : engine_(engine), device_(device) {
+  sorted_.reserve(1024);
+  overlays_.reserve(16);
+  Camera::SetScreenSize(device_.OutputSize());
+  engine_.AddFrameHook(this);
+}
+
+FrameRenderer::~FrameRenderer() { engine_.RemoveFrameHook(this); }
+
+void FrameRenderer::AddOverlay(OverlayDrawer* overlay) {
+  if (!overlay) return;
+  for (const auto& e : overlays_)
+    if (e.drawer == overlay) return;
+  overlays_.push_back({overlay, overlaysAdded_++});
+}
+
+void FrameRenderer::RemoveOverlay(OverlayDrawer* overlay) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const auto& e) { return e.drawer == overlay; }),
+                  overlays_.end());
+}
+
+void FrameRenderer::Render() {
+  // The window may have changed its layout size; the cameras convert against the current one.
+  Camera::SetScreenSize(device_.OutputSize());
+  const Camera* camera = Camera::main();
+  device_.Clear(camera ? camera->backgroundColor : fallbackBackdrop_);
+
+  sorted_.clear();
+  if (camera) {
+    const auto& active = Renderer::Active();
+    sorted_.insert(sorted_.end(), active.begin(), active.end());
+    // Keys are unique (creation sequence breaks ties), so an unstable sort gives a stable order.
+    std::sort(sorted_.begin(), sorted_.end(), &Renderer::DrawsBefore);
+    for (Renderer* r : sorted_) r->Draw(device_, *camera);
+  }
+
+  // Orders may change between frames; the list is short.
+  std::sort(overlays_.begin(), overlays_.end(), [](const OverlayEntry& a, const OverlayEntry& b) {
+    const int oa = a.drawer->order();
+    const int ob = b.drawer->order();
+    return oa != ob ? oa < ob : a.added < b.added;
+  });
+  for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i].drawer->Draw(device_);
+
+  if (!screenshotPath_.empty()) {
+    device_.SaveScreenshot(screenshotPath_);
+    screenshotPath_.clear();
+  }
+}
+
+void FrameRenderer::Present() { device_.Present(); }
+
+}  // namespace engine

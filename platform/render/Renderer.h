@@ -1,0 +1,54 @@
+#pragma once
+// Base of the components that draw in the world (sprites and particle effects). While one is
+// enabled and its object active it is on the list the frame renderer draws each frame, ordered
+// by sortingOrder and, for equal orders, by creation (a copy counts as created when copied).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+class Camera;
+class RenderDevice;
+
+class Renderer : public Component {
+ public:
+  Renderer();
+  Renderer(const Renderer& other);
+  ~Renderer() override;
+
+  // Lower orders are drawn first (further back).
+  int sortingOrder = 0;
+
+  std::uint64_t creationSequence() const { return sequence_; }
+
+  // Draws this renderer through `camera`; called by the frame renderer at Render, only while
+  // active and enabled. Must not create or destroy objects.
+  virtual void Draw(RenderDevice& device, const Camera& camera) = 0;
+
+  // Every renderer that is enabled and active right now, in no particular order.
+  static const std::vector<Renderer*>& Active();
+  // Draw order: sortingOrder, then creation.
+  static bool DrawsBefore(const Renderer* a, const Renderer* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->sequence_ < b->sequence_;
+  }
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  // Hooks for subclasses, called after the renderer joined / before it left the draw list.
+  virtual void OnRendererEnable() {}
+  virtual void OnRendererDisable() {}
+
+ private:
+  void Join();
+  void Leave();
+
+  std::uint64_t sequence_;
+  std::int64_t slot_ = -1;  // index in the active list, -1 when not on it
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The game's pictures by name, loaded from the art manifest (assets/art/manifest.json):
+//
+//   {"pixelsPerUnit": 192,
+//    "sprites": {"coin": {"file": "coin.svg", "pivot": [0.5, 0.5]}, ...}}
+//
+// "file" names an SVG beside the manifest; "pivot" (optional, default the centre) is 0..1 from
+// the picture's bottom left; a sprite may give its own "pixelsPerUnit". Other fields are
+// ignored, so the art can carry notes for its own tools. Sprites keep their addresses for the
+// library's life; loading again updates them in place.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+class SpriteLibrary {
+ public:
+  // Reads the manifest and makes a texture for every sprite on `device`, rasterised at
+  // `screenPixelsPerUnit` real pixels per world unit (0: the device's, for a view 10 units
+  // tall). Throws std::runtime_error listing every broken entry, one per line, as
+  // "<manifest>: <field>: <rule>"; the entries that are sound are loaded all the same.
+  void Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit = 0.0f);
+
+  // The sprite of that name, or null.
+  const Sprite* Get(std::string_view name) const;
+  // The sprite of that name; throws std::out_of_range naming it when there is none.
+  const Sprite& Require(std::string_view name) const;
+  std::size_t size() const { return sprites_.size(); }
+  std::vector<std::string> Names() const;
+
+  // Real pixels per world unit on `device` when the view is `viewHeightUnits` tall.
+  static float ScreenPixelsPerUnit(const RenderDevice& device, float viewHeightUnits = 10.0f);
+
+ private:
+  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDevice.h"
+
+namespace engine {
+
+Vec2 ProjectedScale(const Transform& transform) {
+  const Vec3 scale = transform.lossyScale();
+  const Vec3 euler = transform.eulerAngles();
+  return {scale.x * std::cos(euler.y * kDegToRad), scale.y * std::cos(euler.x * kDegToRad)};
+}
+
+bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
+  if (!sprite) return false;
+  const Transform& t = transform();
+  const Vec2 scale = ProjectedScale(t);
+  const float ppu = camera.PixelsPerUnit();
+  const Vec2 size = sprite->WorldSize();
+  const float w = size.x * std::fabs(scale.x) * ppu;
+  const float h = size.y * std::fabs(scale.y) * ppu;
+  if (!(w > 0.01f && h > 0.01f)) return false;
+  out.mirrorX = (scale.x < 0.0f) != flipX;
+  out.mirrorY = (scale.y < 0.0f) != flipY;
+  // The pivot is measured from the bottom left of the art; mirroring keeps it in place.
+  const float px = (out.mirrorX ? 1.0f - sprite->pivot.x : sprite->pivot.x) * w;
+  const float py = (out.mirrorY ? sprite->pivot.y : 1.0f - sprite->pivot.y) * h;
+  const Vec3 screen = camera.WorldToScreenPoint(t.position());
+  out.dst = {screen.x - px, screen.y - py, w, h};
+  out.pivot = {px, py};
+  out.angle = -t.rotationZ();  // world angles turn counter-clockwise, the screen's clockwise
+  return true;
+}
+
+void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
+  if (!sprite || !sprite->texture || color.a <= 0.0f) return;
+  Placement p;
+  if (!Place(camera, p)) return;
+  RectF src = sprite->uv;
+  if (p.mirrorX) {
+    src.x += src.w;
+    src.w = -src.w;
+  }
+  if (p.mirrorY) {
+    src.y += src.h;
+    src.h = -src.h;
+  }
+  device.DrawTexture(*sprite->texture, src, p.dst, p.angle, p.pivot, color);
+}
+
+}  // namespace engine

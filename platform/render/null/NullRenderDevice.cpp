@@ -1,0 +1,62 @@
+// DEPENDENCIES: SDL2_ttf + fontconfig (only to measure text); SVG sizes come from the files' <svg> element.
+// LIMITATIONS: draws nothing and keeps no pixels; SaveScreenshot always fails (use the software SDL device).
+
+#include "platform/render/null/NullRenderDevice.h"
+
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/render/SvgSize.h"
+
+namespace engine {
+
+struct NullRenderDevice::SizedTexture final : Texture {
+  SizedTexture(int w_, int h_) : w(w_), h(h_) {}
+  int width() const override { return w; }
+  int height() const override { return h; }
+  int w;
+  int h;
+};
+
+NullRenderDevice::NullRenderDevice(Vec2 outputSize) : outputSize_(outputSize) {}
+NullRenderDevice::~NullRenderDevice() = default;
+
+const Texture* NullRenderDevice::LoadSvg(const std::string& path, float scale) {
+  auto key = std::make_pair(path, scale);
+  if (auto it = svgs_.find(key); it != svgs_.end()) return it->second.get();
+  auto& slot = svgs_[std::move(key)];
+  if (!(scale > 0.0f)) {
+    LogError(path + ": cannot rasterise at scale " + std::to_string(scale) + " (must be positive)");
+    return nullptr;
+  }
+  const SvgSizeResult size = ReadSvgSize(path);
+  if (!size.ok) {
+    LogError(path + ": " + size.error);
+    return nullptr;
+  }
+  // The same rounding as the SDL device, so both report the same size.
+  slot = std::make_unique<SizedTexture>(std::max(1, static_cast<int>(std::lround(size.size.x * scale))),
+                                        std::max(1, static_cast<int>(std::lround(size.size.y * scale))));
+  return slot.get();
+}
+
+const Texture* NullRenderDevice::TextTexture(std::string_view utf8, int pixelSize, bool bold) {
+  if (auto it = texts_.find(TextKeyView{utf8, pixelSize, bold}); it != texts_.end()) return it->second.get();
+  std::unique_ptr<SizedTexture> t;
+  if (SDL_Surface* surface = text_.Render(utf8, pixelSize, bold)) {
+    t = std::make_unique<SizedTexture>(surface->w, surface->h);
+    SDL_FreeSurface(surface);
+  } else if (utf8.empty() && pixelSize > 0) {
+    t = std::make_unique<SizedTexture>(0, text_.LineHeight(pixelSize, bold));
+  }
+  auto& slot = texts_[TextKey{std::string(utf8), pixelSize, bold}];
+  slot = std::move(t);
+  return slot.get();
+}
+
+bool NullRenderDevice::SaveScreenshot(const std::string& path) {
+  LogError(path + ": the headless device draws nothing; render through the software device for a screenshot");
+  return false;
+}
+
+}  // namespace engine

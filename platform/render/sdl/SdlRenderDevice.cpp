@@ -1,0 +1,353 @@
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
+// LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+
+#include "platform/render/sdl/SdlRenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/render/SvgSize.h"
+
+namespace engine {
+
+struct SdlRenderDevice::SdlTexture final : Texture {
+  enum class Source : std::uint8_t { Svg, Text };
+
+  int width() const override { return w; }
+  int height() const override { return h; }
+
+  Source source = Source::Svg;
+  std::string path;  // Svg: the file; Text: the text
+  float scale = 1.0f;
+  int pixelSize = 0;
+  bool bold = false;
+  int w = 0;
+  int h = 0;
+  SDL_Texture* sdl = nullptr;
+  std::uint64_t lastUsed = 0;
+  bool failed = false;  // remaking it failed once; not retried every frame
+};
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
+    : SdlRenderDevice(renderer, nullptr, logicalSize) {}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 logicalSize)
+    : renderer_(renderer), surface_(surface), ownsRenderer_(surface != nullptr), logicalSize_(logicalSize) {
+  if (logicalSize_.x > 0.0f && logicalSize_.y > 0.0f) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != static_cast<int>(logicalSize_.x) || h != static_cast<int>(logicalSize_.y) || !surface_)
+      SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
+  }
+  vertexScratch_.reserve(4096);
+  texts_.reserve(512);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) {
+    LogError("software renderer: size " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
+             " must be positive");
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    LogError(std::string("software renderer: cannot make a surface (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    LogError(std::string("software renderer: cannot make a renderer (") + SDL_GetError() + ")");
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  if (logicalSize.x <= 0.0f || logicalSize.y <= 0.0f)
+    logicalSize = {static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, logicalSize));
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  for (auto& [key, t] : svgs_)
+    if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+  for (auto& [key, t] : texts_)
+    if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+  if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Vec2 SdlRenderDevice::OutputSize() const {
+  if (logicalSize_.x > 0.0f && logicalSize_.y > 0.0f) return logicalSize_;
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float SdlRenderDevice::PixelScale() const {
+  float sx = 1.0f;
+  float sy = 1.0f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return std::min(sx, sy);
+}
+
+// ---------------------------------------------------------------- textures
+
+const Texture* SdlRenderDevice::LoadSvg(const std::string& path, float scale) {
+  auto key = std::make_pair(path, scale);
+  if (auto it = svgs_.find(key); it != svgs_.end()) return it->second.get();
+  auto& slot = svgs_[std::move(key)];  // a failure stays cached as null, so it is logged once
+  if (!(scale > 0.0f)) {
+    LogError(path + ": cannot rasterise at scale " + std::to_string(scale) + " (must be positive)");
+    return nullptr;
+  }
+  const SvgSizeResult size = ReadSvgSize(path);
+  if (!size.ok) {
+    LogError(path + ": " + size.error);
+    return nullptr;
+  }
+  auto t = std::make_unique<SdlTexture>();
+  t->source = SdlTexture::Source::Svg;
+  t->path = path;
+  t->scale = scale;
+  t->w = std::max(1, static_cast<int>(std::lround(size.size.x * scale)));
+  t->h = std::max(1, static_cast<int>(std::lround(size.size.y * scale)));
+  if (!Resident(*t)) return nullptr;
+  slot = std::move(t);
+  return slot.get();
+}
+
+const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize, bool bold) {
+  if (auto it = texts_.find(TextKeyView{utf8, pixelSize, bold}); it != texts_.end()) {
+    if (it->second) it->second->lastUsed = frame_;
+    return it->second.get();
+  }
+  auto t = std::make_unique<SdlTexture>();
+  t->source = SdlTexture::Source::Text;
+  t->path.assign(utf8);
+  t->pixelSize = pixelSize;
+  t->bold = bold;
+  t->lastUsed = frame_;
+  SDL_Surface* surface = text_.Render(utf8, pixelSize, bold);
+  if (surface) {
+    t->w = surface->w;
+    t->h = surface->h;
+    t->sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (t->sdl) {
+      SDL_SetTextureScaleMode(t->sdl, SDL_ScaleModeLinear);
+      ++residentText_;
+    }
+  } else if (utf8.empty() && pixelSize > 0) {
+    t->h = text_.LineHeight(pixelSize, bold);  // nothing to draw, but it takes a line
+  } else {
+    t.reset();  // no font: cached as null so the failure is not retried every frame
+  }
+  auto& slot = texts_[TextKey{std::string(utf8), pixelSize, bold}];
+  slot = std::move(t);
+  return slot.get();
+}
+
+SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
+  if (t.sdl || t.failed) return t.sdl;
+  SDL_Surface* surface = nullptr;
+  if (t.source == SdlTexture::Source::Svg) {
+    SDL_RWops* rw = SDL_RWFromFile(t.path.c_str(), "rb");
+    if (!rw) {
+      LogError(t.path + ": cannot open file (" + SDL_GetError() + ")");
+      t.failed = true;
+      return nullptr;
+    }
+    surface = IMG_LoadSizedSVG_RW(rw, t.w, t.h);
+    SDL_RWclose(rw);
+    if (!surface) {
+      LogError(t.path + ": cannot rasterise SVG (" + IMG_GetError() + ")");
+      t.failed = true;
+      return nullptr;
+    }
+  } else {
+    if (t.w == 0) return nullptr;  // empty text
+    surface = text_.Render(t.path, t.pixelSize, t.bold);
+    if (!surface) {
+      t.failed = true;
+      return nullptr;
+    }
+  }
+  t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!t.sdl) {
+    LogError((t.source == SdlTexture::Source::Svg ? t.path : "text \"" + t.path + "\"") +
+             ": cannot make a texture (" + SDL_GetError() + ")");
+    t.failed = true;
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+  if (t.source == SdlTexture::Source::Text) ++residentText_;
+  return t.sdl;
+}
+
+void SdlRenderDevice::Drop(SdlTexture& t) {
+  if (!t.sdl) return;
+  SDL_DestroyTexture(t.sdl);
+  t.sdl = nullptr;
+  if (t.source == SdlTexture::Source::Text) --residentText_;
+}
+
+void SdlRenderDevice::OnRenderReset(bool deviceLost) {
+  (void)deviceLost;  // either way the pixels on the renderer cannot be trusted any more
+  for (auto& [key, t] : svgs_)
+    if (t) {
+      Drop(*t);
+      t->failed = false;
+    }
+  for (auto& [key, t] : texts_)
+    if (t) {
+      Drop(*t);
+      t->failed = false;
+    }
+}
+
+bool SdlRenderDevice::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    OnRenderReset(event.type == SDL_RENDER_DEVICE_RESET);
+    return true;
+  }
+  return false;
+}
+
+void SdlRenderDevice::EvictIdleText() {
+  if (residentText_ <= kTextResidentLimit) return;
+  for (auto& [key, t] : texts_)
+    if (t && t->sdl && frame_ - t->lastUsed > kTextIdleFrames) Drop(*t);
+}
+
+SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SdlRenderDevice::Clear(Color color) {
+  ++frame_;
+  if (frame_ % 60 == 0) EvictIdleText();
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot,
+                                  Color tint, BlendMode blend) {
+  if (dst.w <= 0.0f || dst.h <= 0.0f || tint.a <= 0.0f) return;
+  auto& t = const_cast<SdlTexture&>(static_cast<const SdlTexture&>(texture));
+  SDL_Texture* sdl = Resident(t);
+  if (!sdl) return;
+  t.lastUsed = frame_;
+
+  int flip = SDL_FLIP_NONE;
+  if (src.w < 0.0f) {
+    flip |= SDL_FLIP_HORIZONTAL;
+    src.x += src.w;
+    src.w = -src.w;
+  }
+  if (src.h < 0.0f) {
+    flip |= SDL_FLIP_VERTICAL;
+    src.y += src.h;
+    src.h = -src.h;
+  }
+  const int x0 = static_cast<int>(std::lround(src.x * static_cast<float>(t.w)));
+  const int y0 = static_cast<int>(std::lround(src.y * static_cast<float>(t.h)));
+  const int x1 = static_cast<int>(std::lround((src.x + src.w) * static_cast<float>(t.w)));
+  const int y1 = static_cast<int>(std::lround((src.y + src.h) * static_cast<float>(t.h)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect srcRect{x0, y0, x1 - x0, y1 - y0};
+  const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
+  const SDL_FPoint center{pivot.x, pivot.y};
+
+  SDL_SetTextureColorMod(sdl, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+  SDL_SetTextureAlphaMod(sdl, ToByte(tint.a));
+  SDL_SetTextureBlendMode(sdl, ToSdl(blend));
+  SDL_RenderCopyExF(renderer_, sdl, &srcRect, &dstRect, static_cast<double>(angleDegrees), &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, BlendMode blend) {
+  const std::size_t count = vertices.size() - vertices.size() % 3;
+  if (count == 0) return;
+  SDL_Texture* sdl = nullptr;
+  if (texture) {
+    auto& t = const_cast<SdlTexture&>(static_cast<const SdlTexture&>(*texture));
+    sdl = Resident(t);
+    if (!sdl) return;
+    t.lastUsed = frame_;
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
+    SDL_SetTextureBlendMode(sdl, ToSdl(blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+  }
+  if (vertexScratch_.size() < count) vertexScratch_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    vertexScratch_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
+                                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                                   SDL_FPoint{v.uv.x, v.uv.y}};
+  }
+  SDL_RenderGeometry(renderer_, sdl, vertexScratch_.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlRenderDevice::FillRect(RectF rect, Color color) {
+  if (rect.w <= 0.0f || rect.h <= 0.0f) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderDevice::Present() {
+  if (surface_)
+    SDL_RenderFlush(renderer_);
+  else
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
+  // Read the drawn area (the letterboxed viewport, in real pixels) into a surface as wide as
+  // the whole output, so that no rounding of the viewport can overrun it.
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1.0f;
+  float sy = 1.0f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)), 1, std::max(1, outW));
+  const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy)), 1, std::max(1, outH));
+
+  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+  if (!full) {
+    LogError(path + ": cannot save screenshot (" + SDL_GetError() + ")");
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
+  if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
+  if (ok) {
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(full->pixels, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
+    ok = view && IMG_SavePNG(view, path.c_str()) == 0;
+    if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");
+    if (view) SDL_FreeSurface(view);
+  }
+  SDL_FreeSurface(full);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
+// LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+//
+// The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
+// screenshot path and golden-image tests use it on a software renderer over an SDL_Surface
+// (no display needed). The same drawing code serves both.
+//
+// Every texture keeps what it was made from (the SVG path and scale, or the text, size and
+// weight), so its pixels can be dropped and remade: after the window's render device was reset,
+// and for text that has not been drawn for a while (its Texture object stays valid).
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextKey.h"
+#include "platform/render/TextRasterizer.h"
+
+namespace engine {
+
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  // Draws through `renderer` (not owned; it must outlive the device). A logical size other
+  // than the renderer's output makes SDL scale the drawing, letterboxed, to the output.
+  SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize);
+  // A software device drawing into its own surface of `pixelWidth` x `pixelHeight` pixels, laid
+  // out against `logicalSize` (the surface size when zero). Null (and the reason logged) when
+  // SDL cannot make it.
+  static std::unique_ptr<SdlRenderDevice> CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize = {});
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  Vec2 OutputSize() const override;
+  float PixelScale() const override;
+  const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
+  const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  void Clear(Color color) override;
+  void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
+                   BlendMode blend = BlendMode::Alpha) override;
+  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                     BlendMode blend = BlendMode::Alpha) override;
+  void FillRect(RectF rect, Color color) override;
+  bool SaveScreenshot(const std::string& path) override;
+  // Shows the frame on a window; a software device keeps its picture in its surface.
+  void Present() override;
+
+  // The window calls this on SDL_RENDER_TARGETS_RESET (deviceLost false) and
+  // SDL_RENDER_DEVICE_RESET (true): every texture is remade from its source when next drawn.
+  void OnRenderReset(bool deviceLost);
+  // Handles the two reset events; true when `event` was one of them.
+  bool HandleEvent(const SDL_Event& event);
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  // The software device's surface; null on a window.
+  SDL_Surface* surface() const { return surface_; }
+  // Text textures whose pixels are currently on the renderer (for tests of the text cache).
+  std::size_t residentTextCount() const { return residentText_; }
+
+  // Text not drawn for this many frames loses its pixels once more than kTextResidentLimit
+  // texts hold them; it is remade if drawn again.
+  static constexpr std::uint64_t kTextIdleFrames = 300;
+  static constexpr std::size_t kTextResidentLimit = 256;
+
+ private:
+  struct SdlTexture;
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 logicalSize);
+  // The texture's SDL pixels, made from its source if they are missing; null if that fails.
+  SDL_Texture* Resident(SdlTexture& texture);
+  void Drop(SdlTexture& texture);
+  void EvictIdleText();
+  static SDL_BlendMode ToSdl(BlendMode blend);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_ = nullptr;  // owned, software device only
+  bool ownsRenderer_ = false;
+  Vec2 logicalSize_;
+  std::uint64_t frame_ = 0;
+  std::size_t residentText_ = 0;
+  TextRasterizer text_;
+  std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;
+  std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
+  std::vector<SDL_Vertex> vertexScratch_;
+};
+
+}  // namespace engine
