@@ -1,0 +1,17 @@
+#pragma once
+// Base of the UI components a canvas looks at while it lays out, draws and hit-tests its tree.
+// The role lets the canvas sort an object's components in one pass with one cast.
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+class UiBehaviour : public Component {
+ public:
+  enum class Role : std::uint8_t { RectTransform, CanvasGroup, Button, Layout, Graphic, Canvas, Other };
+  virtual Role uiRole() const = 0;
+};
+
+}  // namespace engine
