@@ -101,10 +101,18 @@ struct Physics2D::Impl {
 
 // ---------------------------------------------------------------- the world
 
-Physics2D::Physics2D() {
+namespace {
+Engine& CurrentEngine() {
   if (!Engine::HasCurrent()) throw std::logic_error("Physics2D needs a running Engine: create the Engine first");
+  return Engine::Current();
+}
+}  // namespace
+
+Physics2D::Physics2D() : Physics2D(CurrentEngine()) {}
+
+Physics2D::Physics2D(Engine& engine) {
   if (current_) throw std::logic_error("only one Physics2D world may exist at a time");
-  engine_ = &Engine::Current();
+  engine_ = &engine;
   impl_ = std::make_unique<Impl>();
   current_ = this;
   engine_->AddFixedStepHook(this);
@@ -132,7 +140,10 @@ Physics2D::~Physics2D() {
   current_ = nullptr;
 }
 
-int Physics2D::BodyCount() const { return impl_->world.GetBodyCount(); }
+int Physics2D::BodyCount() {
+  Sync();
+  return impl_->world.GetBodyCount();
+}
 
 void Physics2D::SyncTransforms() {
   if (current_) current_->Sync();
@@ -557,6 +568,7 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
   float farthest = 0.0f;
   for (const Collider2D* c : w.colliders)
     for (const b2Fixture* f : c->link_.fixtures) {
+      if (!f->GetBody()->IsEnabled()) continue;  // not simulated: no broad-phase box at all
       const b2AABB box = f->GetAABB(0);
       const float dx = std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x));
       const float dy = std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y));

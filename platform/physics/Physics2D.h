@@ -56,8 +56,11 @@ class Rigidbody2D;
 
 class Physics2D final : public FixedStepHook {
  public:
-  // Needs a running Engine; throws std::logic_error without one or when a world exists already.
+  // Joins `engine` (the current one by default) as its fixed-step hook and takes in the bodies
+  // and colliders already running; leaves it again when destroyed. Throws std::logic_error
+  // without an Engine or when a world exists already.
   Physics2D();
+  explicit Physics2D(Engine& engine);
   ~Physics2D() override;
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
@@ -95,9 +98,9 @@ class Physics2D final : public FixedStepHook {
   // The fixed-step hook: see the order above.
   void FixedStep(float dt) override;
 
-  // Number of bodies in Box2D (bodies of Rigidbody2D components and the static ones of
-  // body-less colliders); for tests and diagnostics.
-  int BodyCount() const;
+  // Number of bodies in Box2D once it is brought up to date (bodies of Rigidbody2D components
+  // and the static ones of body-less colliders); for tests and diagnostics.
+  int BodyCount();
 
  private:
   friend class Rigidbody2D;

@@ -1,0 +1,188 @@
+// Ray casts: the knife's aim, rays that start inside a collider, layer masks, shapes under
+// scale, and colliders carried by a turning parent.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/engine/TagsAndLayers.h"
+#include "PhysicsFixture.h"
+
+namespace {
+
+using engine::Physics2D;
+using engine::RigidbodyType2D;
+using engine::Vec2;
+
+class Raycast : public testing_support::PhysicsFixture {};
+
+constexpr Vec2 kUp{0.0f, 1.0f};
+constexpr Vec2 kKnifeSize{0.2f, 1.2f};
+
+engine::GameObject* HitObject(const std::optional<engine::RaycastHit2D>& hit) {
+  return hit ? &hit->collider->gameObject() : nullptr;
+}
+
+TEST_F(Raycast, KnifeEdgeRaysFindAStuckKnifeTheCentreRayMisses) {
+  Physics2D::queriesStartInColliders = false;
+  auto* target = Object("Target", {0.0f, 2.0f});
+  Circle(target, 1.0f);
+  // Hangs under the target, covering the thrown knife's left edge but not its centre.
+  auto* stuck = Object("Stuck", {-0.18f, 0.7f}, target);
+  stuck->SetTag("Finish");
+  Body(stuck, RigidbodyType2D::Kinematic);
+  Box(stuck, kKnifeSize);
+  auto* knife = Object("Knife", {0.0f, -3.0f});
+  Body(knife, RigidbodyType2D::Kinematic);
+  Box(knife, kKnifeSize);
+
+  const float w = kKnifeSize.x / 2.0f;
+  const auto left = Physics2D::Raycast({-w, -3.0f}, kUp, 10.0f);
+  const auto centre = Physics2D::Raycast({0.0f, -3.0f}, kUp, 10.0f);
+  const auto right = Physics2D::Raycast({w, -3.0f}, kUp, 10.0f);
+
+  ASSERT_EQ(HitObject(left), stuck);
+  EXPECT_NEAR(left->point.y, 0.1f, 1e-4f);
+  EXPECT_NEAR(left->distance, 3.1f, 1e-4f);
+  EXPECT_NEAR(left->normal.y, -1.0f, 1e-4f);
+  EXPECT_EQ(left->transform, &stuck->transform());
+  EXPECT_EQ(left->rigidbody, stuck->GetComponent<engine::Rigidbody2D>());
+
+  // The centre ray meets the target's lowest point; it never reports the knife it starts in.
+  ASSERT_EQ(HitObject(centre), target);
+  EXPECT_NEAR(centre->point.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(centre->point.y, 1.0f, 1e-4f);
+  EXPECT_EQ(centre->rigidbody, nullptr);
+  EXPECT_EQ(HitObject(right), target);
+
+  // The distance bounds the ray.
+  EXPECT_FALSE(Physics2D::Raycast({0.0f, -3.0f}, kUp, 3.9f));
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, -3.0f}, kUp * 5.0f)), target);  // any length of direction
+}
+
+TEST_F(Raycast, RayStartingInsideAColliderReportsItOnlyWithTheSwitchOn) {
+  auto* inner = Object("Inner", {0.0f, 0.0f});
+  Box(inner, {1.0f, 1.0f});
+  auto* beyond = Object("Beyond", {0.0f, 3.0f});
+  Circle(beyond, 0.5f);
+
+  Physics2D::queriesStartInColliders = true;
+  auto inside = Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f);
+  ASSERT_EQ(HitObject(inside), inner);
+  EXPECT_EQ(inside->distance, 0.0f);
+  EXPECT_EQ(inside->point, (Vec2{0.1f, 0.2f}));
+  EXPECT_EQ(inside->normal, (Vec2{0.0f, -1.0f}));
+  // A ray of length zero still finds what it starts in; one that masks it out looks past it.
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.1f, 0.2f}, kUp, 0.0f)), inner);
+  inner->SetLayer(engine::Layers::kIgnoreRaycast);
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f)), beyond);
+  inner->SetLayer(engine::Layers::kDefault);
+
+  Physics2D::queriesStartInColliders = false;
+  inside = Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f);
+  ASSERT_EQ(HitObject(inside), beyond);
+  EXPECT_NEAR(inside->point.y, 3.0f - std::sqrt(0.5f * 0.5f - 0.1f * 0.1f), 1e-4f);
+  EXPECT_FALSE(Physics2D::Raycast({0.1f, 0.2f}, kUp, 0.0f));
+}
+
+TEST_F(Raycast, LayerMasksAndTriggers) {
+  // Three boxes in a row along the ray: a trigger, one on "Ignore Raycast", one on "Default".
+  auto* trigger = Object("Trigger", {0.0f, 1.0f});
+  Box(trigger, {1.0f, 0.2f}, true);
+  trigger->SetLayer(engine::Layers::NameToLayer("UI"));
+  auto* ignored = Object("Ignored", {0.0f, 2.0f});
+  Box(ignored, {1.0f, 0.2f});
+  ignored->SetLayer(engine::Layers::kIgnoreRaycast);
+  auto* plain = Object("Plain", {0.0f, 3.0f});
+  Box(plain, {1.0f, 0.2f});
+
+  struct Case {
+    const char* what;
+    engine::LayerMask mask;
+    bool hitTriggers;
+    engine::GameObject* expected;
+  };
+  const Case cases[] = {
+      {"default mask", Physics2D::DefaultRaycastLayers, true, trigger},
+      {"default mask, triggers off", Physics2D::DefaultRaycastLayers, false, plain},
+      {"all layers, triggers off", Physics2D::AllLayers, false, ignored},
+      {"Ignore Raycast only", engine::LayerMask::GetMask({"Ignore Raycast"}), true, ignored},
+      {"Default only", engine::LayerMask::GetMask({"Default"}), true, plain},
+      {"no layer", engine::LayerMask{}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Physics2D::queriesHitTriggers = c.hitTriggers;
+    EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, c.mask)), c.expected);
+  }
+  // Moving an object onto "Ignore Raycast" takes effect at the next query.
+  Physics2D::queriesHitTriggers = false;
+  plain->SetLayer(engine::Layers::kIgnoreRaycast);
+  EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, kUp));
+}
+
+TEST_F(Raycast, SizesAreReadAsStoredWhileTheWorldShapeFollowsScale) {
+  auto* box = Object("Box", {0.0f, 5.0f});
+  auto* boxCollider = Box(box, {1.0f, 1.0f});
+  auto* circle = Object("Circle", {5.0f, 0.0f});
+  auto* circleCollider = Circle(circle, 0.5f);
+  circleCollider->SetOffset({0.5f, 0.0f});  // the offset is in the object's space: scaled too
+  auto* edge = Object("Edge", {-5.0f, 0.0f});
+  edge->AddComponent<engine::EdgeCollider2D>()->SetPoints({{0.0f, -1.0f}, {0.0f, 1.0f}});
+  for (auto* o : {box, circle, edge}) o->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+
+  EXPECT_EQ(boxCollider->size(), (Vec2{1.0f, 1.0f}));
+  EXPECT_EQ(circleCollider->radius(), 0.5f);
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 4.0f, 1e-4f);   // 5 - 1
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f})->distance, 5.0f, 1e-4f);  // 5 + 1 - 1
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 1.5f}, {-1.0f, 0.0f})->distance, 5.0f, 1e-4f);  // edge spans y -2..2
+
+  // A change of scale or size reaches the next query.
+  box->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  boxCollider->SetSize({1.0f, 4.0f});
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 3.0f, 1e-4f);
+}
+
+TEST_F(Raycast, ChildOfATurningParentIsFoundWhereTheTurnPutIt) {
+  // The child hangs below its parent; turning the parent by 90 degrees a frame carries it round.
+  struct Case {
+    const char* what;
+    bool parentBody;  // the child is a shape of the parent's kinematic body, else static on its own
+  };
+  for (const Case& c : {Case{"body-less parent", false}, Case{"kinematic parent body", true}}) {
+    SCOPED_TRACE(c.what);
+    auto* parent = Object("Parent", {0.0f, 0.0f});
+    if (c.parentBody) Body(parent, RigidbodyType2D::Kinematic);
+    auto* child = Object("Child", {0.0f, -2.0f}, parent);
+    Box(child, {0.4f, 0.4f});
+
+    const Vec2 placeAfter[] = {{2.0f, 0.0f}, {0.0f, 2.0f}, {-2.0f, 0.0f}, {0.0f, -2.0f}};
+    for (int frame = 0; frame < 4; ++frame) {
+      parent->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f * static_cast<float>(frame + 1)});
+      Steps(1);
+      const Vec2 at = placeAfter[frame];
+      // A ray from the far side towards the centre meets the child first; one through the old
+      // place of the child meets nothing.
+      const auto hit = Physics2D::Raycast(at * 3.0f, -at);
+      ASSERT_EQ(HitObject(hit), child) << "frame " << frame;
+      EXPECT_NEAR(hit->distance, 4.0f - 0.2f, 1e-3f);
+      const Vec2 before = placeAfter[(frame + 3) % 4];
+      EXPECT_FALSE(Physics2D::Raycast(before * 3.0f, -before, 2.0f));
+    }
+    engine::DestroyImmediate(parent);
+    EXPECT_EQ(physics->BodyCount(), 0);
+  }
+}
+
+TEST_F(Raycast, RejectsRaysWithoutDirectionOrWithANegativeDistance) {
+  EXPECT_THROW(Physics2D::Raycast({0.0f, 0.0f}, {0.0f, 0.0f}), std::invalid_argument);
+  EXPECT_THROW(Physics2D::Raycast({0.0f, 0.0f}, {std::nanf(""), 1.0f}), std::invalid_argument);
+  EXPECT_THROW(Physics2D::Raycast({0.0f, 0.0f}, kUp, -1.0f), std::invalid_argument);
+  EXPECT_THROW(Physics2D::Raycast({0.0f, 0.0f}, kUp, std::nanf("")), std::invalid_argument);
+  EXPECT_THROW(Physics2D::Raycast({std::numeric_limits<float>::infinity(), 0.0f}, kUp), std::invalid_argument);
+}
+
+}  // namespace
