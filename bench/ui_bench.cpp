@@ -1,0 +1,147 @@
+// The cost of one UI frame: laying out and drawing a canvas of about forty widgets (texts
+// rewritten every frame, pictures, a radial fill, layout groups, buttons) on the headless
+// device and on the software renderer, and the allocations a steady frame makes (expected 0).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Every allocation of the program is counted; the pair below replaces the global ones (GCC
+// cannot see that they match each other).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+GameObject* Element(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject* o = GameObject::Create(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = anchor;
+  rt->anchorMax = anchor;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return o;
+}
+
+struct Screen {
+  Canvas* canvas = nullptr;
+  Text* coins = nullptr;
+  Text* timer = nullptr;
+  Image* ring = nullptr;
+};
+
+// A play screen: top bar, knife counter of 12, stage dots, ring and timer, bottom buttons.
+Screen Build() {
+  Screen s;
+  GameObject* root = GameObject::Create("Canvas");
+  s.canvas = root->AddComponent<Canvas>();
+  GameObject* back = GameObject::Create("cover", root);
+  back->AddComponent<RectTransform>()->Stretch();
+  back->AddComponent<Image>()->color = {0.1f, 0.1f, 0.15f, 1.0f};
+  s.coins = Element("coinsTxt", root, {1, 1}, {-150, -80}, {300, 100})->AddComponent<Text>();
+  Element("stateTxt", root, {0, 1}, {200, -80}, {400, 100})->AddComponent<Text>()->SetText("Stage 12");
+  GameObject* counter = Element("knifeCountUI", root, {0, 0}, {80, 500}, {60, 800});
+  counter->AddComponent<VerticalLayoutGroup>()->spacing = 8;
+  for (int i = 0; i < 12; ++i) Element("knife", counter, {0, 0}, {}, {30, 60})->AddComponent<Image>();
+  GameObject* dots = Element("dots", root, {0.5f, 1}, {0, -220}, {600, 60});
+  dots->AddComponent<HorizontalLayoutGroup>()->spacing = 20;
+  for (int i = 0; i < 5; ++i) Element("dot", dots, {0, 0}, {}, {40, 40})->AddComponent<Image>();
+  GameObject* ring = Element("ring", root, {0.5f, 0.5f}, {}, {400, 400});
+  s.ring = ring->AddComponent<Image>();
+  s.ring->type = Image::Type::Filled;
+  s.timer = Element("txtTimer", ring, {0.5f, 0.5f}, {}, {300, 300})->AddComponent<Text>();
+  GameObject* row = Element("bottomBtns", root, {0.5f, 0}, {0, 200}, {1000, 200});
+  row->AddComponent<HorizontalLayoutGroup>()->spacing = 30;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Element("btn", row, {0, 0}, {}, {160, 160});
+    b->AddComponent<Image>();
+    b->AddComponent<Button>();
+    Element("icon", b, {0.5f, 0.5f}, {}, {90, 90})->AddComponent<Image>();
+  }
+  return s;
+}
+
+// One UI frame as the game makes it: the texts rewritten, the ring turned down, then drawn.
+void Frame(Screen& s, RenderDevice& device, int frame) {
+  static const char* kNumbers[] = {"0", "1", "2", "3", "4", "5"};
+  s.coins->SetText("1250");
+  s.timer->SetText(kNumbers[(frame / 60) % 6]);
+  s.ring->fillAmount = 1.0f - static_cast<float>(frame % 300) / 300.0f;
+  s.canvas->Draw(device);
+}
+
+void RunFrames(benchmark::State& state, RenderDevice& device) {
+  SetStderrLogging(false);
+  Engine eng;
+  Screen s = Build();
+  int frame = 0;
+  for (int i = 0; i < 400; ++i) Frame(s, device, frame++);  // every text and number once
+  const long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    Frame(s, device, frame++);
+    ++frames;
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+  SetStderrLogging(true);
+}
+
+void BM_UiFrameHeadless(benchmark::State& state) {
+  NullRenderDevice device;
+  RunFrames(state, device);
+}
+BENCHMARK(BM_UiFrameHeadless);
+
+void BM_UiFrameSoftware(benchmark::State& state) {
+  auto device = SdlRenderDevice::CreateSoftware(540, 960);
+  if (!device) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  RunFrames(state, *device);
+}
+BENCHMARK(BM_UiFrameSoftware);
+
+// Laying out only, as a frame with a press does before hit-testing.
+void BM_UiLayout(benchmark::State& state) {
+  SetStderrLogging(false);
+  Engine eng;
+  Screen s = Build();
+  for (auto _ : state) s.canvas->Layout({1080, 1920});
+  SetStderrLogging(true);
+}
+BENCHMARK(BM_UiLayout);
+
+}  // namespace
+
+BENCHMARK_MAIN();
