@@ -1,0 +1,241 @@
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
+// LIMITATIONS: one window; no safe area from the desktop (only the override); a display change while fullscreen keeps the drawable size SDL reports.
+
+#include "platform/window/GameWindow.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/device/DeviceServices.h"
+#include "platform/device/system/WindowScreen.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Why no window can be opened before SDL is asked to try, or empty. Without a display server
+// SDL would fall back to drawing on the console, which is never what a player wants.
+std::string MissingDisplay() {
+#if defined(__linux__) || defined(__FreeBSD__)
+  if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+           "run with --headless, or start a display server first";
+#endif
+  return {};
+}
+
+double Seconds(Uint64 counter) {
+  return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+GameWindow::~GameWindow() { Close(); }
+
+std::string GameWindow::Open(const WindowOptions& options) {
+  if (window_) return "cannot open a window: this one is open already";
+  if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;
+  if (std::string none = MissingDisplay(); !none.empty()) return "cannot open a window: " + none;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return std::string("cannot open a window: SDL video does not start (") + SDL_GetError() + ")";
+  videoStarted_ = true;
+  options_ = options;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    std::string error = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
+    return error;
+  }
+  // Vsync where the driver has it; a renderer without it is still a renderer.
+  if (options.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
+    Close();
+    return error;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
+  ReadRefreshRate();
+  reportedScale_ = device_->PixelScale();
+  focused_ = true;
+  translator_ = SdlInputTranslator{};
+  pacer_.Reset();
+  overriddenScreen_ = nullptr;
+  Log(std::string("window: ") + std::to_string(options.width) + "x" + std::to_string(options.height) + ", renderer " +
+      info.name + (vsync_ ? " with vsync" : ", frames paced by the limiter"));
+  return {};
+}
+
+void GameWindow::Close() {
+  device_.reset();  // its textures belong to the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+// ---------------------------------------------------------------- frames
+
+int GameWindow::Run(Engine& engine) {
+  float frameTime = 1.0f / static_cast<float>(kDefaultFrameRate);
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!engine.QuitRequested()) {
+    RunFrame(engine, frameTime);
+    pacer_.SetTargetFrameRate(LimiterRate(engine));
+    const double wait = pacer_.WaitAfterFrame(Seconds(SDL_GetPerformanceCounter()));
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    frameTime = static_cast<float>(Seconds(now - last));
+    last = now;
+  }
+  return 0;
+}
+
+void GameWindow::RunFrame(Engine& engine, float frameTime) {
+  PumpEvents(engine);
+  // A close in this poll ends the loop before another frame is drawn.
+  if (!engine.QuitRequested()) engine.Step(frameTime);
+}
+
+int GameWindow::LimiterRate(const Engine& engine) const {
+  const int target = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : kDefaultFrameRate;
+  // Vsync paces well when the display is not faster than the target; a 144 Hz display with
+  // vsync still needs the limiter to hold 60.
+  // A minimised window presents without waiting, so the limiter takes over then too.
+  const bool shown = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  if (vsync_ && shown && refreshRate_ > 0 && refreshRate_ <= target + 1) return 0;
+  return target;
+}
+
+void GameWindow::PumpEvents(Engine& engine) {
+  if (!window_) return;
+  InputState& input = engine.input();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (device_->HandleEvent(event)) continue;  // render resets: textures are remade when drawn
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        engine.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window, engine);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetFocused(false, engine);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetFocused(true, engine);
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11) {
+          if (!event.key.repeat) ToggleFullscreen();
+          break;
+        }
+        translator_.Translate(event, options_.logicalSize, input);
+        break;
+      default:
+        translator_.Translate(event, options_.logicalSize, input);
+        break;
+    }
+  }
+  FeedScreen(engine);
+  WatchPixelScale();
+}
+
+void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetFocused(false, engine);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetFocused(true, engine);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      ReadRefreshRate();
+      break;
+    default:
+      break;  // resizes: SDL's renderer updates the letterbox itself
+  }
+}
+
+void GameWindow::SetFocused(bool focused, Engine& engine) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused) translator_.ReleaseAll(engine.input());
+  engine.SetPaused(!focused);
+  if (onFocusChanged) onFocusChanged(focused);
+}
+
+void GameWindow::FeedScreen(Engine& engine) {
+  DeviceServices& devices = engine.devices();
+  if (devices.windowScreen)
+    devices.windowScreen->SetPixelSize(static_cast<int>(options_.logicalSize.x),
+                                       static_cast<int>(options_.logicalSize.y));
+  // The override is handed over once per screen, so a later change by the game stands.
+  if (options_.safeArea && devices.screen && devices.screen.get() != overriddenScreen_) {
+    devices.screen->SetSafeAreaOverride(options_.safeArea);
+    overriddenScreen_ = devices.screen.get();
+  }
+}
+
+void GameWindow::WatchPixelScale() {
+  const float scale = device_->PixelScale();
+  if (std::fabs(scale - reportedScale_) <= 0.01f * reportedScale_) {
+    scaleSettle_ = 0;
+    return;
+  }
+  if (std::fabs(scale - pendingScale_) > 0.01f * scale) {
+    pendingScale_ = scale;
+    scaleSettle_ = kScaleSettleFrames;
+  }
+  if (--scaleSettle_ > 0) return;
+  reportedScale_ = scale;
+  if (onPixelScaleChanged) onPixelScaleChanged(scale);
+}
+
+void GameWindow::ReadRefreshRate() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+// ---------------------------------------------------------------- fullscreen
+
+void GameWindow::ToggleFullscreen() {
+  if (!window_) return;
+  const bool on = !fullscreen();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    LogWarning(std::string("window: cannot ") + (on ? "enter" : "leave") + " fullscreen (" + SDL_GetError() + ")");
+}
+
+bool GameWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Vec2 GameWindow::DrawableSize() const {
+  int w = 0;
+  int h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
+// LIMITATIONS: one window; no safe area from the desktop (only the override); a display change while fullscreen keeps the drawable size SDL reports.
+//
+// The game's window and its frame loop. It owns the SDL window, its renderer and the render
+// device drawn through it (hand device() to the FrameRenderer), and each frame it:
+//   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
+//     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
+//     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
+//     window is closed (quit hooks run and preferences are flushed), toggles desktop
+//     fullscreen on F11, and has the device remake its textures after a render reset;
+//   - tells the screen service the logical screen size (and the safe-area override);
+//   - steps the engine with the real time since the last frame; the FrameRenderer's present
+//     hook shows the frame;
+//   - waits for the next frame: vsync where the driver gives it at a rate no faster than the
+//     target, otherwise the frame limiter at Application::TargetFrameRate (60 when unset).
+//
+// The picture keeps its portrait shape: the game lays out against a fixed logical size that
+// SDL letterboxes into the window, on high-density displays at the full drawable resolution.
+// Headless runs, tests and the driver do not use this class; they step the engine themselves.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/SdlInputTranslator.h"
+#include "platform/window/WindowOptions.h"
+
+namespace engine {
+
+class Engine;
+class Screen;
+
+class GameWindow {
+ public:
+  static constexpr int kDefaultFrameRate = 60;
+
+  GameWindow() = default;
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window, its renderer and device. Returns an empty string on success, else why it
+  // could not (bad options, no display to open it on, SDL's own error), ready to print after
+  // the program's name. Never waits for a display to appear.
+  std::string Open(const WindowOptions& options);
+  // Closes the window; the device and its textures go with it. Open may be called again.
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // The render device drawing into the window; only while open.
+  SdlRenderDevice& device() { return *device_; }
+  SDL_Window* sdlWindow() const { return window_; }
+
+  // Runs frames until the engine quits; returns the program's exit code (0).
+  int Run(Engine& engine);
+  // One frame of Run without the wait: events, the screen service, then engine.Step(frameTime).
+  void RunFrame(Engine& engine, float frameTime);
+  // Handles every pending SDL event and feeds the screen service; RunFrame's first half.
+  void PumpEvents(Engine& engine);
+
+  // Desktop fullscreen on and off (F11).
+  void ToggleFullscreen();
+  bool fullscreen() const;
+  // Whether presenting waits for the display's refresh.
+  bool vsync() const { return vsync_; }
+  // The window's size in real pixels (larger than its size in points on high-density displays).
+  Vec2 DrawableSize() const;
+  Vec2 LogicalSize() const { return options_.logicalSize; }
+  // The frame rate the limiter paces to at the moment; 0 when vsync paces the frames.
+  int LimiterRate(const Engine& engine) const;
+
+  // Called when focus leaves the window (false) and returns (true), after the engine was
+  // paused or resumed: the caller mutes and unmutes its sound here.
+  std::function<void(bool focused)> onFocusChanged;
+  // Called once a resize has settled with the device's new PixelScale, so the caller can
+  // rasterise its art again at the new resolution (SpriteLibrary::Load on device()).
+  std::function<void(float pixelScale)> onPixelScaleChanged;
+
+  // Frames a new pixel scale must hold before onPixelScaleChanged is called (a drag-resize
+  // changes it every frame).
+  static constexpr int kScaleSettleFrames = 15;
+
+ private:
+  void HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine);
+  void SetFocused(bool focused, Engine& engine);
+  void FeedScreen(Engine& engine);
+  void WatchPixelScale();
+  void ReadRefreshRate();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+  bool videoStarted_ = false;
+  bool vsync_ = false;
+  int refreshRate_ = 0;  // of the window's display, 0 when unknown
+  bool focused_ = true;
+
+  SdlInputTranslator translator_;
+  FramePacer pacer_;
+
+  const Screen* overriddenScreen_ = nullptr;  // the screen the safe-area override was given to
+  float reportedScale_ = 0.0f;
+  float pendingScale_ = 0.0f;
+  int scaleSettle_ = 0;
+};
+
+}  // namespace engine

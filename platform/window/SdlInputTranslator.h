@@ -1,0 +1,52 @@
+#pragma once
+// DEPENDENCIES: SDL2 events only (no video needed, so tests can feed it made-up events).
+// LIMITATIONS: one pointer: a second finger, the right button or a second source pressed while one holds adds nothing.
+//
+// Turns SDL's input events into the engine's input events for the frame loop. The left mouse
+// button, a touch, Space and Enter all press the game's one pointer: it goes down when the
+// first of them goes down and up when the last of them is let go, so holding the mouse while
+// tapping Space is still one press. Escape and a phone's back key are "back".
+//
+// Positions are pixels of the logical screen, origin top left, y down: the convention of
+// Input::PointerPosition and Camera::ScreenToWorldPoint. The window's renderer has mapped mouse
+// and touch positions through the letterbox into logical pixels before events reach here
+// (SDL does that for a renderer with a logical size), so mouse positions are taken as they are
+// and a touch's 0..1 position is scaled by the logical size. Presses in the bars around the
+// picture are presses too, at positions outside the screen. A key press lands where the pointer
+// last was, as a click would without moving the mouse (mid-screen before the pointer was seen).
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class SdlInputTranslator {
+ public:
+  // Queues what `event` means for the pointer or the back key into `input`. Returns true when
+  // the event was input this translator handles (even if it changed nothing, such as a key
+  // repeat), false for events it does not look at.
+  bool Translate(const SDL_Event& event, Vec2 logicalSize, InputState& input);
+
+  // Lets go of every held source at the last position, queueing a PointerUp if the pointer was
+  // down: when focus leaves the window its releases never arrive.
+  void ReleaseAll(InputState& input);
+
+  bool pointerHeld() const { return held_ != 0; }
+
+ private:
+  enum Source : std::uint8_t { kMouse = 1, kSpace = 2, kEnter = 4, kFinger = 8 };
+  void Press(Source source, Vec2 position, InputState& input);
+  void Release(Source source, Vec2 position, InputState& input);
+  void Move(Vec2 position, InputState& input);
+
+  std::uint8_t held_ = 0;
+  SDL_FingerID finger_ = 0;  // the finger that holds the pointer, while kFinger is held
+  Vec2 last_{};
+  bool knowsPosition_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// How the game window opens: its size on the desktop, fullscreen, the logical screen the game
+// lays out against (letterboxed into the window, so the portrait shape is kept whatever the
+// window's shape) and a safe-area override for trying out phones with cutouts on a desktop.
+// Plain fields with defaults: `WindowOptions options;` opens the usual 540 x 960 window.
+
+#include <optional>
+#include <string>
+
+#include "platform/device/Screen.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Zuzod";
+  // Window size in desktop units (points); a high-density display gives it more pixels.
+  int width = 540;
+  int height = 960;
+  // Start in desktop fullscreen (F11 toggles it either way).
+  bool fullscreen = false;
+  // The screen the game lays out against, in logical pixels: cameras, the UI canvas, pointer
+  // positions and the screen service all use it. Bars fill the rest of the window.
+  Vec2 logicalSize{1080.0f, 1920.0f};
+  // Wait for the display's refresh when presenting, where the driver can; the frame limiter
+  // paces frames otherwise.
+  bool vsync = true;
+  // A fixed safe area in logical pixels, origin bottom left, y up (as Screen's rectangles): a
+  // notch of 80 px at the top of 1080 x 1920 is {0, 0, 1080, 1840}. Read it from text with
+  // ParseSafeArea.
+  std::optional<PixelRect> safeArea;
+};
+
+// Empty when the options can open a window; otherwise what is wrong, naming the field.
+std::string CheckWindowOptions(const WindowOptions& options);
+
+}  // namespace engine
