@@ -81,14 +81,6 @@ void Engine::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) { analyti
 
 void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) { devices_ = std::move(devices); }
 
-// ---------------------------------------------------------------- fixed-step hooks
-
-void Engine::AddFixedStepHook(FixedStepHook* hook) {
-  if (hook && std::find(fixedHooks_.begin(), fixedHooks_.end(), hook) == fixedHooks_.end()) fixedHooks_.push_back(hook);
-}
-
-void Engine::RemoveFixedStepHook(FixedStepHook* hook) { std::erase(fixedHooks_, hook); }
-
 // ---------------------------------------------------------------- the frame
 
 void Engine::Step(float frameTime) {
