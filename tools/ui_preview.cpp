@@ -3,7 +3,9 @@
 // renders it through the software renderer to a PNG, so the widgets can be looked at without a
 // window.
 //
-// Usage: ui_preview [OUT.png] [WIDTH HEIGHT]   (defaults /tmp/zuzod-ui-preview.png, 540 960)
+// Usage: ui_preview [OUT.png] [WIDTH HEIGHT [--reference]]
+//   defaults /tmp/zuzod-ui-preview.png, 540 x 960 pixels laid out as 540 x 960; with
+//   --reference the pixels show a 1080 x 1920 layout scaled down, as a small window does.
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
   const int h = argc > 3 ? std::atoi(argv[3]) : 960;
 
   Engine eng;
-  auto device = SdlRenderDevice::CreateSoftware(w, h);
+  const bool reference = argc > 4 && std::string(argv[4]) == "--reference";
+  auto device = SdlRenderDevice::CreateSoftware(w, h, reference ? Vec2{1080.0f, 1920.0f} : Vec2{});
   if (!device) return 1;
   FrameRenderer renderer(eng, *device);
   UiOverlay overlay(renderer);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
+
 namespace engine {
 
 namespace {
@@ -31,6 +33,14 @@ RectF Image::DrawnRect(RectF rect, Vec2 pivot) const {
     w = rect.h * aspect;
   }
   return {rect.x + (rect.w - w) * pivot.x, rect.y + (rect.h - h) * pivot.y, w, h};
+}
+
+void Image::SetNativeSize() {
+  if (!sprite) return;
+  if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+    rt->anchorMax = rt->anchorMin;
+    rt->sizeDelta = sprite->sizePixels;
+  }
 }
 
 void Image::DrawUi(const UiDrawContext& ctx) {

@@ -104,3 +104,25 @@ TEST_F(TweenTest, HidingTheObjectStopsItsEventsAndCopiesKeepTheEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
+  using engine::Ease;
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                 Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::InElastic, Ease::OutElastic}) {
+    const int i = static_cast<int>(e);
+    EXPECT_NEAR(engine::Evaluate(e, 0.0f), 0.0f, 1e-5f) << i;
+    EXPECT_NEAR(engine::Evaluate(e, 1.0f), 1.0f, 1e-5f) << i;
+    EXPECT_NEAR(engine::Evaluate(e, -2.0f), 0.0f, 1e-5f) << i;
+    EXPECT_NEAR(engine::Evaluate(e, 3.0f), 1.0f, 1e-5f) << i;
+  }
+  // The in-out curves pass through the middle; "in" curves start slow, "out" ones fast.
+  EXPECT_NEAR(engine::Evaluate(Ease::InOutQuad, 0.5f), 0.5f, 1e-5f);
+  EXPECT_NEAR(engine::Evaluate(Ease::InOutCubic, 0.5f), 0.5f, 1e-5f);
+  EXPECT_LT(engine::Evaluate(Ease::InCubic, 0.3f), 0.3f);
+  EXPECT_GT(engine::Evaluate(Ease::OutCubic, 0.3f), 0.3f);
+  EXPECT_LT(engine::Evaluate(Ease::InBack, 0.2f), 0.0f) << "backs away first";
+}
+
+}  // namespace
