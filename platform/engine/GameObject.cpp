@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -49,10 +50,19 @@ void Transform::SetPosition(Vec3 world) {
   localPosition_ = {p.x, p.y, world.z - up->position().z};
 }
 
+Vec3 NormalizedAngles(Vec3 degrees) {
+  auto wrap = [](float a) {
+    float r = std::fmod(a, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+  };
+  return {wrap(degrees.x), wrap(degrees.y), wrap(degrees.z)};
+}
+
 Vec3 Transform::eulerAngles() const {
   const Transform* up = parent();
-  if (!up) return localEuler_;
-  return {localEuler_.x, localEuler_.y, localEuler_.z + up->eulerAngles().z};
+  if (!up) return NormalizedAngles(localEuler_);
+  return NormalizedAngles({localEuler_.x, localEuler_.y, localEuler_.z + up->eulerAngles().z});
 }
 
 void Transform::SetEulerAngles(Vec3 world) {

@@ -18,6 +18,9 @@ namespace engine {
 class Scene;
 class GameObject;
 
+// Each angle brought into [0, 360) degrees.
+Vec3 NormalizedAngles(Vec3 degrees);
+
 // Position, Euler angles (degrees) and scale relative to the parent. In the plane only the
 // z angle turns things; x and y angles are kept as set.
 class Transform {
@@ -29,7 +32,8 @@ class Transform {
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  Vec3 localEulerAngles() const { return localEuler_; }
+  // Angles are kept as written and read back normalised to [0, 360).
+  Vec3 localEulerAngles() const { return NormalizedAngles(localEuler_); }
   void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) { localScale_ = s; }

@@ -137,6 +137,15 @@ TEST_F(Lifecycle, QuitReachesActiveComponents) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"Q:quit"}));
 }
 
+TEST_F(Lifecycle, AnglesAreKeptAsWrittenAndReadBackNormalised) {
+  auto* item = engine::GameObject::Create("Item");
+  for (float written : {650.0f, -70.0f, 290.0f, 1010.0f}) {
+    item->transform().SetEulerAngles({0, 0, written});
+    EXPECT_NEAR(item->transform().eulerAngles().z, 290.0f, 1e-3f) << written;
+    EXPECT_NEAR(item->transform().localEulerAngles().z, 290.0f, 1e-3f) << written;
+  }
+}
+
 TEST_F(Lifecycle, ReparentKeepsOrDropsWorldPosition) {
   auto* pivot = engine::GameObject::Create("Pivot");
   pivot->transform().SetPosition({2.0f, 3.0f});
