@@ -170,6 +170,22 @@ void Engine::RunUpdates() {
   }
 }
 
+// ---------------------------------------------------------------- hooks
+
+// Hooks run in the order they were added; adding one twice has no effect. A hook removed
+// during a frame may still be skipped or called once more in that frame, never after it.
+void Engine::AddFixedStepHook(FixedStepHook* hook) {
+  if (hook && std::find(fixedHooks_.begin(), fixedHooks_.end(), hook) == fixedHooks_.end()) fixedHooks_.push_back(hook);
+}
+
+void Engine::RemoveFixedStepHook(FixedStepHook* hook) { std::erase(fixedHooks_, hook); }
+
+void Engine::AddFrameHook(FrameHook* hook) {
+  if (hook && std::find(frameHooks_.begin(), frameHooks_.end(), hook) == frameHooks_.end()) frameHooks_.push_back(hook);
+}
+
+void Engine::RemoveFrameHook(FrameHook* hook) { std::erase(frameHooks_, hook); }
+
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::OnComponentAttached(Component& component) {
