@@ -8,6 +8,7 @@
 // choose one. Every call is made on the main thread.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
@@ -25,6 +26,18 @@ struct VoiceStart {
   float volumeScale = 1.0f;  // the one-shot scale asked for, recorded as asked (not clamped)
   bool loop = false;         // repeat the clip seamlessly until stopped
   bool oneShot = false;      // a fire-and-forget play beside the source's own clip
+};
+
+// One play as it was started: what the null backend keeps and what play listeners are told
+// (the headless driver writes each one to its trace).
+struct PlayRecord {
+  VoiceId voice = kNoVoice;  // kNoVoice when the backend had no free voice for it
+  std::string clip;
+  std::string source;
+  float volumeScale = 1.0f;
+  float volume = 1.0f;
+  bool loop = false;
+  bool oneShot = false;
 };
 
 class AudioBackend {
@@ -46,6 +59,11 @@ class AudioBackend {
   // clock and ignores it; the null backend advances its voices by it, so a headless run ends
   // plays at the same frames every time.
   virtual void Update(double seconds) { (void)seconds; }
+
+  // Holds (true) or releases the whole output: every voice stops where it is and is silent,
+  // and continues from there when released. Each voice's own pause is left as it is. Used
+  // while the window has lost focus.
+  virtual void SetOutputPaused(bool paused) = 0;
 
   // True when sound reaches a device (false for the null backend and for a silent fallback).
   virtual bool HasDevice() const = 0;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-class AudioClip {
+// Clips know the shared pointer that holds them, so a caller that has only a reference (a
+// setting read from a record) can still hand the clip to a backend that keeps it alive.
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   static constexpr int kDefaultSampleRate = 44100;
   static constexpr int kDefaultChannels = 2;

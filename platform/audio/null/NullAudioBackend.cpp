@@ -42,7 +42,7 @@ void NullAudioBackend::StopVoice(VoiceId voice) { voices_.erase(voice); }
 bool NullAudioBackend::IsVoiceActive(VoiceId voice) const { return voices_.contains(voice); }
 
 void NullAudioBackend::Update(double seconds) {
-  if (seconds <= 0.0) return;
+  if (seconds <= 0.0 || outputPaused_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Live& live = it->second;
     bool ended = false;

@@ -17,16 +17,7 @@
 
 namespace engine {
 
-// One play as it was started.
-struct NullPlay {
-  VoiceId voice = kNoVoice;
-  std::string clip;
-  std::string source;
-  float volumeScale = 1.0f;
-  float volume = 1.0f;
-  bool loop = false;
-  bool oneShot = false;
-};
+using NullPlay = PlayRecord;
 
 // A live voice as it stands now.
 struct NullVoiceState {
@@ -46,8 +37,10 @@ class NullAudioBackend final : public AudioBackend {
   void StopVoice(VoiceId voice) override;
   bool IsVoiceActive(VoiceId voice) const override;
   // Moves every unpaused voice on; a voice that is not looping ends when it passes its clip's
-  // length, a looping one wraps.
+  // length, a looping one wraps. Nothing moves while the output is held.
   void Update(double seconds) override;
+  void SetOutputPaused(bool paused) override { outputPaused_ = paused; }
+  bool OutputPaused() const { return outputPaused_; }
   bool HasDevice() const override { return false; }
 
   // Every play since construction or the last ClearPlays, oldest first.
@@ -68,6 +61,7 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<NullPlay> plays_;
   std::function<void(const NullPlay&)> listener_;
   VoiceId nextVoice_ = 1;
+  bool outputPaused_ = false;
 };
 
 }  // namespace engine

@@ -41,10 +41,11 @@ SdlAudioBackend::SdlAudioBackend() {
     gDeviceTaken = true;
     Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, kNoVoice);
+    held_.assign(kChannels, false);
   }
   if (!open_) {
     silent_ = std::make_unique<NullAudioBackend>();
-    LogWarning("audio: no sound device (" + reason + "); the game runs silently");
+    LogWarning("audio: no output device (" + reason + "); running silent");
   }
 }
 
@@ -132,8 +133,16 @@ VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& 
     }
     return kNoVoice;
   }
-  Mix_Volume(channel, ToMixVolume(start.volume));
-  if (Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) < 0) {
+  // While the output is held a new play waits, paused, for it to be released; it starts at
+  // volume 0 so a buffer mixed before the pause is silent.
+  Mix_Volume(channel, outputHeld_ ? 0 : ToMixVolume(start.volume));
+  const bool started = Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) >= 0;
+  held_[static_cast<std::size_t>(channel)] = started && outputHeld_;
+  if (started && outputHeld_) {
+    Mix_Pause(channel);
+    Mix_Volume(channel, ToMixVolume(start.volume));
+  }
+  if (!started) {
     LogWarning("audio: cannot play clip '" + clip->Name() + "': " + Mix_GetError());
     return kNoVoice;
   }
@@ -159,17 +168,28 @@ void SdlAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
 
 void SdlAudioBackend::PauseVoice(VoiceId voice) {
   if (!open_) return silent_->PauseVoice(voice);
-  if (const int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+  const int ch = ChannelOf(voice);
+  if (ch < 0) return;
+  // A voice the hold paused stays paused when the hold ends.
+  if (held_[static_cast<std::size_t>(ch)]) held_[static_cast<std::size_t>(ch)] = false;
+  else Mix_Pause(ch);
 }
 
 void SdlAudioBackend::ResumeVoice(VoiceId voice) {
   if (!open_) return silent_->ResumeVoice(voice);
-  if (const int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+  const int ch = ChannelOf(voice);
+  if (ch < 0 || !Mix_Paused(ch) || held_[static_cast<std::size_t>(ch)]) return;
+  // Under a hold the voice resumes only when the hold ends.
+  if (outputHeld_) held_[static_cast<std::size_t>(ch)] = true;
+  else Mix_Resume(ch);
 }
 
 void SdlAudioBackend::StopVoice(VoiceId voice) {
   if (!open_) return silent_->StopVoice(voice);
-  if (const int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+  if (const int ch = ChannelOf(voice); ch >= 0) {
+    Mix_HaltChannel(ch);
+    held_[static_cast<std::size_t>(ch)] = false;
+  }
 }
 
 bool SdlAudioBackend::IsVoiceActive(VoiceId voice) const {
@@ -179,6 +199,24 @@ bool SdlAudioBackend::IsVoiceActive(VoiceId voice) const {
 
 void SdlAudioBackend::Update(double seconds) {
   if (!open_) silent_->Update(seconds);
+}
+
+void SdlAudioBackend::SetOutputPaused(bool paused) {
+  if (!open_) return silent_->SetOutputPaused(paused);
+  if (paused == outputHeld_) return;
+  outputHeld_ = paused;
+  // SDL_mixer 2.6 cannot pause its device, so the hold pauses every channel that sounds and
+  // remembers which, leaving the ones the game paused itself paused afterwards.
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const auto i = static_cast<std::size_t>(ch);
+    if (paused && Mix_Playing(ch) && !Mix_Paused(ch)) {
+      Mix_Pause(ch);
+      held_[i] = true;
+    } else if (!paused && held_[i]) {
+      Mix_Resume(ch);
+      held_[i] = false;
+    }
+  }
 }
 
 int SdlAudioBackend::ChannelVolumeOf(VoiceId voice) const {

@@ -38,6 +38,7 @@ class SdlAudioBackend final : public AudioBackend {
   void StopVoice(VoiceId voice) override;
   bool IsVoiceActive(VoiceId voice) const override;
   void Update(double seconds) override;
+  void SetOutputPaused(bool paused) override;
   bool HasDevice() const override { return open_; }
 
   // SDL_mixer's current volume (0..128) of the channel a live voice plays on, or -1 when the
@@ -57,6 +58,8 @@ class SdlAudioBackend final : public AudioBackend {
 
   bool open_ = false;
   bool warnedFull_ = false;
+  bool outputHeld_ = false;
+  std::vector<bool> held_;  // channels paused by the output hold, resumed when it ends
   std::unique_ptr<NullAudioBackend> silent_;
   std::unordered_map<const AudioClip*, Chunk> chunks_;
   std::vector<VoiceId> channelOwner_;

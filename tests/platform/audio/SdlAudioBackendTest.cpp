@@ -95,7 +95,7 @@ void ExpectSilentFallback(SdlAudioBackend& backend, const LogCapture& log) {
   backend.Update(1.0);
   EXPECT_FALSE(source.IsPlaying());
   ASSERT_EQ(log.warnings.size(), 1u) << "said once, not once per play";
-  EXPECT_NE(log.warnings[0].find("no sound device"), std::string::npos) << log.warnings[0];
+  EXPECT_NE(log.warnings[0].find("no output device"), std::string::npos) << log.warnings[0];
 }
 
 TEST(SdlAudioBackend, WithoutADeviceItRunsSilentlyAndSaysSoOnce) {
