@@ -18,10 +18,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-namespace engine {
-class GameObject;
-class ParticleSystem;
-}  // namespace engine
+#include "platform/engine/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 
 class TargetController;
 class DynamicKnifeController;

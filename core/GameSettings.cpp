@@ -189,6 +189,18 @@ BodySettings ReadBody(Node& parent, const std::string& key, BodySettings fallbac
   return body;
 }
 
+TargetPieceSettings ReadPiece(Node& p, const SettingsReferences& refs) {
+  TargetPieceSettings piece;
+  piece.sprite = p.String("sprite");
+  RequireSprite(p, "sprite", piece.sprite, refs);
+  piece.mass = p.Float("mass", piece.mass);
+  piece.gravityScale = p.Float("gravityScale", piece.gravityScale);
+  piece.direction = p.Float("direction", piece.direction);
+  if (!(piece.mass > 0.0f)) p.Fail("mass", "must be positive");
+  p.RejectUnknown();
+  return piece;
+}
+
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
   std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -256,14 +268,7 @@ GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsR
     s.target.sprite = t.String("sprite", s.target.sprite);
     RequireSprite(t, "sprite", s.target.sprite, refs);
     for (Node& p : t.Objects("pieces", false)) {
-      TargetPieceSettings piece;
-      piece.sprite = p.String("sprite");
-      RequireSprite(p, "sprite", piece.sprite, refs);
-      piece.mass = p.Float("mass", piece.mass);
-      piece.gravityScale = p.Float("gravityScale", piece.gravityScale);
-      if (!(piece.mass > 0.0f)) p.Fail("mass", "must be positive");
-      p.RejectUnknown();
-      s.target.pieces.push_back(piece);
+      s.target.pieces.push_back(ReadPiece(p, refs));
     }
     t.RejectUnknown();
   }
@@ -271,9 +276,7 @@ GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsR
   s.staticKnife = ReadBody(top, "staticKnife", {"knife_kitchen", {0.3f, 1.4f}}, refs);
   s.obstacle = ReadBody(top, "obstacle", {"obstacle_apple", {0.5f, 0.5f}}, refs);
   s.coin = ReadBody(top, "coin", {"coin", {0.45f, 0.45f}}, refs);
-  s.coinPieces = top.Strings("coinPieces");
-  for (std::size_t i = 0; i < s.coinPieces.size(); ++i)
-    RequireSprite(top, "coinPieces[" + std::to_string(i) + "]", s.coinPieces[i], refs);
+  for (Node& p : top.Objects("coinPieces", false)) s.coinPieces.push_back(ReadPiece(p, refs));
 
   // Ordinary stages.
   std::vector<Node> normals = top.Objects("listNormalStateConfig", true);

@@ -37,6 +37,9 @@ struct TargetPieceSettings {
   std::string sprite;
   float mass = 1.0f;
   float gravityScale = 1.0f;
+  // Where the piece lies from the target's centre, in degrees counter-clockwise from right: the
+  // piece's object sits a hair off the centre that way, so the break pushes it outwards.
+  float direction = 90.0f;
 };
 
 struct TargetSettings {
@@ -77,7 +80,7 @@ struct GameSettings {
   BodySettings staticKnife;
   BodySettings obstacle;
   BodySettings coin;
-  std::vector<std::string> coinPieces;
+  std::vector<TargetPieceSettings> coinPieces;
 
   std::vector<NormalStageSettings> listNormalStateConfig;
   std::vector<BossStageSettings> listBossStateConfig;

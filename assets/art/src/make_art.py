@@ -52,12 +52,25 @@ def kind_of(name):
     return "ui"
 
 
+# Where each world picture is held: a knife by the point that ends up on the target's rim (the
+# tip goes a third of a unit into the wood), rim objects by their foot, so an object placed on a
+# rim point stands on the rim. Everything else by its centre.
+def pivot_of(name):
+    if re.match(r"knife_(?!locked)", name):
+        return [0.5, 0.79]
+    if name.startswith("obstacle_"):
+        return [0.5, 0.14]
+    if name == "coin" or name.startswith("coin_piece"):
+        return [0.5, 0.1]
+    return [0.5, 0.5]
+
+
 def manifest(files, knife_infos):
     sprites = {}
     knife_by_name = {i["name"]: i for i in knife_infos}
     for f in sorted(files):
         name = f[:-4]
-        entry = {"file": f, "pivot": [0.5, 0.5], "kind": kind_of(name)}
+        entry = {"file": f, "pivot": pivot_of(name), "kind": kind_of(name)}
         piece = re.match(r"(.*)_piece([0-9]+)$", name)
         if piece:
             entry["pieceOf"] = piece.group(1)
@@ -81,6 +94,10 @@ def main():
     files += targets.boss_saw(OUT)
     files += targets.boss_boulder(OUT)
     files += targets.boss_donut(OUT)
+    # An empty picture for a piece slot that a target with fewer pieces leaves unused.
+    with open(os.path.join(OUT, "piece_none.svg"), "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8"></svg>\n')
+    files.append("piece_none.svg")
     knife_infos = knives.all_knives(OUT)
     assert sorted(KNIFE_ORDER) == sorted(i["name"] for i in knife_infos), "every knife needs a collection place"
     files += [i["file"] for i in knife_infos] + ["knife_locked.svg", "icon_knife_counter.svg"]

@@ -1,0 +1,44 @@
+#pragma once
+// The headless driver: runs the game without a window on a fixed frame time and a simulated
+// clock, takes a script of actions and writes a trace of what happened as JSON lines. The same
+// script, seed and frame time give the same trace, byte for byte.
+//
+// Script: one action per line; '#' starts a comment.
+//   frames N            run N frames
+//   seconds S           run frames until S seconds of frame time have passed
+//   tap [X Y]           a quick touch at screen pixel X, Y (y down; default the lower middle)
+//   press NAME          click the active button whose object is named NAME
+//   back                the back key
+//   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
+//   tz ZONE             the device's time zone (a name or a POSIX TZ text)
+//   network on|off      network reachability
+//   screenshot FILE     save the next frame as a PNG
+//   dump                write the game's state into the trace
+//   quit                quit as the player would
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ScriptAction {
+  enum class Kind { Frames, Seconds, Tap, Press, Back, ClockAdvance, ClockSet, TimeZone, Network, Screenshot, Dump, Quit };
+  Kind kind;
+  int line = 0;
+  double number = 0.0;
+  float x = 540.0f, y = 1500.0f;
+  std::string text;
+};
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a script; a bad line throws ScriptError naming the file, the line and what is wrong.
+std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName);
+std::vector<ScriptAction> LoadScript(const std::filesystem::path& file);
+
+bool ScriptTakesScreenshots(const std::vector<ScriptAction>& script);

@@ -1,0 +1,117 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool ParseInt(std::string_view text, int& out, int min, int max) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const auto x = text.find('x');
+  return x != std::string_view::npos && ParseInt(text.substr(0, x), width, 64, 16384) &&
+         ParseInt(text.substr(x + 1), height, 64, 16384);
+}
+
+}  // namespace
+
+const char* HelpText() {
+  return "Usage: zuzod [OPTION]...\n"
+         "Throw knives into a turning target; do not hit the knives already in it.\n"
+         "\n"
+         "  --size=WxH          window size in points (default 540x960)\n"
+         "  --fullscreen        start in desktop fullscreen (F11 toggles)\n"
+         "  --data-dir=DIR      keep the saved game in DIR\n"
+         "  --settings=DIR      read knifegame.json from DIR instead of the shipped one\n"
+         "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
+         "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
+         "  --offline           behave as if there were no network\n"
+         "  --headless          run without a window or sound device\n"
+         "  --script=FILE       headless: run the actions in FILE (see README)\n"
+         "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
+         "  --seed=N            headless: start the simulated tick count at N\n"
+         "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
+         "  --help              display this help and exit\n"
+         "  --version           output version information and exit\n";
+}
+
+ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view value;
+    bool hasValue = false;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasValue = true;
+    }
+    auto needValue = [&](std::string_view name) -> bool {
+      if (hasValue) return true;
+      if (i + 1 < argc) {
+        value = argv[++i];
+        return true;
+      }
+      error = "zuzod: option '" + std::string(name) + "' requires an argument; try 'zuzod --help'";
+      return false;
+    };
+    auto bad = [&](std::string_view rule) {
+      error = "zuzod: invalid argument '" + std::string(value) + "' for '" + std::string(arg) + "': " + std::string(rule);
+      return ParseResult::Error;
+    };
+    if (arg == "--help") return ParseResult::Help;
+    if (arg == "--version") return ParseResult::Version;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--offline") {
+      options.offline = true;
+    } else if (arg == "--size") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");
+    } else if (arg == "--data-dir") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.dataDir = value;
+    } else if (arg == "--settings") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.settingsDir = value;
+    } else if (arg == "--safe-area") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.safeArea = value;
+    } else if (arg == "--script") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.script = value;
+    } else if (arg == "--trace") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.trace = value;
+    } else if (arg == "--seed") {
+      if (!needValue(arg)) return ParseResult::Error;
+      std::uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (ec != std::errc() || end != value.data() + value.size()) return bad("expected a whole number");
+      options.seed = seed;
+    } else if (arg == "--frame-time") {
+      if (!needValue(arg)) return ParseResult::Error;
+      float seconds = 0.0f;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      if (ec != std::errc() || end != value.data() + value.size() || !(seconds > 0.0f && seconds <= 0.25f))
+        return bad("expected seconds between 0 and 0.25");
+      options.frameTime = seconds;
+    } else {
+      error = "zuzod: unrecognized option '" + std::string(argv[i]) + "'; try 'zuzod --help'";
+      return ParseResult::Error;
+    }
+  }
+  if ((!options.script.empty() || !options.trace.empty()) && !options.headless) {
+    error = "zuzod: --script and --trace need --headless";
+    return ParseResult::Error;
+  }
+  return ParseResult::Run;
+}

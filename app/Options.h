@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the program, GNU style.
+
+#include <cstdint>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  bool fullscreen = false;
+  bool offline = false;        // network reachability forced off
+  int width = 540;             // window size in screen points
+  int height = 960;
+  std::string dataDir;         // where the preferences live (default: the user's data folder)
+  std::string settingsDir;     // where knifegame.json is read from (default: the shipped one)
+  std::string safeArea;        // "x,y,width,height" override of the safe area, in pixels
+  // The headless driver.
+  std::string script;          // actions to run; without one a headless run plays 60 frames
+  std::string trace;           // where the trace goes ("-" for standard output)
+  std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
+  float frameTime = 1.0f / 60.0f;
+};
+
+enum class ParseResult { Run, Help, Version, Error };
+
+// Fills `options`; on Error, `error` holds the one line to print.
+ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+const char* HelpText();

@@ -1,0 +1,9 @@
+#pragma once
+// The game as a program: builds the engine with the services of the chosen backend (a real
+// window, sound and the user's folders; or headless with simulated devices), loads the content,
+// registers the scenes and runs the frame loop or the driver.
+
+#include "app/Options.h"
+
+// Runs the game; returns the exit status.
+int RunProgram(const Options& options, const char* programPath);

@@ -1,0 +1,117 @@
+#include "audio/SoundManager.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace knifeByTolvrin {
+
+engine::Event<bool> SoundManager::MuteStatusChanged;
+engine::Event<bool> SoundManager::MusicStatusChanged;
+engine::Handle<SoundManager> SoundManager::instance_;
+
+void SoundManager::OnCreate() {
+  if (gameObject().IsTemplate()) return;
+  if (instance_) {
+    engine::DestroyImmediate(&gameObject());
+    return;
+  }
+  instance_ = this;
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+void SoundManager::OnDestroy() {
+  if (instance_ == this) instance_.Reset();
+}
+
+void SoundManager::OnStart() { SetMute(IsMuted()); }
+
+engine::AudioSource* SoundManager::AudioSource() {
+  if (!audioSource_) audioSource_ = gameObject().GetComponent<engine::AudioSource>();
+  return audioSource_.Get();
+}
+
+SoundManager::Sound* SoundManager::Find(std::string_view name) {
+  for (Sound* sound : {&background, &button, &throwKnife, &hitTarget, &hitCoin, &finishState, &bossExplode,
+                       &gameOver, &rewarded, &unlock, &tick})
+    if (sound->name == name) return sound;
+  return nullptr;
+}
+
+void SoundManager::PlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
+  StartRoutine(CRPlaySound(sound, autoScaleVolume, maxVolumeScale));
+}
+
+engine::Routine SoundManager::CRPlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
+  if (sound.simultaneousPlayCount > kMaxOverlap - 1) co_return;
+  ++sound.simultaneousPlayCount;
+  float volume = maxVolumeScale;
+  if (autoScaleVolume && sound.simultaneousPlayCount >= 1)
+    volume = maxVolumeScale / static_cast<float>(sound.simultaneousPlayCount);
+  engine::AudioSource* source = AudioSource();
+  if (source && sound.clip) source->PlayOneShot(sound.clip, volume);
+  const float length = sound.clip ? static_cast<float>(sound.clip->LengthSeconds()) : 0.0f;
+  co_await engine::WaitForSeconds(0.7f * length);
+  --sound.simultaneousPlayCount;
+}
+
+void SoundManager::PlayMusic(Sound& music, bool loop) {
+  if (IsMusicOff()) return;
+  engine::AudioSource* source = AudioSource();
+  if (!source) return;
+  source->SetClip(music.clip);
+  source->SetLoop(loop);
+  source->Play();
+  musicState_ = PlayingState::Playing;
+}
+
+void SoundManager::PauseMusic() {
+  if (musicState_ != PlayingState::Playing) return;
+  if (engine::AudioSource* source = AudioSource()) source->Pause();
+  musicState_ = PlayingState::Paused;
+}
+
+void SoundManager::ResumeMusic() {
+  if (musicState_ != PlayingState::Paused) return;
+  if (engine::AudioSource* source = AudioSource()) source->UnPause();
+  musicState_ = PlayingState::Playing;
+}
+
+void SoundManager::StopMusic() {
+  if (engine::AudioSource* source = AudioSource()) source->Stop();
+  musicState_ = PlayingState::Stopped;
+}
+
+bool SoundManager::IsMuted() const { return engine::PlayerPrefs::GetInt(MUTE_PREF_KEY, 0) == MUTED; }
+
+bool SoundManager::IsMusicOff() const { return engine::PlayerPrefs::GetInt(MUSIC_PREF_KEY, 1) == MUSIC_OFF; }
+
+void SoundManager::ToggleMute() {
+  const bool muted = IsMuted();
+  if (muted) {
+    engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, UN_MUTED);
+    MuteStatusChanged.Raise(false);
+  } else {
+    engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, MUTED);
+    MuteStatusChanged.Raise(true);
+  }
+  SetMute(!muted);
+}
+
+void SoundManager::ToggleMusic() {
+  if (IsMusicOff()) {
+    engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_ON);
+    if (musicState_ == PlayingState::Paused) ResumeMusic();
+    MusicStatusChanged.Raise(true);
+  } else {
+    engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_OFF);
+    if (musicState_ == PlayingState::Playing) PauseMusic();
+    MusicStatusChanged.Raise(false);
+  }
+}
+
+void SoundManager::SetMute(bool isMuted) {
+  if (engine::AudioSource* source = AudioSource()) source->SetMute(isMuted);
+}
+
+}  // namespace knifeByTolvrin

@@ -1,0 +1,78 @@
+#pragma once
+// The one persistent player of the game's named sounds. Each play is a one-shot on the manager's
+// own audio source; at most seven plays of one sound overlap, and overlapping plays are quieter
+// (a burst of coins gets softer per coin, not louder). It also keeps the mute and music switches
+// in the preference store and runs a small music player on the same source.
+
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace knifeByTolvrin {
+
+class SoundManager : public engine::Component {
+ public:
+  static constexpr const char* MUTE_PREF_KEY = "MutePreference";
+  static constexpr int MUTED = 1;
+  static constexpr int UN_MUTED = 0;
+  static constexpr const char* MUSIC_PREF_KEY = "MusicPreference";
+  static constexpr int MUSIC_OFF = 0;
+  static constexpr int MUSIC_ON = 1;
+  static constexpr int kMaxOverlap = 7;
+
+  struct Sound {
+    std::string name;  // for logs and traces
+    engine::AudioClipPtr clip;
+    int simultaneousPlayCount = 0;
+  };
+  enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
+
+  static engine::Event<bool> MuteStatusChanged;   // isMuted
+  static engine::Event<bool> MusicStatusChanged;  // isOn
+
+  static SoundManager* Instance() { return instance_.Get(); }
+
+  // --- scene settings: the named sounds ---
+  Sound background{"background"}, button{"button"}, throwKnife{"throwKnife"}, hitTarget{"hitTarget"},
+      hitCoin{"hitCoin"}, finishState{"finishState"}, bossExplode{"bossExplode"}, gameOver{"gameOver"},
+      rewarded{"rewarded"}, unlock{"unlock"}, tick{"tick"};
+
+  // Looks the source up on first use, and again whenever the kept one is gone.
+  engine::AudioSource* AudioSource();
+  PlayingState musicState() const { return musicState_; }
+
+  void PlaySound(Sound& sound, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+  void PlayMusic(Sound& music, bool loop = true);
+  void PauseMusic();
+  void ResumeMusic();
+  void StopMusic();
+  bool IsMuted() const;
+  bool IsMusicOff() const;
+  void ToggleMute();
+  void ToggleMusic();
+  void SetMute(bool isMuted);
+
+  // The named sound with this name, or null (used by the settings loader and the driver).
+  Sound* Find(std::string_view name);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine CRPlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale);
+
+  static engine::Handle<SoundManager> instance_;
+  engine::Handle<engine::AudioSource> audioSource_;
+  PlayingState musicState_ = PlayingState::Stopped;
+};
+
+}  // namespace knifeByTolvrin

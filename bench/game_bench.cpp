@@ -1,0 +1,107 @@
+// The game's own frames, headless: a frame of steady play (the target turning, a knife waiting,
+// the screens rewritten) with the allocations it makes (expected 0), and the frame in which the
+// game scene is loaded again for the next stage (it must fit in a 60 Hz frame with room to spare).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/GameManagerKnife.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiOverlay.h"
+#include "scenes/GameContent.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Game {
+  engine::NullRenderDevice device{{1080.0f, 1920.0f}};
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<GameContent> content;
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::Physics2D> physics;
+  std::unique_ptr<engine::FrameRenderer> renderer;
+  std::unique_ptr<engine::UiOverlay> overlay;
+
+  Game() {
+    engine::SetStderrLogging(false);
+    engine = std::make_unique<engine::Engine>();
+    engine::Camera::SetScreenSize({1080.0f, 1920.0f});
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{engine::AudioOutput::Recording});
+    content = GameContent::Load(device, audio->sounds(), ZUZOD_ASSETS_DIR);
+    physics = std::make_unique<engine::Physics2D>();
+    renderer = std::make_unique<engine::FrameRenderer>(*engine, device);
+    overlay = std::make_unique<engine::UiOverlay>(*renderer);
+    RegisterGameScenes(*content);
+    engine->LoadSceneNow(kGameSceneName);
+    for (int i = 0; i < 40; ++i) engine->Step(kFrame);
+  }
+  ~Game() {
+    overlay.reset();
+    renderer.reset();
+    physics.reset();
+    audio.reset();
+    engine.reset();
+  }
+  void Play() {
+    if (engine::Button* play = engine::Button::FindByName("PlayBtn")) play->Click();
+    for (int i = 0; i < 40; ++i) engine->Step(kFrame);
+  }
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+  Game game;
+  game.Play();
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load();
+    game.engine->Step(kFrame);
+    allocations += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StageChangeFrame(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.engine->LoadScene(kGameSceneName);
+    state.ResumeTiming();
+    game.engine->Step(kFrame);  // the frame that replaces the scene and builds the next stage
+    state.PauseTiming();
+    for (int i = 0; i < 20; ++i) game.engine->Step(kFrame);  // rim objects placed one per frame
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StageChangeFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#pragma once
+// Everything the scenes are assembled from: the validated settings, the pictures and the sounds.
+// Loaded once at start-up (a broken settings file stops the program before any scene exists)
+// and shared by every scene load, so a stage change reads no file.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameSettings.h"
+#include "platform/audio/synth/SoundLibrary.h"
+#include "platform/render/SpriteLibrary.h"
+
+namespace engine {
+class RenderDevice;
+}
+
+struct GameContent {
+  std::filesystem::path assets;  // the assets folder
+  std::shared_ptr<const GameSettings> settings;
+  engine::SpriteLibrary sprites;
+  const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
+
+  // Loads the pictures and the settings file from `assets` (settings from `settingsDir` when
+  // given) and checks the settings against the pictures and `sounds`, which must outlive the
+  // content. Throws SettingsError with one line naming the file, the field and the rule.
+  static std::unique_ptr<GameContent> Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,
+                                           const std::filesystem::path& assets,
+                                           const std::filesystem::path& settingsDir = {});
+
+  const engine::Sprite* Sprite(const std::string& name) const { return sprites.Get(name); }
+};
+
+// The assets folder: ZUZOD_ASSETS if set, else next to the program (../assets or ./assets),
+// else the source tree the program was built from.
+std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPath);
+
+// The names of the game's scenes.
+inline constexpr const char* kGameSceneName = "knifegame";
+inline constexpr int kGameSceneIndex = 1;
+
+// Registers the game's scenes with the engine; they build from `content`, which must outlive them.
+void RegisterGameScenes(const GameContent& content);

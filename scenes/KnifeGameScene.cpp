@@ -1,0 +1,302 @@
+#include "scenes/KnifeGameScene.h"
+
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "core/GameManagerKnife.h"
+#include "core/StateManager.h"
+#include "economy/CharacterManager.h"
+#include "economy/CoinManager.h"
+#include "field/CoinController.h"
+#include "field/DynamicKnifeController.h"
+#include "field/RimObjects.h"
+#include "field/TargetController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TagsAndLayers.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "scenes/GameContent.h"
+#include "services/Authentication.h"
+#include "ui/UIManagerKnife.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// Drawing order of the play field, back to front.
+enum SortingOrder : int {
+  kBackdrop = -100,
+  kPieces = 5,
+  kTarget = 10,
+  kRimObjects = 15,
+  kKnives = 20,
+  kEffects = 30,
+};
+
+// How far a piece's object sits off its parent's centre: enough to give the break a direction,
+// too little to see.
+constexpr float kPieceOffset = 0.02f;
+constexpr float kKnifeGravity = 3.0f;
+
+engine::SpriteRenderer* AddSprite(GameObject& object, const GameContent& content, const std::string& sprite,
+                                  int order) {
+  auto* renderer = object.AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = content.Sprite(sprite);
+  renderer->sortingOrder = order;
+  return renderer;
+}
+
+engine::Rigidbody2D* AddBody(GameObject& object, engine::RigidbodyType2D type, float gravityScale, float mass = 1.0f) {
+  auto* body = object.AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(type);
+  body->SetGravityScale(gravityScale);
+  body->SetMass(mass);
+  return body;
+}
+
+// A piece of something that breaks apart: inactive until the break, a hair off the centre
+// in its own direction.
+engine::Rigidbody2D* AddPiece(GameObject& parent, const GameContent& content, const TargetPieceSettings& piece,
+                              const std::string& name, int order) {
+  GameObject* object = GameObject::Create(name, &parent);
+  const float radians = piece.direction * engine::kDegToRad;
+  object->transform().SetLocalPosition({std::cos(radians) * kPieceOffset, std::sin(radians) * kPieceOffset, 0.0f});
+  AddSprite(*object, content, piece.sprite, order);
+  auto* body = AddBody(*object, engine::RigidbodyType2D::Kinematic, piece.gravityScale, piece.mass);
+  object->SetActive(false);
+  return body;
+}
+
+GameObject* BuildCamera() {
+  GameObject* object = GameObject::Create("Main Camera");
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->orthographicSize = 5.0f;
+  camera->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
+  return object;
+}
+
+TargetController* BuildTarget(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject* object = GameObject::Create("Target");
+  object->transform().SetPosition(s.target.position);
+  AddSprite(*object, content, s.target.sprite, kTarget);
+  auto* circle = object->AddComponent<engine::CircleCollider2D>();
+  circle->SetRadius(s.target.radius);
+  auto* target = object->AddComponent<TargetController>();
+  target->minRotatingAngle = s.target.minRotatingAngle;
+  target->maxRotatingAngle = s.target.maxRotatingAngle;
+  for (std::size_t i = 0; i < s.target.pieces.size(); ++i)
+    target->brokenPieces.push_back(AddPiece(*object, content, s.target.pieces[i], "Piece" + std::to_string(i), kPieces));
+  return target;
+}
+
+// The collider of a knife covers the part of the handle that stands out of the wood, on the
+// side away from the tip.
+engine::BoxCollider2D* AddKnifeCollider(GameObject& object, Vec2 size, float towardsHandle) {
+  auto* box = object.AddComponent<engine::BoxCollider2D>();
+  box->SetSize(size);
+  box->SetOffset({0.0f, towardsHandle * (size.y * 0.5f + 0.25f)});
+  box->SetIsTrigger(true);
+  return box;
+}
+
+GameObject* BuildKnifeTemplate(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject* object = GameObject::CreateTemplate("Knife");
+  object->SetTag("Finish");
+  AddSprite(*object, content, s.knife.sprite, kKnives);
+  AddKnifeCollider(*object, s.knife.size, -1.0f);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
+  object->AddComponent<DynamicKnifeController>();
+  return object;
+}
+
+GameObject* BuildStaticKnifeTemplate(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject* object = GameObject::CreateTemplate("StaticKnife");
+  object->SetTag("Finish");
+  // Placed with its up axis pointing away from the centre: the picture is turned so that the
+  // tip goes into the wood.
+  AddSprite(*object, content, s.staticKnife.sprite, kRimObjects)->flipY = true;
+  AddKnifeCollider(*object, s.staticKnife.size, 1.0f);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
+  object->AddComponent<StaticKnifeController>();
+  return object;
+}
+
+GameObject* BuildObstacleTemplate(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject* object = GameObject::CreateTemplate("Obstacle");
+  object->SetTag("Finish");
+  AddSprite(*object, content, s.obstacle.sprite, kRimObjects);
+  const float w = s.obstacle.size.x * 0.5f, h = s.obstacle.size.y;
+  auto* edge = object->AddComponent<engine::EdgeCollider2D>();
+  edge->SetPoints({{-w, 0.0f}, {-w, h}, {w, h}, {w, 0.0f}});
+  edge->SetIsTrigger(true);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, 2.5f);
+  object->AddComponent<ObstacleController>();
+  return object;
+}
+
+GameObject* BuildCoinTemplate(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject* object = GameObject::CreateTemplate("Coin");
+  // Coins never stop the aim rays.
+  object->SetLayer(engine::Layers::kIgnoreRaycast);
+  AddSprite(*object, content, s.coin.sprite, kRimObjects);
+  auto* box = object->AddComponent<engine::BoxCollider2D>();
+  box->SetSize(s.coin.size);
+  box->SetOffset({0.0f, s.coin.size.y * 0.5f});
+  box->SetIsTrigger(true);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, 2.0f, 0.3f);
+  auto* coin = object->AddComponent<CoinController>();
+  for (std::size_t i = 0; i < s.coinPieces.size(); ++i)
+    coin->coinPieces.push_back(AddPiece(*object, content, s.coinPieces[i], "CoinPiece" + std::to_string(i), kRimObjects));
+  return object;
+}
+
+// --- effects ---
+
+GameObject* BuildEffectTemplate(const GameContent& content, const char* name, const char* sprite) {
+  GameObject* object = GameObject::CreateTemplate(name);
+  auto* particles = object->AddComponent<engine::ParticleSystem>();
+  particles->sprite = content.Sprite(sprite);
+  particles->sortingOrder = kEffects;
+  return object;
+}
+
+GameObject* BuildHitEffect(const GameContent& content) {
+  GameObject* object = BuildEffectTemplate(content, "HitEffect", "particle_wood_chip");
+  auto* p = object->GetComponent<engine::ParticleSystem>();
+  p->duration = 0.4f;
+  p->startLifetime = {0.25f, 0.45f};
+  p->startSpeed = {2.5f, 5.0f};
+  p->startSize = {0.10f, 0.2f};
+  p->angularVelocity = {-540.0f, 540.0f};
+  p->startColor = {0.93f, 0.76f, 0.5f, 1.0f};
+  p->endColor = {0.75f, 0.55f, 0.3f, 0.0f};
+  p->gravity = {0.0f, -14.0f};
+  p->bursts = {{0.0f, 10}};
+  p->shape = engine::ParticleSystem::Shape::Cone;
+  p->shapeAngle = 70.0f;
+  p->maxParticles = 24;
+  return object;
+}
+
+GameObject* BuildCoinEffect(const GameContent& content) {
+  GameObject* object = BuildEffectTemplate(content, "CoinEffect", "particle_sparkle");
+  auto* p = object->GetComponent<engine::ParticleSystem>();
+  p->duration = 0.6f;
+  p->startLifetime = {0.35f, 0.6f};
+  p->startSpeed = {1.5f, 4.0f};
+  p->startSize = {0.12f, 0.26f};
+  p->angularVelocity = {-360.0f, 360.0f};
+  p->startColor = {1.0f, 0.86f, 0.3f, 1.0f};
+  p->endColor = {1.0f, 0.95f, 0.6f, 0.0f};
+  p->endSize = 0.4f;
+  p->bursts = {{0.0f, 14}};
+  p->blend = engine::BlendMode::Additive;
+  p->maxParticles = 24;
+  return object;
+}
+
+GameObject* BuildBossEffect(const GameContent& content) {
+  GameObject* object = BuildEffectTemplate(content, "BossExplosion", "particle_spark");
+  auto* p = object->GetComponent<engine::ParticleSystem>();
+  p->duration = 1.2f;
+  p->startLifetime = {0.6f, 1.1f};
+  p->startSpeed = {3.0f, 9.0f};
+  p->startSize = {0.2f, 0.45f};
+  p->angularVelocity = {-300.0f, 300.0f};
+  p->startColor = {1.0f, 0.7f, 0.25f, 1.0f};
+  p->endColor = {0.9f, 0.2f, 0.1f, 0.0f};
+  p->endSize = 0.3f;
+  p->gravity = {0.0f, -6.0f};
+  p->bursts = {{0.0f, 40}, {0.12f, 24}};
+  p->shapeRadius = 0.6f;
+  p->blend = engine::BlendMode::Additive;
+  p->maxParticles = 72;
+  return object;
+}
+
+}  // namespace
+
+void BuildPersistentManagers(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  GameObject::Create("StateManager")->AddComponent<knifeByTolvrin::StateManager>();
+  GameObject::Create("CoinManager")->AddComponent<knifeByTolvrin::CoinManager>()->initialCoins = s.initialCoins;
+
+  GameObject* sounds = GameObject::Create("SoundManager");
+  sounds->AddComponent<engine::AudioSource>();
+  auto* manager = sounds->AddComponent<knifeByTolvrin::SoundManager>();
+  for (const auto& [name, recipe] : s.sounds) {
+    if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
+  }
+
+  // The knife collection: each entry an inactive object whose first child shows the knife.
+  GameObject* collection = GameObject::Create("CharacterManager");
+  auto* characters = collection->AddComponent<CharacterManager>();
+  for (std::size_t i = 0; i < s.knives.size(); ++i) {
+    const KnifeEntrySettings& knife = s.knives[i];
+    GameObject* entry = GameObject::Create("Knife" + std::to_string(i), collection);
+    GameObject* picture = GameObject::Create("Picture", entry);
+    picture->AddComponent<engine::Image>()->sprite = content.Sprite(knife.sprite);
+    entry->SetActive(false);
+    characters->characters.push_back(entry);
+  }
+
+  GameObject::Create("Authentication")->AddComponent<Authentication>();
+}
+
+void BuildKnifeGameScene(engine::Scene& scene, const GameContent& content) {
+  (void)scene;
+  const GameSettings& s = *content.settings;
+  BuildPersistentManagers(content);
+
+  BuildCamera();
+  GameObject* backdrop = GameObject::Create("Backdrop");
+  AddSprite(*backdrop, content, "backdrop", kBackdrop);
+
+  GameObject* gameObject = GameObject::Create("GameManager");
+  auto* game = gameObject->AddComponent<GameManagerKnife>();
+  game->testingState = s.testingState;
+  game->knifeDelayTime = s.knifeDelayTime;
+  game->knifeUpSpeed = s.knifeUpSpeed;
+  game->knifeDisableColor = s.knifeDisableColor;
+  game->knifeEnableColor = s.knifeEnableColor;
+  for (const NormalStageSettings& record : s.listNormalStateConfig) {
+    NormalStateConfig config = record.config;
+    config.NormalSprite = content.Sprite(record.sprite);
+    config.BrokenPiece_normal.clear();
+    for (const std::string& piece : record.brokenPieces) config.BrokenPiece_normal.push_back(content.Sprite(piece));
+    game->listNormalStateConfig.push_back(std::move(config));
+  }
+  for (const BossStageSettings& record : s.listBossStateConfig) {
+    BossStateConfig config = record.config;
+    config.BossSprite = content.Sprite(record.sprite);
+    game->listBossStateConfig.push_back(std::move(config));
+  }
+  game->targetControl = BuildTarget(content);
+  game->dynamicKnifePrefab = BuildKnifeTemplate(content);
+  game->staticKnifePrefab = BuildStaticKnifeTemplate(content);
+  game->obstaclePrefab = BuildObstacleTemplate(content);
+  game->coinPrefab = BuildCoinTemplate(content);
+  game->hitTargetParticlePrefab = BuildHitEffect(content);
+  game->coinExplodeParticlePrefab = BuildCoinEffect(content);
+  game->bossExplodeParticlePrefab = BuildBossEffect(content);
+
+  GameObject* uiObject = GameObject::Create("UIManager");
+  auto* ui = uiObject->AddComponent<UIManagerKnife>();
+  GameObject* counterTemplate = GameObject::CreateTemplate("KnifeCounterImage");
+  BuildScreens(content, *game, *ui, *counterTemplate);
+  game->knifeImgPrefab = counterTemplate;
+  game->knifeCountUI = ui->knifeCountUI;
+}

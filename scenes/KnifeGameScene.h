@@ -1,0 +1,23 @@
+#pragma once
+// The game scene "knifegame": the play field (camera, backdrop, target with its pieces), the
+// templates of everything a stage creates, the effect templates, the screens, and the
+// persistent managers (whose later copies remove themselves). Assembled from the settings.
+
+#include "platform/engine/Scene.h"
+
+struct GameContent;
+class GameManagerKnife;
+class UIManagerKnife;
+
+namespace engine {
+class GameObject;
+}
+
+void BuildKnifeGameScene(engine::Scene& scene, const GameContent& content);
+
+// The persistent managers; every scene that needs them creates them, and only the first set lives.
+void BuildPersistentManagers(const GameContent& content);
+
+// The screens of the game scene, wired to the screen manager and the game manager.
+void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
+                  engine::GameObject& knifeCounterTemplate);

@@ -1,0 +1,299 @@
+// The screens of the game scene: home, play, game over, settings, and the cover used for the
+// fades. Layout in canvas units of the 1080 x 1920 portrait reference, y up.
+
+#include <functional>
+
+#include "core/GameManagerKnife.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/GameContent.h"
+#include "scenes/KnifeGameScene.h"
+#include "ui/UIManagerKnife.h"
+
+using engine::Alignment;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kSoft{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr Color kGold{1.0f, 0.82f, 0.28f, 1.0f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+
+// Anchor points of the parent rectangle.
+constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f};
+
+class Layout {
+ public:
+  explicit Layout(const GameContent& content) : content_(content) {}
+
+  // An element anchored at one point of its parent, `pos` from it, of `size`.
+  GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                   Vec2 pivot = {0.5f, 0.5f}) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* rt = object->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return object;
+  }
+
+  // An element covering its whole parent.
+  GameObject* Fill(const std::string& name, GameObject* parent) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    return object;
+  }
+
+  engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor,
+                         Vec2 pos, Vec2 size, Color color = kWhite) {
+    auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
+    image->sprite = sprite.empty() ? nullptr : content_.Sprite(sprite);
+    image->color = color;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+  }
+
+  engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize,
+                      Vec2 anchor, Vec2 pos, Vec2 size, Color color = kWhite,
+                      Alignment alignment = Alignment::MiddleCenter) {
+    auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->shadowOffset = {0.0f, -4.0f};
+    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+    return label;
+  }
+
+  // A button with a background picture and an icon; a press plays the click and runs `action`.
+  engine::Button* Button(const std::string& name, GameObject* parent, const std::string& background,
+                         const std::string& icon, Vec2 anchor, Vec2 pos, Vec2 size, UIManagerKnife& ui,
+                         std::function<void()> action, Vec2 iconSize = {}) {
+    GameObject* object = Node(name, parent, anchor, pos, size);
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = content_.Sprite(background);
+    image->preserveAspect = true;
+    if (!icon.empty()) {
+      const Vec2 inner = iconSize.x > 0.0f ? iconSize : Vec2{size.y * 0.55f, size.y * 0.55f};
+      Picture("Icon", object, icon, kCentre, {}, inner);
+    }
+    auto* button = object->AddComponent<engine::Button>();
+    engine::Handle<UIManagerKnife> screens = &ui;
+    button->onClick.AddListener([screens, action = std::move(action)] {
+      if (UIManagerKnife* manager = screens.Get()) manager->PlayButtonSound();
+      action();
+    });
+    return button;
+  }
+
+  const GameContent& content() const { return content_; }
+
+ private:
+  const GameContent& content_;
+};
+
+constexpr float kDotSize = 44.0f, kBossDotSize = 64.0f, kDotSpacing = 22.0f;
+
+// A row of stage dots: `count` dots, the last one a boss dot when `withBoss`; returns the lit
+// overlays in order.
+std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, int count, bool withBoss) {
+  std::vector<engine::Handle<GameObject>> lit;
+  auto* group = row->AddComponent<engine::HorizontalLayoutGroup>();
+  group->spacing = kDotSpacing;
+  group->childAlignment = Alignment::MiddleLeft;
+  for (int i = 0; i < count; ++i) {
+    const bool boss = withBoss && i == count - 1;
+    const Vec2 size = boss ? Vec2{kBossDotSize, kBossDotSize} : Vec2{kDotSize, kDotSize};
+    GameObject* dot = layout.Node("Dot" + std::to_string(i), row, kCentre, {}, size);
+    auto* base = dot->AddComponent<engine::Image>();
+    base->sprite = layout.content().Sprite(boss ? "dot_boss" : "dot_inactive");
+    base->raycastTarget = false;
+    engine::Image* on = layout.Picture("Lit", dot, boss ? "dot_boss_active" : "dot_active", kCentre, {}, size);
+    lit.push_back(&on->gameObject());
+  }
+  return lit;
+}
+
+void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui) {
+  GameObject* home = layout.Fill("HomeScreenUI", canvas);
+  ui.HomeScreenUI = home;
+
+  ui.raysObject = &layout.Picture("Rays", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+                                  {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
+  ui.raysObject1 = &layout.Picture("Rays1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+                                   {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
+
+  GameObject* page = layout.Fill("HomePage", home);
+  ui.homepage = page;
+  engine::Text* title = layout.Label("GameName", page, "", 40.0f, kTop, {0.0f, -560.0f}, {900.0f, 420.0f});
+  layout.Picture("Logo", &title->gameObject(), "logo", kCentre, {}, {860.0f, 400.0f});
+  ui.gameNameTxt = title;
+  layout.Label("Hint", page, "TAP ANYWHERE TO THROW", 44.0f, kTop, {0.0f, -840.0f}, {900.0f, 70.0f}, kSoft);
+
+  engine::Button* play = layout.Button("PlayBtn", page, "button_round_primary", "icon_play", kBottom,
+                                       {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
+  ui.playBtn = &play->gameObject();
+
+  // The bottom row: settings, daily gift, sound.
+  std::vector<engine::Handle<GameObject>> bottom;
+  engine::Button* settings = layout.Button("SettingBtn", page, "button_round", "icon_settings", kBottom,
+                                           {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
+  bottom.push_back(&settings->gameObject());
+
+  engine::Button* gift = layout.Button("DailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
+                                       {400.0f, 150.0f}, ui, [] {});
+  layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
+  ui.dailyRewardText = layout.Label("Label", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
+                                    {50.0f, 0.0f}, {280.0f, 130.0f});
+  ui.dailyRewardBtn = gift;
+  bottom.push_back(&gift->gameObject());
+  // The gift is paid out by the daily reward timer; until it is part of the game the button
+  // stays out of sight.
+  gift->gameObject().SetActive(false);
+
+  engine::Button* sound = layout.Button("SoundBtn", page, "button_round", "", kBottom, {330.0f, 260.0f},
+                                        {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
+  ui.soundOnBtn = &layout.Picture("SoundOn", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})
+                       ->gameObject();
+  ui.soundOffBtn = &layout.Picture("SoundOff", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})
+                        ->gameObject();
+  bottom.push_back(&sound->gameObject());
+  ui.bottomBtns = bottom;
+
+  // Settings page: music switch and the way back.
+  GameObject* settingsPage = layout.Node("SettingPage", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
+  settingsPage->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
+  layout.Label("Title", settingsPage, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Button("MusicBtn", settingsPage, "button_secondary", "icon_music_on", kCentre, {0.0f, 40.0f},
+                {520.0f, 150.0f}, ui, [&ui] { ui.ToggleMusic(); }, {90.0f, 90.0f});
+  layout.Button("BackBtn", settingsPage, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
+                {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
+  settingsPage->SetActive(false);
+  ui.settingpage = settingsPage;
+  (void)game;
+}
+
+void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
+                     GameObject& counterTemplate) {
+  GameObject* play = layout.Fill("GameplayUI", canvas);
+  ui.gameplayUI = play;
+
+  GameObject* stage = layout.Fill("StateUI", play);
+  ui.stateUI = stage;
+  ui.stateTxt = layout.Label("StateTxt", stage, "Stage 1", 76.0f, kTop, {0.0f, -170.0f}, {800.0f, 110.0f});
+
+  // Stage dots: the second row holds the boss dot; the first lies over its ordinary dots.
+  const GameSettings& s = *layout.content().settings;
+  // Both rows start at the same left edge, so their ordinary dots coincide.
+  const float rowWidth = kDotSize * static_cast<float>(s.bossDots - 1) + kBossDotSize + kDotSpacing * (s.bossDots - 1);
+  GameObject* row1 = layout.Node("PaggingImgPage1", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  game.ActivePaggingImg1 = DotRow(layout, row1, s.bossDots, true);
+  GameObject* row0 = layout.Node("PaggingImgPage", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  game.ActivePaggingImg = DotRow(layout, row0, s.ordinaryDots, false);
+  game.PaggingImgPage = row0;
+  game.PaggingImgPage1 = row1;
+
+  GameObject* coins = layout.Node("CoinUI", play, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  ui.coinUI = coins;
+  layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
+  ui.coinsTxt = layout.Label("CoinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+                             Alignment::MiddleRight);
+
+  GameObject* bossRays = &layout.Picture("RaysbossFight", play, "rays", kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
+                                         {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
+  ui.RaysbossFight = bossRays;
+  GameObject* banner = &layout.Picture("BossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
+                            ->gameObject();
+  ui.bossFightUI = banner;
+  ui.bossNameTxt = layout.Label("BossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
+  bossRays->SetActive(false);
+  banner->SetActive(false);
+
+  // The knives still to throw, one picture each, stacked at the lower left.
+  GameObject* counter = layout.Node("KnifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 1000.0f}, {0.0f, 0.0f});
+  auto* stack = counter->AddComponent<engine::VerticalLayoutGroup>();
+  stack->spacing = 14.0f;
+  stack->childAlignment = Alignment::LowerCenter;
+  ui.knifeCountUI = counter;
+  auto* rt = counterTemplate.AddComponent<engine::RectTransform>();
+  rt->sizeDelta = {40.0f, 120.0f};
+  auto* image = counterTemplate.AddComponent<engine::Image>();
+  image->sprite = layout.content().Sprite("icon_knife_counter");
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+}
+
+void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
+  GameObject* over = layout.Fill("GameOverUI", canvas);
+  ui.gameOverUI = over;
+  auto* shade = over->AddComponent<engine::Image>();
+  shade->color = kShade;
+
+  ui.stateTxt1 = layout.Label("StateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
+  layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
+  ui.highestStateTxt = layout.Label("HighestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
+
+  engine::Button* restart = layout.Button("RestartBtn", over, "button_primary", "icon_restart", kBottom,
+                                          {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
+                                          {100.0f, 100.0f});
+  ui.restartBtn = &restart->gameObject();
+  layout.Button("HomeBtn", over, "button_round", "icon_home", kBottom, {0.0f, 460.0f}, {170.0f, 170.0f}, ui,
+                [&ui] { ui.BackTo_HomePage(); });
+
+  // Sharing arrives with the rating and sharing controls; until then its button stays hidden.
+  GameObject* share = layout.Node("ShareBtn", over, kBottom, {260.0f, 460.0f}, {170.0f, 170.0f});
+  auto* shareIcon = layout.Node("ShareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
+  shareIcon->sprite = layout.content().Sprite("icon_share");
+  share->SetActive(false);
+  ui.shareBtn = share;
+  ui.shareImage = shareIcon;
+  over->SetActive(false);
+}
+
+void BuildReviveScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
+  GameObject* revive = layout.Fill("ReviveUI", canvas);
+  revive->AddComponent<engine::Image>()->color = kShade;
+  engine::Image* ring = layout.Picture("ReviveCoverImg", revive, "revive_ring", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
+  ring->type = engine::Image::Type::Filled;
+  ring->fillMethod = engine::Image::FillMethod::Radial360;
+  ui.reviveCoverImg = ring;
+  ui.txtTimer = layout.Label("TxtTimer", revive, "5", 150.0f, kCentre, {0.0f, 120.0f}, {300.0f, 200.0f});
+  revive->SetActive(false);
+  ui.reviveUI = revive;
+}
+
+}  // namespace
+
+void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
+                  GameObject& knifeCounterTemplate) {
+  Layout layout(content);
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+
+  BuildHomeScreen(layout, canvas, game, ui);
+  BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
+  BuildReviveScreen(layout, canvas, ui);
+  BuildGameOverScreen(layout, canvas, ui);
+
+  // The cover of the fades, over everything. A stage that follows another starts covered (the
+  // last one ended covered) and fades in; the home screen starts clear.
+  GameObject* cover = layout.Fill("GameplayPanel", canvas);
+  auto* panel = cover->AddComponent<engine::Image>();
+  const bool covered = GameManagerKnife::IsRestart();
+  panel->color = {0.05f, 0.04f, 0.09f, covered ? 1.0f : 0.0f};
+  cover->SetActive(covered);
+  ui.gameplayPanel = panel;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The whole game, headless: an engine stepped by hand, the physics world, the shipped content
+// (loaded once per test program: synthesising the sounds is the slow part) and the scenes.
+// Input is queued as the window would queue it.
+
+#include <memory>
+
+#include "core/GameManagerKnife.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/engine/Input.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/ui/Button.h"
+#include "scenes/GameContent.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+class GameFixture : public EngineFixture {
+ protected:
+  GameFixture() {
+    engine::Camera::SetScreenSize({1080.0f, 1920.0f});
+    physics_ = std::make_unique<engine::Physics2D>();
+    engine::AudioSystemOptions audio;
+    audio.output = engine::AudioOutput::Recording;
+    audio.soundsFolder.clear();  // the clips come with the shared content
+    audio_ = std::make_unique<engine::AudioSystem>(audio);
+    RegisterGameScenes(Content());
+  }
+  ~GameFixture() override {
+    audio_.reset();
+    physics_.reset();
+  }
+
+  static const GameContent& Content() {
+    static engine::NullRenderDevice device;
+    static const engine::synth::SoundLibrary sounds = engine::synth::SoundLibrary::Load(
+        std::filesystem::path(ZUZOD_ASSETS_DIR) / "sounds", engine::DefaultSoundCacheFolder());
+    static std::unique_ptr<GameContent> content = GameContent::Load(device, sounds, ZUZOD_ASSETS_DIR);
+    return *content;
+  }
+
+  // Every play so far, in order.
+  const std::vector<engine::NullPlay>& Plays() const { return audio_->recording()->Plays(); }
+
+  void StartGame() { eng().LoadSceneNow(kGameSceneName); }
+
+  // A tap: the pointer goes down and up again within one frame, as a quick touch does.
+  void Tap(engine::Vec2 at = {540.0f, 1500.0f}) {
+    eng().input().Queue({engine::InputEvent::Kind::PointerDown, at});
+    eng().input().Queue({engine::InputEvent::Kind::PointerUp, at});
+  }
+
+  bool Press(std::string_view button) {
+    engine::Button* b = engine::Button::FindByName(button);
+    return b && b->Click();
+  }
+
+  GameManagerKnife* Game() { return GameManagerKnife::Instance(); }
+
+ private:
+  std::unique_ptr<engine::Physics2D> physics_;
+  std::unique_ptr<engine::AudioSystem> audio_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,335 @@
+#include "ui/UIManagerKnife.h"
+
+#include <charconv>
+
+#include "audio/SoundManager.h"
+#include "core/GameManagerKnife.h"
+#include "core/StateManager.h"
+#include "economy/CharacterManager.h"
+#include "economy/CoinManager.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/Authentication.h"
+
+using engine::PlayerPrefs;
+using knifeByTolvrin::CoinManager;
+using knifeByTolvrin::SoundManager;
+using knifeByTolvrin::StateManager;
+
+engine::Handle<UIManagerKnife> UIManagerKnife::instance_;
+
+namespace {
+constexpr const char* kGameOverCounterKey = "GerFreeCoin";
+constexpr float kFadeDuration = 1.0f;
+
+template <class T>
+void Show(const engine::Handle<T>& handle, bool shown) {
+  if (T* widget = handle.Get()) widget->gameObject().SetActive(shown);
+}
+void Show(const engine::Handle<engine::GameObject>& handle, bool shown) {
+  if (engine::GameObject* object = handle.Get()) object->SetActive(shown);
+}
+
+// Writes a number into a text without building a string.
+void SetNumber(const engine::Handle<engine::Text>& text, int value, std::string_view prefix = {}) {
+  engine::Text* widget = text.Get();
+  if (!widget) return;
+  char buffer[48];
+  const std::size_t n = prefix.copy(buffer, sizeof buffer - 16);
+  const auto result = std::to_chars(buffer + n, buffer + sizeof buffer, value);
+  widget->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+int CurrentStage() { return StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0; }
+
+void RunLoadingScene(const std::string& sceneName, float delay) {
+  if (GameManagerKnife* manager = GameManagerKnife::Instance())
+    manager->StartRoutine(manager->LoadingScene(sceneName, delay));
+}
+
+const std::string& ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
+}  // namespace
+
+void UIManagerKnife::OnCreate() {
+  engine::Physics2D::queriesStartInColliders = false;
+  if (gameObject().IsTemplate()) return;
+  if (!instance_) instance_ = this;
+}
+
+void UIManagerKnife::OnDestroy() {
+  if (instance_ == this) instance_.Reset();
+}
+
+void UIManagerKnife::OnEnable() {
+  phase_.Start([this](GameState state) { OnPhase(state); });
+}
+
+void UIManagerKnife::OnDisable() { phase_.Stop(); }
+
+void UIManagerKnife::OnStart() {
+  engine::Device::screenSleep().KeepScreenOn(true);
+  if (CharacterManager* characters = CharacterManager::Instance()) {
+    const int index = characters->SelectedIndex();
+    if (index >= 0 && index < static_cast<int>(characters->characters.size())) {
+      selectedCharInfo = characters->characters[index];
+      engine::GameObject* entry = selectedCharInfo.Get();
+      if (entry && !entry->children().empty()) {
+        const auto* image = entry->children().front()->GetComponent<engine::Image>();
+        if (image && knifeImg) knifeImg->sprite = image->sprite;
+      }
+    }
+  }
+  Show(reviveUI, false);
+  if (GameManagerKnife::IsRestart()) {
+    Show(gameplayUI, true);
+    Show(gameOverUI, false);
+    Show(HomeScreenUI, false);
+  } else {
+    Show(gameplayUI, false);
+    Show(gameOverUI, false);
+    Show(HomeScreenUI, true);
+    Show(shareImage, false);
+    Show(highestStateTxt, false);
+    Show(restartBtn, false);
+    Show(shareBtn, false);
+    Show(playBtn, true);
+  }
+}
+
+void UIManagerKnife::OnPhase(GameState state) {
+  switch (state) {
+    case GameState::Playing: {
+      Show(gameOverUI, false);
+      Show(HomeScreenUI, false);
+      Show(reviveUI, false);
+      Show(gameplayUI, true);
+      GameManagerKnife* manager = GameManagerKnife::Instance();
+      if (manager && manager->IsBossState()) {
+        Show(stateUI, false);
+        Show(coinUI, false);
+        Show(bossFightUI, true);
+        Show(RaysbossFight, true);
+      } else {
+        Show(bossFightUI, false);
+        Show(RaysbossFight, false);
+        Show(coinUI, true);
+        Show(stateUI, true);
+        if (StateManager* states = StateManager::Instance()) {
+          if (states->CurrentState() == 0) states->AddState(1);
+        }
+        SetNumber(stateTxt, CurrentStage(), "Stage ");
+        SetNumber(stateTxt1, CurrentStage(), "Stage ");
+      }
+      StartRoutine(FadingOutGameplayPanel());
+      break;
+    }
+    case GameState::GameOver:
+      StartRoutine(ShowGameOverUI(0.5f));
+      break;
+    case GameState::FinishState:
+      StartRoutine(FadingInGameplayPanel(1.5f));
+      break;
+    case GameState::Revive:  // the revive offer comes with the advertising controller
+    case GameState::Prepare:
+      break;
+  }
+}
+
+void UIManagerKnife::OnUpdate() {
+  UpdateMuteButtons();
+  const int coins = CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0;
+  SetNumber(coinsTxt, coins);
+  SetNumber(coinsTxt1, coins);
+  SetNumber(coinsTxt2, coins);
+  UpdateRays();
+}
+
+void UIManagerKnife::UpdateRays() {
+  rotateflg -= 0.2f;
+  const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
+  if (engine::GameObject* rays = raysObject.Get()) rays->transform().Rotate(degrees);
+  if (engine::GameObject* rays = raysObject1.Get()) rays->transform().Rotate(degrees);
+}
+
+void UIManagerKnife::UpdateKnifesImg(int knifeCount, engine::Color disableColor, engine::Color enableColor) {
+  engine::GameObject* container = knifeCountUI.Get();
+  if (!container) return;
+  const auto& children = container->children();
+  const int n = static_cast<int>(children.size());
+  const int k = n - knifeCount;
+  for (int i = 0; i < n; ++i) {
+    if (auto* image = children[i]->GetComponent<engine::Image>()) image->color = i < k ? disableColor : enableColor;
+  }
+}
+
+void UIManagerKnife::SetBossName(const std::string& name) {
+  (void)name;  // the banner always reads the same
+  if (bossNameTxt) bossNameTxt->SetText("BOSS FIGHT");
+}
+
+namespace {
+// One frame of a cover fade: advances the time and colours the panel; false once it is over.
+struct FadeState {
+  engine::Color start;
+  engine::Color end;
+  float t = 0.0f;
+};
+
+FadeState BeginFade(engine::Image& image, float targetAlpha) {
+  image.gameObject().SetActive(true);
+  FadeState fade{image.color, image.color};
+  fade.end.a = targetAlpha;
+  return fade;
+}
+
+bool FadeStep(engine::Image* image, FadeState& fade) {
+  if (fade.t >= kFadeDuration) return false;
+  fade.t += engine::Time::DeltaTime();
+  if (image) image->color = engine::Lerp(fade.start, fade.end, engine::Clamp01(fade.t / kFadeDuration));
+  return true;
+}
+}  // namespace
+
+engine::Routine UIManagerKnife::FadingOutGameplayPanel() {
+  if (!gameplayPanel) co_return;
+  FadeState fade = BeginFade(*gameplayPanel, 0.0f);
+  while (FadeStep(gameplayPanel.Get(), fade)) co_await engine::WaitForNextFrame();
+  Show(gameplayPanel, false);
+}
+
+engine::Routine UIManagerKnife::FadingInGameplayPanel(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  if (gameplayPanel) {
+    FadeState fade = BeginFade(*gameplayPanel, 1.0f);
+    while (FadeStep(gameplayPanel.Get(), fade)) co_await engine::WaitForNextFrame();
+  }
+  RunLoadingScene(ActiveSceneName(), 0.0f);
+  ReportLevelComplete();
+}
+
+void UIManagerKnife::ReportLevelComplete() {
+  // The stage number of the counter; no one writes a stored level number.
+  if (Authentication* analytics = Authentication::instance())
+    analytics->SetScreen("Level Complete " + std::to_string(CurrentStage()));
+  Authentication::LogLevelSuccess("ImpossibleLevelCompleteEvent " + std::to_string(CurrentStage()), 1, 1, true);
+}
+
+engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  Show(gameplayUI, false);
+  Show(gameOverUI, true);
+  Show(gameNameTxt, false);
+  Show(highestStateTxt, true);
+  SetNumber(highestStateTxt, StateManager::Instance() ? StateManager::Instance()->HighestState() : 0);
+  Show(restartBtn, true);
+  Show(dailyRewardBtn, true);
+  Show(shareImage, true);
+  if (PlayerPrefs::GetInt(kGameOverCounterKey, 0) == 4) PlayerPrefs::SetInt(kGameOverCounterKey, 0);
+  PlayerPrefs::SetInt(kGameOverCounterKey, PlayerPrefs::GetInt(kGameOverCounterKey, 0) + 1);
+}
+
+void UIManagerKnife::DisableGameOverUI() { StartRoutine(DisableAndEnableGameOverUI()); }
+
+engine::Routine UIManagerKnife::DisableAndEnableGameOverUI() {
+  Show(gameOverUI, false);
+  Show(HomeScreenUI, false);
+  Show(reviveUI, false);
+  Show(gameplayUI, false);
+  Show(settingpage, false);
+  co_await engine::WaitForSeconds(3.0f);
+  Show(gameOverUI, true);
+}
+
+void UIManagerKnife::ResetAnimationPosition() {
+  for (const auto& handle : bottomBtns) {
+    engine::GameObject* button = handle.Get();
+    if (!button) continue;
+    if (auto* rect = button->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = {rect->anchoredPosition.x, -180.0f};
+    } else {
+      const engine::Vec3 p = button->transform().position();
+      button->transform().SetPosition({p.x, -180.0f, 0.0f});
+    }
+  }
+  if (engine::GameObject* play = playBtn.Get()) play->transform().SetLocalScale({0.0f, 0.0f, 0.0f});
+}
+
+// --- controls ---
+
+void UIManagerKnife::PlayBtn() {
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) {
+    manager->SetGameState(GameState::Playing);
+    manager->MoveKnifeToKnifePosition();
+  }
+}
+
+void UIManagerKnife::RestartBtn(float delay) {
+  GameManagerKnife::paggingCount = 0;
+  RunLoadingScene(ActiveSceneName(), delay);
+  ReportLevelComplete();
+}
+
+void UIManagerKnife::HomeBtn() {
+  GameManagerKnife::paggingCount = 0;
+  Show(HomeScreenUI, true);
+  Show(gameOverUI, false);
+  Show(gameplayUI, false);
+  Show(reviveUI, false);
+}
+
+void UIManagerKnife::BackTo_HomePage() {
+  RunLoadingScene(ActiveSceneName(), 0.5f);
+  HomeBtn();
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->HomePageClick();
+}
+
+void UIManagerKnife::SettingBtn() {
+  if (engine::GameObject* page = settingpage.Get()) page->SetActive(!page->activeSelf());
+}
+
+void UIManagerKnife::BackBtn() {
+  Show(homepage, true);
+  Show(settingpage, false);
+}
+
+void UIManagerKnife::ToggleSound() {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->ToggleMute();
+}
+
+void UIManagerKnife::ToggleMusic() {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->ToggleMusic();
+}
+
+void UIManagerKnife::PlayButtonSound() {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(sounds->button, true, 1.0f);
+}
+
+void UIManagerKnife::UpdateMuteButtons() {
+  const bool muted = SoundManager::Instance() && SoundManager::Instance()->IsMuted();
+  Show(soundOnBtn, !muted);
+  Show(soundOffBtn, muted);
+}
+
+void UIManagerKnife::DisableAllUI_GiftBtnClicked() { StartRoutine(DisableAllUI_GiftBtnClickedCourutine()); }
+
+engine::Routine UIManagerKnife::DisableAllUI_GiftBtnClickedCourutine() {
+  Show(gameOverUI, false);
+  Show(HomeScreenUI, false);
+  Show(reviveUI, false);
+  Show(gameplayUI, false);
+  Show(settingpage, false);
+  co_await engine::WaitForSeconds(3.0f);
+  RunLoadingScene(ActiveSceneName(), 1.0f);
+  GameManagerKnife::paggingCount = 0;
+  if (StateManager* states = StateManager::Instance()) states->ResetState();
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->HomePageClick();
+}

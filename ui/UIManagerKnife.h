@@ -1,0 +1,109 @@
+#pragma once
+// The screen manager of the game scene: switches the home, play, game-over and settings screens
+// when the phase changes, writes the texts that change during play (stage, coins, best stage),
+// colours the knife counter, shows the boss banner and runs the fades between stages. It also
+// carries the handlers of the home-screen and game-over controls. It holds no game rules.
+
+#include <string>
+#include <vector>
+
+#include "core/PhaseListener.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+class UIManagerKnife : public engine::Component {
+ public:
+  static UIManagerKnife* Instance() { return instance_.Get(); }
+
+  // --- scene settings: the widgets of the screens ---
+  engine::Handle<engine::GameObject> gameplayUI;
+  engine::Handle<engine::GameObject> stateUI;
+  engine::Handle<engine::Text> stateTxt;
+  engine::Handle<engine::Text> stateTxt1;
+  engine::Handle<engine::GameObject> coinUI;
+  engine::Handle<engine::Text> coinsTxt;
+  engine::Handle<engine::Text> coinsTxt1;
+  engine::Handle<engine::Text> coinsTxt2;
+  engine::Handle<engine::GameObject> bossFightUI;
+  engine::Handle<engine::GameObject> RaysbossFight;
+  engine::Handle<engine::Text> bossNameTxt;
+  engine::Handle<engine::GameObject> knifeCountUI;
+  engine::Handle<engine::Image> gameplayPanel;
+  engine::Handle<engine::GameObject> reviveUI;
+  engine::Handle<engine::Image> reviveCoverImg;
+  engine::Handle<engine::Text> txtTimer;
+  engine::Handle<engine::AudioSource> countDownAudio;
+  engine::Handle<engine::GameObject> NoInternetPanel;
+  engine::Handle<engine::GameObject> HomeScreenUI;
+  engine::Handle<engine::GameObject> gameOverUI;
+  engine::Handle<engine::Text> gameNameTxt;
+  engine::Handle<engine::Text> highestStateTxt;
+  engine::Handle<engine::RawImage> shareImage;
+  engine::Handle<engine::Button> dailyRewardBtn;
+  engine::Handle<engine::Text> dailyRewardText;
+  engine::Handle<engine::GameObject> playBtn;
+  engine::Handle<engine::GameObject> restartBtn;
+  engine::Handle<engine::GameObject> shareBtn;
+  engine::Handle<engine::GameObject> soundOnBtn;
+  engine::Handle<engine::GameObject> soundOffBtn;
+  engine::Handle<engine::GameObject> homepage;
+  engine::Handle<engine::GameObject> settingpage;
+  std::vector<engine::Handle<engine::GameObject>> bottomBtns;
+  engine::Handle<engine::Image> knifeImg;
+  engine::Handle<engine::GameObject> raysObject;
+  engine::Handle<engine::GameObject> raysObject1;
+  engine::Handle<engine::GameObject> FreeCoinPanel;
+  engine::Handle<engine::GameObject> exitPopUp;
+
+  // Collection entry of the selected knife, looked up before the first frame.
+  engine::Handle<engine::GameObject> selectedCharInfo;
+
+  // --- screens ---
+  void UpdateKnifesImg(int knifeCount, engine::Color disableColor, engine::Color enableColor);
+  void SetBossName(const std::string& name);
+  void DisableGameOverUI();
+  void ResetAnimationPosition();
+
+  // --- controls ---
+  void PlayBtn();
+  void RestartBtn(float delay);
+  void HomeBtn();
+  void BackTo_HomePage();
+  void SettingBtn();
+  void BackBtn();
+  void ToggleSound();
+  void ToggleMusic();
+  void PlayButtonSound();
+  void UpdateMuteButtons();
+  void DisableAllUI_GiftBtnClicked();
+  engine::Routine DisableAllUI_GiftBtnClickedCourutine();
+
+  engine::Routine ShowGameOverUI(float delay);
+  engine::Routine FadingOutGameplayPanel();
+  engine::Routine FadingInGameplayPanel(float delay);
+  engine::Routine DisableAndEnableGameOverUI();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  static engine::Handle<UIManagerKnife> instance_;
+  void OnPhase(GameState state);
+  void ReportLevelComplete();
+  void UpdateRays();
+
+  float rotateflg = 0.0f;
+  PhaseListener phase_;
+};
