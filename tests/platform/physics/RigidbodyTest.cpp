@@ -80,7 +80,7 @@ TEST_F(Rigidbody, ImpulsesChangeVelocityAndSpinAtOnce) {
   Steps(1);
   EXPECT_NEAR(o->transform().position().x, 1.0f + 2.0f * kDt, 1e-5f);
   EXPECT_NEAR(o->transform().position().y, 2.0f + 1.0f * kDt, 1e-5f);
-  EXPECT_NEAR(o->transform().rotationZ(), spin * kDt, 1e-3f);
+  EXPECT_NEAR(o->transform().rotationZ(), engine::NormalizedAngles({0.0f, 0.0f, spin * kDt}).z, 1e-3f);
 
   // A force acts over the next step only: mass times acceleration.
   body->SetVelocity({0.0f, 0.0f});
@@ -135,7 +135,7 @@ TEST_F(Rigidbody, StuckKnifeThrownOffFliesOutwardsSpinning) {
   Steps(10);
   EXPECT_GT(knife->transform().position().y, 3.5f + 1.0f);
   EXPECT_NEAR(knife->transform().position().x, 0.0f, 1e-3f);
-  EXPECT_GT(knife->transform().rotationZ(), 180.0f);
+  EXPECT_GT(body->rotation(), 180.0f);  // spun on, anticlockwise (the transform reads it back normalised)
 }
 
 TEST_F(Rigidbody, MassFromShapesOrAsSet) {
