@@ -32,6 +32,7 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiOverlay.h"
+#include "platform/window/GameWindow.h"
 #include "scenes/GameContent.h"
 
 namespace {
@@ -173,6 +174,60 @@ class HeadlessRun {
   std::string error_;
 };
 
+// The game in a window, with sound, the user's folders and the machine's devices.
+int RunWindowed(const Options& options, const char* programPath) {
+  engine::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.fullscreen = options.fullscreen;
+  if (!options.safeArea.empty()) {
+    try {
+      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
+      return 2;
+    }
+  }
+
+  engine::Engine engine;
+  engine.SetPreferences(MakePreferences(options));
+  auto devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  if (options.offline) devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
+  engine.SetDeviceServices(std::move(devices));
+  if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
+    if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
+      engine::LogWarning(error);
+    engine.SetAnalytics(std::make_unique<engine::FileAnalytics>(state.path));
+  }
+
+  engine::GameWindow window;
+  if (const std::string error = window.Open(windowOptions); !error.empty()) {
+    std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path assets = FindAssetsDirectory(programPath);
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<GameContent> content;
+  try {
+    engine::AudioSystemOptions audioOptions;
+    audioOptions.soundsFolder = assets / "sounds";
+    audio = std::make_unique<engine::AudioSystem>(audioOptions);
+    content = GameContent::Load(window.device(), audio->sounds(), assets, options.settingsDir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
+  // Away from the window the game holds still and silent.
+  window.onFocusChanged = [&audio](bool focused) { audio->SetPausedMuted(!focused); };
+
+  engine::FrameRenderer renderer(engine, window.device());
+  engine::UiOverlay overlay(renderer);
+  engine::Physics2D physics;
+  RegisterGameScenes(*content);
+  engine.LoadSceneNow(kGameSceneName);
+  return window.Run(engine);
+}
+
 }  // namespace
 
 int RunProgram(const Options& options, const char* programPath) {
@@ -185,10 +240,7 @@ int RunProgram(const Options& options, const char* programPath) {
       return 2;
     }
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "zuzod: the window is not available in this build yet; run with --headless\n");
-    return 1;
-  }
+  if (!options.headless) return RunWindowed(options, programPath);
 
   engine::Engine engine;
   engine.SetPreferences(MakePreferences(options));
