@@ -150,19 +150,22 @@ TEST_F(Raycast, ChildOfATurningParentIsFoundWhereTheTurnPutIt) {
   // The child hangs below its parent; turning the parent by 90 degrees a frame carries it round.
   struct Case {
     const char* what;
-    bool parentBody;  // the child is a shape of the parent's kinematic body, else static on its own
+    bool parentBody;  // the parent has a kinematic body (the child is a shape of it unless it has its own)
+    bool childBody;   // the child has a static body of its own
   };
-  for (const Case& c : {Case{"body-less parent", false}, Case{"kinematic parent body", true}}) {
+  for (const Case& c : {Case{"no bodies", false, false}, Case{"shape of the parent's kinematic body", true, false},
+                        Case{"child with its own static body", false, true}}) {
     SCOPED_TRACE(c.what);
     auto* parent = Object("Parent", {0.0f, 0.0f});
     if (c.parentBody) Body(parent, RigidbodyType2D::Kinematic);
     auto* child = Object("Child", {0.0f, -2.0f}, parent);
+    if (c.childBody) Body(child, RigidbodyType2D::Static);
     Box(child, {0.4f, 0.4f});
 
     const Vec2 placeAfter[] = {{2.0f, 0.0f}, {0.0f, 2.0f}, {-2.0f, 0.0f}, {0.0f, -2.0f}};
     for (int frame = 0; frame < 4; ++frame) {
       parent->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f * static_cast<float>(frame + 1)});
-      Steps(1);
+      if (frame % 2 == 0) Steps(1);  // a ray sees the transforms as they are, stepped or not
       const Vec2 at = placeAfter[frame];
       // A ray from the far side towards the centre meets the child first; one through the old
       // place of the child meets nothing.
