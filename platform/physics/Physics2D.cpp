@@ -74,7 +74,8 @@ struct Physics2D::Impl {
 
   void RequireUnlocked(const char* what) const {
     if (world.IsLocked())
-      throw std::logic_error(std::string("Physics2D: ") + what + " during a Box2D step; the world changes only between steps");
+      throw std::logic_error(std::string("Physics2D: ") + what +
+                             " during a Box2D step; the world changes only between steps");
   }
 
   // --- bodies ---
@@ -405,8 +406,8 @@ void Physics2D::Impl::BuildFixtures(Collider2D& c, b2Body* body, Rigidbody2D* rb
     }
   }
   if (problem && !l.warned) {
-    LogWarning(std::string(c.TypeName()) + " on \"" + c.gameObject().name() + "\" takes part in no contact or ray cast: " +
-               problem);
+    LogWarning(std::string(c.TypeName()) + " on \"" + c.gameObject().name() +
+               "\" takes part in no contact or ray cast: " + problem);
     l.warned = true;
   } else if (!problem) {
     l.warned = false;
@@ -525,7 +526,8 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
     throw std::invalid_argument("Physics2D::Raycast: the direction (" + std::to_string(direction.x) + ", " +
                                 std::to_string(direction.y) + ") has no length");
   if (std::isnan(distance) || distance < 0.0f)
-    throw std::invalid_argument("Physics2D::Raycast: the distance must not be negative, got " + std::to_string(distance));
+    throw std::invalid_argument("Physics2D::Raycast: the distance must not be negative, got " +
+                                std::to_string(distance));
   if (!current_) return std::nullopt;
   current_->Sync();
   Impl& w = *current_->impl_;

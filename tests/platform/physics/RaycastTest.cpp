@@ -146,6 +146,27 @@ TEST_F(Raycast, SizesAreReadAsStoredWhileTheWorldShapeFollowsScale) {
   EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 3.0f, 1e-4f);
 }
 
+TEST_F(Raycast, ShapesTooThinForBox2DAreLeftOutWithOneWarning) {
+  auto* flat = Object("Flat", {0.0f, 2.0f});
+  auto* box = Box(flat, {1.0f, 0.0f});
+  auto* dot = Object("Dot", {0.0f, 3.0f});
+  dot->AddComponent<engine::EdgeCollider2D>()->SetPoints({{0.0f, 0.0f}, {0.001f, 0.0f}});
+  auto* ring = Object("Ring", {0.0f, 4.0f});
+  Circle(ring, 1.0f);
+  ring->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  Steps(3);
+  EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, kUp));
+  EXPECT_FALSE(box->HasShape());
+  EXPECT_EQ(logs.size(), 3u);
+  EXPECT_TRUE(Logged("BoxCollider2D on \"Flat\" takes part in no contact or ray cast: "
+                     "its size times the object's scale is too thin for a polygon"));
+  // Given a size it takes part; a mirroring scale turns the outline over, which Box2D accepts.
+  box->SetSize({1.0f, 0.5f});
+  flat->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp)), flat);
+  EXPECT_TRUE(box->HasShape());
+}
+
 TEST_F(Raycast, ChildOfATurningParentIsFoundWhereTheTurnPutIt) {
   // The child hangs below its parent; turning the parent by 90 degrees a frame carries it round.
   struct Case {
