@@ -96,7 +96,10 @@ struct Stage {
     box->SetIsTrigger(true);
     knife->transform().SetPosition(Vec2{0.0f, -4.0f});
     // Warm up: every shape built, every list at its working size.
-    for (int i = 0; i < 200; ++i) Advance();
+    for (int i = 0; i < 2000; ++i) {
+      Advance();
+      physics.FixedStep(engine::kFixedDeltaTime);
+    }
   }
   ~Stage() {
     engine::Physics2D::queriesStartInColliders = true;

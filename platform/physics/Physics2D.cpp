@@ -252,7 +252,9 @@ void Physics2D::Impl::PushPose(Rigidbody2D& rb) {
   if (p == rb.link_.syncedPosition && angle == rb.link_.syncedAngle) return;
   b2Body* body = rb.link_.body;
   body->SetTransform(B2(p), angle * kDegToRad);
-  if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+  // Box2D updates no contact between two sleeping bodies, and a kinematic body at rest falls
+  // asleep too: one moved by position must wake, or it would pass through sleeping ones.
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
   rb.link_.syncedPosition = p;
   rb.link_.syncedAngle = angle;
 }
