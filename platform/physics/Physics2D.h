@@ -1,5 +1,6 @@
 // Depends on: Box2D 2.4 (libbox2d-dev), hidden behind this header; the engine's fixed step hook.
-// Cannot: run more than one world at a time, collide by layer, or report contacts other than trigger entries.
+// Cannot: run more than one world at a time, collide by layer, report contacts other than trigger
+// entries, or push a sleeping dynamic body with a static one moved into it by position.
 #pragma once
 //
 // The 2D physics world. One exists at a time, made after the Engine and owned by whoever owns
