@@ -517,7 +517,10 @@ struct Physics2D::Impl::NearestRayHit final : public b2RayCastCallback {
 
 bool Physics2D::Impl::Accepts(b2Fixture* f, LayerMask mask) {
   const Collider2D* c = ColliderOf(f);
-  if (!c || !mask.Contains(c->gameObject().layer())) return false;
+  if (!c) return false;
+  // An object's layer is a plain number; one outside the mask's bits is on no layer a mask names.
+  const int layer = c->gameObject().layer();
+  if (layer < 0 || layer >= Layers::kCount || !mask.Contains(layer)) return false;
   return Physics2D::queriesHitTriggers || !f->IsSensor();
 }
 

@@ -118,6 +118,10 @@ TEST_F(Raycast, LayerMasksAndTriggers) {
     Physics2D::queriesHitTriggers = c.hitTriggers;
     EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, c.mask)), c.expected);
   }
+  // A layer number no mask can name is never hit (and is no undefined shift).
+  Physics2D::queriesHitTriggers = true;
+  trigger->SetLayer(40);
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, Physics2D::AllLayers)), ignored);
   // Moving an object onto "Ignore Raycast" takes effect at the next query.
   Physics2D::queriesHitTriggers = false;
   plain->SetLayer(engine::Layers::kIgnoreRaycast);
