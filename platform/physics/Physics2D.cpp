@@ -74,7 +74,8 @@ struct Physics2D::Impl {
 
   void RequireUnlocked(const char* what) const {
     if (world.IsLocked())
-      throw std::logic_error(std::string("Physics2D: ") + what + " during a Box2D step; the world changes only between steps");
+      throw std::logic_error(std::string("Physics2D: ") + what +
+                             " during a Box2D step; the world changes only between steps");
   }
 
   // --- bodies ---
@@ -251,7 +252,9 @@ void Physics2D::Impl::PushPose(Rigidbody2D& rb) {
   if (p == rb.link_.syncedPosition && angle == rb.link_.syncedAngle) return;
   b2Body* body = rb.link_.body;
   body->SetTransform(B2(p), angle * kDegToRad);
-  if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+  // Box2D updates no contact between two sleeping bodies, and a kinematic body at rest falls
+  // asleep too: one moved by position must wake, or it would pass through sleeping ones.
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
   rb.link_.syncedPosition = p;
   rb.link_.syncedAngle = angle;
 }
@@ -405,8 +408,8 @@ void Physics2D::Impl::BuildFixtures(Collider2D& c, b2Body* body, Rigidbody2D* rb
     }
   }
   if (problem && !l.warned) {
-    LogWarning(std::string(c.TypeName()) + " on \"" + c.gameObject().name() + "\" takes part in no contact or ray cast: " +
-               problem);
+    LogWarning(std::string(c.TypeName()) + " on \"" + c.gameObject().name() +
+               "\" takes part in no contact or ray cast: " + problem);
     l.warned = true;
   } else if (!problem) {
     l.warned = false;
@@ -514,7 +517,10 @@ struct Physics2D::Impl::NearestRayHit final : public b2RayCastCallback {
 
 bool Physics2D::Impl::Accepts(b2Fixture* f, LayerMask mask) {
   const Collider2D* c = ColliderOf(f);
-  if (!c || !mask.Contains(c->gameObject().layer())) return false;
+  if (!c) return false;
+  // An object's layer is a plain number; one outside the mask's bits is on no layer a mask names.
+  const int layer = c->gameObject().layer();
+  if (layer < 0 || layer >= Layers::kCount || !mask.Contains(layer)) return false;
   return Physics2D::queriesHitTriggers || !f->IsSensor();
 }
 
@@ -525,7 +531,8 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
     throw std::invalid_argument("Physics2D::Raycast: the direction (" + std::to_string(direction.x) + ", " +
                                 std::to_string(direction.y) + ") has no length");
   if (std::isnan(distance) || distance < 0.0f)
-    throw std::invalid_argument("Physics2D::Raycast: the distance must not be negative, got " + std::to_string(distance));
+    throw std::invalid_argument("Physics2D::Raycast: the distance must not be negative, got " +
+                                std::to_string(distance));
   if (!current_) return std::nullopt;
   current_->Sync();
   Impl& w = *current_->impl_;

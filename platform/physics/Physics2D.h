@@ -1,11 +1,21 @@
 // Depends on: Box2D 2.4 (libbox2d-dev), hidden behind this header; the engine's fixed step hook.
-// Cannot: run more than one world at a time, collide by layer, or report contacts other than trigger entries.
+// Cannot: run more than one world at a time, collide by layer, report contacts other than trigger
+// entries, or push a sleeping dynamic body with a static one moved into it by position.
 #pragma once
 //
-// The 2D physics world. One exists at a time, created after the Engine (the program and test
-// fixtures own it: `engine::Physics2D physics;`); it registers itself as a fixed-step hook and
-// picks up the bodies and colliders that are already running. Without a world, rigid bodies
-// and colliders are plain records: nothing moves, ray casts hit nothing.
+// The 2D physics world. One exists at a time, made after the Engine and owned by whoever owns
+// the Engine (the program, a test fixture, a benchmark):
+//
+//   engine::Engine eng;
+//   engine::Physics2D physics(eng);  // or `engine::Physics2D physics;` for Engine::Current()
+//
+// It joins that engine as a fixed-step hook, takes in the bodies and colliders already running,
+// and leaves the engine again when destroyed (destroy it before the Engine, as declaring it
+// after does). Bodies and colliders join and leave with their components' OnEnable and
+// OnDisable, so deactivating or destroying an object, and a scene load (which destroys the old
+// scene's objects), take their Box2D bodies out at once; templates never run and so never
+// have any, and every copy of one gets its own. Without a world, rigid bodies and colliders are
+// plain records: nothing moves, ray casts hit nothing.
 //
 // Every fixed step, in this order:
 //   1. bodies and colliders are brought up to date: a body whose transform was set since the
@@ -17,7 +27,10 @@
 //      position and angle back to their transforms;
 //   4. trigger entries: every pair of colliders that began to overlap in this step, at least
 //      one of them a trigger and not both on static bodies, is told to every active and enabled
-//      component of both objects through OnTriggerEnter(other collider).
+//      component of both objects through Component::OnTriggerEnter(the other collider), the
+//      older collider's object first. A receiver may destroy, deactivate or create anything;
+//      once one of the two objects is off or either collider is gone, the rest of that pair's
+//      receivers are not told.
 //
 // Body mapping. A collider belongs to the nearest active, enabled Rigidbody2D on its own object
 // or on an ancestor (a compound shape: children without a body of their own move with the
@@ -28,9 +41,10 @@
 // bodies moved by position would never meet. Trigger shapes are therefore Box2D sensors that
 // take part in no Box2D contact at all, and this world finds trigger overlaps itself after
 // each step: every trigger shape asks the broad phase for its neighbours and tests the real
-// shapes with b2TestOverlap. The same rule then holds for every body type. Entries are handed
-// out after the step, never from inside Box2D; a collider that is disabled, deactivated or
-// destroyed leaves its overlaps, so it enters afresh when it comes back while still overlapping.
+// shapes with b2TestOverlap (which, like Box2D's contacts, counts polygons as touching within
+// their skin of b2_polygonRadius). The same rule then holds for every body type. Entries are
+// handed out after the step, never from inside Box2D; a collider that is disabled, deactivated
+// or destroyed leaves its overlaps, so it enters afresh when it comes back while overlapping.
 //
 // Ray casts see the transforms as they are at the call (the world is brought up to date first),
 // report triggers unless `queriesHitTriggers` is off, and honour `queriesStartInColliders`.

@@ -51,7 +51,8 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-  if (!Finite(velocity)) throw std::invalid_argument("Rigidbody2D on \"" + gameObject().name() + "\": velocity must be finite");
+  if (!Finite(velocity))
+    throw std::invalid_argument("Rigidbody2D on \"" + gameObject().name() + "\": velocity must be finite");
   velocity_ = velocity;
   if (link_.body) link_.body->SetLinearVelocity({velocity.x, velocity.y});
 }
@@ -169,7 +170,8 @@ b2Body* Rigidbody2D::BodyForImpulse(const char* operation) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (!Finite(force)) throw std::invalid_argument("Rigidbody2D on \"" + gameObject().name() + "\": force must be finite");
+  if (!Finite(force))
+    throw std::invalid_argument("Rigidbody2D on \"" + gameObject().name() + "\": force must be finite");
   b2Body* body = BodyForImpulse("AddForce");
   if (!body) return;
   if (mode == ForceMode2D::Impulse)

@@ -118,6 +118,10 @@ TEST_F(Raycast, LayerMasksAndTriggers) {
     Physics2D::queriesHitTriggers = c.hitTriggers;
     EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, c.mask)), c.expected);
   }
+  // A layer number no mask can name is never hit (and is no undefined shift).
+  Physics2D::queriesHitTriggers = true;
+  trigger->SetLayer(40);
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, Physics2D::AllLayers)), ignored);
   // Moving an object onto "Ignore Raycast" takes effect at the next query.
   Physics2D::queriesHitTriggers = false;
   plain->SetLayer(engine::Layers::kIgnoreRaycast);
@@ -146,23 +150,47 @@ TEST_F(Raycast, SizesAreReadAsStoredWhileTheWorldShapeFollowsScale) {
   EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 3.0f, 1e-4f);
 }
 
+TEST_F(Raycast, ShapesTooThinForBox2DAreLeftOutWithOneWarning) {
+  auto* flat = Object("Flat", {0.0f, 2.0f});
+  auto* box = Box(flat, {1.0f, 0.0f});
+  auto* dot = Object("Dot", {0.0f, 3.0f});
+  dot->AddComponent<engine::EdgeCollider2D>()->SetPoints({{0.0f, 0.0f}, {0.001f, 0.0f}});
+  auto* ring = Object("Ring", {0.0f, 4.0f});
+  Circle(ring, 1.0f);
+  ring->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+  Steps(3);
+  EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, kUp));
+  EXPECT_FALSE(box->HasShape());
+  EXPECT_EQ(logs.size(), 3u);
+  EXPECT_TRUE(Logged("BoxCollider2D on \"Flat\" takes part in no contact or ray cast: "
+                     "its size times the object's scale is too thin for a polygon"));
+  // Given a size it takes part; a mirroring scale turns the outline over, which Box2D accepts.
+  box->SetSize({1.0f, 0.5f});
+  flat->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp)), flat);
+  EXPECT_TRUE(box->HasShape());
+}
+
 TEST_F(Raycast, ChildOfATurningParentIsFoundWhereTheTurnPutIt) {
   // The child hangs below its parent; turning the parent by 90 degrees a frame carries it round.
   struct Case {
     const char* what;
-    bool parentBody;  // the child is a shape of the parent's kinematic body, else static on its own
+    bool parentBody;  // the parent has a kinematic body (the child is a shape of it unless it has its own)
+    bool childBody;   // the child has a static body of its own
   };
-  for (const Case& c : {Case{"body-less parent", false}, Case{"kinematic parent body", true}}) {
+  for (const Case& c : {Case{"no bodies", false, false}, Case{"shape of the parent's kinematic body", true, false},
+                        Case{"child with its own static body", false, true}}) {
     SCOPED_TRACE(c.what);
     auto* parent = Object("Parent", {0.0f, 0.0f});
     if (c.parentBody) Body(parent, RigidbodyType2D::Kinematic);
     auto* child = Object("Child", {0.0f, -2.0f}, parent);
+    if (c.childBody) Body(child, RigidbodyType2D::Static);
     Box(child, {0.4f, 0.4f});
 
     const Vec2 placeAfter[] = {{2.0f, 0.0f}, {0.0f, 2.0f}, {-2.0f, 0.0f}, {0.0f, -2.0f}};
     for (int frame = 0; frame < 4; ++frame) {
       parent->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f * static_cast<float>(frame + 1)});
-      Steps(1);
+      if (frame % 2 == 0) Steps(1);  // a ray sees the transforms as they are, stepped or not
       const Vec2 at = placeAfter[frame];
       // A ray from the far side towards the centre meets the child first; one through the old
       // place of the child meets nothing.

@@ -174,4 +174,22 @@ TEST_F(Rigidbody, DynamicBodyComesToRestOnAnEdge) {
   EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
 }
 
+TEST_F(Rigidbody, KinematicBodyMovedByPositionPushesADynamicOneThatFellAsleep) {
+  auto* ground = Object("Ground", {0.0f, 0.0f});
+  ground->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-5.0f, 0.0f}, {5.0f, 0.0f}});
+  auto* piece = Object("Piece", {0.0f, 0.5f});
+  Body(piece, RigidbodyType2D::Dynamic);
+  Box(piece, {1.0f, 1.0f});
+  auto* pusher = Object("Pusher", {-3.0f, 0.5f});
+  Body(pusher, RigidbodyType2D::Kinematic);
+  Box(pusher, {1.0f, 1.0f});
+  Steps(100);  // both at rest long enough for Box2D to put them to sleep
+  for (int i = 1; i <= 50; ++i) {
+    pusher->transform().SetPosition(Vec2{-3.0f + 0.05f * static_cast<float>(i), 0.5f});
+    Steps(1);
+  }
+  // The pusher's right side reached x = 0; the piece was shoved along in front of it.
+  EXPECT_GT(piece->transform().position().x, 0.4f) << piece->transform().position().x;
+}
+
 }  // namespace

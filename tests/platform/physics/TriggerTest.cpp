@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "PhysicsFixture.h"
+#include "platform/engine/Scene.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST_F(Triggers, KnifeMovedByPositionEntersOnceAndBothObjectsAreTold) {
     int entries;
   };
   for (const Case c : {Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 1}, Case{false, false, 0}}) {
-    SCOPED_TRACE("knife trigger " + std::to_string(c.knifeTrigger) + ", stuck trigger " + std::to_string(c.stuckTrigger));
+    SCOPED_TRACE(std::string("knife trigger ") + (c.knifeTrigger ? "on" : "off") + ", stuck trigger " +
+                 (c.stuckTrigger ? "on" : "off"));
     Build(c.knifeTrigger, c.stuckTrigger);
     // The knife flies up in steps of 0.25 and stays inside the stuck object's box for a while,
     // its tip short of the target's circle.
@@ -193,7 +195,10 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateEitherObject) {
          engine::DestroyImmediate(other.gameObject().GetComponent<engine::Rigidbody2D>());
        },
        false, false, true},
+      {"replace the scene now",
+       [](Reaction&, engine::Collider2D&) { engine::Engine::Current().LoadSceneNow("empty"); }, true, true, false},
   };
+  eng().RegisterScene("empty", 0, [](engine::Scene&) {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Build(true, true);
