@@ -33,6 +33,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::size_t Frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
   // Length in seconds; what a caller waits for "the clip's length".
   double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate_; }
+  // The same, under the name game code knows a clip's length by.
+  float length() const { return static_cast<float>(LengthSeconds()); }
   const std::vector<std::int16_t>& Samples() const { return samples_; }
 
  private:

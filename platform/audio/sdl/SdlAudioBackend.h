@@ -8,6 +8,8 @@
 // its own volume; looping music is a chunk played with endless loops, which repeats sample-exact.
 // When no device can be opened (no sound server, a headless machine, a second backend) it says
 // so once in the log and runs silently: voices then behave as in the null backend.
+// Holding the output (focus lost) pauses every sounding channel and remembers which, so the
+// channels the game paused itself stay paused when the hold ends.
 
 #include <memory>
 #include <unordered_map>

@@ -110,7 +110,10 @@ void WriteCached(const fs::path& folder, const fs::path& file, const std::string
   if (error) return;
   // Written aside under a name of this process and renamed, so neither a reader nor another
   // copy of the game writing the same sound ever sees half a file.
-  const fs::path partial = fs::path(file).concat("." + std::to_string(::getpid()) + ".part");
+  std::string suffix = std::to_string(::getpid());
+  suffix.insert(0, 1, '.');
+  suffix.append(".part");
+  const fs::path partial = fs::path(file).concat(suffix);
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     const std::int32_t rate = clip.SampleRate(), channels = clip.Channels();

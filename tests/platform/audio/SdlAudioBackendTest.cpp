@@ -84,6 +84,33 @@ TEST(SdlAudioBackend, OwnVoiceVolumeFollowsTheSource) {
   EXPECT_EQ(backend.ChannelVolumeOf(voice), -1);
 }
 
+TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  AudioSourceCore music(backend, "music"), effects(backend, "effects");
+  music.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 2.0));
+  music.SetLoop(true);
+  music.Play();
+  effects.PlayOneShot(Clip("hitCoin", SdlAudioBackend::kSampleRate, 2, 2.0));
+  music.Pause();  // the game paused the music before focus went
+
+  backend.SetOutputPaused(true);
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  effects.PlayOneShot(Clip("button", SdlAudioBackend::kSampleRate, 2, 2.0), 0.5f);
+  EXPECT_EQ(Mix_Paused(-1), 3) << "a play started during the hold waits";
+  EXPECT_EQ(Mix_Volume(2, -1), 64) << "with its own volume for when it is heard";
+  effects.Pause();
+  effects.Resume();  // pause and resume during the hold: still held
+  EXPECT_EQ(Mix_Paused(-1), 3);
+
+  backend.SetOutputPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 1) << "only the music, which the game paused itself, stays paused";
+  EXPECT_TRUE(music.IsPaused());
+  music.Resume();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
 // Plays a little on a backend that has no device and checks it behaved as a silent one.
 void ExpectSilentFallback(SdlAudioBackend& backend, const LogCapture& log) {
   EXPECT_FALSE(backend.HasDevice());
