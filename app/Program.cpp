@@ -224,7 +224,7 @@ int RunWindowed(const Options& options, const char* programPath) {
   engine::UiOverlay overlay(renderer);
   engine::Physics2D physics;
   RegisterGameScenes(*content);
-  engine.LoadSceneNow(kGameSceneName);
+  engine.LoadSceneNow(kSplashSceneIndex);
   return window.Run(engine);
 }
 
@@ -311,7 +311,7 @@ int RunProgram(const Options& options, const char* programPath) {
   {
     engine::Physics2D physics;
     RegisterGameScenes(*content);
-    engine.LoadSceneNow(kGameSceneName);
+    engine.LoadSceneNow(kSplashSceneIndex);
     HeadlessRun run(engine, options, trace, renderer);
     if (script.empty()) {
       for (int i = 0; i < 60; ++i) run.Step();

@@ -36,6 +36,8 @@ struct GameContent {
 std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPath);
 
 // The names of the game's scenes.
+inline constexpr const char* kSplashSceneName = "splash";
+inline constexpr int kSplashSceneIndex = 0;
 inline constexpr const char* kGameSceneName = "knifegame";
 inline constexpr int kGameSceneIndex = 1;
 

@@ -7,6 +7,7 @@
 #include "core/StateManager.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "economy/DailyRewardManager.h"
 #include "field/CoinController.h"
 #include "field/DynamicKnifeController.h"
 #include "field/RimObjects.h"
@@ -254,6 +255,7 @@ void BuildPersistentManagers(const GameContent& content) {
   }
 
   GameObject::Create("Authentication")->AddComponent<Authentication>();
+  GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
 }
 
 void BuildKnifeGameScene(engine::Scene& scene, const GameContent& content) {

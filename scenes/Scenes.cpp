@@ -1,9 +1,35 @@
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "ui/SplashStart.h"
+
+namespace {
+
+// The first scene: the splash picture over the whole screen, then the game.
+void BuildSplashScene(const GameContent& content) {
+  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+  camera->AddComponent<engine::Camera>()->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* picture = engine::GameObject::Create("Splash", canvas);
+  picture->AddComponent<engine::RectTransform>()->Stretch();
+  auto* image = picture->AddComponent<engine::Image>();
+  image->sprite = content.Sprite("splash");
+  image->preserveAspect = true;
+  canvas->AddComponent<start>();
+}
+
+}  // namespace
 
 void RegisterGameScenes(const GameContent& content) {
   const GameContent* shared = &content;
+  engine::SceneManager::Register(kSplashSceneName, kSplashSceneIndex,
+                                 [shared](engine::Scene&) { BuildSplashScene(*shared); });
   engine::SceneManager::Register(kGameSceneName, kGameSceneIndex,
                                  [shared](engine::Scene& scene) { BuildKnifeGameScene(scene, *shared); });
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TweenEvents.h"
+#include "ui/SafeArea.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "ui/UIManagerKnife.h"
@@ -107,6 +109,20 @@ class Layout {
 
 constexpr float kDotSize = 44.0f, kBossDotSize = 64.0f, kDotSpacing = 22.0f;
 
+// Marks a screen's content to be kept inside the device's safe area.
+void FitToSafeArea(GameObject& panel) {
+  panel.AddComponent<SafeArea>()->Panel = panel.GetComponent<engine::RectTransform>();
+}
+
+// A pop-up that grows in when opened and shrinks away when closed.
+void AddPopUpTweens(GameObject& popUp, const std::string& open, const std::string& close) {
+  auto* tweens = popUp.AddComponent<engine::TweenEvents>();
+  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Scale, .from = {0.6f, 0.6f}, .to = {1.0f, 1.0f},
+               .duration = 0.25f, .ease = engine::Ease::OutBack});
+  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Scale, .from = {1.0f, 1.0f}, .to = {0.6f, 0.6f},
+               .duration = 0.18f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+}
+
 // A row of stage dots: `count` dots, the last one a boss dot when `withBoss`; returns the lit
 // overlays in order.
 std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, int count, bool withBoss) {
@@ -129,6 +145,7 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
 
 void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui) {
   GameObject* home = layout.Fill("HomeScreenUI", canvas);
+  FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
   ui.raysObject = &layout.Picture("Rays", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
@@ -154,15 +171,12 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   bottom.push_back(&settings->gameObject());
 
   engine::Button* gift = layout.Button("DailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
-                                       {400.0f, 150.0f}, ui, [] {});
+                                       {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
   ui.dailyRewardText = layout.Label("Label", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
   bottom.push_back(&gift->gameObject());
-  // The gift is paid out by the daily reward timer; until it is part of the game the button
-  // stays out of sight.
-  gift->gameObject().SetActive(false);
 
   engine::Button* sound = layout.Button("SoundBtn", page, "button_round", "", kBottom, {330.0f, 260.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
@@ -183,12 +197,52 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
                 {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+
+  // Free coins: opened from the coin counter of the home screen.
+  GameObject* coins = layout.Node("HomeCoins", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
+  ui.coinsTxt1 = layout.Label("CoinsTxt1", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+                              Alignment::MiddleRight);
+  auto* coinsButton = coins->AddComponent<engine::Button>();
+  engine::Handle<UIManagerKnife> screens = &ui;
+  coinsButton->onClick.AddListener([screens] {
+    if (UIManagerKnife* manager = screens.Get()) {
+      manager->PlayButtonSound();
+      manager->FreeCoinFirstTime();
+    }
+  });
+  GameObject* freeCoins = layout.Node("FreeCoinPanel", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
+  freeCoins->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
+  layout.Label("Title", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
+  layout.Label("Body", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
+               {760.0f, 140.0f});
+  layout.Button("CloseFreeCoin", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
+                ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
+  AddPopUpTweens(*freeCoins, "FreeCoinPanelOpen", "FreeCoinPanelClose");
+  freeCoins->SetActive(false);
+  ui.FreeCoinPanel = freeCoins;
+
+  // Leaving: asked on the back key.
+  GameObject* exit = layout.Node("ExitPopUp", home, kCentre, {0.0f, 40.0f}, {860.0f, 620.0f});
+  exit->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
+  layout.Label("Title", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
+  engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
+                                      {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
+  layout.Label("Label", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f},
+                                     {320.0f, 140.0f}, ui, [&ui] { ui.Exit_No(); });
+  layout.Label("Label", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  AddPopUpTweens(*exit, "ExitPanelOpen", "ExitPanelClose");
+  exit->SetActive(false);
+  ui.exitPopUp = exit;
   (void)game;
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
                      GameObject& counterTemplate) {
   GameObject* play = layout.Fill("GameplayUI", canvas);
+  FitToSafeArea(*play);
   ui.gameplayUI = play;
 
   GameObject* stage = layout.Fill("StateUI", play);
@@ -237,10 +291,11 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
 }
 
 void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* over = layout.Fill("GameOverUI", canvas);
-  ui.gameOverUI = over;
-  auto* shade = over->AddComponent<engine::Image>();
-  shade->color = kShade;
+  GameObject* screen = layout.Fill("GameOverUI", canvas);
+  ui.gameOverUI = screen;
+  layout.Fill("Shade", screen)->AddComponent<engine::Image>()->color = kShade;
+  GameObject* over = layout.Fill("Content", screen);
+  FitToSafeArea(*over);
 
   ui.stateTxt1 = layout.Label("StateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
   layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
@@ -260,7 +315,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   share->SetActive(false);
   ui.shareBtn = share;
   ui.shareImage = shareIcon;
-  over->SetActive(false);
+  screen->SetActive(false);
 }
 
 void BuildReviveScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {

@@ -7,6 +7,9 @@
 #include "core/StateManager.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "economy/DailyRewardManager.h"
+#include "platform/engine/Input.h"
+#include "platform/ui/TweenEvents.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -145,12 +148,37 @@ void UIManagerKnife::OnPhase(GameState state) {
 }
 
 void UIManagerKnife::OnUpdate() {
+  if (engine::Input::GetBackPressed()) OpenExitPopUp();
   UpdateMuteButtons();
   const int coins = CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0;
   SetNumber(coinsTxt, coins);
   SetNumber(coinsTxt1, coins);
   SetNumber(coinsTxt2, coins);
+  UpdateDailyRewardButton();
   UpdateRays();
+}
+
+void UIManagerKnife::UpdateDailyRewardButton() {
+  knifeByTolvrin::DailyRewardManager* rewards = knifeByTolvrin::DailyRewardManager::Instance();
+  if (!rewards) return;
+  engine::Button* button = dailyRewardBtn.Get();
+  engine::Text* label = dailyRewardText.Get();
+  if (rewards->CanRewardNow()) {
+    if (label) label->SetText("Grap\nGift");
+    if (button) button->interactable = true;
+    return;
+  }
+  // "Wait for" over h:m:s without leading zeros; days are not shown. Each part is read afresh.
+  char buffer[40] = "Wait for\n";
+  char* p = buffer + 9;
+  char* const end = buffer + sizeof buffer;
+  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).hours).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).minutes).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).seconds).ptr;
+  if (label) label->SetText(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+  if (button) button->interactable = false;
 }
 
 void UIManagerKnife::UpdateRays() {
@@ -317,6 +345,46 @@ void UIManagerKnife::UpdateMuteButtons() {
   const bool muted = SoundManager::Instance() && SoundManager::Instance()->IsMuted();
   Show(soundOnBtn, !muted);
   Show(soundOffBtn, muted);
+}
+
+void UIManagerKnife::DailyRewardBtn() {
+  knifeByTolvrin::DailyRewardManager* rewards = knifeByTolvrin::DailyRewardManager::Instance();
+  GameManagerKnife* manager = GameManagerKnife::Instance();
+  if (!rewards || !manager) return;
+  rewards->ResetNextRewardTime();
+  manager->CreateCoinsForReward(rewards->GetRandomReward(), 0.5f);
+}
+
+namespace {
+void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_view name) {
+  if (engine::GameObject* o = object.Get())
+    if (auto* tweens = o->GetComponent<engine::TweenEvents>()) tweens->Play(name);
+}
+}  // namespace
+
+void UIManagerKnife::FreeCoinFirstTime() {
+  Show(FreeCoinPanel, true);
+  PlayTween(FreeCoinPanel, "FreeCoinPanelOpen");
+  PlayerPrefs::SetInt("_isFreeCoinFirstTime", 1);
+}
+
+void UIManagerKnife::FreeCoinFirstTimeClose() { PlayTween(FreeCoinPanel, "FreeCoinPanelClose"); }
+
+void UIManagerKnife::OpenExitPopUp() {
+  engine::GameObject* home = HomeScreenUI.Get();
+  engine::GameObject* popUp = exitPopUp.Get();
+  if (!home || !home->activeSelf() || !popUp || popUp->activeSelf()) return;
+  popUp->SetActive(true);
+  PlayTween(exitPopUp, "ExitPanelOpen");
+  // No knife leaves while the question is open.
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->disableTouch = true;
+}
+
+void UIManagerKnife::Exit_Yes() { engine::Application::Quit(); }
+
+void UIManagerKnife::Exit_No() {
+  PlayTween(exitPopUp, "ExitPanelClose");
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->disableTouch = false;
 }
 
 void UIManagerKnife::DisableAllUI_GiftBtnClicked() { StartRoutine(DisableAllUI_GiftBtnClickedCourutine()); }

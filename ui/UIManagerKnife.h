@@ -83,6 +83,13 @@ class UIManagerKnife : public engine::Component {
   void ToggleMusic();
   void PlayButtonSound();
   void UpdateMuteButtons();
+  void DailyRewardBtn();
+  void FreeCoinFirstTime();
+  void FreeCoinFirstTimeClose();
+  void Exit_Yes();
+  void Exit_No();
+  // The back key: on the home screen it asks whether to leave the game.
+  void OpenExitPopUp();
   void DisableAllUI_GiftBtnClicked();
   engine::Routine DisableAllUI_GiftBtnClickedCourutine();
 
@@ -103,6 +110,7 @@ class UIManagerKnife : public engine::Component {
   void OnPhase(GameState state);
   void ReportLevelComplete();
   void UpdateRays();
+  void UpdateDailyRewardButton();
 
   float rotateflg = 0.0f;
   PhaseListener phase_;

@@ -83,7 +83,7 @@ class DriverRun : public ::testing::Test {
 
 TEST_F(DriverRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
   const std::string script =
-      "frames 30\ndump\npress PlayBtn\nframes 20\ntap\nseconds 0.6\ntap\nseconds 0.6\ndump\n";
+      "seconds 4.2\nframes 30\ndump\npress PlayBtn\nframes 20\ntap\nseconds 0.6\ntap\nseconds 0.6\ndump\n";
   ASSERT_EQ(Run(script, "a"), 0);
   ASSERT_EQ(Run(script, "b"), 0);
   const std::string trace = Trace("a");

@@ -1,0 +1,127 @@
+#include "economy/DailyRewardManager.h"
+
+#include <charconv>
+
+#include "platform/device/Clock.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace knifeByTolvrin {
+
+engine::Handle<DailyRewardManager> DailyRewardManager::instance_;
+
+namespace {
+constexpr std::uint64_t kTicksMask = (std::uint64_t{1} << 62) - 1;
+constexpr std::int64_t kTwo62 = std::int64_t{1} << 62;
+constexpr std::uint64_t kLocalBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kUtcBit = std::uint64_t{1} << 62;
+
+engine::Clock& DeviceClock() { return engine::Device::clock(); }
+}  // namespace
+
+void DailyRewardManager::OnCreate() {
+  if (gameObject().IsTemplate()) return;
+  if (instance_) {
+    engine::DestroyImmediate(&gameObject());
+    return;
+  }
+  instance_ = this;
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+void DailyRewardManager::OnDestroy() {
+  if (instance_ == this) instance_.Reset();
+}
+
+std::string DailyRewardManager::Pack(DateTime time) {
+  std::uint64_t bits = 0;
+  if (time.kind == DateTime::Kind::Local) {
+    std::int64_t utc = DeviceClock().LocalToUtcTicks(time.ticks);
+    if (utc < 0) utc += kTwo62;
+    bits = (static_cast<std::uint64_t>(utc) & kTicksMask) | kLocalBit;
+  } else {
+    bits = (static_cast<std::uint64_t>(time.ticks) & kTicksMask) | (time.kind == DateTime::Kind::Utc ? kUtcBit : 0);
+  }
+  return std::to_string(static_cast<std::int64_t>(bits));
+}
+
+std::optional<DateTime> DailyRewardManager::Unpack(const std::string& text, std::string& error) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+    error = "not a decimal 64-bit integer";
+    return std::nullopt;
+  }
+  const auto bits = static_cast<std::uint64_t>(value);
+  DateTime time;
+  if (bits & kLocalBit) {
+    std::int64_t ticks = static_cast<std::int64_t>(bits & kTicksMask);
+    if (ticks > kTwo62 - 1 - engine::kTicksPerDay) ticks -= kTwo62;  // a moment just before year 1
+    if (ticks > engine::kMaxTicks) {
+      error = "a moment outside the years 1 to 9999";
+      return std::nullopt;
+    }
+    const std::int64_t offset = DeviceClock().UtcOffsetSecondsAt(ticks < 0 ? 0 : ticks);
+    std::int64_t local = ticks + offset * engine::kTicksPerSecond;
+    if (local < 0) local += engine::kTicksPerDay;
+    time = {local, DateTime::Kind::Local};
+  } else {
+    time = {static_cast<std::int64_t>(bits & kTicksMask),
+            (bits & kUtcBit) ? DateTime::Kind::Utc : DateTime::Kind::Unspecified};
+  }
+  if (!engine::IsValidTicks(time.ticks)) {
+    error = "a moment outside the years 1 to 9999";
+    return std::nullopt;
+  }
+  return time;
+}
+
+DateTime DailyRewardManager::GetNextRewardTime() {
+  const std::string stored = engine::PlayerPrefs::GetString(NextRewardTimePPK, "");
+  const DateTime now{DeviceClock().LocalNowTicks(), DateTime::Kind::Local};
+  if (stored.empty()) return now;
+  std::string error;
+  if (std::optional<DateTime> time = Unpack(stored, error)) return *time;
+  // An unreadable value must not stop the game: the gift counts as due, and the next collection
+  // writes a good value over it.
+  if (reportedBadValue_ != stored) {
+    reportedBadValue_ = stored;
+    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds \"" + stored + "\", " + error +
+                       "; the gift counts as due");
+  }
+  return now;
+}
+
+std::int64_t DailyRewardManager::TimeUntilNextReward() {
+  const DateTime due = GetNextRewardTime();
+  return due.ticks - DeviceClock().LocalNowTicks();
+}
+
+bool DailyRewardManager::CanRewardNow() { return TimeUntilNextReward() <= 0; }
+
+void DailyRewardManager::ResetNextRewardTime() {
+  const std::int64_t span =
+      (static_cast<std::int64_t>(rewardHours) * 3600 + static_cast<std::int64_t>(rewardMinutes) * 60 + rewardSeconds) *
+      engine::kTicksPerSecond;
+  SaveNextRewardTime({DeviceClock().LocalNowTicks() + span, DateTime::Kind::Local});
+}
+
+void DailyRewardManager::SaveNextRewardTime(DateTime time) {
+  engine::PlayerPrefs::SetString(NextRewardTimePPK, Pack(time));
+  engine::PlayerPrefs::Save();
+}
+
+int DailyRewardManager::GetRandomReward() const {
+  const int v = engine::Random::Range(minRewardValue, maxRewardValue + 1);
+  return (v / 5) * 5;
+}
+
+ClockParts SplitSpan(std::int64_t ticks) {
+  const std::int64_t seconds = ticks / engine::kTicksPerSecond;
+  return {static_cast<int>((seconds / 3600) % 24), static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60)};
+}
+
+}  // namespace knifeByTolvrin
