@@ -56,7 +56,8 @@ struct Field {
       const Vec2 at = Rotate({0.0f, -1.55f}, angle) + Vec2{0.0f, 1.6f};
       Add(knives[i % 8], at, angle, 0)->transform().SetParent(&target->transform());
     }
-    for (int i = 0; i < 6; ++i) Add("coin", Rotate({0.0f, 1.7f}, 60.0f * static_cast<float>(i)) + Vec2{0.0f, 1.6f}, 0, 2);
+    for (int i = 0; i < 6; ++i)
+      Add("coin", Rotate({0.0f, 1.7f}, 60.0f * static_cast<float>(i)) + Vec2{0.0f, 1.6f}, 0.0f, 2);
     for (int i = 0; i < 5; ++i) Add("dot_inactive", {-0.8f + 0.4f * static_cast<float>(i), 4.2f}, 0.0f, 3);
     for (int i = 0; i < 8; ++i) Add("icon_knife_counter", {-2.4f, -4.4f + 0.35f * static_cast<float>(i)}, 0, 3);
     Add("knife_kitchen", {0.0f, -3.2f}, 0.0f, 2);

@@ -120,7 +120,8 @@ TEST_F(SoftwareScene, SpritesAreDrawnWherePlacedTurnedMirroredAndTinted) {
       // The bar is green at three quarters over the backdrop.
       {"bar", 20, 178, {45, 159, 67}},
   };
-  for (const Probe& p : probes) EXPECT_TRUE(ColourNear(At(p.x, p.y), p.expected, 3)) << p.what << " at " << p.x << "," << p.y;
+  for (const Probe& p : probes)
+    EXPECT_TRUE(ColourNear(At(p.x, p.y), p.expected, 3)) << p.what << " at " << p.x << "," << p.y;
 
   // Fonts differ between machines, so the text is only checked to be there and to be tinted.
   EXPECT_GT(caption.textSize.x, 20.0f);
