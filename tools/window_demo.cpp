@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   engine.SetDeviceServices(std::make_unique<DeviceServices>(MakeSystemDeviceServices()));
   GameWindow window;
   if (std::string error = window.Open(options); !error.empty()) {
-    std::fprintf(stderr, "window_demo: %s\n", error.c_str());
+    std::fprintf(stderr, "window_demo: cannot open a window (%s)\n", error.c_str());
     return 1;
   }
   FrameRenderer renderer(engine, window.device());

@@ -27,8 +27,7 @@ bool Set(const char* name) {
 std::string MissingDisplay() {
 #if defined(__linux__) || defined(__FreeBSD__)
   if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
-    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-           "run with --headless, or start a display server first";
+    return "no display to open it on: neither DISPLAY nor WAYLAND_DISPLAY is set";
 #endif
   return {};
 }
@@ -42,11 +41,10 @@ double Seconds(Uint64 counter) {
 GameWindow::~GameWindow() { Close(); }
 
 std::string GameWindow::Open(const WindowOptions& options) {
-  if (window_) return "cannot open a window: this one is open already";
+  if (window_) return "this window is open already";
   if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;
-  if (std::string none = MissingDisplay(); !none.empty()) return "cannot open a window: " + none;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return std::string("cannot open a window: SDL video does not start (") + SDL_GetError() + ")";
+  if (std::string none = MissingDisplay(); !none.empty()) return none;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
   options_ = options;
 
@@ -58,7 +56,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              flags);
   if (!window_) {
-    std::string error = std::string("cannot open a window: ") + SDL_GetError();
+    std::string error = std::string("SDL cannot make the window: ") + SDL_GetError();
     Close();
     return error;
   }
@@ -66,7 +64,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (options.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
-    std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
+    std::string error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
     Close();
     return error;
   }

@@ -46,8 +46,8 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   // Opens the window, its renderer and device. Returns an empty string on success, else why it
-  // could not (bad options, no display to open it on, SDL's own error), ready to print after
-  // the program's name. Never waits for a display to appear.
+  // could not (bad options, no display to open it on, SDL's own error), to be printed after
+  // "cannot open a window". Never waits for a display to appear.
   std::string Open(const WindowOptions& options);
   // Closes the window; the device and its textures go with it. Open may be called again.
   void Close();

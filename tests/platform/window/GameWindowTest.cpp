@@ -353,14 +353,13 @@ TEST_F(GameWindowTest, WithoutADisplayOpenSaysSoAtOnce) {
     ScopedEnv x("DISPLAY", nullptr);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     const std::string error = window.Open(Small());
-    EXPECT_NE(error.find("no display"), std::string::npos) << error;
-    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error, "no display to open it on: neither DISPLAY nor WAYLAND_DISPLAY is set");
     EXPECT_FALSE(window.isOpen());
   }
   {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
     const std::string error = window.Open(Small());
-    EXPECT_NE(error.find("SDL video does not start"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("SDL video does not start: ", 0), 0u) << error;
     EXPECT_FALSE(window.isOpen());
   }
   OpenOrFail();  // nothing was left half-open
