@@ -48,7 +48,8 @@ class DemoControl final : public Component {
   void OnUpdate() override {
     if (Input::GetBackPressed()) Application::Quit();
     if (Input::GetPointerDown()) {
-      const Vec3 p = Camera::main()->ScreenToWorldPoint({Input::PointerPosition().x, Input::PointerPosition().y, 10.0f});
+      const Vec2 at = Input::PointerPosition();
+      const Vec3 p = Camera::main()->ScreenToWorldPoint({at.x, at.y, 10.0f});
       sparks->transform().SetPosition({p.x, p.y, 0.0f});
       sparks->Play();
     }
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
   engine.SetDeviceServices(std::make_unique<DeviceServices>(MakeSystemDeviceServices()));
   GameWindow window;
   if (std::string error = window.Open(options); !error.empty()) {
-    std::fprintf(stderr, "window_demo: %s\n", error.c_str());
+    std::fprintf(stderr, "window_demo: cannot open a window (%s)\n", error.c_str());
     return 1;
   }
   FrameRenderer renderer(engine, window.device());
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
   sparks->transform().SetPosition({0.0f, 0.1f, 0.0f});
   sparks->Play();
 
-  std::printf("window %gx%g drawable, logical %gx%g, pixel scale %.3f, %s\n", window.DrawableSize().x,
-              window.DrawableSize().y, window.LogicalSize().x, window.LogicalSize().y, window.device().PixelScale(),
-              window.vsync() ? "vsync" : "frame limiter");
+  std::printf("window %gx%g drawable, logical %gx%g, pixel scale %.3f, vsync %s, limiter %d fps\n",
+              window.DrawableSize().x, window.DrawableSize().y, window.LogicalSize().x, window.LogicalSize().y,
+              window.device().PixelScale(), window.vsync() ? "on" : "off", window.LimiterRate(engine));
   return window.Run(engine);
 }

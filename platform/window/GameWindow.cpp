@@ -1,9 +1,10 @@
 // DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
-// LIMITATIONS: one window; no safe area from the desktop (only the override); a display change while fullscreen keeps the drawable size SDL reports.
+// LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 
 #include "platform/window/GameWindow.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -26,8 +27,7 @@ bool Set(const char* name) {
 std::string MissingDisplay() {
 #if defined(__linux__) || defined(__FreeBSD__)
   if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
-    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-           "run with --headless, or start a display server first";
+    return "no display to open it on: neither DISPLAY nor WAYLAND_DISPLAY is set";
 #endif
   return {};
 }
@@ -41,20 +41,22 @@ double Seconds(Uint64 counter) {
 GameWindow::~GameWindow() { Close(); }
 
 std::string GameWindow::Open(const WindowOptions& options) {
-  if (window_) return "cannot open a window: this one is open already";
+  if (window_) return "this window is open already";
   if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;
-  if (std::string none = MissingDisplay(); !none.empty()) return "cannot open a window: " + none;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return std::string("cannot open a window: SDL video does not start (") + SDL_GetError() + ")";
+  if (std::string none = MissingDisplay(); !none.empty()) return none;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
   options_ = options;
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  const SDL_Point size = FitToUsableArea(options.width, options.height, usable);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             flags);
   if (!window_) {
-    std::string error = std::string("cannot open a window: ") + SDL_GetError();
+    std::string error = std::string("SDL cannot make the window: ") + SDL_GetError();
     Close();
     return error;
   }
@@ -62,13 +64,14 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (options.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
-    std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
+    std::string error = std::string("SDL cannot draw into the window: ") + SDL_GetError();
     Close();
     return error;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  vsyncPaces_ = vsync_;
   device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
   ReadRefreshRate();
   reportedScale_ = device_->PixelScale();
@@ -76,9 +79,17 @@ std::string GameWindow::Open(const WindowOptions& options) {
   translator_ = SdlInputTranslator{};
   pacer_.Reset();
   overriddenScreen_ = nullptr;
-  Log(std::string("window: ") + std::to_string(options.width) + "x" + std::to_string(options.height) + ", renderer " +
+  Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " +
       info.name + (vsync_ ? " with vsync" : ", frames paced by the limiter"));
   return {};
+}
+
+SDL_Point GameWindow::FitToUsableArea(int width, int height, const SDL_Rect& usable) {
+  if (usable.w <= 0 || usable.h <= 0) return {width, height};
+  const double room =
+      kUsableShare * std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+  if (room >= 1.0) return {width, height};
+  return {std::max(1, static_cast<int>(width * room)), std::max(1, static_cast<int>(height * room))};
 }
 
 void GameWindow::Close() {
@@ -96,14 +107,34 @@ void GameWindow::Close() {
 int GameWindow::Run(Engine& engine) {
   float frameTime = 1.0f / static_cast<float>(kDefaultFrameRate);
   Uint64 last = SDL_GetPerformanceCounter();
+  int vsyncFrames = 0;  // frames in a row that vsync paced, and when the first of them ended
+  double vsyncSince = 0.0;
   while (!engine.QuitRequested()) {
     RunFrame(engine, frameTime);
-    pacer_.SetTargetFrameRate(LimiterRate(engine));
+    const int rate = LimiterRate(engine);
+    pacer_.SetTargetFrameRate(rate);
     const double wait = pacer_.WaitAfterFrame(Seconds(SDL_GetPerformanceCounter()));
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     const Uint64 now = SDL_GetPerformanceCounter();
     frameTime = static_cast<float>(Seconds(now - last));
     last = now;
+
+    // Some drivers report vsync and present at once; two seconds of frames far faster than the
+    // target hand the pacing to the limiter for the rest of the run.
+    if (rate != 0) {
+      vsyncFrames = 0;
+    } else if (vsyncFrames++ == 0) {
+      vsyncSince = Seconds(now);
+    } else if (vsyncFrames > 2 * kDefaultFrameRate) {
+      const double measured = (vsyncFrames - 1) / (Seconds(now) - vsyncSince);
+      const int target = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : kDefaultFrameRate;
+      if (measured > 1.3 * target) {
+        vsyncPaces_ = false;
+        LogWarning("window: vsync does not hold the frame rate (" + std::to_string(static_cast<int>(measured)) +
+                   " fps); the frame limiter paces frames instead");
+      }
+      vsyncFrames = 0;
+    }
   }
   return 0;
 }
@@ -120,7 +151,7 @@ int GameWindow::LimiterRate(const Engine& engine) const {
   // vsync still needs the limiter to hold 60.
   // A minimised window presents without waiting, so the limiter takes over then too.
   const bool shown = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-  if (vsync_ && shown && refreshRate_ > 0 && refreshRate_ <= target + 1) return 0;
+  if (vsync_ && vsyncPaces_ && shown && refreshRate_ > 0 && refreshRate_ <= target + 1) return 0;
   return target;
 }
 

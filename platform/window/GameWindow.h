@@ -1,6 +1,6 @@
 #pragma once
 // DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
-// LIMITATIONS: one window; no safe area from the desktop (only the override); a display change while fullscreen keeps the drawable size SDL reports.
+// LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:
@@ -46,8 +46,8 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   // Opens the window, its renderer and device. Returns an empty string on success, else why it
-  // could not (bad options, no display to open it on, SDL's own error), ready to print after
-  // the program's name. Never waits for a display to appear.
+  // could not (bad options, no display to open it on, SDL's own error), to be printed after
+  // "cannot open a window". Never waits for a display to appear.
   std::string Open(const WindowOptions& options);
   // Closes the window; the device and its textures go with it. Open may be called again.
   void Close();
@@ -82,6 +82,12 @@ class GameWindow {
   // rasterise its art again at the new resolution (SpriteLibrary::Load on device()).
   std::function<void(float pixelScale)> onPixelScaleChanged;
 
+  // The window size asked for, made smaller with its shape kept where it would not fit in
+  // kUsableShare of the display's usable area (a 960 tall window on a 768 tall laptop screen
+  // would lose its bottom). An empty area (unknown) changes nothing.
+  static SDL_Point FitToUsableArea(int width, int height, const SDL_Rect& usable);
+  static constexpr double kUsableShare = 0.95;
+
   // Frames a new pixel scale must hold before onPixelScaleChanged is called (a drag-resize
   // changes it every frame).
   static constexpr int kScaleSettleFrames = 15;
@@ -99,6 +105,7 @@ class GameWindow {
   std::unique_ptr<SdlRenderDevice> device_;
   bool videoStarted_ = false;
   bool vsync_ = false;
+  bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
   bool focused_ = true;
 

@@ -14,7 +14,8 @@ namespace engine {
 
 struct WindowOptions {
   std::string title = "Zuzod";
-  // Window size in desktop units (points); a high-density display gives it more pixels.
+  // Window size in desktop units (points); a high-density display gives it more pixels. A
+  // display too small for it gets a smaller window of the same shape.
   int width = 540;
   int height = 960;
   // Start in desktop fullscreen (F11 toggles it either way).
