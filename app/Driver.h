@@ -6,8 +6,10 @@
 // Script: one action per line; '#' starts a comment.
 //   frames N            run N frames
 //   seconds S           run frames until S seconds of frame time have passed
-//   tap [X Y]           a quick touch at screen pixel X, Y (y down; default the lower middle)
-//   press NAME          click the active button whose object is named NAME
+//   tap [X Y]           the pointer down at screen pixel X, Y (y down; default the centre) in
+//                       the next frame and up in the one after
+//   press NAME          the same press over the middle of the shown button of that name; a
+//                       missing, hidden or unclickable one is an error line, and the run goes on
 //   back                the back key
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
@@ -28,7 +30,7 @@ struct ScriptAction {
   Kind kind;
   int line = 0;
   double number = 0.0;
-  float x = 540.0f, y = 1500.0f;
+  float x = 540.0f, y = 960.0f;  // the centre of the 1080 x 1920 screen
   std::string text;
 };
 

@@ -31,6 +31,8 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiOverlay.h"
 #include "platform/window/GameWindow.h"
 #include "scenes/GameContent.h"
@@ -48,9 +50,23 @@ ordered_json ToJson(const engine::PrefValue& value) {
 }
 
 ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
-  ordered_json out = ordered_json::object();
-  for (const auto& p : parameters) std::visit([&](const auto& v) { out[p.name] = v; }, p.value);
+  ordered_json out = ordered_json::array();
+  for (const auto& p : parameters) std::visit([&](const auto& v) { out.push_back({p.name, v}); }, p.value);
   return out;
+}
+
+// The screen objects a dump reports as shown or hidden: those named after the screen manager's
+// and the game manager's fields.
+constexpr const char* kScreenObjects[] = {
+    "HomeScreenUI", "homepage",      "settingpage",  "gameplayUI",      "stateUI",        "coinUI",
+    "bossFightUI",  "RaysbossFight", "knifeCountUI", "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
+    "gameOverUI",   "gameplayPanel", "gameNameTxt",  "highestStateTxt", "playBtn",        "restartBtn",
+    "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",    "soundOffBtn",    "FreeCoinPanel",
+    "exitPopUp"};
+
+template <class T>
+void Collect(engine::Scene& scene, std::vector<T*>& out, bool includeInactive) {
+  for (const auto& root : scene.roots()) root->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
@@ -81,7 +97,7 @@ class HeadlessRun {
   }
 
   void Step() {
-    trace_.SetClock(engine_.frameCount() + 1, engine_.time() + options_.frameTime);
+    trace_.SetFrame(engine_.frameCount() + 1);
     engine_.Step(options_.frameTime);
   }
 
@@ -103,14 +119,22 @@ class HeadlessRun {
         engine_.input().Queue({engine::InputEvent::Kind::PointerDown, {a.x, a.y}});
         engine_.input().Queue({engine::InputEvent::Kind::PointerUp, {a.x, a.y}});
         Step();
+        Step();
         return true;
       case Kind::Press: {
+        // A real press over the middle of the button: down in the next frame, up in the one after.
         engine::Button* button = engine::Button::FindByName(a.text);
-        if (!button || !button->Click()) {
-          error_ = "no active, clickable button named '" + a.text + "'";
-          return false;
+        auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!button || !button->IsInteractable() || !rect) {
+          trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
+                                              a.text + "'"}});
+          return true;
         }
-        trace_.Write("press", {{"button", a.text}});
+        const engine::RectF bounds = rect->ScreenBounds();
+        const engine::Vec2 centre{bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f};
+        engine_.input().Queue({engine::InputEvent::Kind::PointerDown, centre});
+        engine_.input().Queue({engine::InputEvent::Kind::PointerUp, centre});
+        Step();
         Step();
         return true;
       }
@@ -139,7 +163,6 @@ class HeadlessRun {
       case Kind::Screenshot:
         renderer_.RequestScreenshot(a.text);
         Step();
-        trace_.Write("screenshot", {{"file", a.text}});
         return true;
       case Kind::Dump:
         Dump();
@@ -153,17 +176,44 @@ class HeadlessRun {
 
   void Dump() {
     ordered_json state;
-    state["scene"] = engine_.ActiveScene().name();
-    if (GameManagerKnife* game = GameManagerKnife::Instance()) {
+    engine::Scene& scene = engine_.ActiveScene();
+    state["scene"] = scene.name();
+    GameManagerKnife* game = GameManagerKnife::Instance();
+    if (game) {
       state["phase"] = GameStateName(game->GameState());
-      state["knivesLeft"] = game->knifeCount;
-      state["boss"] = game->IsBossState();
+    } else {
+      state["phase"] = nullptr;  // a scene without a round, the splash
     }
-    if (auto* states = knifeByTolvrin::StateManager::Instance()) {
-      state["stage"] = states->CurrentState();
-      state["best"] = states->HighestState();
+    auto* states = knifeByTolvrin::StateManager::Instance();
+    state["currentState"] = states ? states->CurrentState() : 0;
+    state["highestState"] = states ? states->HighestState() : 0;
+    auto* coins = knifeByTolvrin::CoinManager::Instance();
+    state["coins"] = coins ? coins->currentCoins : 0;
+    state["knifeCount"] = game ? game->knifeCount : 0;
+    state["isBoss"] = game ? game->IsBossState() : false;
+    ordered_json active = ordered_json::array();
+    for (const char* name : kScreenObjects) {
+      for (const auto& root : scene.roots()) {
+        const engine::GameObject* o = root->name() == name ? root.get() : root->FindDescendant(name);
+        if (o && o->activeInHierarchy()) {
+          active.push_back(name);
+          break;
+        }
+      }
     }
-    if (auto* coins = knifeByTolvrin::CoinManager::Instance()) state["coins"] = coins->currentCoins;
+    state["active"] = active;
+    std::vector<engine::Text*> texts;
+    Collect(scene, texts, false);
+    ordered_json textMap = ordered_json::object();
+    for (const engine::Text* t : texts) textMap[t->gameObject().name()] = t->text();
+    state["texts"] = textMap;
+    std::vector<engine::Button*> buttons;
+    Collect(scene, buttons, true);
+    ordered_json buttonMap = ordered_json::object();
+    for (const engine::Button* b : buttons)
+      buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
+                                           {"clickable", b->IsInteractable()}};
+    state["buttons"] = buttonMap;
     trace_.Write("state", state);
   }
 
@@ -291,17 +341,18 @@ int RunProgram(const Options& options, const char* programPath) {
     traceOut = &traceFile;
   }
   Trace trace(traceOut);
-  engine.SetSceneLoadedListener([&](engine::Scene& scene) { trace.Write("scene", {{"name", scene.name()}}); });
+  engine.SetSceneLoadedListener(
+      [&](engine::Scene& scene) { trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}}); });
   engine::ScopedConnection<GameState> phases(
-      GameManagerKnife::GameStateChanged, [&](GameState state) { trace.Write("phase", {{"phase", GameStateName(state)}}); });
+      GameManagerKnife::GameStateChanged, [&](GameState state) { trace.Write("phase", {{"value", GameStateName(state)}}); });
   const int sounds = audio->AddPlayListener([&](const engine::PlayRecord& play) {
-    trace.Write("sound", {{"clip", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
+    trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
   const int sink = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
   engine.prefs().SetWriteListener(
       [&](const std::string& key, const engine::PrefValue& value) { trace.Write("pref", {{"key", key}, {"value", ToJson(value)}}); });
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
-    trace.Write("analytics", {{"event", event}, {"parameters", ToJson(parameters)}});
+    trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
   if (traceOut) engine::SetStderrLogging(false);
 

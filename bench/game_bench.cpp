@@ -68,7 +68,7 @@ struct Game {
     engine.reset();
   }
   void Play() {
-    if (engine::Button* play = engine::Button::FindByName("PlayBtn")) play->Click();
+    if (engine::Button* play = engine::Button::FindByName("playBtn")) play->Click();
     for (int i = 0; i < 40; ++i) engine->Step(kFrame);
   }
 };

@@ -148,19 +148,19 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
-  ui.raysObject = &layout.Picture("Rays", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+  ui.raysObject = &layout.Picture("raysObject", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
                                   {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Picture("Rays1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+  ui.raysObject1 = &layout.Picture("raysObject1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
                                    {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
 
-  GameObject* page = layout.Fill("HomePage", home);
+  GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
-  engine::Text* title = layout.Label("GameName", page, "", 40.0f, kTop, {0.0f, -560.0f}, {900.0f, 420.0f});
+  engine::Text* title = layout.Label("gameNameTxt", page, "", 40.0f, kTop, {0.0f, -560.0f}, {900.0f, 420.0f});
   layout.Picture("Logo", &title->gameObject(), "logo", kCentre, {}, {860.0f, 400.0f});
   ui.gameNameTxt = title;
-  layout.Label("Hint", page, "TAP ANYWHERE TO THROW", 44.0f, kTop, {0.0f, -840.0f}, {900.0f, 70.0f}, kSoft);
+  layout.Label("HintTxt", page, "TAP ANYWHERE TO THROW", 44.0f, kTop, {0.0f, -840.0f}, {900.0f, 70.0f}, kSoft);
 
-  engine::Button* play = layout.Button("PlayBtn", page, "button_round_primary", "icon_play", kBottom,
+  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom,
                                        {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
 
@@ -170,28 +170,28 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
                                            {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
   bottom.push_back(&settings->gameObject());
 
-  engine::Button* gift = layout.Button("DailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
+  engine::Button* gift = layout.Button("dailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
-  ui.dailyRewardText = layout.Label("Label", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
+  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
   bottom.push_back(&gift->gameObject());
 
-  engine::Button* sound = layout.Button("SoundBtn", page, "button_round", "", kBottom, {330.0f, 260.0f},
+  engine::Button* sound = layout.Button("ToggleSound", page, "button_round", "", kBottom, {330.0f, 260.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
-  ui.soundOnBtn = &layout.Picture("SoundOn", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})
+  ui.soundOnBtn = &layout.Picture("soundOnBtn", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})
                        ->gameObject();
-  ui.soundOffBtn = &layout.Picture("SoundOff", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})
+  ui.soundOffBtn = &layout.Picture("soundOffBtn", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})
                         ->gameObject();
   bottom.push_back(&sound->gameObject());
   ui.bottomBtns = bottom;
 
   // Settings page: music switch and the way back.
-  GameObject* settingsPage = layout.Node("SettingPage", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
+  GameObject* settingsPage = layout.Node("settingpage", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
   settingsPage->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
-  layout.Label("Title", settingsPage, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
-  layout.Button("MusicBtn", settingsPage, "button_secondary", "icon_music_on", kCentre, {0.0f, 40.0f},
+  layout.Label("SettingsTitle", settingsPage, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Button("ToggleMusic", settingsPage, "button_secondary", "icon_music_on", kCentre, {0.0f, 40.0f},
                 {520.0f, 150.0f}, ui, [&ui] { ui.ToggleMusic(); }, {90.0f, 90.0f});
   layout.Button("BackBtn", settingsPage, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
                 {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
@@ -199,9 +199,9 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   ui.settingpage = settingsPage;
 
   // Free coins: opened from the coin counter of the home screen.
-  GameObject* coins = layout.Node("HomeCoins", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  GameObject* coins = layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
-  ui.coinsTxt1 = layout.Label("CoinsTxt1", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+  ui.coinsTxt1 = layout.Label("coinsTxt1", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                               Alignment::MiddleRight);
   auto* coinsButton = coins->AddComponent<engine::Button>();
   engine::Handle<UIManagerKnife> screens = &ui;
@@ -213,26 +213,26 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   });
   GameObject* freeCoins = layout.Node("FreeCoinPanel", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
   freeCoins->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
-  layout.Label("Title", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
-  layout.Label("Body", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
+  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
                {760.0f, 140.0f});
-  layout.Button("CloseFreeCoin", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
+  layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
                 ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
   AddPopUpTweens(*freeCoins, "FreeCoinPanelOpen", "FreeCoinPanelClose");
   freeCoins->SetActive(false);
   ui.FreeCoinPanel = freeCoins;
 
   // Leaving: asked on the back key.
-  GameObject* exit = layout.Node("ExitPopUp", home, kCentre, {0.0f, 40.0f}, {860.0f, 620.0f});
+  GameObject* exit = layout.Node("exitPopUp", home, kCentre, {0.0f, 40.0f}, {860.0f, 620.0f});
   exit->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
-  layout.Label("Title", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
-  layout.Label("Label", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("YesLabel", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f},
                                      {320.0f, 140.0f}, ui, [&ui] { ui.Exit_No(); });
-  layout.Label("Label", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
   AddPopUpTweens(*exit, "ExitPanelOpen", "ExitPanelClose");
   exit->SetActive(false);
   ui.exitPopUp = exit;
@@ -241,13 +241,13 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
                      GameObject& counterTemplate) {
-  GameObject* play = layout.Fill("GameplayUI", canvas);
+  GameObject* play = layout.Fill("gameplayUI", canvas);
   FitToSafeArea(*play);
   ui.gameplayUI = play;
 
-  GameObject* stage = layout.Fill("StateUI", play);
+  GameObject* stage = layout.Fill("stateUI", play);
   ui.stateUI = stage;
-  ui.stateTxt = layout.Label("StateTxt", stage, "Stage 1", 76.0f, kTop, {0.0f, -170.0f}, {800.0f, 110.0f});
+  ui.stateTxt = layout.Label("stateTxt", stage, "Stage 1", 76.0f, kTop, {0.0f, -170.0f}, {800.0f, 110.0f});
 
   // Stage dots: the second row holds the boss dot; the first lies over its ordinary dots.
   const GameSettings& s = *layout.content().settings;
@@ -260,24 +260,24 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   game.PaggingImgPage = row0;
   game.PaggingImgPage1 = row1;
 
-  GameObject* coins = layout.Node("CoinUI", play, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  GameObject* coins = layout.Node("coinUI", play, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   ui.coinUI = coins;
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
-  ui.coinsTxt = layout.Label("CoinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+  ui.coinsTxt = layout.Label("coinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                              Alignment::MiddleRight);
 
   GameObject* bossRays = &layout.Picture("RaysbossFight", play, "rays", kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
                                          {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
   ui.RaysbossFight = bossRays;
-  GameObject* banner = &layout.Picture("BossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
+  GameObject* banner = &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
                             ->gameObject();
   ui.bossFightUI = banner;
-  ui.bossNameTxt = layout.Label("BossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
+  ui.bossNameTxt = layout.Label("bossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
   bossRays->SetActive(false);
   banner->SetActive(false);
 
   // The knives still to throw, one picture each, stacked at the lower left.
-  GameObject* counter = layout.Node("KnifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 1000.0f}, {0.0f, 0.0f});
+  GameObject* counter = layout.Node("knifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 1000.0f}, {0.0f, 0.0f});
   auto* stack = counter->AddComponent<engine::VerticalLayoutGroup>();
   stack->spacing = 14.0f;
   stack->childAlignment = Alignment::LowerCenter;
@@ -291,26 +291,26 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
 }
 
 void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* screen = layout.Fill("GameOverUI", canvas);
+  GameObject* screen = layout.Fill("gameOverUI", canvas);
   ui.gameOverUI = screen;
   layout.Fill("Shade", screen)->AddComponent<engine::Image>()->color = kShade;
   GameObject* over = layout.Fill("Content", screen);
   FitToSafeArea(*over);
 
-  ui.stateTxt1 = layout.Label("StateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
+  ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
   layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
-  ui.highestStateTxt = layout.Label("HighestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
+  ui.highestStateTxt = layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
 
-  engine::Button* restart = layout.Button("RestartBtn", over, "button_primary", "icon_restart", kBottom,
+  engine::Button* restart = layout.Button("restartBtn", over, "button_primary", "icon_restart", kBottom,
                                           {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
                                           {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
-  layout.Button("HomeBtn", over, "button_round", "icon_home", kBottom, {0.0f, 460.0f}, {170.0f, 170.0f}, ui,
+  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {0.0f, 460.0f}, {170.0f, 170.0f}, ui,
                 [&ui] { ui.BackTo_HomePage(); });
 
   // Sharing arrives with the rating and sharing controls; until then its button stays hidden.
-  GameObject* share = layout.Node("ShareBtn", over, kBottom, {260.0f, 460.0f}, {170.0f, 170.0f});
-  auto* shareIcon = layout.Node("ShareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
+  GameObject* share = layout.Node("shareBtn", over, kBottom, {260.0f, 460.0f}, {170.0f, 170.0f});
+  auto* shareIcon = layout.Node("shareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
   shareIcon->sprite = layout.content().Sprite("icon_share");
   share->SetActive(false);
   ui.shareBtn = share;
@@ -319,13 +319,13 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
 }
 
 void BuildReviveScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* revive = layout.Fill("ReviveUI", canvas);
+  GameObject* revive = layout.Fill("reviveUI", canvas);
   revive->AddComponent<engine::Image>()->color = kShade;
-  engine::Image* ring = layout.Picture("ReviveCoverImg", revive, "revive_ring", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
+  engine::Image* ring = layout.Picture("reviveCoverImg", revive, "revive_ring", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ui.reviveCoverImg = ring;
-  ui.txtTimer = layout.Label("TxtTimer", revive, "5", 150.0f, kCentre, {0.0f, 120.0f}, {300.0f, 200.0f});
+  ui.txtTimer = layout.Label("txtTimer", revive, "5", 150.0f, kCentre, {0.0f, 120.0f}, {300.0f, 200.0f});
   revive->SetActive(false);
   ui.reviveUI = revive;
 }
@@ -345,7 +345,7 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
 
   // The cover of the fades, over everything. A stage that follows another starts covered (the
   // last one ended covered) and fades in; the home screen starts clear.
-  GameObject* cover = layout.Fill("GameplayPanel", canvas);
+  GameObject* cover = layout.Fill("gameplayPanel", canvas);
   auto* panel = cover->AddComponent<engine::Image>();
   const bool covered = GameManagerKnife::IsRestart();
   panel->color = {0.05f, 0.04f, 0.09f, covered ? 1.0f : 0.0f};

@@ -46,7 +46,7 @@ TEST_F(HomeTest, TheGiftAddsOneCoinPerFrameThenTheHomeScreenReloads) {
   EXPECT_TRUE(Ui().dailyRewardBtn->interactable);
   DailyRewardManager::Instance()->minRewardValue = DailyRewardManager::Instance()->maxRewardValue = 5;
   const int before = Coins();
-  ASSERT_TRUE(Press("DailyRewardBtn"));
+  ASSERT_TRUE(Press("dailyRewardBtn"));
   std::vector<int> perFrame;
   for (int i = 0; i < 40; ++i) {
     Frames(1);

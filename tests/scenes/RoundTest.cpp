@@ -56,7 +56,7 @@ TEST_F(RoundTest, FirstStartLoadsTwiceThenWaitsOnTheHomeScreen) {
 
 TEST_F(RoundTest, WinningTheFirstStageLoadsTheNextOnThePlayScreen) {
   ReachHome();
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   EXPECT_EQ(Game()->GameState(), GameState::Playing);
   EXPECT_TRUE(UIManagerKnife::Instance()->gameplayUI->activeSelf());
@@ -74,7 +74,7 @@ TEST_F(RoundTest, WinningTheFirstStageLoadsTheNextOnThePlayScreen) {
 TEST_F(RoundTest, AKnifeIntoAStuckKnifeLosesTheRound) {
   ReachHome();
   HoldTargetStill();
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   Throw();
   ASSERT_EQ(Game()->GameState(), GameState::Playing);
@@ -92,7 +92,7 @@ TEST_F(RoundTest, AKnifeIntoAStuckKnifeLosesTheRound) {
   EXPECT_EQ(ui->highestStateTxt->text(), "1");
   EXPECT_EQ(PlayerPrefs::GetInt("GerFreeCoin"), 1);
   // Restart: the scene loads again and play resumes at the saved stage.
-  ASSERT_TRUE(Press("RestartBtn"));
+  ASSERT_TRUE(Press("restartBtn"));
   Seconds(0.5f);
   Frames(30);
   EXPECT_EQ(Game()->GameState(), GameState::Playing);
