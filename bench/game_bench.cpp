@@ -12,6 +12,7 @@
 #include "core/GameManagerKnife.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -87,6 +88,36 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+// A throw, its flight and its hit (sound, effect, bounce, the next knife sliding in), after
+// the stage's first throw has grown the pools.
+void BM_ThrowAndHit(benchmark::State& state) {
+  Game game;
+  long allocations = 0;
+  long throws = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.engine->LoadScene(kGameSceneName);
+    for (int i = 0; i < 40; ++i) game.engine->Step(kFrame);
+    game.Play();
+    auto tap = [&] {
+      game.engine->input().Queue({engine::InputEvent::Kind::PointerDown, {540.0f, 960.0f}});
+      game.engine->input().Queue({engine::InputEvent::Kind::PointerUp, {540.0f, 960.0f}});
+    };
+    tap();
+    for (int i = 0; i < 40; ++i) game.engine->Step(kFrame);
+    state.ResumeTiming();
+    for (int t = 0; t < 2; ++t) {
+      const long before = g_allocations.load();
+      tap();
+      for (int i = 0; i < 40; ++i) game.engine->Step(kFrame);
+      allocations += g_allocations.load() - before;
+      ++throws;
+    }
+  }
+  state.counters["allocs/throw"] = static_cast<double>(allocations) / static_cast<double>(throws);
+}
+BENCHMARK(BM_ThrowAndHit)->Unit(benchmark::kMicrosecond);
 
 void BM_StageChangeFrame(benchmark::State& state) {
   Game game;

@@ -87,6 +87,7 @@ GameObject* BuildCamera() {
 TargetController* BuildTarget(const GameContent& content) {
   const GameSettings& s = *content.settings;
   GameObject* object = GameObject::Create("Target");
+  object->ReserveChildren(64);  // pieces, rim objects and every knife of a stage
   object->transform().SetPosition(s.target.position);
   AddSprite(*object, content, s.target.sprite, kTarget);
   auto* circle = object->AddComponent<engine::CircleCollider2D>();

@@ -95,6 +95,9 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Makes room for this many children, so objects that join it during play (a knife sticking
+  // into the target) do not grow the list then.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   Scene* scene() const { return scene_; }
 
   template <class T, class... Args>

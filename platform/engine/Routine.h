@@ -12,6 +12,7 @@
 // A routine whose owner is gone is destroyed without being resumed again.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -29,6 +30,11 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+
+    // Routine frames come from a pool of reused blocks, so starting a routine in steady play
+    // (a throw, a sound, an effect) does not reach the heap once the pool has grown.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

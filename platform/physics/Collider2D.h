@@ -80,8 +80,13 @@ class Collider2D : public Component {
     Vec2 ownSyncedPosition{};
     float ownSyncedAngle = 0.0f;
     bool warned = false;
-    Link() = default;
-    Link(const Link&) {}
+    // Room for one shape is made with the collider (at set-up), not when it joins the world.
+    Link() { Reserve(); }
+    Link(const Link&) { Reserve(); }
+    void Reserve() {
+      fixtures.reserve(2);
+      shape.points.reserve(8);
+    }
     Link& operator=(const Link&) = default;
   };
 

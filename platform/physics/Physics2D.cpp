@@ -72,6 +72,18 @@ struct Physics2D::Impl {
   std::vector<Handle<Component>> receivers;
   ColliderShape shape;
 
+  // Room for a busy round up front, so objects joining during play do not grow the lists.
+  static constexpr std::size_t kExpectedObjects = 256;
+  Impl() {
+    bodies.reserve(kExpectedObjects);
+    colliders.reserve(kExpectedObjects);
+    overlaps.reserve(kExpectedObjects);
+    current.reserve(kExpectedObjects);
+    entered.reserve(kExpectedObjects);
+    found.reserve(kExpectedObjects);
+    receivers.reserve(kExpectedObjects);
+  }
+
   void RequireUnlocked(const char* what) const {
     if (world.IsLocked())
       throw std::logic_error(std::string("Physics2D: ") + what +

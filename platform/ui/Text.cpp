@@ -15,7 +15,9 @@ Text::Text(const Text& other)
       outlineColor(other.outlineColor),
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
-      text_(other.text_) {}
+      text_(other.text_) {
+  lines_.reserve(kReservedLines);
+}
 
 void Text::SetText(std::string_view text) {
   if (text == text_) return;

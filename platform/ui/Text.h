@@ -24,7 +24,12 @@ namespace engine {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  // Room for a few lines is made with the widget, so showing it later does not allocate.
+  Text() {
+    raycastTarget = false;
+    lines_.reserve(kReservedLines);
+  }
+  static constexpr std::size_t kReservedLines = 4;
   Text(const Text& other);
 
   void SetText(std::string_view text);

@@ -4,7 +4,7 @@
 #include "platform/audio/null/NullAudioBackend.h"
 
 #include <cmath>
-#include <iterator>
+#include <algorithm>
 
 namespace engine {
 
@@ -17,7 +17,7 @@ VoiceId NullAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart&
   live.state.loop = start.loop;
   live.length = clip->LengthSeconds();
   // An empty clip ends at once, as a device would finish it within its first buffer.
-  if (live.length > 0.0) voices_.emplace(id, std::move(live));
+  if (live.length > 0.0) voices_.emplace_back(id, std::move(live));
 
   plays_.push_back(NullPlay{id, clip->Name(), std::string(start.source), start.volumeScale, start.volume,
                             start.loop, start.oneShot});
@@ -25,40 +25,51 @@ VoiceId NullAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart&
   return id;
 }
 
+NullAudioBackend::Live* NullAudioBackend::FindVoice(VoiceId voice) {
+  for (auto& [id, live] : voices_)
+    if (id == voice) return &live;
+  return nullptr;
+}
+
+const NullAudioBackend::Live* NullAudioBackend::FindVoice(VoiceId voice) const {
+  for (const auto& [id, live] : voices_)
+    if (id == voice) return &live;
+  return nullptr;
+}
+
 void NullAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.state.volume = volume;
+  if (Live* live = FindVoice(voice)) live->state.volume = volume;
 }
 
 void NullAudioBackend::PauseVoice(VoiceId voice) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.state.paused = true;
+  if (Live* live = FindVoice(voice)) live->state.paused = true;
 }
 
 void NullAudioBackend::ResumeVoice(VoiceId voice) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.state.paused = false;
+  if (Live* live = FindVoice(voice)) live->state.paused = false;
 }
 
-void NullAudioBackend::StopVoice(VoiceId voice) { voices_.erase(voice); }
+void NullAudioBackend::StopVoice(VoiceId voice) {
+  std::erase_if(voices_, [voice](const auto& entry) { return entry.first == voice; });
+}
 
-bool NullAudioBackend::IsVoiceActive(VoiceId voice) const { return voices_.contains(voice); }
+bool NullAudioBackend::IsVoiceActive(VoiceId voice) const { return FindVoice(voice) != nullptr; }
 
 void NullAudioBackend::Update(double seconds) {
   if (seconds <= 0.0 || outputPaused_) return;
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    Live& live = it->second;
-    bool ended = false;
-    if (!live.state.paused) {
-      live.state.position += seconds;
-      if (live.state.position >= live.length) {
-        if (live.state.loop) live.state.position = std::fmod(live.state.position, live.length);
-        else ended = true;
-      }
-    }
-    it = ended ? voices_.erase(it) : std::next(it);
-  }
+  std::erase_if(voices_, [seconds](auto& entry) {
+    Live& live = entry.second;
+    if (live.state.paused) return false;
+    live.state.position += seconds;
+    if (live.state.position < live.length) return false;
+    if (!live.state.loop) return true;
+    live.state.position = std::fmod(live.state.position, live.length);
+    return false;
+  });
 }
 
 std::optional<NullVoiceState> NullAudioBackend::Voice(VoiceId voice) const {
-  if (auto it = voices_.find(voice); it != voices_.end()) return it->second.state;
+  if (const Live* live = FindVoice(voice)) return live->state;
   return std::nullopt;
 }
 

@@ -57,8 +57,18 @@ class NullAudioBackend final : public AudioBackend {
     NullVoiceState state;
     double length = 0.0;
   };
-  std::unordered_map<VoiceId, Live> voices_;
-  std::vector<NullPlay> plays_;
+  // Few voices sound at once: a short list kept in start order, with room made up front so a
+  // play in steady running does not allocate (the record of plays grows, by doubling).
+  std::vector<std::pair<VoiceId, Live>> voices_ = Reserved<std::pair<VoiceId, Live>>(64);
+  std::vector<NullPlay> plays_ = Reserved<NullPlay>(1024);
+  template <class T>
+  static std::vector<T> Reserved(std::size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+  }
+  Live* FindVoice(VoiceId voice);
+  const Live* FindVoice(VoiceId voice) const;
   std::function<void(const NullPlay&)> listener_;
   VoiceId nextVoice_ = 1;
   bool outputPaused_ = false;
