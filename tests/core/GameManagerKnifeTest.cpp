@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/StateManager.h"
+#include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -165,6 +166,27 @@ TEST_F(DriverScene, ABossExplosionIsANewCopyLeftDeactivatedInTheScene) {
     EXPECT_FALSE(root->activeSelf());
   }
   EXPECT_EQ(copies, 2);
+}
+
+TEST_F(DriverScene, AnEmptyStageAfterAStageStartsPlayInsideThePreparationAndTakesTapsLater) {
+  NormalStateConfig record;  // one knife, nothing on the rim
+  game->listNormalStateConfig.push_back(record);
+  game->listBossStateConfig.push_back(BossStateConfig{});
+  engine::GameObject* knife = Template("Knife");
+  knife->AddComponent<DynamicKnifeController>();
+  game->dynamicKnifePrefab = knife;
+  game->RestartTrue();
+  std::vector<GameState> raised;
+  const auto token = GameManagerKnife::GameStateChanged.Subscribe([&](GameState s) { raised.push_back(s); });
+  Start();
+  GameManagerKnife::GameStateChanged.Unsubscribe(token);
+  EXPECT_EQ(raised, (std::vector<GameState>{GameState::Prepare, GameState::Playing}));
+  ASSERT_EQ(game->listDynamicKnifeControl.size(), 1u);
+  EXPECT_EQ(game->currentDynamicKnifeControl, game->listDynamicKnifeControl[0].Get());
+  EXPECT_TRUE(game->currentDynamicKnifeControl->gameObject().activeSelf());
+  EXPECT_TRUE(game->disableTouch) << "the preparation holds taps back after play began";
+  Seconds(game->knifeDelayTime);
+  EXPECT_FALSE(game->disableTouch);
 }
 
 // --- boss bookkeeping at the end of a boss stage ---

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/CoinManager.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
@@ -134,6 +135,23 @@ TEST_F(ThrownKnifeTest, SomethingMovedIntoTheFlightFailsTheThrowThroughTheContac
   EXPECT_EQ(PlaysOf("hitTarget", mark), 0);
   Seconds(3.0f);
   EXPECT_EQ(Game()->GameState(), GameState::GameOver);
+}
+
+TEST_F(ThrownKnifeTest, AKnifeThatCollectsACoinOnItsWayStillSticks) {
+  ReachPlay();
+  DynamicKnifeController* knife = Knife();
+  engine::GameObject* coin = engine::Instantiate(*Game()->coinPrefab, {Game()->knifePosition.x, -1.0f, 0.0f}, 0.0f);
+  engine::Handle<engine::GameObject> coinHandle = coin;
+  const int before = knifeByTolvrin::CoinManager::Instance()->Coins();
+  const std::size_t mark = Plays().size();
+  ThrowAndLand(knife);
+  EXPECT_EQ(coinHandle.Get(), nullptr);
+  EXPECT_EQ(knifeByTolvrin::CoinManager::Instance()->Coins(), before + 10);
+  EXPECT_EQ(PlaysOf("hitCoin", mark), 1);
+  EXPECT_EQ(knife->transform().parent(), &Target()->transform());
+  EXPECT_EQ(PlaysOf("hitTarget", mark), 1);
+  EXPECT_EQ(PlaysOf("gameOver", mark), 0);
+  EXPECT_EQ(Game()->GameState(), GameState::Playing);
 }
 
 TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards) {

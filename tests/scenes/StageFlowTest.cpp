@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
@@ -79,6 +80,12 @@ class StageFlowTest : public GameFixture {
 
 TEST_F(StageFlowTest, AfterAHitTheNextKnifeTakesTapsOnlyOnceItHasHadItsTime) {
   ReachHome();
+  // The stage's knives wait below the view, inactive, until play brings the first one in.
+  const float bottom = engine::Camera::main()->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+  for (const auto& knife : Game()->listDynamicKnifeControl) {
+    EXPECT_FALSE(knife->gameObject().activeSelf());
+    EXPECT_LT(knife->transform().position().y, bottom);
+  }
   ASSERT_TRUE(Press("PlayBtn"));
   Frames(20);
   const int knives = Game()->knifeCount;
