@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -133,8 +134,25 @@ TEST_F(ThrownKnifeTest, SomethingMovedIntoTheFlightFailsTheThrowThroughTheContac
   EXPECT_NEAR(knife->transform().position().y, targetBottom - h, 0.05f) << "the flight itself is unchanged";
   EXPECT_EQ(PlaysOf("gameOver", mark), 1);
   EXPECT_EQ(PlaysOf("hitTarget", mark), 0);
-  Seconds(3.0f);
-  EXPECT_EQ(Game()->GameState(), GameState::GameOver);
+  // Falling: the round waits, taking no taps, until the knife is out of the view.
+  const int left = Game()->knifeCount;
+  Frames(5);
+  Tap();
+  Frames(1);
+  EXPECT_EQ(Game()->GameState(), GameState::Playing);
+  EXPECT_EQ(Game()->knifeCount, left);
+  int frames = 0;
+  while (Game()->GameState() == GameState::Playing && frames < 300) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_EQ(Game()->GameState(), GameState::GameOver);
+  // Parked again where it first waited, ready to be given back.
+  EXPECT_FALSE(knife->gameObject().activeSelf());
+  EXPECT_EQ(knife->transform().position().xy(), knife->originalPos);
+  EXPECT_EQ(knife->transform().eulerAngles().z, 0.0f);
+  EXPECT_TRUE(knife->boxCollider->enabled());
+  EXPECT_EQ(knife->rigid->bodyType(), engine::RigidbodyType2D::Static);
 }
 
 TEST_F(ThrownKnifeTest, AKnifeThatCollectsACoinOnItsWayStillSticks) {
@@ -144,7 +162,16 @@ TEST_F(ThrownKnifeTest, AKnifeThatCollectsACoinOnItsWayStillSticks) {
   engine::Handle<engine::GameObject> coinHandle = coin;
   const int before = knifeByTolvrin::CoinManager::Instance()->Coins();
   const std::size_t mark = Plays().size();
+  const float rest = TargetCentre().y;
   ThrowAndLand(knife);
+  // The hit bounces the target up a little and back.
+  float highest = rest;
+  for (int i = 0; i < 10; ++i) {
+    Frames(1);
+    highest = std::max(highest, TargetCentre().y);
+  }
+  EXPECT_NEAR(highest, rest + TargetController::kBounceHeight, 1e-4f);
+  EXPECT_NEAR(TargetCentre().y, rest, 1e-4f);
   EXPECT_EQ(coinHandle.Get(), nullptr);
   EXPECT_EQ(knifeByTolvrin::CoinManager::Instance()->Coins(), before + 10);
   EXPECT_EQ(PlaysOf("hitCoin", mark), 1);
