@@ -43,6 +43,10 @@ class ScreensFixture : public testing_support::EngineFixture {
     ui->stateTxt1 = Label("StateTxt1");
     ui->stateUI = GameObject::Create("StateUI", object);
     ui->bossFightUI = GameObject::Create("BossFightUI", object);
+    ui->gameplayUI = GameObject::Create("GameplayUI", object);
+    ui->gameNameTxt = Label("GameNameTxt");
+    ui->restartBtn = GameObject::Create("RestartBtn", object);
+    ui->restartBtn->SetActive(false);
   }
 
   engine::Text* Label(const char* name) {
@@ -84,6 +88,9 @@ TEST_F(ScreensFixture, TheGameOverScreenShowsTheBestStageAndCountsGameOversOneTo
     EXPECT_EQ(PlayerPrefs::GetInt("GerFreeCoin"), c.after) << "stored " << c.stored;
   }
   EXPECT_EQ(ui->highestStateTxt->text(), "7");
+  EXPECT_FALSE(ui->gameplayUI->activeSelf());
+  EXPECT_FALSE(ui->gameNameTxt->gameObject().activeSelf());
+  EXPECT_TRUE(ui->restartBtn->activeSelf());
 }
 
 TEST_F(ScreensFixture, PlayBeginningAtStageZeroCountsStageOneInBothTexts) {
