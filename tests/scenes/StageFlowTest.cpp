@@ -15,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
 
@@ -136,10 +137,17 @@ TEST_F(StageFlowTest, AFinishedStageReportsItselfAndReloadsTwoAndAHalfSecondsLat
   EXPECT_EQ(parameters[3].name, "hint_used");
   for (int i = 1; i < 4; ++i) EXPECT_EQ(std::get<std::int64_t>(parameters[i].value), 1);
 
+  // The next stage starts under the cover, which fades away within a second.
+  engine::Image* cover = Ui()->gameplayPanel.Get();
+  EXPECT_TRUE(cover->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(cover->color.a, 1.0f);
   Frames(30);
   EXPECT_EQ(Stage(), 2);
   EXPECT_EQ(Game()->GameState(), GameState::Playing);
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg), 2);
+  EXPECT_LT(cover->color.a, 0.8f);
+  Seconds(1.0f);
+  EXPECT_FALSE(cover->gameObject().activeSelf());
   // The new stage's knives wait below the view, inactive, but for the one brought in.
   int active = 0;
   for (const auto& knife : Game()->listDynamicKnifeControl) active += knife->gameObject().activeSelf();
