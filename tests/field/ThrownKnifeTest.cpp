@@ -1,0 +1,248 @@
+// Thrown knives and the turning target in the real game scene: the aim's edge rays, a knife
+// that meets something during its flight, the fly-off at the end of a stage, and the target's
+// direction flags.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "economy/CoinManager.h"
+#include "field/DynamicKnifeController.h"
+#include "field/TargetController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::Vec2;
+using testing_support::GameFixture;
+
+class ThrownKnifeTest : public GameFixture {
+ protected:
+  // Starts the game and presses play; the first knife waits in position, taps are accepted.
+  void ReachPlay(bool still = true) {
+    StartGame();
+    Frames(30);
+    ASSERT_NE(Game(), nullptr);
+    if (still) SetFlags(false, false);
+    ASSERT_TRUE(Press("PlayBtn"));
+    Frames(20);
+    ASSERT_EQ(Game()->GameState(), GameState::Playing);
+  }
+
+  // The direction flags of every stage record; with neither set the target eases to 0 and stays.
+  void SetFlags(bool clockVise, bool antiClockVise) {
+    for (NormalStateConfig& config : Game()->listNormalStateConfig) {
+      config.clockVise = clockVise;
+      config.antiClockVise = antiClockVise;
+    }
+  }
+
+  DynamicKnifeController* Knife() { return Game()->currentDynamicKnifeControl.Get(); }
+  TargetController* Target() { return Game()->targetControl.Get(); }
+  Vec2 TargetCentre() { return Target()->transform().position().xy(); }
+
+  // A "Finish"-tagged box fixed in the field, as a stuck knife would stand there.
+  engine::GameObject* Blocker(Vec2 centre, Vec2 size) {
+    engine::GameObject* object = engine::GameObject::Create("Blocker");
+    object->SetTag("Finish");
+    object->transform().SetPosition(centre);
+    object->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+    return object;
+  }
+
+  int PlaysOf(const std::string& clip, std::size_t from = 0) const {
+    int n = 0;
+    for (std::size_t i = from; i < Plays().size(); ++i) n += Plays()[i].clip == clip;
+    return n;
+  }
+
+  // Throws the waiting knife and runs frames until it sticks or falls; returns its height then.
+  float ThrowAndLand(DynamicKnifeController* knife) {
+    Tap();
+    for (int i = 0; i < 120; ++i) {
+      Frames(1);
+      if (knife->transform().parent() || knife->rigid->bodyType() == engine::RigidbodyType2D::Dynamic) break;
+    }
+    return knife->transform().position().y;
+  }
+};
+
+struct EdgeCase {
+  const char* name;
+  float offset;  // of the blocker from the knife's centre line, in knife half-widths
+  bool fails;
+};
+
+class EdgeRays : public ThrownKnifeTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeRays, SomethingAboveAnEdgeOfTheKnifeFailsTheThrowWhereItStands) {
+  ReachPlay();
+  DynamicKnifeController* knife = Knife();
+  const float w = knife->boxCollider->size().x * 0.5f, h = knife->boxCollider->size().y * 0.5f;
+  const Vec2 p = Game()->knifePosition;
+  // Half-way up, narrow, clear of the path of the knife's own collider (which trails the blade).
+  const Vec2 centre{p.x + GetParam().offset * w, p.y + 1.5f};
+  Blocker(centre, {0.06f, 0.2f});
+  const std::size_t mark = Plays().size();
+  const float y = ThrowAndLand(knife);
+  if (GetParam().fails) {
+    EXPECT_EQ(knife->rigid->bodyType(), engine::RigidbodyType2D::Dynamic);
+    EXPECT_NEAR(y, centre.y - 0.1f - h, 1e-3f) << "the knife stops short of the blocker";
+    EXPECT_EQ(PlaysOf("gameOver", mark), 1);
+    EXPECT_EQ(PlaysOf("hitTarget", mark), 0);
+    EXPECT_TRUE(Game()->disableTouch);
+  } else {
+    EXPECT_EQ(knife->transform().parent(), &Target()->transform());
+    EXPECT_EQ(PlaysOf("hitTarget", mark), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeRays,
+                         ::testing::Values(EdgeCase{"AboveTheLeftEdge", -1.0f, true},
+                                           EdgeCase{"AboveTheRightEdge", 1.0f, true},
+                                           EdgeCase{"BesideTheKnife", 2.5f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ThrownKnifeTest, SomethingMovedIntoTheFlightFailsTheThrowThroughTheContact) {
+  ReachPlay();
+  DynamicKnifeController* knife = Knife();
+  const float h = knife->boxCollider->size().y * 0.5f;
+  const std::size_t mark = Plays().size();
+  Tap();
+  Frames(1);  // the aim has seen only the target
+  Blocker({Game()->knifePosition.x, -1.0f}, {0.3f, 0.1f});
+  float lastY = knife->transform().position().y;
+  float contactY = 0.0f;
+  for (int i = 0; i < 120 && knife->rigid->bodyType() != engine::RigidbodyType2D::Dynamic; ++i) {
+    Frames(1);
+    if (contactY == 0.0f && !Game()->listHitTargetParticle.empty()) {
+      contactY = lastY;
+      const engine::ParticleSystem* effect = Game()->listHitTargetParticle[0].Get();
+      EXPECT_NEAR(effect->transform().position().y, contactY - 1.0f, 1e-3f) << "1 unit below the knife at the contact";
+    }
+    lastY = knife->transform().position().y;
+  }
+  EXPECT_NE(contactY, 0.0f) << "no hit effect at the contact";
+  ASSERT_EQ(knife->rigid->bodyType(), engine::RigidbodyType2D::Dynamic);
+  const float targetBottom = TargetCentre().y - Target()->circleCollider()->radius();
+  EXPECT_NEAR(knife->transform().position().y, targetBottom - h, 0.05f) << "the flight itself is unchanged";
+  EXPECT_EQ(PlaysOf("gameOver", mark), 1);
+  EXPECT_EQ(PlaysOf("hitTarget", mark), 0);
+  // Falling: the round waits, taking no taps, until the knife is out of the view.
+  const int left = Game()->knifeCount;
+  Frames(5);
+  Tap();
+  Frames(1);
+  EXPECT_EQ(Game()->GameState(), GameState::Playing);
+  EXPECT_EQ(Game()->knifeCount, left);
+  int frames = 0;
+  while (Game()->GameState() == GameState::Playing && frames < 300) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_EQ(Game()->GameState(), GameState::GameOver);
+  // Parked again where it first waited, ready to be given back.
+  EXPECT_FALSE(knife->gameObject().activeSelf());
+  EXPECT_EQ(knife->transform().position().xy(), knife->originalPos);
+  EXPECT_EQ(knife->transform().eulerAngles().z, 0.0f);
+  EXPECT_TRUE(knife->boxCollider->enabled());
+  EXPECT_EQ(knife->rigid->bodyType(), engine::RigidbodyType2D::Static);
+}
+
+TEST_F(ThrownKnifeTest, AKnifeThatCollectsACoinOnItsWayStillSticks) {
+  ReachPlay();
+  DynamicKnifeController* knife = Knife();
+  engine::GameObject* coin = engine::Instantiate(*Game()->coinPrefab, {Game()->knifePosition.x, -1.0f, 0.0f}, 0.0f);
+  engine::Handle<engine::GameObject> coinHandle = coin;
+  const int before = knifeByTolvrin::CoinManager::Instance()->Coins();
+  const std::size_t mark = Plays().size();
+  const float rest = TargetCentre().y;
+  ThrowAndLand(knife);
+  // The hit bounces the target up a little and back.
+  float highest = rest;
+  for (int i = 0; i < 10; ++i) {
+    Frames(1);
+    highest = std::max(highest, TargetCentre().y);
+  }
+  EXPECT_NEAR(highest, rest + TargetController::kBounceHeight, 1e-4f);
+  EXPECT_NEAR(TargetCentre().y, rest, 1e-4f);
+  EXPECT_EQ(coinHandle.Get(), nullptr);
+  EXPECT_EQ(knifeByTolvrin::CoinManager::Instance()->Coins(), before + 10);
+  EXPECT_EQ(PlaysOf("hitCoin", mark), 1);
+  EXPECT_EQ(knife->transform().parent(), &Target()->transform());
+  EXPECT_EQ(PlaysOf("hitTarget", mark), 1);
+  EXPECT_EQ(PlaysOf("gameOver", mark), 0);
+  EXPECT_EQ(Game()->GameState(), GameState::Playing);
+}
+
+TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards) {
+  ReachPlay(false);  // the target turns, so the knives land apart
+  for (int throwN = 0; throwN < 8 && Game()->GameState() == GameState::Playing; ++throwN) {
+    Tap();
+    for (int i = 0; i < 36 && Game()->GameState() == GameState::Playing; ++i) Frames(1);
+  }
+  ASSERT_EQ(Game()->GameState(), GameState::FinishState) << "a knife failed on the first stage";
+  const auto& knives = Game()->listDynamicKnifeControl;
+  ASSERT_GE(knives.size(), 2u);
+  const Vec2 centre = TargetCentre();
+  for (std::size_t i = 0; i < knives.size(); ++i) {
+    const DynamicKnifeController* knife = knives[i].Get();
+    ASSERT_NE(knife, nullptr);
+    EXPECT_EQ(knife->transform().parent(), nullptr);
+    EXPECT_FALSE(knife->boxCollider->enabled());
+    const Vec2 v = knife->rigid->velocity() * knife->rigid->mass();
+    // Index 0 is the last knife thrown.
+    const Vec2 expected = i == 0 ? Vec2{0.0f, knife->lastKnifeForceUp}
+                                 : (knife->transform().position().xy() - centre).Normalized() * knife->normalKnifeForceUp;
+    EXPECT_NEAR(v.x, expected.x, 1e-3f) << "knife " << i;
+    EXPECT_NEAR(v.y, expected.y, 1e-3f) << "knife " << i;
+  }
+  EXPECT_FLOAT_EQ(knives[0]->lastKnifeForceUp, 25.0f);
+  EXPECT_FLOAT_EQ(knives[1]->torque, 7.0f);
+  EXPECT_FLOAT_EQ(knives[0]->torque, 15.0f);
+}
+
+TEST_F(ThrownKnifeTest, WithNeitherDirectionTheTargetEasesBackToZeroAndStays) {
+  StartGame();
+  Frames(30);
+  SetFlags(false, false);
+  Target()->transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
+  ASSERT_TRUE(Press("PlayBtn"));
+  Frames(2);
+  EXPECT_GT(Target()->transform().eulerAngles().z, 1.0f) << "eases, does not jump";
+  Seconds(6.0f);  // longer than the longest segment (359 degrees at the slowest speed)
+  auto gap = [&] {
+    const float z = Target()->transform().eulerAngles().z;
+    return std::min(z, 360.0f - z);
+  };
+  EXPECT_LT(gap(), 0.5f);
+  Seconds(4.0f);
+  EXPECT_LT(gap(), 0.5f);
+}
+
+TEST_F(ThrownKnifeTest, ASingleDirectionFlagTurnsTheTargetThatWay) {
+  for (const bool anticlockwise : {true, false}) {
+    SCOPED_TRACE(anticlockwise ? "anticlockwise" : "clockwise");
+    StartGame();
+    Frames(30);
+    SetFlags(!anticlockwise, anticlockwise);
+    ASSERT_TRUE(Press("PlayBtn"));
+    Seconds(0.5f);
+    const float z = Target()->transform().eulerAngles().z;
+    if (anticlockwise) {
+      EXPECT_GT(z, 1.0f);
+      EXPECT_LT(z, 180.0f);
+    } else {
+      EXPECT_GT(z, 180.0f);
+      EXPECT_LT(z, 359.0f);
+    }
+  }
+}
+
+}  // namespace
