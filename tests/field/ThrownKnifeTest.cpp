@@ -30,7 +30,7 @@ class ThrownKnifeTest : public GameFixture {
     Frames(30);
     ASSERT_NE(Game(), nullptr);
     if (still) SetFlags(false, false);
-    ASSERT_TRUE(Press("PlayBtn"));
+    ASSERT_TRUE(Press("playBtn"));
     Frames(20);
     ASSERT_EQ(Game()->GameState(), GameState::Playing);
   }
@@ -213,7 +213,7 @@ TEST_F(ThrownKnifeTest, WithNeitherDirectionTheTargetEasesBackToZeroAndStays) {
   Frames(30);
   SetFlags(false, false);
   Target()->transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(2);
   EXPECT_GT(Target()->transform().eulerAngles().z, 1.0f) << "eases, does not jump";
   Seconds(6.0f);  // longer than the longest segment (359 degrees at the slowest speed)
@@ -232,7 +232,7 @@ TEST_F(ThrownKnifeTest, ASingleDirectionFlagTurnsTheTargetThatWay) {
     StartGame();
     Frames(30);
     SetFlags(!anticlockwise, anticlockwise);
-    ASSERT_TRUE(Press("PlayBtn"));
+    ASSERT_TRUE(Press("playBtn"));
     Seconds(0.5f);
     const float z = Target()->transform().eulerAngles().z;
     if (anticlockwise) {

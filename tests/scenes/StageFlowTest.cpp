@@ -87,7 +87,7 @@ TEST_F(StageFlowTest, AfterAHitTheNextKnifeTakesTapsOnlyOnceItHasHadItsTime) {
     EXPECT_FALSE(knife->gameObject().activeSelf());
     EXPECT_LT(knife->transform().position().y, bottom);
   }
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   const int knives = Game()->knifeCount;
   engine::Handle<DynamicKnifeController> first = Game()->currentDynamicKnifeControl;
@@ -111,7 +111,7 @@ TEST_F(StageFlowTest, AfterAHitTheNextKnifeTakesTapsOnlyOnceItHasHadItsTime) {
 
 TEST_F(StageFlowTest, AFinishedStageReportsItselfAndReloadsTwoAndAHalfSecondsLater) {
   ReachHome();
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   const int knives = Game()->knifeCount;
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg), 1);
@@ -167,7 +167,7 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg1), static_cast<int>(Game()->ActivePaggingImg1.size()));
   EXPECT_EQ(Ui()->stateTxt1->text(), "BOSS FIGHT");
 
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(5);
   EXPECT_FALSE(Ui()->stateUI->activeSelf());
   EXPECT_FALSE(Ui()->coinUI->activeSelf());
@@ -198,7 +198,7 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
 TEST_F(StageFlowTest, ALostRoundHidesTheTargetWithWhatIsStuckInItAndRestartReportsOnce) {
   ReachHome();
   for (NormalStateConfig& config : Game()->listNormalStateConfig) config.clockVise = config.antiClockVise = false;
-  ASSERT_TRUE(Press("PlayBtn"));
+  ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   Tap();
   Seconds(0.6f);
@@ -217,7 +217,7 @@ TEST_F(StageFlowTest, ALostRoundHidesTheTargetWithWhatIsStuckInItAndRestartRepor
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg), 1);
 
   Seconds(0.6f);
-  ASSERT_TRUE(Press("RestartBtn"));
+  ASSERT_TRUE(Press("restartBtn"));
   const auto successes = LevelSuccesses();
   ASSERT_EQ(successes.size(), 1u);
   // The counter was reset by the lost round.
