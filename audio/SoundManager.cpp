@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace knifeByTolvrin {
@@ -11,13 +12,7 @@ engine::Event<bool> SoundManager::MusicStatusChanged;
 engine::Handle<SoundManager> SoundManager::instance_;
 
 void SoundManager::OnCreate() {
-  if (gameObject().IsTemplate()) return;
-  if (instance_) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::ClaimPersistentInstance(*this, instance_);
 }
 
 void SoundManager::OnDestroy() {

@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "core/GameManagerKnife.h"
 #include "platform/audio/AudioSystem.h"
@@ -22,18 +20,7 @@
 #include "platform/ui/UiOverlay.h"
 #include "scenes/GameContent.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -80,9 +67,9 @@ void BM_PlayFrame(benchmark::State& state) {
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     game.engine->Step(kFrame);
-    allocations += g_allocations.load() - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -108,10 +95,10 @@ void BM_ThrowAndHit(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) game.engine->Step(kFrame);
     state.ResumeTiming();
     for (int t = 0; t < 2; ++t) {
-      const long before = g_allocations.load();
+      const long before = bench::Allocations();
       tap();
       for (int i = 0; i < 40; ++i) game.engine->Step(kFrame);
-      allocations += g_allocations.load() - before;
+      allocations += bench::Allocations() - before;
       ++throws;
     }
   }

@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,37 +17,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZUZOD_COUNT_ALLOCATIONS 0
-#else
-#define ZUZOD_COUNT_ALLOCATIONS 1
-#endif
-
-#if ZUZOD_COUNT_ALLOCATIONS
-namespace {
-std::atomic<long> gAllocations{0};
-}
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return ::operator new(size, tag);
-}
-// All out of line: inlined, the compiler would see malloc and free pair with new and delete.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -123,22 +91,12 @@ struct Stage {
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
-#if ZUZOD_COUNT_ALLOCATIONS
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before),
+  if (!bench::CountingAllocations()) return;
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                      benchmark::Counter::kAvgIterations);
-#else
-  (void)state;
-  (void)before;
-#endif
 }
 
-long Allocations() {
-#if ZUZOD_COUNT_ALLOCATIONS
-  return gAllocations.load();
-#else
-  return 0;
-#endif
-}
+long Allocations() { return bench::Allocations(); }
 
 // The physics hook alone: sync, Box2D step, write-back, trigger pass and entries.
 void BM_PhysicsFixedStep(benchmark::State& state) {

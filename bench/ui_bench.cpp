@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -23,20 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Every allocation of the program is counted; the pair below replaces the global ones (GCC
-// cannot see that they match each other).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -105,14 +90,14 @@ void RunFrames(benchmark::State& state, RenderDevice& device) {
   Screen s = Build();
   int frame = 0;
   for (int i = 0; i < 400; ++i) Frame(s, device, frame++);  // every text and number once
-  const long before = g_allocations.load();
+  const long before = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     Frame(s, device, frame++);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
   SetStderrLogging(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace knifeByTolvrin {
@@ -16,12 +17,7 @@ engine::Handle<StateManager> StateManager::instance_;
 
 void StateManager::OnCreate() {
   // The copy that comes with every later load of the scene removes itself.
-  if (instance_) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::ClaimPersistentInstance(*this, instance_);
 }
 
 void StateManager::OnStart() {

@@ -1,17 +1,13 @@
 #include "economy/CharacterManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 engine::Handle<CharacterManager> CharacterManager::instance_;
 
 void CharacterManager::OnCreate() {
-  if (instance_) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::ClaimPersistentInstance(*this, instance_);
 }
 
 int CharacterManager::SelectedIndex() const { return engine::PlayerPrefs::GetInt(Selected_Character_Key, 0); }

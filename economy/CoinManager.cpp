@@ -1,6 +1,7 @@
 #include "economy/CoinManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace knifeByTolvrin {
@@ -11,12 +12,7 @@ engine::Event<int> CoinManager::CoinsUpdated;
 engine::Handle<CoinManager> CoinManager::instance_;
 
 void CoinManager::OnCreate() {
-  if (instance_) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::ClaimPersistentInstance(*this, instance_);
 }
 
 void CoinManager::OnStart() { ResetCoins(); }

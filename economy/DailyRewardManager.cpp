@@ -6,6 +6,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -23,13 +24,7 @@ engine::Clock& DeviceClock() { return engine::Device::clock(); }
 }  // namespace
 
 void DailyRewardManager::OnCreate() {
-  if (gameObject().IsTemplate()) return;
-  if (instance_) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance_ = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::ClaimPersistentInstance(*this, instance_);
 }
 
 void DailyRewardManager::OnDestroy() {

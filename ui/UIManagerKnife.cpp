@@ -265,14 +265,18 @@ engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
   PlayerPrefs::SetInt(kGameOverCounterKey, PlayerPrefs::GetInt(kGameOverCounterKey, 0) + 1);
 }
 
-void UIManagerKnife::DisableGameOverUI() { StartRoutine(DisableAndEnableGameOverUI()); }
-
-engine::Routine UIManagerKnife::DisableAndEnableGameOverUI() {
+void UIManagerKnife::HideAllScreens() {
   Show(gameOverUI, false);
   Show(HomeScreenUI, false);
   Show(reviveUI, false);
   Show(gameplayUI, false);
   Show(settingpage, false);
+}
+
+void UIManagerKnife::DisableGameOverUI() { StartRoutine(DisableAndEnableGameOverUI()); }
+
+engine::Routine UIManagerKnife::DisableAndEnableGameOverUI() {
+  HideAllScreens();
   co_await engine::WaitForSeconds(3.0f);
   Show(gameOverUI, true);
 }
@@ -390,11 +394,7 @@ void UIManagerKnife::Exit_No() {
 void UIManagerKnife::DisableAllUI_GiftBtnClicked() { StartRoutine(DisableAllUI_GiftBtnClickedCourutine()); }
 
 engine::Routine UIManagerKnife::DisableAllUI_GiftBtnClickedCourutine() {
-  Show(gameOverUI, false);
-  Show(HomeScreenUI, false);
-  Show(reviveUI, false);
-  Show(gameplayUI, false);
-  Show(settingpage, false);
+  HideAllScreens();
   co_await engine::WaitForSeconds(3.0f);
   RunLoadingScene(ActiveSceneName(), 1.0f);
   GameManagerKnife::paggingCount = 0;

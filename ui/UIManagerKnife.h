@@ -111,6 +111,8 @@ class UIManagerKnife : public engine::Component {
   void ReportLevelComplete();
   void UpdateRays();
   void UpdateDailyRewardButton();
+  // Hides the game-over, home, revive, play screens and the settings page, in this order.
+  void HideAllScreens();
 
   float rotateflg = 0.0f;
   PhaseListener phase_;

@@ -22,11 +22,6 @@ using testing_support::GameFixture;
 
 class HomeTest : public GameFixture {
  protected:
-  void ReachHome() {
-    StartGame();
-    Frames(30);
-    ASSERT_EQ(Game()->GameState(), GameState::Prepare);
-  }
   UIManagerKnife& Ui() { return *UIManagerKnife::Instance(); }
   int Coins() { return CoinManager::Instance()->currentCoins; }
 };

@@ -18,13 +18,6 @@ using testing_support::GameFixture;
 
 class RoundTest : public GameFixture {
  protected:
-  // Starts the game and waits on the home screen until the stage is set up.
-  void ReachHome() {
-    StartGame();
-    Frames(30);
-    ASSERT_NE(Game(), nullptr);
-    ASSERT_EQ(Game()->GameState(), GameState::Prepare);
-  }
 
   // Holds the target still at 0 degrees: with neither turning direction allowed it eases to 0.
   void HoldTargetStill() {

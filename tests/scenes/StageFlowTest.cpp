@@ -27,12 +27,6 @@ using testing_support::GameFixture;
 
 class StageFlowTest : public GameFixture {
  protected:
-  void ReachHome() {
-    StartGame();
-    Frames(30);
-    ASSERT_NE(Game(), nullptr);
-    ASSERT_EQ(Game()->GameState(), GameState::Prepare);
-  }
 
   int Stage() const { return StateManager::Instance()->CurrentState(); }
   UIManagerKnife* Ui() { return UIManagerKnife::Instance(); }

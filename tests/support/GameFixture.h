@@ -47,6 +47,14 @@ class GameFixture : public EngineFixture {
 
   void StartGame() { eng().LoadSceneNow(kGameSceneName); }
 
+  // Starts the game and waits on the home screen until the first stage is set up.
+  void ReachHome() {
+    StartGame();
+    Frames(30);
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_EQ(Game()->GameState(), GameState::Prepare);
+  }
+
   // A tap: the pointer goes down and up again within one frame, as a quick touch does.
   void Tap(engine::Vec2 at = {540.0f, 1500.0f}) {
     eng().input().Queue({engine::InputEvent::Kind::PointerDown, at});
