@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/Log.h"
+
 namespace engine {
 namespace {
 
@@ -116,6 +118,16 @@ SvgSizeResult ReadSvgSize(const std::string& path) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   return ParseSvgSize(text);
+}
+
+SvgSizeResult CheckSvgForRaster(const std::string& path, float scale) {
+  if (!(scale > 0.0f)) {
+    LogError(path + ": cannot rasterise at scale " + std::to_string(scale) + " (must be positive)");
+    return {};
+  }
+  SvgSizeResult size = ReadSvgSize(path);
+  if (!size.ok) LogError(path + ": " + size.error);
+  return size;
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ struct SvgSizeResult {
 // Reads only the opening of the file. Accepts plain numbers and "px"; other units are an error.
 SvgSizeResult ReadSvgSize(const std::string& path);
 
+// What a render device checks before it rasterises an SVG at `scale`: a positive scale and a
+// readable size. A failure is logged with the path and the reason, and `ok` is false.
+SvgSizeResult CheckSvgForRaster(const std::string& path, float scale);
+
 // The same, on the text of a document (for tests and callers that already hold the text).
 SvgSizeResult ParseSvgSize(const std::string& text);
 

@@ -25,15 +25,8 @@ const Texture* NullRenderDevice::LoadSvg(const std::string& path, float scale) {
   auto key = std::make_pair(path, scale);
   if (auto it = svgs_.find(key); it != svgs_.end()) return it->second.get();
   auto& slot = svgs_[std::move(key)];
-  if (!(scale > 0.0f)) {
-    LogError(path + ": cannot rasterise at scale " + std::to_string(scale) + " (must be positive)");
-    return nullptr;
-  }
-  const SvgSizeResult size = ReadSvgSize(path);
-  if (!size.ok) {
-    LogError(path + ": " + size.error);
-    return nullptr;
-  }
+  const SvgSizeResult size = CheckSvgForRaster(path, scale);
+  if (!size.ok) return nullptr;
   // The same rounding as the SDL device, so both report the same size.
   slot = std::make_unique<SizedTexture>(std::max(1, static_cast<int>(std::lround(size.size.x * scale))),
                                         std::max(1, static_cast<int>(std::lround(size.size.y * scale))));

@@ -105,15 +105,8 @@ const Texture* SdlRenderDevice::LoadSvg(const std::string& path, float scale) {
   auto key = std::make_pair(path, scale);
   if (auto it = svgs_.find(key); it != svgs_.end()) return it->second.get();
   auto& slot = svgs_[std::move(key)];  // a failure stays cached as null, so it is logged once
-  if (!(scale > 0.0f)) {
-    LogError(path + ": cannot rasterise at scale " + std::to_string(scale) + " (must be positive)");
-    return nullptr;
-  }
-  const SvgSizeResult size = ReadSvgSize(path);
-  if (!size.ok) {
-    LogError(path + ": " + size.error);
-    return nullptr;
-  }
+  const SvgSizeResult size = CheckSvgForRaster(path, scale);
+  if (!size.ok) return nullptr;
   auto t = std::make_unique<SdlTexture>();
   t->source = SdlTexture::Source::Svg;
   t->path = path;
