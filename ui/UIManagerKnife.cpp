@@ -172,11 +172,18 @@ void UIManagerKnife::UpdateDailyRewardButton() {
   char buffer[40] = "Wait for\n";
   char* p = buffer + 9;
   char* const end = buffer + sizeof buffer;
-  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).hours).ptr;
-  *p++ = ':';
-  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).minutes).ptr;
-  *p++ = ':';
-  p = std::to_chars(p, end, knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).seconds).ptr;
+  auto number = [&](int value) {
+    const auto written = std::to_chars(p, end, value);
+    if (written.ec == std::errc()) p = written.ptr;
+  };
+  auto colon = [&] {
+    if (p < end) *p++ = ':';
+  };
+  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).hours);
+  colon();
+  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).minutes);
+  colon();
+  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).seconds);
   if (label) label->SetText(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
   if (button) button->interactable = false;
 }

@@ -299,7 +299,9 @@ bool SqlitePreferenceBackend::MoveAside(std::string& reason) {
   const std::filesystem::path stem = WithSuffix(file_, ".corrupt-" + LocalTimestamp());
   std::filesystem::path target = stem;
   for (int n = 2; PathExists(target) || PathExists(WithSuffix(target, "-wal")); ++n) {
-    target = WithSuffix(stem, "-" + std::to_string(n));
+    std::string suffix = "-";  // built up in steps: GCC 12 misreports "-" + to_string(n)
+    suffix += std::to_string(n);
+    target = WithSuffix(stem, suffix);
   }
   if (std::rename(file_.c_str(), target.c_str()) != 0) {
     reason = "rename to " + target.string() + ": " + std::strerror(errno);
