@@ -14,7 +14,7 @@
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
-//   screenshot FILE     save the next frame as a PNG
+//   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
 

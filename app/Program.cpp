@@ -92,6 +92,7 @@ class HeadlessRun {
         return 1;
       }
     }
+    if (screenshotPending_ && !engine_.QuitRequested()) Step();  // the last picture asked for
     engine_.Quit();
     return 0;
   }
@@ -99,6 +100,7 @@ class HeadlessRun {
   void Step() {
     trace_.SetFrame(engine_.frameCount() + 1);
     engine_.Step(options_.frameTime);
+    screenshotPending_ = false;
   }
 
  private:
@@ -161,8 +163,10 @@ class HeadlessRun {
                                                       : engine::NetworkReachability::NotReachable);
         return true;
       case Kind::Screenshot:
+        // Taken at the end of the next frame the script runs, so asking for a picture does not
+        // change what happens.
         renderer_.RequestScreenshot(a.text);
-        Step();
+        screenshotPending_ = true;
         return true;
       case Kind::Dump:
         Dump();
@@ -222,6 +226,7 @@ class HeadlessRun {
   Trace& trace_;
   engine::FrameRenderer& renderer_;
   std::string error_;
+  bool screenshotPending_ = false;
 };
 
 // The game in a window, with sound, the user's folders and the machine's devices.
