@@ -297,6 +297,10 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   GameObject* over = layout.Fill("Content", screen);
   FitToSafeArea(*over);
 
+  GameObject* coins = layout.Node("GameOverCoins", over, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
+  ui.coinsTxt2 = layout.Label("coinsTxt2", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+                              Alignment::MiddleRight);
   ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
   layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
   ui.highestStateTxt = layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
