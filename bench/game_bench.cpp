@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/GameManagerKnife.h"
+#include "economy/DailyRewardManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -56,6 +57,8 @@ struct Game {
     engine.reset();
   }
   void Play() {
+    // A gift collected a moment ago: its countdown is read every frame from then on.
+    if (auto* rewards = knifeByTolvrin::DailyRewardManager::Instance()) rewards->ResetNextRewardTime();
     if (engine::Button* play = engine::Button::FindByName("playBtn")) play->Click();
     for (int i = 0; i < 40; ++i) engine->Step(kFrame);
   }

@@ -43,7 +43,7 @@ std::string DailyRewardManager::Pack(DateTime time) {
   return std::to_string(static_cast<std::int64_t>(bits));
 }
 
-std::optional<DateTime> DailyRewardManager::Unpack(const std::string& text, std::string& error) {
+std::optional<DateTime> DailyRewardManager::Unpack(std::string_view text, const char*& error) {
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
@@ -75,17 +75,18 @@ std::optional<DateTime> DailyRewardManager::Unpack(const std::string& text, std:
 }
 
 DateTime DailyRewardManager::GetNextRewardTime() {
-  const std::string stored = engine::PlayerPrefs::GetString(NextRewardTimePPK, "");
+  // Read every frame by the gift button: a view, not a copy.
+  const std::string_view stored = engine::PlayerPrefs::GetStringView(NextRewardTimePPK, "");
   const DateTime now{DeviceClock().LocalNowTicks(), DateTime::Kind::Local};
   if (stored.empty()) return now;
-  std::string error;
+  const char* error = "";
   if (std::optional<DateTime> time = Unpack(stored, error)) return *time;
   // An unreadable value must not stop the game: the gift counts as due, and the next collection
   // writes a good value over it.
   if (reportedBadValue_ != stored) {
     reportedBadValue_ = stored;
-    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds \"" + stored + "\", " + error +
-                       "; the gift counts as due");
+    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds \"" + reportedBadValue_ + "\", " +
+                       error + "; the gift counts as due");
   }
   return now;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -45,10 +46,10 @@ class DailyRewardManager : public engine::Component {
   DateTime GetNextRewardTime();
   void SaveNextRewardTime(DateTime time);
 
-  // The stored text of a moment, and back. Parse gives nothing for a text that is not a decimal
+  // The stored text of a moment, and back. Unpack gives nothing for a text that is not a decimal
   // 64-bit integer or a moment outside the years 1 to 9999, with the reason in `error`.
   static std::string Pack(DateTime time);
-  static std::optional<DateTime> Unpack(const std::string& text, std::string& error);
+  static std::optional<DateTime> Unpack(std::string_view text, const char*& error);
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -18,6 +18,9 @@ class PlayerPrefs {
   static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
     return Engine::Current().prefs().GetString(key, defaultValue);
   }
+  static std::string_view GetStringView(std::string_view key, std::string_view defaultValue = "") {
+    return Engine::Current().prefs().GetStringView(key, defaultValue);
+  }
   static bool HasKey(std::string_view key) { return Engine::Current().prefs().HasKey(key); }
   static void SetInt(std::string_view key, std::int32_t value) { Engine::Current().prefs().SetInt(key, value); }
   static void SetString(std::string_view key, std::string_view value) {

@@ -31,6 +31,13 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
   return value != nullptr ? *value : std::string(defaultValue);
 }
 
+std::string_view Preferences::GetStringView(std::string_view key, std::string_view defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* value = std::get_if<std::string>(&it->second.value);
+  return value != nullptr ? std::string_view(*value) : defaultValue;
+}
+
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }

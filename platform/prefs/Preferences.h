@@ -68,6 +68,9 @@ class Preferences {
   // A key that was never written, or that holds the other type, reads as defaultValue.
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  // The same without a copy, for readers that look every frame: valid until the key is next
+  // written or the store is destroyed.
+  std::string_view GetStringView(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
   // Visible to reads at once; stored at the next CommitFrame or Flush. Writing a key with the
   // other type replaces its value and type.
