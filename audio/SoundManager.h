@@ -60,6 +60,11 @@ class SoundManager : public engine::Component {
   void ToggleMusic();
   void SetMute(bool isMuted);
 
+  // Plays one of the named sounds on the manager, if there is one, with the default arguments.
+  static void Play(Sound SoundManager::*sound) {
+    if (SoundManager* manager = Instance()) manager->PlaySound(manager->*sound);
+  }
+
   // The named sound with this name, or null (used by the settings loader and the driver).
   Sound* Find(std::string_view name);
 

@@ -64,13 +64,7 @@ std::array<Vec2, 16> RimDirections() {
           (down + d).Normalized()};
 }
 
-void ReseedFromTicks() {
-  engine::Random::InitState(static_cast<std::int32_t>(engine::Device::tickCount().Milliseconds()));
-}
 
-void Play(SoundManager::Sound SoundManager::*sound) {
-  if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(manager->*sound);
-}
 
 Vec2 ViewportToWorld(float x, float y) {
   const engine::Camera* camera = engine::Camera::main();
@@ -160,7 +154,7 @@ void GameManagerKnife::PrepareGame() {
 
 void GameManagerKnife::OnUpdate() {
   if (gameState_ != ::GameState::Playing || !engine::Input::GetPointerDown() || disableTouch) return;
-  Play(&SoundManager::throwKnife);
+  SoundManager::Play(&SoundManager::throwKnife);
   disableTouch = true;
   --knifeCount;
   if (DynamicKnifeController* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
@@ -207,10 +201,10 @@ void GameManagerKnife::FinishState() {
   SetGameState(::GameState::FinishState);
   isRestart_ = true;
   if (!isBossState_) {
-    Play(&SoundManager::finishState);
+    SoundManager::Play(&SoundManager::finishState);
     return;
   }
-  Play(&SoundManager::bossExplode);
+  SoundManager::Play(&SoundManager::bossExplode);
   const int saved = PlayerPrefs::GetInt(BossState_PPK, 0);
   for (const BossStateConfig& boss : listBossStateConfig) {
     if (boss.FinishedState <= saved) continue;
@@ -316,7 +310,7 @@ void GameManagerKnife::CreateState(const NormalStateConfig& config) {
   targetRotatingSpeed_ =
       static_cast<float>(engine::Random::Range(config.MinTargetRotatingSpeed, config.MaxTargetRotatingSpeed));
   CreateStageKnives();
-  ReseedFromTicks();
+  engine::Device::ReseedRandomFromTickCount();
   auto draw = [](float frequency, int min, int max) {
     return engine::Random::Range(0.0f, 1.0f) <= frequency ? engine::Random::Range(min, max) : 0;
   };
@@ -394,7 +388,7 @@ engine::Routine GameManagerKnife::CreatingCoins(int coinNumber, float delay) {
   const float rightX = ViewportToWorld(0.9f, 0.0f).x;
   const float y = ViewportToWorld(0.0f, 0.0f).y;
   for (int i = 0; i < coinNumber; ++i) {
-    ReseedFromTicks();
+    engine::Device::ReseedRandomFromTickCount();
     const float x = engine::Random::Range(leftX, rightX);
     if (engine::GameObject* original = coinPrefab.Get()) {
       engine::GameObject* copy = engine::Instantiate(*original, Vec3{x, y, 0.0f}, 0.0f);

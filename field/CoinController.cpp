@@ -13,12 +13,6 @@ using engine::Vec2;
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 
-namespace {
-void PlayCoinSound() {
-  if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(manager->hitCoin);
-}
-}  // namespace
-
 void CoinController::LookUp() {
   if (!rigid) rigid = gameObject().GetComponent<engine::Rigidbody2D>();
   if (!spRender) spRender = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -71,7 +65,7 @@ void CoinController::OnTriggerEnter(engine::Collider2D& other) {
   if (!manager || manager->GameState() != GameState::Playing) return;
   if (!other.gameObject().CompareTag("Finish")) return;
   LookUp();
-  PlayCoinSound();
+  SoundManager::Play(&SoundManager::hitCoin);
   if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(CoinsPerCollect());
   transform().SetParent(nullptr, true);
   if (spRender) spRender->SetEnabled(false);
@@ -93,7 +87,7 @@ void CoinController::PlayRewardCoinsEffect() {
 
 engine::Routine CoinController::RewardingCoinsEffect() {
   while (rigid && rigid->velocity().y > 0.0f) co_await engine::WaitForNextFrame();
-  PlayCoinSound();
+  SoundManager::Play(&SoundManager::hitCoin);
   if (spRender) spRender->SetEnabled(false);
   if (boxCollider) boxCollider->SetEnabled(false);
   if (GameManagerKnife* manager = GameManagerKnife::Instance())

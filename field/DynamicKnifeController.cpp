@@ -20,10 +20,6 @@ using knifeByTolvrin::SoundManager;
 
 namespace {
 constexpr const char* kFinishTag = "Finish";
-
-void Play(SoundManager::Sound SoundManager::*sound) {
-  if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(manager->*sound);
-}
 }  // namespace
 
 void DynamicKnifeController::OnEnable() {
@@ -105,7 +101,7 @@ engine::Routine DynamicKnifeController::MovingUp(float speed, AimHit hit) {
 void DynamicKnifeController::Fail() {
   oneTimeGameOver = false;
   if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->disableTouch = true;
-  Play(&SoundManager::gameOver);
+  SoundManager::Play(&SoundManager::gameOver);
   if (boxCollider) boxCollider->SetEnabled(false);
   if (rigid) {
     rigid->SetBodyType(engine::RigidbodyType2D::Dynamic);
@@ -139,7 +135,7 @@ engine::Routine DynamicKnifeController::DisableObject() {
 }
 
 void DynamicKnifeController::Stick(const AimHit& hit) {
-  Play(&SoundManager::hitTarget);
+  SoundManager::Play(&SoundManager::hitTarget);
   engine::GameObject* target = hit.object.Get();
   float r = 0.0f;
   if (auto* circle = target->GetComponent<engine::CircleCollider2D>()) r = circle->radius();

@@ -14,10 +14,6 @@ using engine::Vec3;
 
 namespace {
 engine::Handle<TargetController> current;
-
-void ReseedFromTicks() {
-  engine::Random::InitState(static_cast<std::int32_t>(engine::Device::tickCount().Milliseconds()));
-}
 }  // namespace
 
 TargetController* TargetController::Find() { return current.Get(); }
@@ -76,7 +72,7 @@ void TargetController::BounceTarget() { StartRoutine(Bouncing()); }
 engine::Routine TargetController::RotatingTarget() {
   while (GameManagerKnife* manager = GameManagerKnife::Instance()) {
     if (manager->GameState() != GameState::Playing) break;
-    ReseedFromTicks();
+    engine::Device::ReseedRandomFromTickCount();
     const Vec3 currentAngles = transform().eulerAngles();
     const int angle = engine::Random::Range(minRotatingAngle, maxRotatingAngle);
     Vec3 endAngles{0.0f, 0.0f, 0.0f};

@@ -3,6 +3,7 @@
 
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 
 namespace engine {
 
@@ -15,6 +16,12 @@ class Device {
   static ScreenSleep& screenSleep() { return *Engine::Current().devices().screenSleep; }
   static LinkOpener& links() { return *Engine::Current().devices().links; }
   static TextSharer& sharing() { return *Engine::Current().devices().sharing; }
+
+  // Reseeds the shared random generator from the millisecond tick count, as the game does
+  // before a turn of the target, after a stage's first draws and before each gift coin.
+  static void ReseedRandomFromTickCount() {
+    Random::InitState(static_cast<std::int32_t>(tickCount().Milliseconds()));
+  }
 };
 
 }  // namespace engine
