@@ -176,20 +176,23 @@ GameObject* BuildEffectTemplate(const GameContent& content, const char* name, co
 }
 
 GameObject* BuildHitEffect(const GameContent& content) {
+  // Chips of wood thrown back towards the thrower (the effect is turned upside down when played).
   GameObject* object = BuildEffectTemplate(content, "HitEffect", "particle_wood_chip");
   auto* p = object->GetComponent<engine::ParticleSystem>();
   p->duration = 0.4f;
-  p->startLifetime = {0.25f, 0.45f};
-  p->startSpeed = {2.5f, 5.0f};
-  p->startSize = {0.10f, 0.2f};
-  p->angularVelocity = {-540.0f, 540.0f};
-  p->startColor = {0.93f, 0.76f, 0.5f, 1.0f};
-  p->endColor = {0.75f, 0.55f, 0.3f, 0.0f};
-  p->gravity = {0.0f, -14.0f};
-  p->bursts = {{0.0f, 10}};
+  p->startLifetime = {0.3f, 0.5f};
+  p->startSpeed = {3.0f, 6.5f};
+  p->startSize = {0.14f, 0.28f};
+  p->angularVelocity = {-720.0f, 720.0f};
+  p->startColor = {1.0f, 0.86f, 0.6f, 1.0f};
+  p->endColor = {0.85f, 0.62f, 0.35f, 0.0f};
+  p->endSize = 0.6f;
+  p->gravity = {0.0f, -16.0f};
+  p->bursts = {{0.0f, 16}};
   p->shape = engine::ParticleSystem::Shape::Cone;
-  p->shapeAngle = 70.0f;
-  p->maxParticles = 24;
+  p->shapeAngle = 65.0f;
+  p->shapeRadius = 0.1f;
+  p->maxParticles = 32;
   return object;
 }
 
