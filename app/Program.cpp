@@ -274,6 +274,15 @@ int RunWindowed(const Options& options, const char* programPath) {
   }
   // Away from the window the game holds still and silent.
   window.onFocusChanged = [&audio](bool focused) { audio->SetPausedMuted(!focused); };
+  // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites
+  // keep their identity, so everything showing them shows the new pictures.
+  window.onPixelScaleChanged = [&](float) {
+    try {
+      content->sprites.Load(window.device(), (assets / "art" / "manifest.json").string());
+    } catch (const std::exception& e) {
+      engine::LogError(e.what());
+    }
+  };
 
   engine::FrameRenderer renderer(engine, window.device());
   engine::UiOverlay overlay(renderer);
