@@ -160,6 +160,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   ui.gameNameTxt = title;
   layout.Label("HintTxt", page, "TAP ANYWHERE TO THROW", 44.0f, kTop, {0.0f, -840.0f}, {900.0f, 70.0f}, kSoft);
 
+  // The chosen knife, waiting under the play button as it waits in play (its picture is set
+  // when the screen starts).
+  ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
+
   engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom,
                                        {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
