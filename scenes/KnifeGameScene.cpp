@@ -262,8 +262,7 @@ void BuildPersistentManagers(const GameContent& content) {
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
 }
 
-void BuildKnifeGameScene(engine::Scene& scene, const GameContent& content) {
-  (void)scene;
+void BuildKnifeGameScene(const GameContent& content) {
   const GameSettings& s = *content.settings;
   BuildPersistentManagers(content);
 

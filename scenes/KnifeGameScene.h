@@ -3,7 +3,6 @@
 // templates of everything a stage creates, the effect templates, the screens, and the
 // persistent managers (whose later copies remove themselves). Assembled from the settings.
 
-#include "platform/engine/Scene.h"
 
 struct GameContent;
 class GameManagerKnife;
@@ -13,7 +12,8 @@ namespace engine {
 class GameObject;
 }
 
-void BuildKnifeGameScene(engine::Scene& scene, const GameContent& content);
+// Builds into the scene being loaded (the engine puts new objects there).
+void BuildKnifeGameScene(const GameContent& content);
 
 // The persistent managers; every scene that needs them creates them, and only the first set lives.
 void BuildPersistentManagers(const GameContent& content);

@@ -31,5 +31,5 @@ void RegisterGameScenes(const GameContent& content) {
   engine::SceneManager::Register(kSplashSceneName, kSplashSceneIndex,
                                  [shared](engine::Scene&) { BuildSplashScene(*shared); });
   engine::SceneManager::Register(kGameSceneName, kGameSceneIndex,
-                                 [shared](engine::Scene& scene) { BuildKnifeGameScene(scene, *shared); });
+                                 [shared](engine::Scene&) { BuildKnifeGameScene(*shared); });
 }

@@ -143,7 +143,7 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
   return lit;
 }
 
-void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui) {
+void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* home = layout.Fill("HomeScreenUI", canvas);
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
@@ -240,7 +240,6 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   AddPopUpTweens(*exit, "ExitPanelOpen", "ExitPanelClose");
   exit->SetActive(false);
   ui.exitPopUp = exit;
-  (void)game;
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
@@ -346,7 +345,7 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
 
-  BuildHomeScreen(layout, canvas, game, ui);
+  BuildHomeScreen(layout, canvas, ui);
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
   BuildReviveScreen(layout, canvas, ui);
   BuildGameOverScreen(layout, canvas, ui);
