@@ -3,7 +3,6 @@
 // templates of everything a stage creates, the effect templates, the screens, and the
 // persistent managers (whose later copies remove themselves). Assembled from the settings.
 
-
 struct GameContent;
 class GameManagerKnife;
 class UIManagerKnife;
