@@ -36,6 +36,16 @@ constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.
 
 class Layout {
  public:
+  // A modal page: a dimmed cover over the whole screen that takes every press, holding a panel
+  // of `size` in the middle. Returns the panel; the cover is its parent, named `name`.
+  GameObject* Modal(const std::string& name, GameObject* parent, Vec2 size) {
+    GameObject* cover = Fill(name, parent);
+    cover->AddComponent<engine::Image>()->color = kShade;
+    GameObject* panel = Node("Panel", cover, kCentre, {0.0f, 40.0f}, size);
+    panel->AddComponent<engine::Image>()->sprite = content_.Sprite("panel");
+    return panel;
+  }
+
   explicit Layout(const GameContent& content) : content_(content) {}
 
   // An element anchored at one point of its parent, `pos` from it, of `size`.
@@ -114,13 +124,13 @@ void FitToSafeArea(GameObject& panel) {
   panel.AddComponent<SafeArea>()->Panel = panel.GetComponent<engine::RectTransform>();
 }
 
-// A pop-up that grows in when opened and shrinks away when closed.
+// A pop-up that fades in when opened and away when closed (the close hides it at the end).
 void AddPopUpTweens(GameObject& popUp, const std::string& open, const std::string& close) {
   auto* tweens = popUp.AddComponent<engine::TweenEvents>();
-  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Scale, .from = {0.6f, 0.6f}, .to = {1.0f, 1.0f},
-               .duration = 0.25f, .ease = engine::Ease::OutBack});
-  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Scale, .from = {1.0f, 1.0f}, .to = {0.6f, 0.6f},
-               .duration = 0.18f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Fade, .from = {0.0f, 0.0f}, .to = {1.0f, 1.0f},
+               .duration = 0.2f, .ease = engine::Ease::OutQuad});
+  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Fade, .from = {1.0f, 1.0f}, .to = {0.0f, 0.0f},
+               .duration = 0.15f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
 }
 
 // A row of stage dots: `count` dots, the last one a boss dot when `withBoss`; returns the lit
@@ -192,13 +202,15 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.bottomBtns = bottom;
 
   // Settings page: music switch and the way back.
-  GameObject* settingsPage = layout.Node("settingpage", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
-  settingsPage->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
-  layout.Label("SettingsTitle", settingsPage, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
-  layout.Button("ToggleMusic", settingsPage, "button_secondary", "icon_music_on", kCentre, {0.0f, 40.0f},
-                {520.0f, 150.0f}, ui, [&ui] { ui.ToggleMusic(); }, {90.0f, 90.0f});
-  layout.Button("BackBtn", settingsPage, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 760.0f});
+  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  engine::Button* music = layout.Button("ToggleMusic", settingsPanel, "button_secondary", "", kCentre,
+                                        {0.0f, 40.0f}, {520.0f, 150.0f}, ui, [&ui] { ui.ToggleMusic(); });
+  layout.Picture("Icon", &music->gameObject(), "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+  layout.Label("MusicLabel", &music->gameObject(), "MUSIC", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
                 {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
+  GameObject* settingsPage = settingsPanel->parent();
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
 
@@ -215,21 +227,19 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
       manager->FreeCoinFirstTime();
     }
   });
-  GameObject* freeCoins = layout.Node("FreeCoinPanel", home, kCentre, {0.0f, 40.0f}, {860.0f, 760.0f});
-  freeCoins->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
+  GameObject* freeCoins = layout.Modal("FreeCoinPanel", home, {860.0f, 760.0f});
   layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
   layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
                {760.0f, 140.0f});
   layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
                 ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
-  AddPopUpTweens(*freeCoins, "FreeCoinPanelOpen", "FreeCoinPanelClose");
-  freeCoins->SetActive(false);
-  ui.FreeCoinPanel = freeCoins;
+  AddPopUpTweens(*freeCoins->parent(), "FreeCoinPanelOpen", "FreeCoinPanelClose");
+  freeCoins->parent()->SetActive(false);
+  ui.FreeCoinPanel = freeCoins->parent();
 
   // Leaving: asked on the back key.
-  GameObject* exit = layout.Node("exitPopUp", home, kCentre, {0.0f, 40.0f}, {860.0f, 620.0f});
-  exit->AddComponent<engine::Image>()->sprite = layout.content().Sprite("panel");
+  GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
   layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
@@ -237,9 +247,9 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f},
                                      {320.0f, 140.0f}, ui, [&ui] { ui.Exit_No(); });
   layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
-  AddPopUpTweens(*exit, "ExitPanelOpen", "ExitPanelClose");
-  exit->SetActive(false);
-  ui.exitPopUp = exit;
+  AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
+  exit->parent()->SetActive(false);
+  ui.exitPopUp = exit->parent();
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
