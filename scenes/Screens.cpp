@@ -51,13 +51,7 @@ class Layout {
   // An element anchored at one point of its parent, `pos` from it, of `size`.
   GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                    Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* rt = object->AddComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->pivot = pivot;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    return object;
+    return engine::CreateUiElement(name, parent, anchor, pos, size, pivot);
   }
 
   // An element covering its whole parent.

@@ -30,13 +30,7 @@ namespace {
 using namespace engine;
 
 GameObject* Element(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::Create(name, parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = anchor;
-  rt->anchorMax = anchor;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return o;
+  return CreateUiElement(name, parent, anchor, pos, size);
 }
 
 Image* Picture(GameObject* o, const SpriteLibrary& art, const char* sprite, bool keepAspect = true) {

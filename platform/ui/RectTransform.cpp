@@ -77,4 +77,14 @@ RectF UiRectOf(const GameObject& object) {
   return object.parent() ? UiRectOf(*object.parent()) : RectF{};
 }
 
+GameObject* CreateUiElement(std::string name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  GameObject* object = GameObject::Create(std::move(name), parent);
+  auto* rt = object->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return object;
+}
+
 }  // namespace engine

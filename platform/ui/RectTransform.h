@@ -16,6 +16,8 @@
 
 #include <array>
 
+#include <string>
+
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Affine2.h"
 #include "platform/ui/UiBehaviour.h"
@@ -85,5 +87,10 @@ class RectTransform : public UiBehaviour {
 // rectangle for a canvas object, the rect() of an object with a RectTransform, and for a plain
 // object its parent's (a plain object fills its parent). Zero size outside any canvas.
 RectF UiRectOf(const GameObject& object);
+
+// A new UI element under `parent`: both anchors at one point of the parent's rectangle, its
+// pivot `pos` from there, `size` across.
+GameObject* CreateUiElement(std::string name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                            Vec2 pivot = {0.5f, 0.5f});
 
 }  // namespace engine
