@@ -7,7 +7,14 @@
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 // Reads exactly `count` decimal digits at text[pos]; -1 if any is not a digit.
 int ReadDigits(std::string_view text, std::size_t pos, std::size_t count) {

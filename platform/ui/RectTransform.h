@@ -15,7 +15,6 @@
 // position is not used by the UI. Layout groups set the fields of their children.
 
 #include <array>
-
 #include <string>
 
 #include "platform/render/RenderDevice.h"

@@ -24,7 +24,7 @@ class LayoutTest : public ui_test::UiFixture {
   }
   std::vector<engine::GameObject*> Children(int n, Vec2 size) {
     std::vector<engine::GameObject*> out;
-    for (int i = 0; i < n; ++i) out.push_back(Element("c" + std::to_string(i), container, {0.5f, 0.5f}, {}, size));
+    for (int i = 0; i < n; ++i) out.push_back(Element(std::string("c").append(std::to_string(i)), container, {0.5f, 0.5f}, {}, size));
     return out;
   }
   RectF Screen(engine::GameObject* o) {
