@@ -5,5 +5,6 @@
 
 #include "app/Options.h"
 
-// Runs the game; returns the exit status.
+// Runs the game (app/Startup.h) in a window or headless (app/HeadlessRun.h); returns the exit
+// status.
 int RunProgram(const Options& options, const char* programPath);

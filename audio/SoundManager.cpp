@@ -1,9 +1,9 @@
 #include "audio/SoundManager.h"
 
-#include "platform/audio/AudioSource.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 
 namespace knifeByTolvrin {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/sound/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/null/NullAudioBackend.h"
-#include "platform/audio/synth/Recipe.h"
-#include "platform/audio/synth/SoundLibrary.h"
-#include "platform/audio/synth/Synth.h"
+#include "app/Startup.h"
+#include "platform/sound/AudioSource.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/null/NullAudioBackend.h"
+#include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/SoundLibrary.h"
+#include "platform/sound/synth/Synth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ BENCHMARK(BM_LoadLibrary)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kM
 // The sound manager's path: one source, one-shots that end as the frames go by.
 void BM_PlayOneShot(benchmark::State& state) {
   engine::SetStderrLogging(false);
-  engine::Engine engine;
+  engine::Engine engine{MakeStandInServices()};
   engine::AudioSystem audio({.output = engine::AudioOutput::Recording, .soundsFolder = {}});
   auto* source = engine::GameObject::Create("SoundManager")->AddComponent<engine::AudioSource>();
   const auto clip = std::make_shared<const engine::AudioClip>("hitCoin", 44100, 2, std::vector<std::int16_t>(2 * 4410));

@@ -7,18 +7,19 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/Startup.h"
 #include "core/GameManagerKnife.h"
 #include "economy/DailyRewardManager.h"
-#include "platform/audio/AudioSystem.h"
+#include "platform/sound/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/null/NullRenderDevice.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiOverlay.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/UiOverlay.h"
 #include "scenes/GameContent.h"
 
 #include "support/AllocationCounter.h"
@@ -38,7 +39,7 @@ struct Game {
 
   Game() {
     engine::SetStderrLogging(false);
-    engine = std::make_unique<engine::Engine>();
+    engine = std::make_unique<engine::Engine>(MakeStandInServices());
     engine::Camera::SetScreenSize({1080.0f, 1920.0f});
     audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{engine::AudioOutput::Recording});
     content = GameContent::Load(device, audio->sounds(), ZUZOD_ASSETS_DIR);

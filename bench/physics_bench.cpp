@@ -7,9 +7,10 @@
 
 #include <cstdlib>
 
+#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -29,7 +30,7 @@ using engine::Vec2;
 struct Stage {
   Stage() : physics(eng) {
     engine::SetStderrLogging(false);
-    engine::Physics2D::queriesStartInColliders = false;
+    physics.queriesStartInColliders = false;
     target = GameObject::Create("Target");
     target->transform().SetPosition(Vec2{0.0f, 2.0f});
     target->AddComponent<engine::CircleCollider2D>()->SetRadius(1.0f);
@@ -70,7 +71,6 @@ struct Stage {
     }
   }
   ~Stage() {
-    engine::Physics2D::queriesStartInColliders = true;
     engine::SetStderrLogging(true);
   }
 
@@ -84,7 +84,7 @@ struct Stage {
   }
   using Vec3 = engine::Vec3;
 
-  engine::Engine eng;
+  engine::Engine eng{MakeStandInServices()};
   engine::Physics2D physics;
   GameObject* target = nullptr;
   GameObject* knife = nullptr;

@@ -10,9 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
@@ -26,7 +27,7 @@ namespace {
 using namespace engine;
 
 struct Field {
-  Engine engine;
+  Engine engine{MakeStandInServices()};
   std::unique_ptr<SdlRenderDevice> device;
   SpriteLibrary art;
   std::unique_ptr<FrameRenderer> renderer;

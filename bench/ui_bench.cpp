@@ -9,17 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/LayoutGroup.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
 
 #include "support/AllocationCounter.h"
 
@@ -80,7 +81,7 @@ void Frame(Screen& s, RenderDevice& device, int frame) {
 
 void RunFrames(benchmark::State& state, RenderDevice& device) {
   SetStderrLogging(false);
-  Engine eng;
+  Engine eng{MakeStandInServices()};
   Screen s = Build();
   int frame = 0;
   for (int i = 0; i < 400; ++i) Frame(s, device, frame++);  // every text and number once
@@ -114,7 +115,7 @@ BENCHMARK(BM_UiFrameSoftware);
 // Laying out only, as a frame with a press does before hit-testing.
 void BM_UiLayout(benchmark::State& state) {
   SetStderrLogging(false);
-  Engine eng;
+  Engine eng{MakeStandInServices()};
   Screen s = Build();
   for (auto _ : state) s.canvas->Layout({1080, 1920});
   SetStderrLogging(true);

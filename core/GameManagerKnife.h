@@ -15,7 +15,7 @@
 #include "core/StateConfigs.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Object.h"
 
 #include "platform/engine/GameObject.h"

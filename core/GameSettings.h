@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/StateConfigs.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 // "assets/settings/knifegame.json: listNormalStateConfig[3].maxCoinNumber: rim objects exceed 16"
 class SettingsError : public std::runtime_error {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/PersistentInstance.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 
 namespace knifeByTolvrin {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 
 engine::Handle<CharacterManager> CharacterManager::instance_;
 

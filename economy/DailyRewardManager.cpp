@@ -3,12 +3,11 @@
 #include <charconv>
 
 #include "platform/device/Clock.h"
-#include "platform/device/Device.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Random.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace knifeByTolvrin {
 

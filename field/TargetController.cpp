@@ -1,7 +1,7 @@
 #include "field/TargetController.h"
 
 #include "core/GameManagerKnife.h"
-#include "platform/device/Device.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/GameSettings.h"
-#include "platform/audio/synth/SoundLibrary.h"
+#include "platform/sound/synth/SoundLibrary.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace engine {
@@ -39,7 +39,6 @@ std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPa
 inline constexpr const char* kSplashSceneName = "splash";
 inline constexpr int kSplashSceneIndex = 0;
 inline constexpr const char* kGameSceneName = "knifegame";
-inline constexpr int kGameSceneIndex = 1;
 
 // Registers the game's scenes with the engine; they build from `content`, which must outlive them.
 void RegisterGameScenes(const GameContent& content);

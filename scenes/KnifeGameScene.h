@@ -11,6 +11,15 @@ namespace engine {
 class GameObject;
 }
 
+// The screen objects of the game scene, named after the screen manager's and the game manager's
+// fields: what a state dump reports as shown or hidden.
+inline constexpr const char* kScreenObjectNames[] = {
+    "HomeScreenUI", "homepage",      "settingpage",  "gameplayUI",      "stateUI",        "coinUI",
+    "bossFightUI",  "RaysbossFight", "knifeCountUI", "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
+    "gameOverUI",   "gameplayPanel", "gameNameTxt",  "highestStateTxt", "playBtn",        "restartBtn",
+    "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",    "soundOffBtn",    "FreeCoinPanel",
+    "exitPopUp"};
+
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
 

@@ -1,9 +1,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RectTransform.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "ui/SplashStart.h"
@@ -30,6 +30,7 @@ void RegisterGameScenes(const GameContent& content) {
   const GameContent* shared = &content;
   engine::SceneManager::Register(kSplashSceneName, kSplashSceneIndex,
                                  [shared](engine::Scene&) { BuildSplashScene(*shared); });
-  engine::SceneManager::Register(kGameSceneName, kGameSceneIndex,
+  // The splash opens the game scene by its build index.
+  engine::SceneManager::Register(kGameSceneName, start::kNextSceneIndex,
                                  [shared](engine::Scene&) { BuildKnifeGameScene(*shared); });
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/analytics/Analytics.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Services.h"
+#include "platform/base/Log.h"
 
 using engine::AnalyticsParameter;
 namespace names = engine::analytics_names;
@@ -13,7 +13,7 @@ engine::Handle<Authentication> Authentication::instance_;
 
 namespace {
 
-engine::AnalyticsService& Service() { return engine::Engine::Current().analytics(); }
+engine::AnalyticsService& Service() { return engine::Analytics::service(); }
 
 void Send(const char* event, std::vector<AnalyticsParameter> parameters = {}) { Service().LogEvent(event, parameters); }
 

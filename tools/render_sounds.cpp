@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/synth/Recipe.h"
-#include "platform/audio/synth/Synth.h"
+#include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/Synth.h"
 
 namespace {
 

@@ -11,19 +11,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiOverlay.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/LayoutGroup.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/UiOverlay.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   const int w = argc > 3 ? std::atoi(argv[2]) : 540;
   const int h = argc > 3 ? std::atoi(argv[3]) : 960;
 
-  Engine eng;
+  Engine eng{MakeStandInServices()};
   const bool reference = argc > 4 && std::string(argv[4]) == "--reference";
   auto device = SdlRenderDevice::CreateSoftware(w, h, reference ? Vec2{1080.0f, 1920.0f} : Vec2{});
   if (!device) return 1;

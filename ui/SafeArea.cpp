@@ -1,6 +1,6 @@
 #include "ui/SafeArea.h"
 
-#include "platform/device/Device.h"
+#include "platform/engine/Services.h"
 
 void SafeArea::Refresh() {
   const engine::RectF r = GetSafeArea();

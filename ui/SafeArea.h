@@ -6,7 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/gui/RectTransform.h"
 
 class SafeArea : public engine::Component {
  public:

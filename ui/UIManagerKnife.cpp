@@ -9,18 +9,17 @@
 #include "economy/CoinManager.h"
 #include "economy/DailyRewardManager.h"
 #include "platform/engine/Input.h"
-#include "platform/ui/TweenEvents.h"
-#include "platform/device/Device.h"
+#include "platform/gui/TweenEvents.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RawImage.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
 #include "services/Authentication.h"
 
 using engine::PlayerPrefs;
@@ -63,7 +62,7 @@ const std::string& ActiveSceneName() { return engine::SceneManager::GetActiveSce
 }  // namespace
 
 void UIManagerKnife::OnCreate() {
-  engine::Physics2D::queriesStartInColliders = false;
+  if (engine::Physics2D* world = engine::Physics2D::Current()) world->queriesStartInColliders = false;
   if (gameObject().IsTemplate()) return;
   if (!instance_) instance_ = this;
 }

@@ -9,15 +9,15 @@
 
 #include "core/PhaseListener.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RawImage.h"
+#include "platform/gui/Text.h"
 
 class UIManagerKnife : public engine::Component {
  public:

@@ -6,12 +6,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/analytics/recording/RecordingAnalytics.h"
-#include "platform/device/DeviceServices.h"
-#include "platform/prefs/Preferences.h"
-#include "platform/prefs/memory/MemoryPreferenceBackend.h"
 
 namespace engine {
 
@@ -37,14 +33,16 @@ struct Engine::DelayedDestroy {
   double dueTime;
 };
 
-Engine::Engine() {
+Engine::Engine(EngineServices services) {
+  if (!services.prefs || !services.devices || !services.analytics)
+    throw std::invalid_argument("Engine: the preference store, the device services and analytics must all be given");
   if (current_) throw std::logic_error("only one Engine may exist at a time");
   current_ = this;
   activeScene_ = std::make_unique<Scene>("", -1);
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-  prefs_ = std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>());
-  devices_ = std::make_unique<DeviceServices>(MakeSimulatedDeviceServices(0));
-  analytics_ = std::make_unique<RecordingAnalytics>();
+  prefs_ = std::move(services.prefs);
+  devices_ = std::move(services.devices);
+  analytics_ = std::move(services.analytics);
   // Reserved once so that steady frames never grow these lists.
   live_.reserve(1024);
   startQueue_.reserve(256);
@@ -75,11 +73,20 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
-void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) {
+  if (!prefs) throw std::invalid_argument("Engine::SetPreferences: no store given");
+  prefs_ = std::move(prefs);
+}
 
-void Engine::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) { analytics_ = std::move(analytics); }
+void Engine::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) {
+  if (!analytics) throw std::invalid_argument("Engine::SetAnalytics: no service given");
+  analytics_ = std::move(analytics);
+}
 
-void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) { devices_ = std::move(devices); }
+void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) {
+  if (!devices) throw std::invalid_argument("Engine::SetDeviceServices: no services given");
+  devices_ = std::move(devices);
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -434,21 +441,21 @@ void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builde
   sceneEntries_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-const Engine::SceneEntry* Engine::FindScene(const std::string& name) const {
-  for (const auto& e : sceneEntries_)
-    if (e.name == name) return &e;
-  return nullptr;
+int Engine::FindScene(const std::string& name) const {
+  for (std::size_t i = 0; i < sceneEntries_.size(); ++i)
+    if (sceneEntries_[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
-const Engine::SceneEntry* Engine::FindScene(int buildIndex) const {
-  for (const auto& e : sceneEntries_)
-    if (e.buildIndex == buildIndex) return &e;
-  return nullptr;
+int Engine::FindScene(int buildIndex) const {
+  for (std::size_t i = 0; i < sceneEntries_.size(); ++i)
+    if (sceneEntries_[i].buildIndex == buildIndex) return static_cast<int>(i);
+  return -1;
 }
 
 void Engine::LoadScene(const std::string& name) {
-  const SceneEntry* entry = FindScene(name);
-  if (!entry) {
+  const int entry = FindScene(name);
+  if (entry < 0) {
     LogError("cannot load scene \"" + name + "\": no scene of that name is registered");
     return;
   }
@@ -456,8 +463,8 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::LoadScene(int buildIndex) {
-  const SceneEntry* entry = FindScene(buildIndex);
-  if (!entry) {
+  const int entry = FindScene(buildIndex);
+  if (entry < 0) {
     LogError("cannot load scene at build index " + std::to_string(buildIndex) + ": none is registered");
     return;
   }
@@ -475,9 +482,10 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::ApplySceneLoad() {
-  if (!pendingLoad_) return;
-  const SceneEntry entry = *pendingLoad_;  // a builder may register scenes; keep our own copy
-  pendingLoad_ = nullptr;
+  if (pendingLoad_ < 0) return;
+  // A builder may register scenes and so move the entries: build from our own copy.
+  const SceneEntry entry = sceneEntries_[static_cast<std::size_t>(pendingLoad_)];
+  pendingLoad_ = -1;
   UnloadActiveScene();
   BuildScene(entry);
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EngineServices.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -30,9 +31,6 @@ namespace engine {
 
 class Component;
 class GameObject;
-class Preferences;
-struct DeviceServices;
-class AnalyticsService;
 
 // Called once per fixed step, before the routines waiting for it (physics lives here).
 class FixedStepHook {
@@ -51,9 +49,8 @@ class FrameHook {
 
 class Engine {
  public:
-  // Uses an in-memory preference store and simulated device services until SetPreferences and
-  // SetDeviceServices give others.
-  Engine();
+  // Takes the services the caller chose; each must be given (std::invalid_argument otherwise).
+  explicit Engine(EngineServices services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -173,8 +170,9 @@ class Engine {
   void ApplySceneLoad();
   void BuildScene(const SceneEntry& entry);
   void UnloadActiveScene();
-  const SceneEntry* FindScene(const std::string& name) const;
-  const SceneEntry* FindScene(int buildIndex) const;
+  // Index into sceneEntries_, or -1.
+  int FindScene(const std::string& name) const;
+  int FindScene(int buildIndex) const;
 
   static Engine* current_;
 
@@ -182,8 +180,9 @@ class Engine {
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistentScene_;
   Scene* buildingScene_ = nullptr;
-  const SceneEntry* pendingLoad_ = nullptr;
-  bool pendingLoadUnknown_ = false;
+  // Index into sceneEntries_ of the load asked for this frame (-1: none). An index, because a
+  // builder may register scenes and so move the entries.
+  int pendingLoad_ = -1;
   std::function<void(Scene&)> sceneLoaded_;
 
   float deltaTime_ = 0.0f;

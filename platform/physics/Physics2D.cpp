@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -507,7 +507,7 @@ struct Physics2D::Impl::NearestRayHit final : public b2RayCastCallback {
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     if (!Accepts(f, mask)) return -1.0f;
     // Box2D already skips shapes around the origin; this keeps it so for every shape.
-    if (!Physics2D::queriesStartInColliders && f->TestPoint(origin)) return -1.0f;
+    if (!Physics2D::current_->queriesStartInColliders && f->TestPoint(origin)) return -1.0f;
     // Ties go to the older collider, so the answer does not depend on Box2D's tree order.
     if (!fixture || fraction < bestFraction ||
         (fraction == bestFraction && ColliderOf(f)->link_.serial < ColliderOf(fixture)->link_.serial)) {
@@ -533,7 +533,7 @@ bool Physics2D::Impl::Accepts(b2Fixture* f, LayerMask mask) {
   // An object's layer is a plain number; one outside the mask's bits is on no layer a mask names.
   const int layer = c->gameObject().layer();
   if (layer < 0 || layer >= Layers::kCount || !mask.Contains(layer)) return false;
-  return Physics2D::queriesHitTriggers || !f->IsSensor();
+  return Physics2D::current_->queriesHitTriggers || !f->IsSensor();
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask layerMask) {
@@ -563,7 +563,7 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
     return hit;
   };
 
-  if (queriesStartInColliders) {
+  if (current_->queriesStartInColliders) {
     // A ray that starts inside a shape meets it at once; Box2D's own ray cast never says so.
     const b2Vec2 o = B2(origin);
     b2AABB box;

@@ -59,7 +59,7 @@
 #include <optional>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/engine/TagsAndLayers.h"
 #include "platform/physics/RaycastHit2D.h"
 
@@ -82,13 +82,13 @@ class Physics2D final : public FixedStepHook {
   // The world in use, or null when none exists.
   static Physics2D* Current() { return current_; }
 
-  // --- global settings (read at every step and query) ---
+  // --- settings of this world (read at every step and query; a new world starts with these) ---
   // Acceleration of every body whose gravity scale is 1, in world units per second squared.
-  static inline Vec2 gravity{0.0f, -9.81f};
+  Vec2 gravity{0.0f, -9.81f};
   // Whether a ray that starts inside a collider reports that collider (at distance 0).
-  static inline bool queriesStartInColliders = true;
+  bool queriesStartInColliders = true;
   // Whether ray casts report trigger colliders.
-  static inline bool queriesHitTriggers = true;
+  bool queriesHitTriggers = true;
 
   // Every layer but "Ignore Raycast": what ray casts look at unless told otherwise.
   static constexpr LayerMask DefaultRaycastLayers{~(1u << Layers::kIgnoreRaycast)};

@@ -2,7 +2,7 @@
 // Cannot: keep its pointers alive; they are valid while the hit objects live.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

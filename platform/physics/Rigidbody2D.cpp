@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics2D.h"
 
 namespace engine {

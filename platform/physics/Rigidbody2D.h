@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 class b2Body;
 

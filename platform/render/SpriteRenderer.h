@@ -4,7 +4,7 @@
 // (or y) shows as the orthographic view of it would: 180 degrees mirrors it top to bottom (or
 // left to right). Disabling the component hides the picture.
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "platform/engine/Input.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/device/Screen.h"
-#include "platform/engine/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Driver.h"
+#include "app/Script.h"
 #include "app/Program.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/sound/AudioSource.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/null/NullAudioBackend.h"
 #include "platform/engine/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/EngineFixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/engine/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 

@@ -9,8 +9,8 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/engine/Scene.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/engine/Services.h"
+#include "platform/gui/RectTransform.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
 

@@ -6,7 +6,7 @@
 #include "core/StateManager.h"
 #include "economy/CoinManager.h"
 #include "field/TargetController.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
 

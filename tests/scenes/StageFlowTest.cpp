@@ -12,10 +12,10 @@
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Image.h"
+#include "platform/gui/Image.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
 

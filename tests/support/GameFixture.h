@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "core/GameManagerKnife.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/null/NullAudioBackend.h"
 #include "platform/engine/Input.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
-#include "platform/ui/Button.h"
+#include "platform/gui/Button.h"
 #include "scenes/GameContent.h"
 #include "support/EngineFixture.h"
 

@@ -10,9 +10,9 @@
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/engine/Services.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace {

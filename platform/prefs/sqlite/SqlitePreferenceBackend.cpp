@@ -12,7 +12,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SvgSize.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SvgSize.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/device/sim/RecordingLinkOpener.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

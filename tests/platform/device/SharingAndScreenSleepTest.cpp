@@ -9,7 +9,7 @@
 #include "platform/device/sim/RecordingSharer.h"
 #include "platform/device/system/ClipboardSharer.h"
 #include "platform/device/system/SdlScreenSleep.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
@@ -71,7 +72,7 @@ TEST(RoutineWaits, EachWaitKindResumesAtItsMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Engine eng;
+    engine::Engine eng{MakeStandInServices()};
     auto* runner = engine::GameObject::Create("R")->AddComponent<Runner>();
     eng.Step(c.frameTime);  // frame 1: the runner starts
     gTrace.clear();

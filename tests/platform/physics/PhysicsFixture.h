@@ -26,13 +26,7 @@ class TriggerLog : public engine::Component {
 class PhysicsFixture : public EngineFixture {
  protected:
   PhysicsFixture() : physics(std::make_unique<engine::Physics2D>(eng())) {}
-  ~PhysicsFixture() override {
-    physics.reset();
-    // The switches are global; every test starts from the defaults.
-    engine::Physics2D::queriesStartInColliders = true;
-    engine::Physics2D::queriesHitTriggers = true;
-    engine::Physics2D::gravity = {0.0f, -9.81f};
-  }
+  ~PhysicsFixture() override { physics.reset(); }
 
   // Frames of exactly one fixed step each.
   void Steps(int n) { Frames(n, engine::kFixedDeltaTime); }

@@ -27,7 +27,7 @@ engine::GameObject* HitObject(const std::optional<engine::RaycastHit2D>& hit) {
 }
 
 TEST_F(Raycast, KnifeEdgeRaysFindAStuckKnifeTheCentreRayMisses) {
-  Physics2D::queriesStartInColliders = false;
+  physics->queriesStartInColliders = false;
   auto* target = Object("Target", {0.0f, 2.0f});
   Circle(target, 1.0f);
   // Hangs under the target, covering the thrown knife's left edge but not its centre.
@@ -69,7 +69,7 @@ TEST_F(Raycast, RayStartingInsideAColliderReportsItOnlyWithTheSwitchOn) {
   auto* beyond = Object("Beyond", {0.0f, 3.0f});
   Circle(beyond, 0.5f);
 
-  Physics2D::queriesStartInColliders = true;
+  physics->queriesStartInColliders = true;
   auto inside = Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f);
   ASSERT_EQ(HitObject(inside), inner);
   EXPECT_EQ(inside->distance, 0.0f);
@@ -81,7 +81,7 @@ TEST_F(Raycast, RayStartingInsideAColliderReportsItOnlyWithTheSwitchOn) {
   EXPECT_EQ(HitObject(Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f)), beyond);
   inner->SetLayer(engine::Layers::kDefault);
 
-  Physics2D::queriesStartInColliders = false;
+  physics->queriesStartInColliders = false;
   inside = Physics2D::Raycast({0.1f, 0.2f}, kUp, 10.0f);
   ASSERT_EQ(HitObject(inside), beyond);
   EXPECT_NEAR(inside->point.y, 3.0f - std::sqrt(0.5f * 0.5f - 0.1f * 0.1f), 1e-4f);
@@ -115,15 +115,15 @@ TEST_F(Raycast, LayerMasksAndTriggers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Physics2D::queriesHitTriggers = c.hitTriggers;
+    physics->queriesHitTriggers = c.hitTriggers;
     EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, c.mask)), c.expected);
   }
   // A layer number no mask can name is never hit (and is no undefined shift).
-  Physics2D::queriesHitTriggers = true;
+  physics->queriesHitTriggers = true;
   trigger->SetLayer(40);
   EXPECT_EQ(HitObject(Physics2D::Raycast({0.0f, 0.0f}, kUp, 10.0f, Physics2D::AllLayers)), ignored);
   // Moving an object onto "Ignore Raycast" takes effect at the next query.
-  Physics2D::queriesHitTriggers = false;
+  physics->queriesHitTriggers = false;
   plain->SetLayer(engine::Layers::kIgnoreRaycast);
   EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, kUp));
 }

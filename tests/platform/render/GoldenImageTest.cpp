@@ -13,10 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/Startup.h"
 #include "RenderTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
@@ -67,7 +68,7 @@ class SoftwareScene : public ::testing::Test {
   }
   Rgb At(int x, int y) { return PixelAt(device->surface(), x, y); }
 
-  Engine engine;
+  Engine engine{MakeStandInServices()};
   std::unique_ptr<SdlRenderDevice> device;
   SpriteLibrary library;
   std::unique_ptr<FrameRenderer> renderer;

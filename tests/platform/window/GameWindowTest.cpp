@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/window/GameWindow.h"
@@ -121,7 +122,7 @@ class GameWindowTest : public ::testing::Test {
     return engine.input();
   }
 
-  Engine engine;
+  Engine engine{MakeStandInServices()};
   AppHooks* hooks = nullptr;
   GameWindow window;
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The headless run: the game without a window on a fixed frame time and a simulated clock,
+// driven by a script of actions (app/Script.h), writing a trace of what happened as JSON lines
+// (app/Trace.h). The same script, seed and frame time give the same trace, byte for byte.
+
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+// Runs `script` (60 frames when it is empty); returns the exit status.
+int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script);

@@ -1,0 +1,47 @@
+#include "app/Startup.h"
+
+#include "platform/analytics/recording/RecordingAnalytics.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/memory/MemoryPreferenceBackend.h"
+#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+
+namespace {
+
+std::unique_ptr<engine::AudioSystem> MakeAudio(engine::AudioOutput output, const std::filesystem::path& assets) {
+  engine::AudioSystemOptions audioOptions;
+  audioOptions.output = output;
+  audioOptions.soundsFolder = assets / "sounds";
+  return std::make_unique<engine::AudioSystem>(audioOptions);
+}
+
+}  // namespace
+
+engine::EngineServices MakeStandInServices(std::uint64_t seed) {
+  engine::EngineServices services;
+  services.prefs = std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
+  services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSimulatedDeviceServices(seed));
+  services.analytics = std::make_unique<engine::RecordingAnalytics>();
+  return services;
+}
+
+std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
+  if (options.headless && options.dataDir.empty())
+    return std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
+  return std::make_unique<engine::Preferences>(
+      engine::SqlitePreferenceBackend::InDirectory(engine::ResolveDataDirectory(options.dataDir)));
+}
+
+GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
+                         const std::filesystem::path& assets, const Options& options)
+    : audio(MakeAudio(output, assets)),
+      content(GameContent::Load(device, audio->sounds(), assets, options.settingsDir)),
+      renderer(engine, device),
+      overlay(renderer),
+      physics(engine) {}
+
+void GameRuntime::Start(engine::Engine& engine) {
+  RegisterGameScenes(*content);
+  engine.LoadSceneNow(kSplashSceneIndex);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What a window run and a headless run share: the services handed to the engine, and one
+// start-up that owns the audio, the content, the renderer, the UI overlay and the physics world
+// and then opens the splash. Only app/ chooses backends; everything below gets them handed in.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/Options.h"
+#include "platform/engine/EngineServices.h"
+#include "platform/gui/UiOverlay.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/sound/AudioSystem.h"
+#include "scenes/GameContent.h"
+
+namespace engine {
+class Engine;
+class RenderDevice;
+}  // namespace engine
+
+// The stand-ins of a run without the machine: an in-memory store, simulated devices whose tick
+// count starts at `seed`, and analytics that keep the events in memory. Tests, benchmarks and
+// tools build their engines with these.
+engine::EngineServices MakeStandInServices(std::uint64_t seed = 0);
+
+// The store the options ask for: in memory for a headless run without --data-dir, else SQLite
+// in the data folder (the user's by default).
+std::unique_ptr<engine::Preferences> MakePreferences(const Options& options);
+
+// The game's running parts, built in the order they depend on one another and torn down in
+// the reverse order. Building throws std::exception with one line (a broken settings file or
+// sound recipe names the file, the field and the rule).
+class GameRuntime {
+ public:
+  GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
+              const std::filesystem::path& assets, const Options& options);
+
+  // Registers the scenes and opens the splash.
+  void Start(engine::Engine& engine);
+
+  std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<GameContent> content;
+  engine::FrameRenderer renderer;
+  engine::UiOverlay overlay;
+  engine::Physics2D physics;
+};

@@ -1,0 +1,250 @@
+#include "platform/gui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Graphic.h"
+#include "platform/gui/LayoutGroup.h"
+#include "platform/gui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+struct PointerState {
+  std::vector<Canvas*> active;
+  std::uint64_t enableSequence = 0;
+  std::int64_t handledFrame = -1;
+  Handle<Button> pressed;
+};
+
+PointerState& State() {
+  static PointerState state = [] {
+    PointerState s;
+    s.active.reserve(16);
+    return s;
+  }();
+  return state;
+}
+
+}  // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : UiBehaviour(other),
+      referenceResolution(other.referenceResolution),
+      scaleMode(other.scaleMode),
+      sortingOrder(other.sortingOrder) {}
+
+float Canvas::ScaleFactorFor(Vec2 output) const {
+  const float wx = referenceResolution.x > 0.0f ? output.x / referenceResolution.x : 1.0f;
+  const float hy = referenceResolution.y > 0.0f ? output.y / referenceResolution.y : 1.0f;
+  switch (scaleMode) {
+    case ScaleMode::MatchWidth:
+      return wx;
+    case ScaleMode::MatchHeight:
+      return hy;
+    case ScaleMode::ShrinkToFit:
+      break;
+  }
+  return std::min(wx, hy);
+}
+
+float Canvas::scaleFactor() const { return laidOut_ ? scale_ : ScaleFactorFor(Camera::ScreenSize()); }
+
+RectF Canvas::rect() const {
+  if (laidOut_) return rect_;
+  const Vec2 output = Camera::ScreenSize();
+  const float s = ScaleFactorFor(output);
+  return s > 0.0f ? RectF{0.0f, 0.0f, output.x / s, output.y / s} : RectF{};
+}
+
+void Canvas::Layout(Vec2 output) {
+  if (nodes_.capacity() == 0) nodes_.reserve(256);
+  nodes_.clear();
+  scale_ = ScaleFactorFor(output);
+  laidOut_ = scale_ > 0.0f;
+  if (!laidOut_) return;
+  rect_ = {0.0f, 0.0f, output.x / scale_, output.y / scale_};
+  // Canvas units (y up, origin bottom left) to output pixels (y down, origin top left).
+  const Inherited root{{scale_, 0.0f, 0.0f, -scale_, 0.0f, output.y}, rect_, 1.0f, true, true, nullptr};
+  Visit(gameObject(), root, true);
+}
+
+void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
+  RectTransform* rt = nullptr;
+  CanvasGroup* group = nullptr;
+  Button* button = nullptr;
+  LayoutGroup* layout = nullptr;
+  Graphic* graphic = nullptr;
+  for (const auto& c : object.components()) {
+    auto* ui = dynamic_cast<UiBehaviour*>(c.get());
+    if (!ui) continue;
+    const Role role = ui->uiRole();
+    if (role == Role::RectTransform) {
+      rt = static_cast<RectTransform*>(ui);
+      continue;
+    }
+    if (role == Role::Canvas && !isRoot) return;  // a nested canvas draws itself
+    if (!ui->enabled()) continue;
+    switch (role) {
+      case Role::CanvasGroup:
+        if (!group) group = static_cast<CanvasGroup*>(ui);
+        break;
+      case Role::Button:
+        if (!button) button = static_cast<Button*>(ui);
+        break;
+      case Role::Layout:
+        if (!layout) layout = static_cast<LayoutGroup*>(ui);
+        break;
+      case Role::Graphic:
+        if (!graphic) graphic = static_cast<Graphic*>(ui);
+        break;
+      default:
+        break;
+    }
+  }
+
+  const bool held = button && Engine::HasCurrent() && Input::GetPointerHeld() && State().pressed == button;
+  Inherited here = up;
+  if (!isRoot) {
+    // A plain object fills its parent and turns and scales about its centre.
+    const RectF r = rt ? rt->RectIn(up.rect) : up.rect;
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    const Vec3 s = object.transform().localScale();
+    const float press = held ? button->pressedScale : 1.0f;
+    const Affine2 local = Affine2::Translation({r.x + r.w * pivot.x, r.y + r.h * pivot.y}) *
+                          Affine2::Rotation(object.transform().localEulerAngles().z) *
+                          Affine2::Scale({s.x * press, s.y * press});
+    here.toPixels = up.toPixels * local;
+    here.rect = {-r.w * pivot.x, -r.h * pivot.y, r.w, r.h};
+  }
+  if (group) {
+    here.alpha *= Clamp01(group->alpha);
+    here.interactable = here.interactable && group->interactable;
+    here.blocks = here.blocks && group->blocksRaycasts;
+  }
+  if (button) here.button = button;
+  if (rt) {
+    rt->toScreen_ = here.toPixels;
+    rt->laidOutRect_ = here.rect;
+  }
+
+  Color tint{1.0f, 1.0f, 1.0f, here.alpha};
+  if (button && graphic) {
+    if (!button->interactable || !here.interactable)
+      tint = Multiply(tint, button->disabledTint);
+    else if (held)
+      tint = Multiply(tint, button->pressedTint);
+  }
+  const bool target = button != nullptr || (graphic && graphic->raycastTarget);
+  nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks, target});
+
+  if (layout) layout->Arrange(here.rect);
+  for (const auto& child : object.children())
+    if (child->activeSelf()) Visit(*child, here, false);
+}
+
+void Canvas::Draw(RenderDevice& device) {
+  Layout(device.OutputSize());
+  for (const Node& n : nodes_) {
+    if (!n.graphic || n.tint.a <= 0.0f) continue;
+    n.graphic->DrawUi(UiDrawContext{device, n.toPixels, n.rect, n.tint, scale_});
+  }
+}
+
+const Canvas::Node* Canvas::HitTest(Vec2 screen) const {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    if (!it->target || !it->blocks) continue;
+    Affine2 inverse;
+    if (!it->toPixels.Invert(inverse)) continue;  // squashed to nothing (scale 0)
+    const Vec2 p = inverse.Apply(screen);
+    const RectF& r = it->rect;
+    if (p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h) return &*it;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- canvases and the pointer
+
+void Canvas::SortActive() {
+  auto& list = State().active;
+  std::sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->enableSequence_ < b->enableSequence_;
+  });
+}
+
+const std::vector<Canvas*>& Canvas::Active() {
+  SortActive();
+  return State().active;
+}
+
+void Canvas::DrawAll(RenderDevice& device) {
+  SortActive();
+  auto& list = State().active;
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->Draw(device);
+}
+
+Button* Canvas::ButtonAt(Vec2 screen) {
+  SortActive();
+  const Vec2 output = Camera::ScreenSize();
+  auto& list = State().active;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Canvas& canvas = **it;
+    canvas.Layout(output);
+    const Node* hit = canvas.HitTest(screen);
+    if (!hit) continue;
+    // The topmost element decides: a button that cannot click, or a picture over a button,
+    // takes the press without clicking.
+    if (hit->button && hit->interactable && hit->button->IsInteractable()) return hit->button;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool Canvas::IsPointerOverButton() { return ButtonAt(Input::PointerPosition()) != nullptr; }
+
+Button* Canvas::PressedButton() { return State().pressed.Get(); }
+
+void Canvas::HandlePointer() {
+  PointerState& s = State();
+  if (Input::GetPointerDown()) s.pressed = ButtonAt(Input::PointerPosition());
+  if (Input::GetPointerUp()) {
+    Button* b = s.pressed.Get();
+    s.pressed.Reset();
+    if (b && ButtonAt(Input::PointerPosition()) == b) b->Click();
+  }
+}
+
+void Canvas::OnUpdate() {
+  PointerState& s = State();
+  const std::int64_t frame = Time::FrameCount();
+  if (s.handledFrame == frame) return;
+  s.handledFrame = frame;
+  HandlePointer();
+}
+
+void Canvas::OnEnable() {
+  PointerState& s = State();
+  enableSequence_ = ++s.enableSequence;
+  s.active.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  PointerState& s = State();
+  s.active.erase(std::remove(s.active.begin(), s.active.end(), this), s.active.end());
+  if (s.active.empty()) {
+    // The last canvas went (a scene or the engine went): a new engine counts frames afresh.
+    s.handledFrame = -1;
+    s.pressed.Reset();
+  }
+  laidOut_ = false;
+}
+
+}  // namespace engine

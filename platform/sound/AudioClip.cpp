@@ -1,0 +1,28 @@
+#include "platform/sound/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
+  if (sampleRate_ <= 0) throw std::invalid_argument("audio clip '" + name_ + "': sample rate must be > 0");
+  if (channels_ < 1 || channels_ > 2) throw std::invalid_argument("audio clip '" + name_ + "': channels must be 1 or 2");
+  if (samples_.size() % static_cast<std::size_t>(channels_) != 0)
+    throw std::invalid_argument("audio clip '" + name_ + "': sample count is not a multiple of the channel count");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
+                                                      std::span<const float> samples) {
+  std::vector<std::int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) {
+    // NaN would make lround undefined; it is silence here (the synthesiser never produces one).
+    const float clamped = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+    return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+  });
+  return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels, std::move(pcm));
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM).
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
+
+#include "platform/sound/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/sound/null/NullAudioBackend.h"
+#include "platform/base/Log.h"
+
+namespace engine {
+namespace {
+
+// SDL_mixer has one device per process; a second backend must not close the first one's.
+bool gDeviceTaken = false;
+
+int ToMixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend() {
+  std::string reason;
+  if (gDeviceTaken) {
+    reason = "another audio backend holds the device";
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+  } else if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    // allowed_changes 0: SDL converts to the device's real format, so our PCM is always valid.
+    reason = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    open_ = true;
+    gDeviceTaken = true;
+    Mix_AllocateChannels(kChannels);
+    channelOwner_.assign(kChannels, kNoVoice);
+    held_.assign(kChannels, false);
+  }
+  if (!open_) {
+    silent_ = std::make_unique<NullAudioBackend>();
+    LogWarning("audio: no output device (" + reason + "); running silent");
+  }
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gDeviceTaken = false;
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+
+  Chunk entry;
+  entry.clip = clip;
+  auto* pcm = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data()));
+  auto bytes = static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t));
+  if (clip->SampleRate() != kSampleRate || clip->Channels() != 2) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), AUDIO_S16SYS,
+                          2, kSampleRate) < 0) {
+      LogWarning("audio: cannot convert clip '" + clip->Name() + "': " + SDL_GetError());
+      return nullptr;
+    }
+    entry.converted.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(entry.converted.data(), pcm, bytes);
+    cvt.buf = entry.converted.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      LogWarning("audio: cannot convert clip '" + clip->Name() + "': " + SDL_GetError());
+      return nullptr;
+    }
+    entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+    pcm = entry.converted.data();
+    bytes = static_cast<Uint32>(entry.converted.size());
+  }
+  // QuickLoad_RAW does not copy: the entry keeps the clip (or its converted copy) alive.
+  entry.chunk = Mix_QuickLoad_RAW(pcm, bytes);
+  if (!entry.chunk) {
+    LogWarning("audio: cannot load clip '" + clip->Name() + "': " + Mix_GetError());
+    return nullptr;
+  }
+  Mix_Chunk* chunk = entry.chunk;
+  chunks_.emplace(clip.get(), std::move(entry));
+  return chunk;
+}
+
+void SdlAudioBackend::FreeUnusedChunks() {
+  // A chunk goes when nobody but this cache holds its clip and no channel still plays it.
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    bool inUse = it->second.clip.use_count() > 1;
+    for (int ch = 0; ch < kChannels && !inUse; ++ch)
+      inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+    if (inUse) {
+      ++it;
+    } else {
+      Mix_FreeChunk(it->second.chunk);
+      it = chunks_.erase(it);
+    }
+  }
+}
+
+VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& start) {
+  if (!open_) return silent_->StartVoice(clip, start);
+  if (!clip) return kNoVoice;
+  FreeUnusedChunks();
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return kNoVoice;
+
+  // Pick the free channel ourselves so its volume is set before the first sample is mixed.
+  int channel = -1;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (!Mix_Playing(ch)) {
+      channel = ch;
+      break;
+    }
+  }
+  if (channel < 0) {
+    if (!warnedFull_) {
+      LogWarning("audio: all " + std::to_string(kChannels) + " channels are busy; plays are dropped until one frees");
+      warnedFull_ = true;
+    }
+    return kNoVoice;
+  }
+  // While the output is held a new play waits, paused, for it to be released; it starts at
+  // volume 0 so a buffer mixed before the pause is silent.
+  Mix_Volume(channel, outputHeld_ ? 0 : ToMixVolume(start.volume));
+  const bool started = Mix_PlayChannel(channel, chunk, start.loop ? -1 : 0) >= 0;
+  held_[static_cast<std::size_t>(channel)] = started && outputHeld_;
+  if (started && outputHeld_) {
+    Mix_Pause(channel);
+    Mix_Volume(channel, ToMixVolume(start.volume));
+  }
+  if (!started) {
+    LogWarning("audio: cannot play clip '" + clip->Name() + "': " + Mix_GetError());
+    return kNoVoice;
+  }
+  const VoiceId id = nextVoice_++;
+  voiceChannel_.erase(channelOwner_[static_cast<std::size_t>(channel)]);
+  channelOwner_[static_cast<std::size_t>(channel)] = id;
+  voiceChannel_[id] = channel;
+  return id;
+}
+
+int SdlAudioBackend::ChannelOf(VoiceId voice) const {
+  auto it = voiceChannel_.find(voice);
+  if (it == voiceChannel_.end()) return -1;
+  // The channel still belongs to the voice until a later voice takes it over; it is free for
+  // that only once it stopped playing, so "playing" here means this voice plays (or is paused).
+  return Mix_Playing(it->second) ? it->second : -1;
+}
+
+void SdlAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
+  if (!open_) return silent_->SetVoiceVolume(voice, volume);
+  if (const int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+}
+
+void SdlAudioBackend::PauseVoice(VoiceId voice) {
+  if (!open_) return silent_->PauseVoice(voice);
+  const int ch = ChannelOf(voice);
+  if (ch < 0) return;
+  // A voice the hold paused stays paused when the hold ends.
+  if (held_[static_cast<std::size_t>(ch)]) held_[static_cast<std::size_t>(ch)] = false;
+  else Mix_Pause(ch);
+}
+
+void SdlAudioBackend::ResumeVoice(VoiceId voice) {
+  if (!open_) return silent_->ResumeVoice(voice);
+  const int ch = ChannelOf(voice);
+  if (ch < 0 || !Mix_Paused(ch) || held_[static_cast<std::size_t>(ch)]) return;
+  // Under a hold the voice resumes only when the hold ends.
+  if (outputHeld_) held_[static_cast<std::size_t>(ch)] = true;
+  else Mix_Resume(ch);
+}
+
+void SdlAudioBackend::StopVoice(VoiceId voice) {
+  if (!open_) return silent_->StopVoice(voice);
+  if (const int ch = ChannelOf(voice); ch >= 0) {
+    Mix_HaltChannel(ch);
+    held_[static_cast<std::size_t>(ch)] = false;
+  }
+}
+
+bool SdlAudioBackend::IsVoiceActive(VoiceId voice) const {
+  if (!open_) return silent_->IsVoiceActive(voice);
+  return ChannelOf(voice) >= 0;
+}
+
+void SdlAudioBackend::Update(double seconds) {
+  if (!open_) silent_->Update(seconds);
+}
+
+void SdlAudioBackend::SetOutputPaused(bool paused) {
+  if (!open_) return silent_->SetOutputPaused(paused);
+  if (paused == outputHeld_) return;
+  outputHeld_ = paused;
+  // SDL_mixer 2.6 cannot pause its device, so the hold pauses every channel that sounds and
+  // remembers which, leaving the ones the game paused itself paused afterwards.
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const auto i = static_cast<std::size_t>(ch);
+    if (paused && Mix_Playing(ch) && !Mix_Paused(ch)) {
+      Mix_Pause(ch);
+      held_[i] = true;
+    } else if (!paused && held_[i]) {
+      Mix_Resume(ch);
+      held_[i] = false;
+    }
+  }
+}
+
+int SdlAudioBackend::ChannelVolumeOf(VoiceId voice) const {
+  if (!open_) return -1;
+  const int ch = ChannelOf(voice);
+  return ch >= 0 ? Mix_Volume(ch, -1) : -1;
+}
+
+}  // namespace engine

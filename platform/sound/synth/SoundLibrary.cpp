@@ -1,0 +1,211 @@
+#include "platform/sound/synth/SoundLibrary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+#include <vector>
+
+#include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/Synth.h"
+
+namespace engine::synth {
+namespace {
+
+namespace fs = std::filesystem;
+
+// File layout: magic, rate (int32), channels (int32), sample count (uint64), FNV-1a of the
+// samples (uint64), then the interleaved 16-bit samples in the machine's byte order.
+constexpr char kCacheMagic[8] = {'Z', 'U', 'Z', 'P', 'C', 'M', '0', '2'};
+// Older renders of one sound kept beside the newest (a debug and a release build may differ).
+constexpr std::size_t kCachedVersionsPerSound = 3;
+
+std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+
+// Touches every wave, modulation, filter type, drive, both effects, the levelling and the
+// sequencer, so a change to any of them changes the fingerprint. Short, so it costs a few ms.
+constexpr const char* kProbeEffect = R"({
+  "seed": 9, "duration": 0.08,
+  "layers": [
+    {"wave": "sine", "freq": [[0, 300], [0.05, 900]], "length": 0.05, "pitch": [[0, 0], [0.05, 2]], "detune": 5,
+     "fm": {"ratio": 1.5, "index": [[0, 2], [0.05, 0]]}, "vibrato": {"rate": 20, "depth": 0.5},
+     "envelope": {"attack": 0.004, "decay": 0.02, "sustain": 0.5, "release": 0.01}, "pan": 0.3},
+    {"wave": "square", "note": "A4", "duty": 0.3, "length": 0.04, "drive": 1.5, "ring": {"freq": 30, "mix": 0.5},
+     "filter": [{"type": "lowpass", "cutoff": [[0, 4000], [0.04, 800]], "q": 2}, {"type": "highpass", "cutoff": 100}]},
+    {"wave": "saw", "freq": 220, "start": 0.01, "length": 0.03, "ring": {"ratio": 2, "mix": 1},
+     "sends": {"delay": 0.5, "reverb": 0.5}},
+    {"wave": "triangle", "freq": 440, "length": 0.03, "gain": 0.5},
+    {"wave": "noise", "length": 0.02, "filter": {"type": "bandpass", "cutoff": 2000, "q": 3}}
+  ],
+  "effects": {"filter": {"type": "highpass", "cutoff": 40}, "drive": 0.3,
+              "delay": {"time": 0.01, "feedback": 0.4, "mix": 0.3, "pingpong": true},
+              "reverb": {"size": 0.4, "mix": 0.2}},
+  "level": {"peak": -2, "rms": -14, "window": 0.02}
+})";
+constexpr const char* kProbeMusic = R"({
+  "seed": 4,
+  "music": {
+    "tempo": 240, "beatsPerBar": 2, "stepsPerBeat": 2, "bars": 1, "swing": 0.2,
+    "instruments": {"a": {"gain": 0.5, "gate": 0.8, "layers": [{"wave": "saw"}]},
+                    "b": {"note": 80, "layers": [{"wave": "sine", "length": 0.03}]}},
+    "patterns": {"p": "C4+E4 - G4@0.5 .", "q": "x . x ."},
+    "tracks": [{"instrument": "a", "patterns": ["p"]}, {"instrument": "b", "patterns": ["q"], "gain": 0.7}]
+  },
+  "effects": {"reverb": {"size": 0.3, "mix": 0.1}},
+  "level": {"peak": -1}
+})";
+
+std::uint64_t ComputeFingerprint() {
+  std::uint64_t hash = Fnv1a("synth", 5);
+  for (const char* probe : {kProbeEffect, kProbeMusic}) {
+    const RenderedSound sound = Render(ParseRecipe(probe, "probe.json"));
+    hash = Fnv1a(sound.samples.data(), sound.samples.size() * sizeof(float), hash);
+  }
+  return hash;
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw RecipeError(file.string() + ": cannot open the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+AudioClipPtr ReadCached(const fs::path& file, const std::string& name) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  char magic[sizeof kCacheMagic];
+  std::int32_t rate = 0, channels = 0;
+  std::uint64_t count = 0, sum = 0;
+  in.read(magic, sizeof magic);
+  in.read(reinterpret_cast<char*>(&rate), sizeof rate);
+  in.read(reinterpret_cast<char*>(&channels), sizeof channels);
+  in.read(reinterpret_cast<char*>(&count), sizeof count);
+  in.read(reinterpret_cast<char*>(&sum), sizeof sum);
+  if (!in || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || rate <= 0 || channels < 1 || channels > 2 ||
+      count % static_cast<std::uint64_t>(channels) != 0 || count > (std::uint64_t{1} << 28))
+    return nullptr;
+  std::vector<std::int16_t> samples(count);
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(std::int16_t)));
+  if (!in || in.peek() != std::char_traits<char>::eof()) return nullptr;
+  if (Fnv1a(samples.data(), samples.size() * sizeof(std::int16_t)) != sum) return nullptr;
+  return std::make_shared<const AudioClip>(name, rate, channels, std::move(samples));
+}
+
+void WriteCached(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return;
+  // Written aside under a name of this process and renamed, so neither a reader nor another
+  // copy of the game writing the same sound ever sees half a file.
+  std::string suffix = std::to_string(::getpid());
+  suffix.insert(0, 1, '.');
+  suffix.append(".part");
+  const fs::path partial = fs::path(file).concat(suffix);
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    const std::int32_t rate = clip.SampleRate(), channels = clip.Channels();
+    const std::uint64_t count = clip.Samples().size();
+    const std::uint64_t sum = Fnv1a(clip.Samples().data(), count * sizeof(std::int16_t));
+    out.write(kCacheMagic, sizeof kCacheMagic);
+    out.write(reinterpret_cast<const char*>(&rate), sizeof rate);
+    out.write(reinterpret_cast<const char*>(&channels), sizeof channels);
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
+    out.write(reinterpret_cast<const char*>(clip.Samples().data()),
+              static_cast<std::streamsize>(count * sizeof(std::int16_t)));
+    if (!out) {
+      out.close();
+      fs::remove(partial, error);
+      return;
+    }
+  }
+  fs::rename(partial, file, error);
+  if (error) {
+    fs::remove(partial, error);
+    return;
+  }
+
+  // Drop the oldest renders of this sound beyond the few kept.
+  std::vector<std::pair<fs::file_time_type, fs::path>> versions;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string fileName = entry.path().filename().string();
+    if (entry.path().extension() == ".pcm" && fileName.size() == stem.size() + 1 + 16 + 4 &&
+        fileName.compare(0, stem.size() + 1, stem + "-") == 0 && entry.path() != file)
+      versions.emplace_back(entry.last_write_time(error), entry.path());
+  }
+  if (versions.size() <= kCachedVersionsPerSound - 1) return;
+  std::sort(versions.begin(), versions.end());
+  for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i) fs::remove(versions[i].second, error);
+}
+
+}  // namespace
+
+std::uint64_t SynthFingerprint() {
+  static const std::uint64_t fingerprint = ComputeFingerprint();
+  return fingerprint;
+}
+
+AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
+  const std::string text = ReadText(file);
+  const std::string label = file.string();
+  if (cacheFolder.empty()) return ToClip(Render(ParseRecipe(text, label)));
+
+  const std::string stem = file.stem().string();
+  const std::uint64_t key = Fnv1a(text.data(), text.size(), SynthFingerprint());
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+  const fs::path cached = cacheFolder / (stem + "-" + hex + ".pcm");
+  if (AudioClipPtr clip = ReadCached(cached, stem)) return clip;
+  AudioClipPtr clip = ToClip(Render(ParseRecipe(text, label)));
+  WriteCached(cacheFolder, cached, stem, *clip);
+  return clip;
+}
+
+SoundLibrary SoundLibrary::Load(const fs::path& folder, const fs::path& cacheFolder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) throw RecipeError(folder.string() + ": no such folder of sound recipes");
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  // Computed once before the threads start, so they do not all wait on the first one.
+  if (!cacheFolder.empty()) SynthFingerprint();
+
+  // Rendering is pure computation on separate data, so each recipe gets its own thread; the
+  // results are collected in file order and the first failure in that order is reported.
+  std::vector<std::future<AudioClipPtr>> renders;
+  for (const auto& file : files)
+    renders.push_back(std::async(std::launch::async, [file, cacheFolder] { return LoadSound(file, cacheFolder); }));
+  SoundLibrary library;
+  std::exception_ptr firstError;
+  for (auto& render : renders) {
+    try {
+      AudioClipPtr clip = render.get();
+      library.clips_.emplace(clip->Name(), std::move(clip));
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+  return library;
+}
+
+AudioClipPtr SoundLibrary::Find(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine::synth

@@ -1,0 +1,48 @@
+#pragma once
+// The synthesiser: turns a recipe into samples, once, at start-up. A sound effect is rendered
+// from its layers, run through the master effects, freed of DC, levelled and given short fades
+// so it starts and ends at silence. A music loop is rendered around a circle: what rings past
+// the loop's end (releases, echoes, reverberation) continues at its start, so the loop repeats
+// without a seam. The same recipe always gives the same samples.
+
+#include <string>
+#include <vector>
+
+#include "platform/sound/AudioClip.h"
+#include "platform/sound/synth/Recipe.h"
+
+namespace engine::synth {
+
+inline constexpr int kSampleRate = 44100;
+
+// Interleaved stereo float samples in [-1, 1].
+struct RenderedSound {
+  std::string name;
+  int sampleRate = kSampleRate;
+  std::vector<float> samples;
+  bool loops = false;
+
+  std::size_t Frames() const { return samples.size() / 2; }
+  double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate; }
+};
+
+RenderedSound Render(const Recipe& recipe);
+// The rendered sound as a 16-bit stereo clip named after the recipe.
+AudioClipPtr ToClip(const RenderedSound& sound);
+
+// Numbers to judge a rendered sound by, since nobody can listen to it in a test.
+struct SoundStats {
+  bool finite = true;        // no NaN or infinity anywhere
+  double peak = 0.0;         // largest absolute sample
+  double rms = 0.0;          // over the whole sound
+  double loudestRms = 0.0;   // loudest 50 ms window, measured above 150 Hz as the levelling does
+  double dc = 0.0;           // largest absolute mean of a channel
+  double edgeStart = 0.0;    // largest absolute first sample of a channel
+  double edgeEnd = 0.0;      // largest absolute last sample of a channel
+  double seam = 0.0;         // largest jump from the last frame to the first (matters for loops)
+  double typicalStep = 0.0;  // RMS of the sample-to-sample change, to compare the seam with
+};
+
+SoundStats Measure(const RenderedSound& sound);
+
+}  // namespace engine::synth

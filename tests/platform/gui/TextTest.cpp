@@ -1,0 +1,134 @@
+// Texts look their lines up from the device only when the text changes, and place each line
+// by their alignment.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Startup.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/UiOverlay.h"
+#include "UiFixture.h"
+
+namespace {
+
+// The headless device, counting the text lookups it is asked for.
+class CountingDevice final : public engine::RenderDevice {
+ public:
+  engine::Vec2 OutputSize() const override { return inner.OutputSize(); }
+  const engine::Texture* LoadSvg(const std::string& path, float scale) override { return inner.LoadSvg(path, scale); }
+  const engine::Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold) override {
+    asked.emplace_back(utf8);
+    sizes.push_back(pixelSize);
+    return inner.TextTexture(utf8, pixelSize, bold);
+  }
+  void Clear(engine::Color) override {}
+  void DrawTexture(const engine::Texture&, engine::RectF, engine::RectF dst, float, engine::Vec2, engine::Color,
+                   engine::BlendMode) override {
+    drawn.push_back(dst);
+  }
+  void DrawTriangles(const engine::Texture*, std::span<const engine::Vertex>, engine::BlendMode) override {}
+  void FillRect(engine::RectF, engine::Color) override {}
+  bool SaveScreenshot(const std::string&) override { return false; }
+
+  engine::NullRenderDevice inner{{540.0f, 960.0f}};
+  std::vector<std::string> asked;
+  std::vector<int> sizes;
+  std::vector<engine::RectF> drawn;
+};
+
+class TextTest : public ui_test::UiFixture {
+ protected:
+  TextTest() {
+    renderer = std::make_unique<engine::FrameRenderer>(eng(), device);
+    overlay = std::make_unique<engine::UiOverlay>(*renderer);
+    label = Element("coinsTxt", nullptr, {0.5f, 0.5f}, {0, 0}, {800, 400})->AddComponent<engine::Text>();
+    label->fontSize = 60;
+  }
+  ~TextTest() override {
+    overlay.reset();
+    renderer.reset();
+  }
+
+  CountingDevice device;
+  std::unique_ptr<engine::FrameRenderer> renderer;
+  std::unique_ptr<engine::UiOverlay> overlay;
+  engine::Text* label = nullptr;
+};
+
+TEST_F(TextTest, RewritingTheSameTextEveryFrameLooksNothingUpAgain) {
+  for (int i = 0; i < 5; ++i) {
+    label->SetText(std::to_string(120));
+    Frames(1);
+  }
+  EXPECT_EQ(device.asked, (std::vector<std::string>{"120"}));
+  EXPECT_EQ(device.sizes, (std::vector<int>{30})) << "60 canvas units on a half-size output";
+  label->SetText("125");
+  Frames(2);
+  EXPECT_EQ(device.asked, (std::vector<std::string>{"120", "125"}));
+  label->bold = false;
+  Frames(1);
+  EXPECT_EQ(device.asked.size(), 3u) << "a change of weight is a new lookup";
+}
+
+TEST_F(TextTest, LinesBreakAtNewlinesAndEachIsAligned) {
+  label->SetText("Wait for\n1:59:59");
+  label->alignment = engine::Alignment::UpperRight;
+  Frames(1);
+  ASSERT_EQ(device.asked, (std::vector<std::string>{"Wait for", "1:59:59"}));
+  ASSERT_EQ(device.drawn.size(), 2u);
+  // The rectangle spans x 70..470 and y 380..580 on the half-size output.
+  const engine::RectF first = device.drawn[0];
+  const engine::RectF second = device.drawn[1];
+  EXPECT_NEAR(first.x + first.w, 470.0f, 0.01f);
+  EXPECT_NEAR(second.x + second.w, 470.0f, 0.01f);
+  EXPECT_NEAR(first.y, 380.0f, 0.01f);
+  EXPECT_NEAR(second.y, first.y + first.h, 0.01f);
+  EXPECT_GT(label->drawnSize().y, 0.0f);
+}
+
+TEST(TextPixels, CentredTextLandsInTheMiddleOfItsRectangle) {
+  engine::Engine eng{MakeStandInServices()};
+  engine::Camera::SetScreenSize({216, 384});
+  auto device = engine::SdlRenderDevice::CreateSoftware(216, 384);
+  ASSERT_TRUE(device);
+  engine::FrameRenderer renderer(eng, *device);
+  renderer.SetFallbackBackdrop(engine::Color::Black());
+  engine::UiOverlay overlay(renderer);
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>();
+  engine::GameObject* o = engine::GameObject::Create("title", root);
+  o->AddComponent<engine::RectTransform>()->sizeDelta = {1000, 300};
+  auto* text = o->AddComponent<engine::Text>();
+  text->SetText("ZUZOD");
+  text->fontSize = 200;
+  eng.Step(1.0f / 60.0f);
+
+  // Lit columns and rows of the drawn text: centred on (108, 192) within a few pixels.
+  SDL_Surface* s = device->surface();
+  int minX = s->w, maxX = -1, minY = s->h, maxY = -1;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+      if (((p >> 8) & 0xff) > 128) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+  ASSERT_GE(maxX, 0) << "nothing drawn (no font?)";
+  EXPECT_NEAR((minX + maxX) / 2.0f, 108.0f, 3.0f);
+  EXPECT_NEAR((minY + maxY) / 2.0f, 192.0f, 6.0f);
+  EXPECT_GT(maxX - minX, 60);
+  engine::Camera::SetScreenSize({1080, 1920});
+}
+
+}  // namespace

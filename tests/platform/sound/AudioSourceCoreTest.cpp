@@ -1,0 +1,173 @@
+#include "platform/sound/AudioSourceCore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sound/null/NullAudioBackend.h"
+#include "platform/base/Log.h"
+
+namespace engine {
+namespace {
+
+// A clip of the given length in seconds, silent, at 1000 Hz so lengths are exact.
+AudioClipPtr Clip(const std::string& name, double seconds) {
+  const auto frames = static_cast<std::size_t>(seconds * 1000);
+  return std::make_shared<const AudioClip>(name, 1000, 2, std::vector<std::int16_t>(frames * 2, 0));
+}
+
+TEST(AudioSourceCore, OneShotsRecordTheirScaleAndVolume) {
+  struct Case {
+    const char* name;
+    float sourceVolume;
+    float scale;
+    float expectedVolume;
+  };
+  const Case cases[] = {
+      {"full scale", 1.0f, 1.0f, 1.0f},
+      {"half of an overlapping pair", 1.0f, 0.5f, 0.5f},
+      {"a seventh", 1.0f, 1.0f / 7.0f, 1.0f / 7.0f},
+      {"source volume multiplies", 0.5f, 0.5f, 0.25f},
+      {"above full is clamped", 1.0f, 2.0f, 1.0f},
+      {"negative is silence", 1.0f, -1.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NullAudioBackend backend;
+    AudioSourceCore source(backend, "SoundManager");
+    source.SetVolume(c.sourceVolume);
+    source.PlayOneShot(Clip("hitCoin", 0.5), c.scale);
+    ASSERT_EQ(backend.Plays().size(), 1u);
+    const NullPlay& play = backend.Plays()[0];
+    EXPECT_EQ(play.clip, "hitCoin");
+    EXPECT_EQ(play.source, "SoundManager");
+    EXPECT_TRUE(play.oneShot);
+    EXPECT_FLOAT_EQ(play.volumeScale, c.scale);
+    EXPECT_FLOAT_EQ(play.volume, c.expectedVolume);
+  }
+}
+
+TEST(AudioSourceCore, OneShotsOverlapTheOwnClipAndEachOther) {
+  NullAudioBackend backend;
+  AudioSourceCore source(backend, "SoundManager");
+  source.SetClip(Clip("background", 10.0));
+  source.SetLoop(true);
+  source.Play();
+  source.PlayOneShot(Clip("hitCoin", 0.5), 1.0f);
+  source.PlayOneShot(Clip("hitCoin", 0.5), 0.5f);
+  EXPECT_EQ(source.ActivePlayCount(), 3u);
+  EXPECT_TRUE(source.IsPlaying());
+
+  backend.Update(0.6);  // the one-shots end, the music goes on
+  EXPECT_EQ(source.ActivePlayCount(), 1u);
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST(AudioSourceCore, MuteSilencesPlaysSoundingNowAndLaterWithoutStoppingThem) {
+  NullAudioBackend backend;
+  AudioSourceCore source(backend, "SoundManager");
+  source.SetClip(Clip("background", 10.0));
+  source.SetLoop(true);
+  source.SetVolume(0.8f);
+  source.Play();
+  source.PlayOneShot(Clip("throwKnife", 1.0), 0.5f);
+  const VoiceId music = backend.Plays()[0].voice;
+  const VoiceId knife = backend.Plays()[1].voice;
+
+  source.SetMute(true);
+  EXPECT_FLOAT_EQ(backend.Voice(music)->volume, 0.0f);
+  EXPECT_FLOAT_EQ(backend.Voice(knife)->volume, 0.0f);
+  EXPECT_TRUE(source.IsPlaying()) << "a muted loop keeps running";
+  source.PlayOneShot(Clip("hitTarget", 1.0), 1.0f);
+  EXPECT_FLOAT_EQ(backend.Plays().back().volume, 0.0f);
+  EXPECT_FLOAT_EQ(backend.Plays().back().volumeScale, 1.0f);
+
+  backend.Update(0.25);
+  source.SetMute(false);
+  EXPECT_FLOAT_EQ(backend.Voice(music)->volume, 0.8f);
+  EXPECT_FLOAT_EQ(backend.Voice(knife)->volume, 0.4f);
+  EXPECT_DOUBLE_EQ(backend.Voice(music)->position, 0.25) << "heard again where it has got to";
+}
+
+TEST(AudioSourceCore, PauseResumeStopAndPlayAgain) {
+  NullAudioBackend backend;
+  AudioSourceCore source(backend, "music");
+  source.SetClip(Clip("background", 4.0));
+  source.SetLoop(true);
+  source.Play();
+  source.PlayOneShot(Clip("button", 1.0), 1.0f);
+  const VoiceId first = backend.Plays()[0].voice;
+  const VoiceId click = backend.Plays()[1].voice;
+  backend.Update(1.5);  // the click (1 s) has ended, the loop is at 1.5 s
+
+  source.Pause();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(source.IsPaused());
+  backend.Update(10.0);
+  EXPECT_DOUBLE_EQ(backend.Voice(first)->position, 1.5) << "a paused play does not move";
+
+  source.Resume();
+  EXPECT_TRUE(source.IsPlaying());
+  backend.Update(3.0);
+  EXPECT_DOUBLE_EQ(backend.Voice(first)->position, 0.5) << "a loop wraps";
+  EXPECT_FALSE(backend.IsVoiceActive(click));
+
+  source.Play();  // starts over from the beginning on a new voice
+  EXPECT_FALSE(backend.IsVoiceActive(first));
+  const VoiceId second = backend.Plays().back().voice;
+  EXPECT_DOUBLE_EQ(backend.Voice(second)->position, 0.0);
+
+  source.PlayOneShot(Clip("button", 1.0), 1.0f);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(source.ActivePlayCount(), 0u);
+  EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
+  source.Resume();  // nothing left to resume
+  EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
+}
+
+TEST(AudioSourceCore, OwnClipWithoutLoopEndsAtItsLength) {
+  NullAudioBackend backend;
+  AudioSourceCore source(backend, "countDown");
+  source.SetClip(Clip("tick", 1.0));
+  source.Play();
+  backend.Update(0.999);
+  EXPECT_TRUE(source.IsPlaying());
+  backend.Update(0.001);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioSourceCore, PlayWithoutClipWarnsAndPlaysNothing) {
+  std::vector<std::string> lines;
+  SetStderrLogging(false);
+  const int sink = AddLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  {
+    NullAudioBackend backend;
+    AudioSourceCore source(backend, "click");
+    source.Play();
+    source.PlayOneShot(nullptr, 1.0f);
+    EXPECT_TRUE(backend.Plays().empty());
+    EXPECT_FALSE(source.IsPlaying());
+  }
+  RemoveLogSink(sink);
+  SetStderrLogging(true);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "audio source 'click': Play without a clip");
+}
+
+TEST(AudioSourceCore, DestroyingTheSourceStopsItsPlays) {
+  NullAudioBackend backend;
+  {
+    AudioSourceCore source(backend, "SoundManager");
+    source.SetClip(Clip("background", 10.0));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(Clip("hitCoin", 0.5));
+    EXPECT_EQ(backend.ActiveVoiceCount(), 2u);
+  }
+  EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,194 @@
+// The audio system: backend choice and its fallback, play listeners, sources outliving it, and
+// the cache of rendered sounds.
+
+#include "platform/sound/AudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sound/AudioSource.h"
+#include "platform/sound/null/NullAudioBackend.h"
+#include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/SoundLibrary.h"
+#include "platform/sound/synth/Synth.h"
+#include "platform/engine/GameObject.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+AudioClipPtr Clip(const std::string& name, double seconds) {
+  const auto frames = static_cast<std::size_t>(seconds * 1000);
+  return std::make_shared<const AudioClip>(name, 1000, 2, std::vector<std::int16_t>(frames * 2, 0));
+}
+
+AudioSystemOptions DeviceWithoutSounds() { return {.output = AudioOutput::Device, .soundsFolder = {}}; }
+
+class AudioSystemTest : public testing_support::EngineFixture {
+ protected:
+  // Runs `body` with SDL_AUDIODRIVER set to `driver`, restoring it afterwards.
+  template <class F>
+  void WithAudioDriver(const char* driver, F&& body) {
+    const char* old = SDL_getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+    body();
+    SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  }
+};
+
+TEST_F(AudioSystemTest, WithoutAnOutputDeviceItRunsSilentAndSaysSoOnce) {
+  WithAudioDriver("zuzod-no-such-driver", [&] {
+    AudioSystem audio(DeviceWithoutSounds());
+    EXPECT_FALSE(audio.HasDevice());
+    ASSERT_NE(audio.recording(), nullptr) << "a recording backend stands in";
+    auto* source = GameObject::Create("SoundManager")->AddComponent<AudioSource>();
+    for (int i = 0; i < 5; ++i) source->PlayOneShot(Clip("hitCoin", 0.5));
+    EXPECT_EQ(source->activePlayCount(), 5u);
+    Seconds(0.5f);
+    EXPECT_EQ(source->activePlayCount(), 0u) << "silent plays still end with the frames";
+  });
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].rfind("audio: no output device (", 0), 0u) << logs[0];
+  EXPECT_NE(logs[0].find("); running silent"), std::string::npos) << logs[0];
+}
+
+TEST_F(AudioSystemTest, DeviceOutputOpensUnderTheDummyDriver) {
+  WithAudioDriver("dummy", [&] {
+    AudioSystem audio(DeviceWithoutSounds());
+    if (!audio.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+    EXPECT_EQ(audio.recording(), nullptr);
+    std::vector<PlayRecord> heard;
+    audio.AddPlayListener([&](const PlayRecord& play) { heard.push_back(play); });
+    auto* source = GameObject::Create("SoundManager")->AddComponent<AudioSource>();
+    source->PlayOneShot(Clip("button", 0.2), 0.5f);
+    ASSERT_EQ(heard.size(), 1u) << "listeners hear device plays too";
+    EXPECT_NE(heard[0].voice, kNoVoice);
+    EXPECT_EQ(source->activePlayCount(), 1u);
+    audio.SetPausedMuted(true);
+    EXPECT_EQ(source->activePlayCount(), 1u) << "held, not stopped";
+    audio.SetPausedMuted(false);
+  });
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(AudioSystemTest, PlayListenersHearEveryPlayUntilRemoved) {
+  AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = {}});
+  std::vector<std::string> lines;
+  const int id = audio.AddPlayListener([&](const PlayRecord& p) {
+    lines.push_back(p.source + " " + p.clip + (p.oneShot ? " once x" : " own x") + std::to_string(p.volumeScale) +
+                    (p.loop ? " loop" : ""));
+  });
+  auto* source = GameObject::Create("SoundManager")->AddComponent<AudioSource>();
+  source->SetClip(Clip("background", 4.0));
+  source->SetLoop(true);
+  source->Play();
+  source->PlayOneShot(Clip("hitCoin", 0.5), 0.5f);
+  audio.RemovePlayListener(id);
+  source->PlayOneShot(Clip("hitCoin", 0.5));
+  EXPECT_EQ(lines, (std::vector<std::string>{"SoundManager background own x1.000000 loop",
+                                             "SoundManager hitCoin once x0.500000"}));
+  EXPECT_EQ(audio.recording()->Plays().size(), 3u);
+}
+
+TEST_F(AudioSystemTest, OneAtATimeAndSourcesOutliveIt) {
+  auto* source = GameObject::Create("SoundManager")->AddComponent<AudioSource>();
+  source->SetClip(Clip("background", 4.0));
+  source->SetLoop(true);
+  source->Play();
+  EXPECT_FALSE(source->isPlaying()) << "without an audio system nothing plays";
+  {
+    AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = {}});
+    EXPECT_EQ(AudioSystem::Current(), &audio);
+    EXPECT_THROW(AudioSystem({.output = AudioOutput::Recording, .soundsFolder = {}}), std::logic_error);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+  }
+  EXPECT_EQ(AudioSystem::Current(), nullptr);
+  EXPECT_FALSE(source->isPlaying());
+  Frames(2);  // the frame hook is gone with the system
+
+  AudioSystem next({.output = AudioOutput::Recording, .soundsFolder = {}});
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(next.recording()->Plays().size(), 1u);
+  EXPECT_THROW(next.Clip("hitCoin"), std::out_of_range) << "no sounds were loaded";
+}
+
+class SoundCache : public ::testing::Test {
+ protected:
+  SoundCache() {
+    fs::remove_all(root);
+    fs::create_directories(recipes);
+    Write("blip", R"({"layers": [{"wave": "sine", "freq": 880, "length": 0.05}]})");
+    Write("thud", R"({"seed": 3, "layers": [{"wave": "noise", "length": 0.04,
+                       "filter": {"type": "lowpass", "cutoff": 500}}]})");
+  }
+  ~SoundCache() override { fs::remove_all(root); }
+
+  void Write(const std::string& name, const std::string& json) { std::ofstream(recipes / (name + ".json")) << json; }
+  std::vector<fs::path> Cached() const {
+    std::vector<fs::path> files;
+    if (fs::exists(cache))
+      for (const auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  static std::vector<std::int16_t> Fresh(const fs::path& recipe) {
+    return synth::ToClip(synth::Render(synth::LoadRecipe(recipe)))->Samples();
+  }
+
+  // One folder per test: ctest runs them side by side.
+  const fs::path root = fs::path(ZUZOD_TEST_BINARY_DIR) /
+                        ("sound-cache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  const fs::path recipes = root / "sounds";
+  const fs::path cache = root / "cache";
+};
+
+TEST_F(SoundCache, RendersOnceThenReadsWhatItStoredAndNeverAStaleSound) {
+  const auto first = synth::SoundLibrary::Load(recipes, cache);
+  ASSERT_EQ(Cached().size(), 2u);
+  EXPECT_EQ(first.Find("blip")->Samples(), Fresh(recipes / "blip.json"));
+
+  // What the cache holds is what a second load plays: put blip's entry in thud's place.
+  const fs::path blipEntry = Cached()[0], thudEntry = Cached()[1];
+  ASSERT_EQ(blipEntry.filename().string().rfind("blip-", 0), 0u);
+  const auto blipSamples = first.Find("blip")->Samples();
+  const auto thudSamples = first.Find("thud")->Samples();
+  ASSERT_NE(blipSamples, thudSamples);
+  fs::copy_file(blipEntry, thudEntry, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(synth::SoundLibrary::Load(recipes, cache).Find("thud")->Samples(), blipSamples)
+      << "read from the cache, not rendered";
+
+  // A damaged entry, a cut-off one and a changed recipe all render afresh.
+  {
+    std::fstream f(thudEntry, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(thudEntry) / 2));
+    f.put('\x55');
+  }
+  fs::resize_file(blipEntry, 100);
+  const auto third = synth::SoundLibrary::Load(recipes, cache);
+  EXPECT_EQ(third.Find("thud")->Samples(), thudSamples);
+  EXPECT_EQ(third.Find("blip")->Samples(), blipSamples);
+  Write("blip", R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.05}]})");
+  EXPECT_EQ(synth::SoundLibrary::Load(recipes, cache).Find("blip")->Samples(), Fresh(recipes / "blip.json"));
+  EXPECT_EQ(Cached().size(), 3u) << "the old render of blip is kept beside the new one";
+}
+
+TEST_F(SoundCache, AnUnusableCacheFolderOnlyMeansRenderingEveryTime) {
+  std::ofstream(root / "not-a-folder") << "x";
+  const auto library = synth::SoundLibrary::Load(recipes, root / "not-a-folder" / "cache");
+  EXPECT_EQ(library.Find("thud")->Samples(), Fresh(recipes / "thud.json"));
+}
+
+}  // namespace
+}  // namespace engine

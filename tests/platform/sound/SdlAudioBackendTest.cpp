@@ -1,0 +1,148 @@
+// Runs under SDL's dummy audio driver (set for every test program), which opens without any
+// sound hardware; nothing is heard.
+
+#include "platform/sound/sdl/SdlAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sound/AudioSourceCore.h"
+#include "platform/base/Log.h"
+
+namespace engine {
+namespace {
+
+AudioClipPtr Clip(const std::string& name, int sampleRate, int channels, double seconds) {
+  const auto frames = static_cast<std::size_t>(seconds * sampleRate);
+  return std::make_shared<const AudioClip>(name, sampleRate, channels,
+                                           std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels), 0));
+}
+
+class LogCapture {
+ public:
+  LogCapture() {
+    SetStderrLogging(false);
+    id_ = AddLogSink([this](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+  }
+  ~LogCapture() {
+    RemoveLogSink(id_);
+    SetStderrLogging(true);
+  }
+  std::vector<std::string> warnings;
+
+ private:
+  int id_;
+};
+
+TEST(SdlAudioBackend, VolumesAndMuteReachTheMixerChannels) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  AudioSourceCore source(backend, "SoundManager");
+  source.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 2.0));
+  source.SetLoop(true);
+  source.Play();
+  // A mono clip at another rate is converted for the device.
+  source.PlayOneShot(Clip("hitCoin", 22050, 1, 2.0), 0.5f);
+  ASSERT_EQ(source.ActivePlayCount(), 2u);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+
+  source.SetMute(true);
+  EXPECT_TRUE(source.IsPlaying());
+  // A fresh backend plays on the first free channels.
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  EXPECT_EQ(Mix_Volume(1, -1), 0);
+  source.SetMute(false);
+  source.SetVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(0, -1), 64);
+  EXPECT_EQ(Mix_Volume(1, -1), 32);
+
+  source.Pause();
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  source.Resume();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  source.Stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(source.ActivePlayCount(), 0u);
+}
+
+TEST(SdlAudioBackend, OwnVoiceVolumeFollowsTheSource) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  const VoiceId voice = backend.StartVoice(Clip("music", SdlAudioBackend::kSampleRate, 2, 2.0), {"music", 0.5f, 1.0f, true, false});
+  EXPECT_EQ(backend.ChannelVolumeOf(voice), 64);
+  backend.SetVoiceVolume(voice, 0.0f);
+  EXPECT_EQ(backend.ChannelVolumeOf(voice), 0);
+  backend.StopVoice(voice);
+  EXPECT_FALSE(backend.IsVoiceActive(voice));
+  EXPECT_EQ(backend.ChannelVolumeOf(voice), -1);
+}
+
+TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  AudioSourceCore music(backend, "music"), effects(backend, "effects");
+  music.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 2.0));
+  music.SetLoop(true);
+  music.Play();
+  effects.PlayOneShot(Clip("hitCoin", SdlAudioBackend::kSampleRate, 2, 2.0));
+  music.Pause();  // the game paused the music before focus went
+
+  backend.SetOutputPaused(true);
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  effects.PlayOneShot(Clip("button", SdlAudioBackend::kSampleRate, 2, 2.0), 0.5f);
+  EXPECT_EQ(Mix_Paused(-1), 3) << "a play started during the hold waits";
+  EXPECT_EQ(Mix_Volume(2, -1), 64) << "with its own volume for when it is heard";
+  effects.Pause();
+  effects.Resume();  // pause and resume during the hold: still held
+  EXPECT_EQ(Mix_Paused(-1), 3);
+
+  backend.SetOutputPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 1) << "only the music, which the game paused itself, stays paused";
+  EXPECT_TRUE(music.IsPaused());
+  music.Resume();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
+// Plays a little on a backend that has no device and checks it behaved as a silent one.
+void ExpectSilentFallback(SdlAudioBackend& backend, const LogCapture& log) {
+  EXPECT_FALSE(backend.HasDevice());
+  AudioSourceCore source(backend, "SoundManager");
+  source.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 1.0));
+  source.Play();
+  for (int i = 0; i < 5; ++i) source.PlayOneShot(Clip("hitCoin", SdlAudioBackend::kSampleRate, 2, 0.5));
+  EXPECT_TRUE(source.IsPlaying()) << "silent voices still run on the frame time";
+  backend.Update(1.0);
+  EXPECT_FALSE(source.IsPlaying());
+  ASSERT_EQ(log.warnings.size(), 1u) << "said once, not once per play";
+  EXPECT_NE(log.warnings[0].find("no output device"), std::string::npos) << log.warnings[0];
+}
+
+TEST(SdlAudioBackend, WithoutADeviceItRunsSilentlyAndSaysSoOnce) {
+  {
+    SCOPED_TRACE("no audio driver");
+    const std::string driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+    SDL_setenv("SDL_AUDIODRIVER", "zuzod-no-such-driver", 1);
+    LogCapture log;
+    SdlAudioBackend backend;
+    SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    ExpectSilentFallback(backend, log);
+  }
+  {
+    SCOPED_TRACE("device held by another backend");
+    SdlAudioBackend first;
+    LogCapture log;
+    SdlAudioBackend second;
+    ExpectSilentFallback(second, log);
+  }
+}
+
+}  // namespace
+}  // namespace engine
