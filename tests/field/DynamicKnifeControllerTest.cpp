@@ -1,6 +1,5 @@
-// Thrown knives and the turning target in the real game scene: the aim's edge rays, a knife
-// that meets something during its flight, the fly-off at the end of a stage, and the target's
-// direction flags.
+// Thrown knives in the real game scene: the aim's edge rays, a knife that meets something
+// during its flight, a coin collected on the way, and the fly-off at the end of a stage.
 
 #include <gtest/gtest.h>
 
@@ -8,70 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "economy/CoinManager.h"
-#include "field/DynamicKnifeController.h"
-#include "field/TargetController.h"
-#include "platform/engine/GameObject.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
-#include "support/GameFixture.h"
+#include "field/PlayFieldFixture.h"
 
 namespace {
 
 using engine::Vec2;
-using testing_support::GameFixture;
-
-class ThrownKnifeTest : public GameFixture {
- protected:
-  // Starts the game and presses play; the first knife waits in position, taps are accepted.
-  void ReachPlay(bool still = true) {
-    StartGame();
-    Frames(30);
-    ASSERT_NE(Game(), nullptr);
-    if (still) SetFlags(false, false);
-    ASSERT_TRUE(Press("playBtn"));
-    Frames(20);
-    ASSERT_EQ(Game()->GameState(), GameState::Playing);
-  }
-
-  // The direction flags of every stage record; with neither set the target eases to 0 and stays.
-  void SetFlags(bool clockVise, bool antiClockVise) {
-    for (NormalStateConfig& config : Game()->listNormalStateConfig) {
-      config.clockVise = clockVise;
-      config.antiClockVise = antiClockVise;
-    }
-  }
-
-  DynamicKnifeController* Knife() { return Game()->currentDynamicKnifeControl.Get(); }
-  TargetController* Target() { return Game()->targetControl.Get(); }
-  Vec2 TargetCentre() { return Target()->transform().position().xy(); }
-
-  // A "Finish"-tagged box fixed in the field, as a stuck knife would stand there.
-  engine::GameObject* Blocker(Vec2 centre, Vec2 size) {
-    engine::GameObject* object = engine::GameObject::Create("Blocker");
-    object->SetTag("Finish");
-    object->transform().SetPosition(centre);
-    object->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-    return object;
-  }
-
-  int PlaysOf(const std::string& clip, std::size_t from = 0) const {
-    int n = 0;
-    for (std::size_t i = from; i < Plays().size(); ++i) n += Plays()[i].clip == clip;
-    return n;
-  }
-
-  // Throws the waiting knife and runs frames until it sticks or falls; returns its height then.
-  float ThrowAndLand(DynamicKnifeController* knife) {
-    Tap();
-    for (int i = 0; i < 120; ++i) {
-      Frames(1);
-      if (knife->transform().parent() || knife->rigid->bodyType() == engine::RigidbodyType2D::Dynamic) break;
-    }
-    return knife->transform().position().y;
-  }
-};
+using ThrownKnifeTest = testing_support::PlayFieldTest;
 
 struct EdgeCase {
   const char* name;
@@ -206,43 +147,6 @@ TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards)
   EXPECT_FLOAT_EQ(knives[0]->lastKnifeForceUp, 25.0f);
   EXPECT_FLOAT_EQ(knives[1]->torque, 7.0f);
   EXPECT_FLOAT_EQ(knives[0]->torque, 15.0f);
-}
-
-TEST_F(ThrownKnifeTest, WithNeitherDirectionTheTargetEasesBackToZeroAndStays) {
-  StartGame();
-  Frames(30);
-  SetFlags(false, false);
-  Target()->transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
-  ASSERT_TRUE(Press("playBtn"));
-  Frames(2);
-  EXPECT_GT(Target()->transform().eulerAngles().z, 1.0f) << "eases, does not jump";
-  Seconds(6.0f);  // longer than the longest segment (359 degrees at the slowest speed)
-  auto gap = [&] {
-    const float z = Target()->transform().eulerAngles().z;
-    return std::min(z, 360.0f - z);
-  };
-  EXPECT_LT(gap(), 0.5f);
-  Seconds(4.0f);
-  EXPECT_LT(gap(), 0.5f);
-}
-
-TEST_F(ThrownKnifeTest, ASingleDirectionFlagTurnsTheTargetThatWay) {
-  for (const bool anticlockwise : {true, false}) {
-    SCOPED_TRACE(anticlockwise ? "anticlockwise" : "clockwise");
-    StartGame();
-    Frames(30);
-    SetFlags(!anticlockwise, anticlockwise);
-    ASSERT_TRUE(Press("playBtn"));
-    Seconds(0.5f);
-    const float z = Target()->transform().eulerAngles().z;
-    if (anticlockwise) {
-      EXPECT_GT(z, 1.0f);
-      EXPECT_LT(z, 180.0f);
-    } else {
-      EXPECT_GT(z, 180.0f);
-      EXPECT_LT(z, 359.0f);
-    }
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The headless driver: its script language and the repeatability of its trace.
+// The headless run: the repeatability of its trace, errors of a script and of a settings file.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 std::filesystem::path TempDir() {
-  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "driver";
+  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "headless";
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -25,47 +25,7 @@ std::string Read(const std::filesystem::path& file) {
   return text.str();
 }
 
-TEST(DriverScript, BadLinesNameTheFileLineAndRule) {
-  const struct {
-    const char* line;
-    const char* error;
-  } cases[] = {
-      {"frames x", "run.txt:2: frames needs a whole number, not 'x'"},
-      {"frames 1.5", "run.txt:2: frames needs a whole number of 0 or more"},
-      {"seconds -1", "run.txt:2: seconds must not be negative"},
-      {"tap 10", "run.txt:2: expected 'tap' or 'tap X Y'"},
-      {"press", "run.txt:2: expected 'press NAME'"},
-      {"network maybe", "run.txt:2: expected 'network on' or 'network off'"},
-      {"clock 5", "run.txt:2: expected 'clock +S' or 'clock set YYYY-MM-DDTHH:MM:SS'"},
-      {"jump 3", "run.txt:2: unknown action 'jump'"},
-  };
-  for (const auto& c : cases) {
-    std::istringstream in(std::string("frames 1 # fine\n") + c.line + "\n");
-    try {
-      ParseScript(in, "run.txt");
-      ADD_FAILURE() << c.line << " was accepted";
-    } catch (const ScriptError& e) {
-      EXPECT_EQ(std::string(e.what()), c.error) << c.line;
-    }
-  }
-}
-
-TEST(DriverScript, ReadsEveryAction) {
-  std::istringstream in(
-      "# a comment\n\nframes 3\nseconds 0.5\ntap\ntap 100 200\npress playBtn\nback\nclock +60\n"
-      "clock set 2027-01-01T12:00:00\ntz CET-1CEST,M3.5.0,M10.5.0/3\nnetwork off\nscreenshot a.png\ndump\nquit\n");
-  const auto actions = ParseScript(in, "all.txt");
-  ASSERT_EQ(actions.size(), 13u);
-  EXPECT_EQ(actions[0].line, 3);
-  EXPECT_EQ(actions[3].x, 100.0f);
-  EXPECT_EQ(actions[3].y, 200.0f);
-  EXPECT_EQ(actions[4].text, "playBtn");
-  EXPECT_EQ(actions[6].number, 60.0);
-  EXPECT_EQ(actions[8].text, "CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_TRUE(ScriptTakesScreenshots(actions));
-}
-
-class DriverRun : public ::testing::Test {
+class HeadlessRun : public ::testing::Test {
  protected:
   int Run(const std::string& script, const std::string& name) {
     const auto dir = TempDir();
@@ -81,7 +41,7 @@ class DriverRun : public ::testing::Test {
   std::string Trace(const std::string& name) { return Read(TempDir() / (name + ".jsonl")); }
 };
 
-TEST_F(DriverRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
+TEST_F(HeadlessRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
   const std::string script =
       "seconds 4.2\nframes 30\ndump\npress playBtn\nframes 20\ntap\nseconds 0.6\ntap\nseconds 0.6\ndump\n";
   ASSERT_EQ(Run(script, "a"), 0);
@@ -103,7 +63,7 @@ TEST_F(DriverRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
     EXPECT_NE(trace.find(record), std::string::npos) << record;
 }
 
-TEST_F(DriverRun, APressOnAMissingButtonIsAnErrorLineAndTheRunGoesOn) {
+TEST_F(HeadlessRun, APressOnAMissingButtonIsAnErrorLineAndTheRunGoesOn) {
   EXPECT_EQ(Run("frames 2\npress NoSuchButton\nframes 1\ndump\n", "missing"), 0);
   const std::string trace = Trace("missing");
   EXPECT_NE(trace.find(R"("kind":"error","text":"line 2: no shown, clickable button named 'NoSuchButton'")"),
@@ -111,7 +71,7 @@ TEST_F(DriverRun, APressOnAMissingButtonIsAnErrorLineAndTheRunGoesOn) {
   EXPECT_NE(trace.find(R"("kind":"state")"), std::string::npos);
 }
 
-TEST_F(DriverRun, ABadScriptOrSettingsFileStopsWithStatusTwo) {
+TEST_F(HeadlessRun, ABadScriptOrSettingsFileStopsWithStatusTwo) {
   EXPECT_EQ(Run("frames 2\nfly away\n", "unknown"), 2);
   const auto dir = TempDir() / "settings";
   std::filesystem::create_directories(dir);
