@@ -41,8 +41,9 @@ struct Game {
     engine::SetStderrLogging(false);
     engine = std::make_unique<engine::Engine>(MakeStandInServices());
     engine::Camera::SetScreenSize({1080.0f, 1920.0f});
-    audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{engine::AudioOutput::Recording});
-    content = GameContent::Load(device, audio->sounds(), ZUZOD_ASSETS_DIR);
+    audio = std::make_unique<engine::AudioSystem>(
+        engine::AudioSystemOptions{.output = engine::AudioOutput::Recording, .soundsFolder = FindAssetsDirectory() / "sounds"});
+    content = GameContent::Load(device, audio->sounds(), FindAssetsDirectory());
     physics = std::make_unique<engine::Physics2D>();
     renderer = std::make_unique<engine::FrameRenderer>(*engine, device);
     overlay = std::make_unique<engine::UiOverlay>(*renderer);

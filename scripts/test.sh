@@ -8,3 +8,5 @@ cmake --build --preset asan -j"$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 ctest --preset asan -j"$(nproc)" "$@"
+# The Debian package, installed into a scratch root and run from there.
+./scripts/check_package.sh
