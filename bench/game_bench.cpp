@@ -72,7 +72,9 @@ void BM_PlayFrame(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     const long before = bench::Allocations();
+    bench::WatchAllocations(true);
     game.engine->Step(kFrame);
+    bench::WatchAllocations(false);
     allocations += bench::Allocations() - before;
     ++frames;
   }

@@ -303,9 +303,21 @@ KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::str
 
 void ReadStageDots(JsonObject& top, GameSettings& s) {
   JsonObject d = top.Object("stageDots");
+  const char* bossRule = "must be more than the ordinary dots (the last one stands for the boss)";
   ReadWhole(d, "ordinary", s.ordinaryDots, 1, kMaxDots, "must be 1 or more");
-  ReadWhole(d, "boss", s.bossDots, 1, kMaxDots, "must be at least as many as the ordinary dots");
-  if (s.bossDots < s.ordinaryDots) d.Fail("boss", "must be at least as many as the ordinary dots");
+  ReadWhole(d, "boss", s.bossDots, 2, kMaxDots, bossRule);
+  if (s.bossDots <= s.ordinaryDots) d.Fail("boss", bossRule);
+  // One dot lights per ordinary stage before a boss: the bosses as they are played (entry 0
+  // first, then each first entry past the one beaten) must leave no more stages than dots.
+  int previous = 0;
+  for (std::size_t i = 0; i < s.listBossStateConfig.size(); ++i) {
+    const int finished = s.listBossStateConfig[i].config.FinishedState;
+    if (i > 0 && finished <= previous) continue;
+    if (finished - previous > s.ordinaryDots)
+      d.Fail("ordinary", Text(s.ordinaryDots) + " dots cannot count the " + Text(finished - previous) +
+                             " stages before the boss after stage " + Text(finished));
+    previous = finished;
+  }
   d.CheckUnknown();
 }
 

@@ -90,8 +90,8 @@ struct GameSettings {
   std::vector<BossStageSettings> listBossStateConfig;
   std::vector<KnifeEntrySettings> knives;
 
-  int ordinaryDots = 4;  // lit dots of the ordinary stages between two bosses
-  int bossDots = 5;      // dots of the second container (the last one stands for the boss)
+  int ordinaryDots = 5;  // lit dots of the ordinary stages between two bosses
+  int bossDots = 6;      // dots of the second container (the last one stands for the boss)
 
   // Sound name -> recipe name, for every named sound of the sound manager.
   std::vector<std::pair<std::string, std::string>> sounds;

@@ -142,6 +142,8 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
     base->sprite = layout.content().Sprite(boss ? "dot_boss" : "dot_inactive");
     base->raycastTarget = false;
     engine::Image* on = layout.Picture("Lit", dot, boss ? "dot_boss_active" : "dot_active", kCentre, {}, size);
+    // Unlit until the stage set-up lights it: the boss dot only on the boss stage.
+    on->gameObject().SetActive(false);
     lit.push_back(&on->gameObject());
   }
   return lit;
@@ -178,13 +180,16 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                            {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
   bottom.push_back(&settings->gameObject());
 
-  engine::Button* gift = layout.Button("dailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
+  // The gift button moves to the game-over screen when that shows; this is its place here.
+  GameObject* giftPlace = layout.Node("GiftPlace", page, kBottom, {0.0f, 260.0f}, {400.0f, 150.0f});
+  ui.giftBtnHomePlace = giftPlace;
+  engine::Button* gift = layout.Button("dailyRewardBtn", giftPlace, "button_secondary", "", kCentre, {},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
   ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
-  bottom.push_back(&gift->gameObject());
+  bottom.push_back(giftPlace);
 
   engine::Button* sound = layout.Button("ToggleSound", page, "button_round", "", kBottom, {330.0f, 260.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
@@ -316,11 +321,12 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
                                           {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
                                           {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
-  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {0.0f, 460.0f}, {170.0f, 170.0f}, ui,
-                [&ui] { ui.BackTo_HomePage(); });
+  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f},
+                ui, [&ui] { ui.BackTo_HomePage(); });
+  ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
 
   // Sharing arrives with the rating and sharing controls; until then its button stays hidden.
-  GameObject* share = layout.Node("shareBtn", over, kBottom, {260.0f, 460.0f}, {170.0f, 170.0f});
+  GameObject* share = layout.Node("shareBtn", over, kBottom, {330.0f, 460.0f}, {170.0f, 170.0f});
   auto* shareIcon = layout.Node("shareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
   shareIcon->sprite = layout.content().Sprite("icon_share");
   share->SetActive(false);

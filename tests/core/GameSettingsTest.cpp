@@ -42,7 +42,7 @@ json ValidSettings() {
                {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100}],
     "knife": {"sprite": "knife", "size": [0.3, 1.4]}, "staticKnife": {"sprite": "knife"},
     "obstacle": {"sprite": "piece"}, "coin": {"sprite": "piece"},
-    "stageDots": {"ordinary": 4, "boss": 5},
+    "stageDots": {"ordinary": 5, "boss": 6},
     "sounds": {"throwKnife": "whoosh"}
   })");
 }
@@ -313,7 +313,15 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
       {"first knife not free", [](json& j) { j["knives"][0]["isFree"] = false; },
        "knives[0].isFree: the first knife is selected on a new installation and must be free"},
       // Stage-progress dots.
-      {"dots", [](json& j) { j["stageDots"]["boss"] = 3; }, "stageDots.boss: must be at least as many as the ordinary dots"},
+      {"no boss dot", [](json& j) { j["stageDots"]["boss"] = 5; },
+       "stageDots.boss: must be more than the ordinary dots (the last one stands for the boss)"},
+      {"fewer dots than stages before the first boss", [](json& j) { j["stageDots"]["ordinary"] = 4; },
+       "stageDots.ordinary: 4 dots cannot count the 5 stages before the boss after stage 5"},
+      {"fewer dots than stages between two bosses", [](json& j) {
+         j["listBossStateConfig"].push_back(j["listBossStateConfig"][0]);
+         j["listBossStateConfig"][1]["FinishedState"] = 11;
+       },
+       "stageDots.ordinary: 5 dots cannot count the 6 stages before the boss after stage 11"},
       {"no ordinary dots", [](json& j) { j["stageDots"]["ordinary"] = 0; }, "stageDots.ordinary: must be 1 or more"},
       {"ordinary dots huge", [](json& j) { j["stageDots"]["ordinary"] = 1e8; },
        "stageDots.ordinary: must be between 1 and 300"},
