@@ -325,7 +325,7 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
       {"no ordinary dots", [](json& j) { j["stageDots"]["ordinary"] = 0; }, "stageDots.ordinary: must be 1 or more"},
       {"ordinary dots huge", [](json& j) { j["stageDots"]["ordinary"] = 1e8; },
        "stageDots.ordinary: must be between 1 and 300"},
-      {"boss dots huge", [](json& j) { j["stageDots"]["boss"] = 1e8; }, "stageDots.boss: must be between 1 and 300"},
+      {"boss dots huge", [](json& j) { j["stageDots"]["boss"] = 1e8; }, "stageDots.boss: must be between 2 and 300"},
       {"dots field misspelt", [](json& j) { j["stageDots"]["bosses"] = 5; }, "stageDots.bosses: unknown field"},
       // Sounds.
       {"missing sound", [](json& j) { j["sounds"]["throwKnife"] = "silence"; },
