@@ -183,8 +183,12 @@ BodySettings ReadBody(Node& parent, const std::string& key, BodySettings fallbac
   BodySettings body = fallback;
   body.sprite = node.String("sprite", fallback.sprite);
   body.size = node.Vec("size", fallback.size);
+  body.mass = node.Float("mass", fallback.mass);
+  body.inertia = node.Float("inertia", fallback.inertia);
   RequireSprite(node, "sprite", body.sprite, refs);
   if (body.size.x <= 0.0f || body.size.y <= 0.0f) node.Fail("size", "must be positive");
+  if (!(body.mass > 0.0f && body.mass < 1e6f)) node.Fail("mass", "must be positive");
+  if (!(body.inertia >= 0.0f && body.inertia < 1e6f)) node.Fail("inertia", "must be 0 (from the collider) or positive");
   node.RejectUnknown();
   return body;
 }
@@ -194,9 +198,11 @@ TargetPieceSettings ReadPiece(Node& p, const SettingsReferences& refs) {
   piece.sprite = p.String("sprite");
   RequireSprite(p, "sprite", piece.sprite, refs);
   piece.mass = p.Float("mass", piece.mass);
+  piece.inertia = p.Float("inertia", piece.inertia);
   piece.gravityScale = p.Float("gravityScale", piece.gravityScale);
   piece.direction = p.Float("direction", piece.direction);
   if (!(piece.mass > 0.0f)) p.Fail("mass", "must be positive");
+  if (!(piece.inertia >= 0.0f && piece.inertia < 1e6f)) p.Fail("inertia", "must be 0 (from its shape) or positive");
   p.RejectUnknown();
   return piece;
 }
