@@ -11,6 +11,7 @@
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
 #include "ui/SafeArea.h"
@@ -69,6 +70,13 @@ class Layout {
     image->preserveAspect = true;
     image->raycastTarget = false;
     return image;
+  }
+
+  // Turning rays of light in `color` (its alpha sets their strength), drawn as triangles.
+  engine::Sunburst* Rays(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
+    auto* rays = Node(name, parent, anchor, pos, size)->AddComponent<engine::Sunburst>();
+    rays->color = color;
+    return rays;
   }
 
   engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize,
@@ -154,10 +162,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
-  ui.raysObject = &layout.Picture("raysObject", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
-                                  {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Picture("raysObject1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
-                                   {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
+  ui.raysObject = &layout.Rays("raysObject", home, kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+                               {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
+  ui.raysObject1 = &layout.Rays("raysObject1", home, kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+                                {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
 
   GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
@@ -278,8 +286,8 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   ui.coinsTxt = layout.Label("coinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                              Alignment::MiddleRight);
 
-  GameObject* bossRays = &layout.Picture("RaysbossFight", play, "rays", kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
-                                         {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
+  GameObject* bossRays = &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
+                                      {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
   ui.RaysbossFight = bossRays;
   GameObject* banner = &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
                             ->gameObject();
