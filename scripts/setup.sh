@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test, and the extra ones
-# named as arguments (the tools a check needs: the check's script names them).
+# Installs every Debian package the project needs to build, run and test, and any named on
+# the command line.
 # Idempotent and quiet: it prints nothing when everything is already there.
 set -euo pipefail
 
@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
 )
+# A command that needs more (the fuzz stage needs clang) names it: ./scripts/setup.sh clang
 packages+=("$@")
 
 missing=()
