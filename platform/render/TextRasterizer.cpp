@@ -1,11 +1,22 @@
 #include "platform/render/TextRasterizer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
+
+#include <filesystem>
 
 #include "platform/base/Log.h"
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser has no fontconfig: the page packs the faces fontconfig finds on Debian at the
+// same paths, and the driver under node reads them from the disk.
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#else
 
 // One fontconfig match: the file and whether its weight is bold.
 std::string Match(const char* pattern, bool& isBold) {
@@ -27,6 +38,7 @@ std::string Match(const char* pattern, bool& isBold) {
   FcPatternDestroy(pat);
   return file;
 }
+#endif
 
 }  // namespace
 
@@ -39,6 +51,16 @@ TextRasterizer::~TextRasterizer() {
 }
 
 std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* isBold) {
+#ifdef __EMSCRIPTEN__
+  const char* file = bold ? kBoldFont : kRegularFont;
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(file, missing)) {
+    error = std::string("no font at ") + file + " (install fonts-dejavu-core)";
+    return {};
+  }
+  if (isBold) *isBold = bold;
+  return file;
+#else
   if (!FcInit()) {
     error = "fontconfig cannot be initialised";
     return {};
@@ -49,6 +71,7 @@ std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* is
   if (file.empty()) error = "fontconfig finds no sans-serif font (install fonts-dejavu-core)";
   if (isBold) *isBold = matchedBold;
   return file;
+#endif
 }
 
 TTF_Font* TextRasterizer::Font(int pixelSize, bool bold) {

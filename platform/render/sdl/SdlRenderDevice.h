@@ -62,6 +62,10 @@ class SdlRenderDevice final : public RenderDevice {
   // Handles the two reset events; true when `event` was one of them.
   bool HandleEvent(const SDL_Event& event);
 
+  // Draws the next picture still waiting for the rasteriser on this thread; false when none
+  // waits. Builds without threads call it between frames, so the art is drawn in slices.
+  bool DrawQueuedArt() { return rasterizer_.DrawNext(); }
+
   SDL_Renderer* renderer() const { return renderer_; }
   // The software device's surface; null on a window.
   SDL_Surface* surface() const { return surface_; }

@@ -1,4 +1,4 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread where the build has threads.
 // LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 
 #include "platform/render/sdl/SvgRasterizer.h"
@@ -53,7 +53,7 @@ SvgRasterizer::Ticket SvgRasterizer::Queue(const std::string& path, int width, i
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job);
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    if (useWorker_ && !worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();
   return job;
@@ -90,23 +90,42 @@ SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
   return surface;
 }
 
+bool SvgRasterizer::DrawNext() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return DrawOne(lock);
+}
+
+bool SvgRasterizer::HasQueued() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Ticket& job : queue_)
+    if (job->state == Job::State::Queued) return true;
+  return false;
+}
+
+bool SvgRasterizer::DrawOne(std::unique_lock<std::mutex>& lock) {
+  // Pictures a taker drew already are dropped on the way.
+  while (!queue_.empty() && queue_.front()->state != Job::State::Queued) queue_.pop_front();
+  if (queue_.empty()) return false;
+  Ticket job = queue_.front();
+  queue_.pop_front();
+  job->state = Job::State::Drawing;
+  lock.unlock();
+  std::string error;
+  SDL_Surface* surface = Rasterise(job->path, job->width, job->height, error);
+  lock.lock();
+  job->surface = surface;
+  job->error = std::move(error);
+  job->state = Job::State::Drawn;
+  done_.notify_all();
+  return true;
+}
+
 void SvgRasterizer::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
     if (stop_) return;
-    Ticket job = queue_.front();
-    queue_.pop_front();
-    if (job->state != Job::State::Queued) continue;  // a taker drew it already
-    job->state = Job::State::Drawing;
-    lock.unlock();
-    std::string error;
-    SDL_Surface* surface = Rasterise(job->path, job->width, job->height, error);
-    lock.lock();
-    job->surface = surface;
-    job->error = std::move(error);
-    job->state = Job::State::Drawn;
-    done_.notify_all();
+    DrawOne(lock);
   }
 }
 

@@ -1,4 +1,4 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread where the build has threads.
 // LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 #pragma once
 //
@@ -6,6 +6,9 @@
 // a program can show its first frame while the rest of its art is still being drawn. Whoever
 // needs a picture now takes it: it is drawn there and then if the worker has not begun it, and
 // waited for only if the worker is in the middle of it. Used by the SDL render device.
+//
+// Without a worker (the browser build has no threads) the same queue is drawn in slices on the
+// main thread: the frame loop calls DrawNext between frames, one picture at a time.
 
 #include <SDL.h>
 
@@ -17,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Threads.h"
+
 namespace engine {
 
 class SvgRasterizer {
@@ -24,7 +29,8 @@ class SvgRasterizer {
   struct Job;
   using Ticket = std::shared_ptr<Job>;
 
-  SvgRasterizer() = default;
+  // With `useWorker` false no thread is started; pictures wait for DrawNext or Take.
+  explicit SvgRasterizer(bool useWorker = kHasThreads) : useWorker_(useWorker) {}
   // Lets the job in progress finish and drops the rest.
   ~SvgRasterizer();
   SvgRasterizer(const SvgRasterizer&) = delete;
@@ -37,18 +43,26 @@ class SvgRasterizer {
   SDL_Surface* Take(const Ticket& ticket, std::string& error);
   // True when the picture is drawn and taking it costs nothing.
   static bool Ready(const Ticket& ticket);
+  // Draws the oldest picture nobody has begun, on the calling thread; false when none is left.
+  // Safe beside the worker (each picture is drawn once), but meant for builds without one.
+  bool DrawNext();
+  // Whether some picture is still waiting to be begun.
+  bool HasQueued();
 
   // Draws `path` at `width` x `height` on the calling thread.
   static SDL_Surface* Rasterise(const std::string& path, int width, int height, std::string& error);
 
  private:
   void Work();
+  // DrawNext with the lock held on entry and on return.
+  bool DrawOne(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable wake_;   // the worker: a job was queued, or stop
   std::condition_variable done_;   // a taker: the worker finished a job
   std::deque<Ticket> queue_;
   bool stop_ = false;
+  const bool useWorker_;
   std::thread worker_;
 };
 

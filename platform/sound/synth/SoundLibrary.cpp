@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/Threads.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
 
@@ -179,9 +180,11 @@ SoundLibrary SoundLibrary::Load(const fs::path& folder, const fs::path& cacheFol
 
   // Rendering is pure computation on separate data, so each recipe gets its own thread; the
   // results are collected in file order and the first failure in that order is reported.
+  // Without threads (the browser) each is rendered in turn, deferred to the get() below.
+  const std::launch policy = kHasThreads ? std::launch::async : std::launch::deferred;
   std::vector<std::future<AudioClipPtr>> renders;
   for (const auto& file : files)
-    renders.push_back(std::async(std::launch::async, [file, cacheFolder] { return LoadSound(file, cacheFolder); }));
+    renders.push_back(std::async(policy, [file, cacheFolder] { return LoadSound(file, cacheFolder); }));
   SoundLibrary library;
   std::exception_ptr firstError;
   for (auto& render : renders) {

@@ -1,12 +1,14 @@
 // Pictures drawn on the worker thread: each one taken whole at its size, whether the worker got
 // to it first or the taker did; a file that cannot be read says so; leaving with work queued
-// neither hangs nor leaks.
+// neither hangs nor leaks. Without a worker (the browser build) the queue is drawn in slices,
+// one picture a call, in the order asked for.
 
 #include "platform/render/sdl/SvgRasterizer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ShippedAssets.h"
@@ -56,6 +58,46 @@ TEST(SvgRasterizer, LeavingWithWorkQueuedReturns) {
     for (int i = 0; i < 50; ++i) kept.push_back(rasterizer.Queue(kArt + "backdrop.svg", 200, 350));
   }
   SUCCEED() << "the worker finished its job in progress and dropped the rest";
+}
+
+TEST(SvgRasterizer, WithoutAWorkerEachSliceDrawsTheOldestPictureNotBegun) {
+  engine::SvgRasterizer rasterizer(false);
+  const auto first = rasterizer.Queue(kArt + "icon_play.svg", 24, 24);
+  const auto second = rasterizer.Queue(kArt + "icon_home.svg", 32, 32);
+  const auto third = rasterizer.Queue(kArt + "icon_gift.svg", 40, 40);
+  EXPECT_FALSE(engine::SvgRasterizer::Ready(first)) << "nothing is drawn before a slice runs";
+  EXPECT_TRUE(rasterizer.HasQueued());
+
+  // Taking the second draws it there and then; the slices skip it.
+  std::string error;
+  SDL_Surface* taken = rasterizer.Take(second, error);
+  ASSERT_NE(taken, nullptr) << error;
+  EXPECT_EQ(taken->w, 32);
+  SDL_FreeSurface(taken);
+
+  ASSERT_TRUE(rasterizer.DrawNext());
+  EXPECT_TRUE(engine::SvgRasterizer::Ready(first));
+  EXPECT_FALSE(engine::SvgRasterizer::Ready(third));
+  ASSERT_TRUE(rasterizer.DrawNext());
+  EXPECT_TRUE(engine::SvgRasterizer::Ready(third));
+  EXPECT_FALSE(rasterizer.DrawNext()) << "the queue is empty";
+  EXPECT_FALSE(rasterizer.HasQueued());
+
+  for (const auto& [ticket, side] : {std::pair{first, 24}, std::pair{third, 40}}) {
+    SDL_Surface* surface = rasterizer.Take(ticket, error);
+    ASSERT_NE(surface, nullptr) << error;
+    EXPECT_EQ(surface->w, side);
+    SDL_FreeSurface(surface);
+  }
+}
+
+TEST(SvgRasterizer, ASliceOfAFileThatCannotBeReadKeepsTheErrorForTheTaker) {
+  engine::SvgRasterizer rasterizer(false);
+  const auto ticket = rasterizer.Queue(kArt + "no_such_picture.svg", 16, 16);
+  ASSERT_TRUE(rasterizer.DrawNext());
+  std::string error;
+  EXPECT_EQ(rasterizer.Take(ticket, error), nullptr);
+  EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
 }
 
 }  // namespace

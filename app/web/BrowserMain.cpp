@@ -1,0 +1,121 @@
+// The game as a web page: the same start-up as the desktop window, on the browser's services.
+// The page (app/web/index.html, page-pre.js) has mounted the saved game's folder on IndexedDB
+// and packed the assets at /assets before this runs. The page's address may add options: `?trace`
+// writes the driver's trace records to the console, one JSON line each, as the game plays.
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "app/Trace.h"
+#include "core/GameManagerKnife.h"
+#include "platform/analytics/file/FileAnalytics.h"
+#include "platform/base/Log.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/web/BrowserNetwork.h"
+#include "platform/device/web/BrowserSharer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/prefs/DataDirectory.h"
+#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+#include "platform/prefs/web/BrowserStoreBackend.h"
+#include "platform/window/GameWindow.h"
+#include "platform/window/web/BrowserFrameLoop.h"
+#include "scenes/GameContent.h"
+
+#include <emscripten/emscripten.h>
+
+EM_JS(int, zuzod_page_wants_trace, (), {
+  return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
+});
+
+namespace {
+
+std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) {
+  const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir);
+  std::string problem;
+  const bool kept = engine::BrowserStoreBackend::PageKeepsFolder(data.path.string(), problem);
+  return std::make_unique<engine::Preferences>(std::make_unique<engine::BrowserStoreBackend>(
+      engine::SqlitePreferenceBackend::InDirectory(data), kept, problem));
+}
+
+// The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
+// preference writes, in the driver's format.
+void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
+  static Trace trace(&std::cout);
+  std::cout << std::unitbuf;  // each line reaches the console as it is written
+  static engine::Engine* traced = &engine;
+  auto frame = [] { trace.SetFrame(traced->frameCount() + 1); };
+  engine.SetSceneLoadedListener([frame](engine::Scene& scene) {
+    frame();
+    trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}});
+  });
+  static engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged, [frame](GameState state) {
+    frame();
+    trace.Write("phase", {{"value", GameStateName(state)}});
+  });
+  game.audio->AddPlayListener([frame](const engine::PlayRecord& play) {
+    frame();
+    trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
+  });
+  engine::AddLogSink([frame](engine::LogLevel, std::string_view line) {
+    frame();
+    trace.Write("log", {{"text", line}});
+  });
+  engine.prefs().SetWriteListener([frame](const std::string& key, const engine::PrefValue& value) {
+    frame();
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+      trace.Write("pref", {{"key", key}, {"value", *i}});
+    else
+      trace.Write("pref", {{"key", key}, {"value", std::get<std::string>(value)}});
+  });
+}
+
+}  // namespace
+
+int main() {
+  const Options options;  // a page has no command line
+  std::string looked;
+  const std::filesystem::path assets = FindAssetsDirectory(&looked);
+  if (assets.empty()) {
+    std::fprintf(stderr, "zuzod: the page holds no assets (looked in %s)\n", looked.c_str());
+    return 2;
+  }
+
+  engine::EngineServices services = MakeStandInServices();
+  services.prefs = BrowserPreferences(options);
+  services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  services.devices->network = std::make_unique<engine::BrowserNetwork>();
+  services.devices->sharing = std::make_unique<engine::BrowserSharer>();
+  if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
+    if (const std::string problem = engine::CreatePrivateDirectories(state.path); !problem.empty())
+      engine::LogWarning(problem);
+    services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+  }
+  // Kept for the life of the page: the frame loop never returns here.
+  static engine::Engine engine(std::move(services));
+
+  engine::WindowOptions windowOptions;
+  windowOptions.title = "Zuzod";
+  static engine::GameWindow window;
+  if (const std::string problem = window.Open(windowOptions); !problem.empty()) {
+    std::fprintf(stderr, "zuzod: cannot draw on the page (%s)\n", problem.c_str());
+    return 1;
+  }
+  static std::unique_ptr<GameRuntime> game;
+  try {
+    game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
+  // A hidden tab or a page that lost focus holds still and silent.
+  window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
+  if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
+  game->Start(engine);
+  engine::RunOnAnimationFrames(window, engine, [] { engine.prefs().Flush(); });
+}

@@ -1,0 +1,42 @@
+# The browser build (the web preset, scripts/build-web.sh), with Debian's emscripten:
+#   zuzod_page  the game as a web page: build/web/page/ holds index.html, zuzod.js, zuzod.wasm
+#               and zuzod.data (the assets and the font, preloaded into the page's file system)
+#   zuzod       the same program as the desktop's, run by node on the real file system: the
+#               headless driver, whose traces are compared with the desktop build's
+# No threads (no SharedArrayBuffer is needed) and C++ exceptions on, as the game uses them.
+
+# htons and ntohs are asked for by the socket calls of the C library, which emscripten 3.1.6
+# leaves out unless they are exported.
+set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs])
+
+# The driver under node: the same main, files straight from the disk, the caller's environment.
+set_target_properties(zuzod PROPERTIES SUFFIX ".js")
+target_link_options(zuzod PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/node-pre.js")
+set_property(TARGET zuzod APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/node-pre.js)
+
+# The page. The font the desktop gets from fontconfig is packed at the same path.
+set(ZUZOD_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
+set(ZUZOD_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(ZUZOD_WEB_PACKED "")
+foreach(folder art settings sounds)
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
+endforeach()
+foreach(font ${ZUZOD_WEB_FONTS})
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${font}@${font}")
+endforeach()
+file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB ZUZOD_WEB_PAGE_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
+add_executable(zuzod_page ${ZUZOD_WEB_PAGE_SOURCES})
+target_link_libraries(zuzod_page PRIVATE zuzod_app)
+zuzod_warnings(zuzod_page)
+set_target_properties(zuzod_page PROPERTIES OUTPUT_NAME zuzod SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZUZOD_WEB_PAGE})
+target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+                    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art/src" ${ZUZOD_WEB_PACKED}
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page-pre.js"
+                    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS])
+set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page-pre.js
+             ${ZUZOD_WEB_ASSET_FILES})
+add_custom_command(TARGET zuzod_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${ZUZOD_WEB_PAGE}/index.html)

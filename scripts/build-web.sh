@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the game for the browser: the libraries first (scripts/build-web-deps.sh, cached), then
+# the web preset. The page is a folder of static files, build/web/page/ (index.html, zuzod.js,
+# zuzod.wasm and zuzod.data with the assets), that any static web server can serve; the driver
+# for node is build/web/zuzod.js. Serve the page with ./scripts/serve-web.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+prefix=$(./scripts/build-web-deps.sh)
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+jobs="${ZUZOD_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
+cmake --build --preset web -j"$jobs"
+echo "build-web: the page is in build/web/page/ (./scripts/serve-web.sh serves it)"
