@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds (debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
-# test, then the fuzz stage (scripts/fuzz.sh; ZUZOD_FUZZ=0 leaves it out).
+# test, then the fuzz stage (scripts/fuzz.sh; ZUZOD_FUZZ=0 leaves it out), the package check and
+# the web stage (scripts/test-web.sh; ZUZOD_WEB=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -14,3 +15,8 @@ if [ "${ZUZOD_FUZZ:-1}" != 0 ]; then
 fi
 # The Debian package, installed into a scratch root and run from there.
 ./scripts/check_package.sh
+# The browser build: the driver under node against the desktop's traces, the page in Chromium
+# (scripts/test-web.sh; ZUZOD_WEB=0 leaves it out).
+if [ "${ZUZOD_WEB:-1}" != 0 ]; then
+  ./scripts/test-web.sh
+fi

@@ -48,6 +48,7 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
   static Trace trace(&std::cout);
   std::cout << std::unitbuf;  // each line reaches the console as it is written
+  engine::SetStderrLogging(false);  // log lines are trace records now
   static engine::Engine* traced = &engine;
   auto frame = [] { trace.SetFrame(traced->frameCount() + 1); };
   engine.SetSceneLoadedListener([frame](engine::Scene& scene) {

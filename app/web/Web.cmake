@@ -6,8 +6,10 @@
 # No threads (no SharedArrayBuffer is needed) and C++ exceptions on, as the game uses them.
 
 # htons and ntohs are asked for by the socket calls of the C library, which emscripten 3.1.6
-# leaves out unless they are exported.
-set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs])
+# leaves out unless they are exported; SDL's audio calls autoResumeAudioContext (which starts
+# the sound at the player's first touch, as browsers require) and dynCall from its own script.
+set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
 # The driver under node: the same main, files straight from the disk, the caller's environment.
 set_target_properties(zuzod PROPERTIES SUFFIX ".js")

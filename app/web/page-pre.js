@@ -2,10 +2,13 @@
 // packed at /assets; the saved game's folder is an IndexedDB-backed file system, loaded before
 // the game starts and copied back whenever the program asks (after each commit that wrote
 // something). Module.zuzodStore tells the program whether the folder is kept, and if not, why:
-// a private window or a browser that refuses storage still plays, from memory.
+// a private window or a browser that refuses storage still plays, from memory. (Sound starts
+// at the player's first touch: SDL's audio asks for that itself.)
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV['ZUZOD_ASSETS'] = '/assets';
+  // The program's default home, named here so the folder below is the one it looks in.
+  ENV['HOME'] = '/home/web_user';
   var folder = ENV['HOME'] + '/.local/share/zuzod';
   var store = { folder: folder, problem: '', syncing: false, again: false };
   Module['zuzodStore'] = store;
@@ -40,18 +43,3 @@ Module['zuzodSyncStore'] = function () {
     if (store.again) { store.again = false; Module['zuzodSyncStore'](); }
   });
 };
-
-// Browsers start sound only after the player touches the page: the first touch, click or key
-// wakes SDL's audio context.
-(function () {
-  if (typeof document === 'undefined') return;
-  var events = ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'];
-  function wake() {
-    var sdl = Module['SDL2'];
-    var context = sdl && sdl.audioContext;
-    if (context && context.state === 'suspended') context.resume();
-    if (context && context.state !== 'suspended')
-      events.forEach(function (name) { document.removeEventListener(name, wake, true); });
-  }
-  events.forEach(function (name) { document.addEventListener(name, wake, true); });
-})();

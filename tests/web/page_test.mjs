@@ -1,0 +1,127 @@
+// The page in a phone's browser: headless Chromium (Debian's) opens the served page at a
+// phone's size with touch, waits for the home screen, taps play and throws knives by
+// synthetic touches until the stage is finished (a screenshot is taken on the way), checks the
+// trace the page writes to its console shows hits, then reloads the page and checks the saved
+// game was kept.
+//
+//   node tests/web/page_test.mjs URL SCREENSHOT
+//
+// Needs playwright-core in $ZUZOD_NODE_MODULES/node_modules (scripts/test-web.sh installs it
+// there) and chromium on PATH or in $CHROMIUM.
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import process from 'node:process';
+
+const { chromium } = createRequire(`${process.env.ZUZOD_NODE_MODULES || process.cwd()}/`)('playwright-core');
+
+const [url, screenshot] = process.argv.slice(2);
+if (!url || !screenshot) {
+  console.error('usage: node tests/web/page_test.mjs URL SCREENSHOT');
+  process.exit(2);
+}
+const executablePath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+// Every check: a name and whether it held; the run fails when one did not.
+const results = [];
+function check(name, ok, detail = '') {
+  results.push({ name, ok });
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// The game's picture is 1080 x 1920, letterboxed into the canvas: a point of it in page pixels.
+async function pagePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / 1080, box.height / 1920);
+  return { x: box.x + (box.width - 1080 * scale) / 2 + x * scale, y: box.y + (box.height - 1920 * scale) / 2 + y * scale };
+}
+
+async function tap(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// The trace records the page has written so far, parsed; other console lines are kept apart.
+function traceOf(lines) {
+  const records = [];
+  for (const line of lines) {
+    if (!line.startsWith('{')) continue;
+    try { records.push(JSON.parse(line)); } catch { /* a log line that looks like JSON */ }
+  }
+  return records;
+}
+
+async function waitFor(lines, what, predicate, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (traceOf(lines).some(predicate)) return true;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  check(what, false, `not seen within ${seconds} s`);
+  return false;
+}
+
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+const browser = await chromium.launch({ executablePath, headless: true, args });
+let exitCode = 1;
+try {
+  const context = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const lines = [];
+  const problems = [];
+  page.on('console', (message) => lines.push(message.text()));
+  page.on('pageerror', (error) => problems.push(String(error)));
+
+  await page.goto(`${url}?trace`);
+  // The splash opens the game scene after 4 s; the home screen waits for its play button.
+  const home = await waitFor(lines, 'the game scene opens on the home screen',
+                             (r) => r.kind === 'phase' && r.value === 'Prepare', 60);
+  if (home) {
+    await page.waitForTimeout(1000);
+    await tap(page, 540, 1156);  // the play button
+    const playing = await waitFor(lines, 'a tap on the play button starts the round',
+                                  (r) => r.kind === 'phase' && r.value === 'Playing', 10);
+    check('a tap on the play button starts the round', playing);
+    if (playing) {
+      await page.waitForTimeout(1200);
+      for (let i = 0; i < 40; ++i) {
+        if (traceOf(lines).some((r) => r.kind === 'phase' && (r.value === 'FinishState' || r.value === 'GameOver'))) break;
+        await tap(page, 540, 600);  // a throw: anywhere on the screen
+        await page.waitForTimeout(300);
+        if (i === 1) await page.screenshot({ path: screenshot, scale: 'css' });  // two knives in, the rest to come
+      }
+      const trace = traceOf(lines);
+      const hits = trace.filter((r) => r.kind === 'sound' && r.name === 'hitTarget').length;
+      check('throws by touch stick in the target', hits > 0, `${hits} hits`);
+      check('the stage is finished', trace.some((r) => r.kind === 'phase' && r.value === 'FinishState'));
+      await waitFor(lines, 'the next stage is saved', (r) => r.kind === 'pref' && r.key === 'HIGHESTSTATE' && r.value >= 2, 10);
+      // The copy to IndexedDB runs after the commit; give it a moment before leaving.
+      await page.waitForTimeout(1500);
+
+      // A first visit stores the best stage as 1 when the game scene opens; a visit that finds
+      // the saved game has nothing to store then.
+      const firstVisit = trace.some((r) => r.kind === 'pref' && r.key === 'HIGHESTSTATE' && r.value === 1);
+      check('a first visit starts from an empty store', firstVisit);
+      lines.length = 0;
+      await page.reload();
+      const again = await waitFor(lines, 'after a reload the game scene opens again',
+                                  (r) => r.kind === 'log' && r.text.startsWith('CurrentState'), 60);
+      if (again) {
+        await page.waitForTimeout(500);
+        const best = traceOf(lines).filter((r) => r.kind === 'pref' && r.key === 'HIGHESTSTATE');
+        check('after a reload the stage reached is still saved', best.length === 0,
+              best.length ? `stored again as ${best[0].value}` : '');
+      }
+      check('the page keeps the saved game', !lines.some((l) => l.includes('keeps no saved game')));
+    }
+  }
+  check('the page runs without a script error', problems.length === 0, problems.join('; '));
+  exitCode = results.every((r) => r.ok) ? 0 : 1;
+} finally {
+  await browser.close();
+}
+const failed = results.filter((r) => !r.ok).length;
+console.log(`page: ${results.length - failed} passed, ${failed} failed`);
+process.exit(exitCode);
