@@ -7,8 +7,34 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/device/DeviceServices.h"
+#include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/Letterbox.h"
+
+// The canvas's size and the page's insets (app/web/index.html lays #safe-area out on
+// env(safe-area-inset-*)) in CSS pixels, read only after the page was resized or turned: 0 when
+// nothing changed since the last call.
+EM_JS(int, zuzod_page_insets, (double* out), {
+  if (Module['zuzodInsetsRead']) return 0;
+  Module['zuzodInsetsRead'] = true;
+  if (!Module['zuzodInsetsWatched']) {
+    Module['zuzodInsetsWatched'] = true;
+    var again = function() { Module['zuzodInsetsRead'] = false; };
+    window.addEventListener('resize', again);
+    window.addEventListener('orientationchange', again);
+  }
+  var canvas = Module['canvas'];
+  var marker = document.getElementById('safe-area');
+  if (!canvas || !marker) return 0;
+  var box = canvas.getBoundingClientRect();
+  var safe = marker.getBoundingClientRect();
+  var values = [box.width, box.height, safe.top - box.top, box.right - safe.right, box.bottom - safe.bottom,
+                safe.left - box.left];
+  for (var i = 0; i < 6; ++i) HEAPF64[(out >> 3) + i] = values[i];
+  return 1;
+});
 
 namespace engine {
 namespace {
@@ -22,6 +48,15 @@ struct Loop {
 
 Loop gLoop;
 
+void ReadSafeArea(Loop& loop) {
+  double v[6];
+  if (!zuzod_page_insets(v)) return;
+  WindowScreen* screen = loop.engine->devices().windowScreen;
+  if (!screen) return;
+  screen->SetReportedSafeArea(LetterboxSafeArea({static_cast<float>(v[0]), static_cast<float>(v[1])},
+                                                {v[2], v[3], v[4], v[5]}, loop.window->LogicalSize()));
+}
+
 void Frame(void*) {
   Loop& loop = gLoop;
   const double now = emscripten_get_now();
@@ -30,6 +65,7 @@ void Frame(void*) {
   double seconds = loop.last > 0.0 ? (now - loop.last) / 1000.0 : 1.0 / GameWindow::kDefaultFrameRate;
   if (seconds <= 0.0) seconds = 1.0 / GameWindow::kDefaultFrameRate;
   loop.last = now;
+  ReadSafeArea(loop);
   loop.window->RunFrame(*loop.engine, static_cast<float>(seconds));
   if (loop.engine->QuitRequested()) {
     emscripten_cancel_main_loop();
