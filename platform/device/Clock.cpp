@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/base/Excerpt.h"
+
 namespace engine {
 namespace {
 
+// Text from outside in a message: short, with its control bytes escaped.
 std::string Quoted(std::string_view text) {
   std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
-  quoted.reserve(text.size() + 2);
   quoted += '"';
-  quoted += text;
+  quoted += Excerpt(text);
   quoted += '"';
   return quoted;
 }
