@@ -12,7 +12,6 @@
 #include "core/StateManager.h"
 #include "economy/CoinManager.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
-#include "platform/base/Excerpt.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
@@ -105,7 +104,7 @@ class HeadlessRun {
         auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!button || !button->IsInteractable() || !rect) {
           trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
-                                              engine::Excerpt(a.text) + "'"}});
+                                              engine::EscapeForLog(a.text) + "'"}});
           return true;
         }
         const engine::RectF bounds = rect->ScreenBounds();
@@ -276,7 +275,7 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
     for (int i = 0; i < 60; ++i) run.Step();
     engine.Quit();
   } else {
-    status = run.Run(script, engine::Excerpt(options.script));
+    status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/base/Excerpt.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       return false;
     };
     auto bad = [&](std::string_view rule) {
-      error = "zuzod: invalid argument '" + engine::Excerpt(value) + "' for '" + std::string(arg) +
+      error = "zuzod: invalid argument '" + engine::EscapeForLog(value) + "' for '" + std::string(arg) +
               "': " + std::string(rule);
       return ParseResult::Error;
     };
@@ -130,7 +130,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
         return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
       options.frameTime = seconds;
     } else {
-      error = "zuzod: unrecognized option '" + engine::Excerpt(argv[i]) + "'; try 'zuzod --help'";
+      error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;
     }
   }

@@ -9,7 +9,6 @@
 #include "app/Script.h"
 #include "app/Startup.h"
 #include "platform/analytics/file/FileAnalytics.h"
-#include "platform/base/Excerpt.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -86,8 +85,8 @@ std::string CheckDataDirectory(const std::string& dataDir) {
     if (std::filesystem::is_directory(status)) return {};
     if (std::filesystem::exists(status)) {
       const std::string where =
-          p == folder ? "is not a folder" : "lies under '" + engine::Excerpt(p.string()) + "', which is not a folder";
-      return "--data-dir: '" + engine::Excerpt(dataDir) + "' " + where;
+          p == folder ? "is not a folder" : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
+      return "--data-dir: '" + engine::EscapeForLog(dataDir, kShownPathChars) + "' " + where;
     }
     // Anything else (no permission to look) is the store's to report when it opens.
     if (status.type() != std::filesystem::file_type::not_found || p == p.parent_path()) return {};

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/base/Excerpt.h"
+#include "platform/base/Log.h"
 #include "platform/device/Clock.h"
 #include "platform/device/TimeZone.h"
 
@@ -20,10 +20,11 @@ using Kind = ScriptAction::Kind;
 // The furthest `clock +S` can move: the whole calendar, 0001-01-01 to 9999-12-31.
 constexpr double kCalendarSeconds = static_cast<double>(engine::kMaxTicks / engine::kTicksPerSecond) + 1.0;
 
+// What was written, quoted in a message: short, and escaped so it stays one printable line.
 std::string Quote(std::string_view text) {
   std::string quoted;  // built in steps: GCC 12 misreports "'" + std::string(...)
   quoted += '\'';
-  quoted += engine::Excerpt(text);
+  quoted += engine::EscapeForLog(text);
   quoted += '\'';
   return quoted;
 }
@@ -250,7 +251,7 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float frameTime) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file, error);
-  const std::string name = engine::Excerpt(file.string());
+  const std::string name = engine::EscapeForLog(file.string(), kShownPathChars);
   if (status.type() == std::filesystem::file_type::not_found) throw ScriptError(name + ": does not exist");
   if (error) throw ScriptError(name + ": cannot be read (" + error.message() + ")");
   if (std::filesystem::is_directory(status)) throw ScriptError(name + ": is a folder, not a script");

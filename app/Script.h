@@ -41,6 +41,8 @@ inline constexpr float kScriptScreenHeight = 1920.0f;
 inline constexpr std::int64_t kMaxScriptFrames = 1'000'000'000;
 inline constexpr std::size_t kMaxScriptLineBytes = 4096;
 inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
+// File names in messages are escaped but cut only when they are longer than any real path.
+inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
   enum class Kind { Frames, Seconds, Tap, Press, Back, ClockAdvance, ClockSet, TimeZone, Network, Screenshot, Dump, Quit };
@@ -58,7 +60,7 @@ class ScriptError : public std::runtime_error {
 };
 
 // Reads a script run at `frameTime` seconds a frame; a bad line throws ScriptError naming the
-// file, the line and the rule, quoting at most kExcerptBytes of what was written.
+// file, the line and the rule, quoting at most 80 characters of what was written (escaped).
 std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName,
                                       float frameTime = kDefaultFrameTime);
 // The same for a file; a path that is not a regular file (a folder, a device, a FIFO) is refused

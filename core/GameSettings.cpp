@@ -406,7 +406,20 @@ GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsR
     s.ordinaryDots = d.Int("ordinary", s.ordinaryDots);
     s.bossDots = d.Int("boss", s.bossDots);
     if (s.ordinaryDots < 1) d.Fail("ordinary", "must be 1 or more");
-    if (s.bossDots < s.ordinaryDots) d.Fail("boss", "must be at least as many as the ordinary dots");
+    if (s.bossDots <= s.ordinaryDots)
+      d.Fail("boss", "must be more than the ordinary dots (the last one stands for the boss)");
+    // One dot lights per ordinary stage before a boss: the bosses as they are played (entry 0
+    // first, then each first entry past the one beaten) must leave no more stages than dots.
+    int previous = 0;
+    for (std::size_t i = 0; i < s.listBossStateConfig.size(); ++i) {
+      const int finished = s.listBossStateConfig[i].config.FinishedState;
+      if (i > 0 && finished <= previous) continue;
+      if (finished - previous > s.ordinaryDots)
+        d.Fail("ordinary", std::to_string(s.ordinaryDots) + " dots cannot count the " +
+                               std::to_string(finished - previous) + " stages before the boss after stage " +
+                               std::to_string(finished));
+      previous = finished;
+    }
     d.RejectUnknown();
   }
 

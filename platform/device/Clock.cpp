@@ -4,19 +4,13 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/base/Excerpt.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {
 
 // Text from outside in a message: short, with its control bytes escaped.
-std::string Quoted(std::string_view text) {
-  std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
-  quoted += '"';
-  quoted += Excerpt(text);
-  quoted += '"';
-  return quoted;
-}
+std::string Quoted(std::string_view text) { return QuoteForLog(text); }
 
 // Reads exactly `count` decimal digits at text[pos]; -1 if any is not a digit.
 int ReadDigits(std::string_view text, std::size_t pos, std::size_t count) {

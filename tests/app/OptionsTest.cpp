@@ -41,7 +41,7 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
       {{"--seed=\x1b[31m"}, "zuzod: invalid argument '\\x1b[31m' for '--seed': expected a whole number"},
       {{"--frame-time"}, "zuzod: option '--frame-time' requires an argument; try 'zuzod --help'"},
       {{"--" + std::string(100, 'x')},
-       "zuzod: unrecognized option '--" + std::string(78, 'x') + "... (102 bytes)'; try 'zuzod --help'"},
+       "zuzod: unrecognized option '--" + std::string(78, 'x') + "...'; try 'zuzod --help'"},
       {{"--script=a.txt"}, "zuzod: --script and --trace need --headless"},
   };
   for (const auto& c : cases) {

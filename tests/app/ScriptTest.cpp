@@ -69,7 +69,9 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"dump everything", "run.txt:2: expected 'dump'"},
       {"quit\x1b[2J", "run.txt:2: unknown action 'quit\\x1b[2J'"},
       {std::string("fr\0mes 1", 8), "run.txt:2: unknown action 'fr\\x00mes'"},
-      {std::string(100, 'x'), "run.txt:2: unknown action '" + std::string(80, 'x') + "... (100 bytes)'"},
+      {"press \xff\xfe", "accepted"},  // a name that is no UTF-8 is only a button that is not there
+      {"fr\xc3\xa9mes 1", "run.txt:2: unknown action 'fr\xc3\xa9mes'"},
+      {std::string(100, 'x'), "run.txt:2: unknown action '" + std::string(80, 'x') + "...'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf("frames 1 # fine\n" + c.line + "\n"), c.error) << c.line;
 }
@@ -100,7 +102,7 @@ TEST(Script, LongLinesAndLongScriptsAreRefusedWithoutKeepingThem) {
   EXPECT_EQ(ErrorOf("frames 1\npress " + std::string(kMaxScriptLineBytes - 6, 'a') + "\n"), "accepted");
   const std::string line = "press " + std::string(kMaxScriptLineBytes, 'a');
   EXPECT_EQ(ErrorOf("frames 1\n" + line + "\nframes 1\n"),
-            "run.txt:2: the line is longer than 4096 bytes: 'press " + std::string(74, 'a') + "... (4097 bytes)'");
+            "run.txt:2: the line is longer than 4096 bytes: 'press " + std::string(74, 'a') + "...'");
   std::string many;
   while (many.size() <= kMaxScriptBytes) many += "dump # and a comment to fill the line up\n";
   const int lines = static_cast<int>(kMaxScriptBytes / 41) + 1;

@@ -36,7 +36,7 @@ json ValidSettings() {
                {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100}],
     "knife": {"sprite": "knife", "size": [0.3, 1.4]}, "staticKnife": {"sprite": "knife"},
     "obstacle": {"sprite": "piece"}, "coin": {"sprite": "piece"},
-    "stageDots": {"ordinary": 4, "boss": 5},
+    "stageDots": {"ordinary": 5, "boss": 6},
     "sounds": {"throwKnife": "whoosh"}
   })");
 }
@@ -103,8 +103,15 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
        "listNormalStateConfig[0].BrokenPiece_normal: more pictures (3) than the target has pieces (2)"},
       {"no boss", [](json& j) { j["listBossStateConfig"] = json::array(); },
        "listBossStateConfig: must hold at least one record (the first boss)"},
-      {"dots", [](json& j) { j["stageDots"]["boss"] = 3; },
-       "stageDots.boss: must be at least as many as the ordinary dots"},
+      {"no boss dot", [](json& j) { j["stageDots"]["boss"] = 5; },
+       "stageDots.boss: must be more than the ordinary dots (the last one stands for the boss)"},
+      {"fewer dots than stages before the first boss", [](json& j) { j["stageDots"]["ordinary"] = 4; },
+       "stageDots.ordinary: 4 dots cannot count the 5 stages before the boss after stage 5"},
+      {"fewer dots than stages between two bosses", [](json& j) {
+         j["listBossStateConfig"].push_back(j["listBossStateConfig"][0]);
+         j["listBossStateConfig"][1]["FinishedState"] = 11;
+       },
+       "stageDots.ordinary: 5 dots cannot count the 6 stages before the boss after stage 11"},
       {"missing picture", [](json& j) { j["listBossStateConfig"][0]["BossSprite"] = "nothing"; },
        "listBossStateConfig[0].BossSprite: no picture named \"nothing\" in the art"},
       {"missing sound", [](json& j) { j["sounds"]["throwKnife"] = "silence"; },

@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
 // LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+#pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
 // screenshot path and golden-image tests use it on a software renderer over an SDL_Surface
@@ -84,6 +84,12 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* surface_ = nullptr;  // owned, software device only
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
+  // A software device scales the layout to its pixels itself, so every picture is drawn (and
+  // turned) once at its final size; SDL's own logical scaling would turn it at the layout size
+  // and then scale the result down. Output pixel p lands at offset_ + p * scale_.
+  bool ownScaling_ = false;
+  float scale_ = 1.0f;
+  Vec2 offset_{};
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
   TextRasterizer text_;

@@ -225,7 +225,7 @@ TEST(TimeZone, AnUnknownSettingIsQuotedShortAndEscaped) {
   } catch (const std::invalid_argument& e) {
     const std::string message = e.what();
     EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
-    EXPECT_NE(message.find("\"\\x1b[2J" + std::string(76, 'Z') + "... (204 bytes)\""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"\\x1b[2J" + std::string(76, 'Z') + "\"..."), std::string::npos) << message;
   }
 }
 
