@@ -49,10 +49,12 @@ TEST(EscapeForLog, EscapesAsQuotingDoesWithoutTheQuotes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(engine::EscapeForLog(c.text, c.maxChars), c.expected) << c.text;
-    EXPECT_EQ(engine::QuoteForLog(c.text, c.maxChars),
-              "\"" + engine::EscapeForLog(c.text.substr(0, c.maxChars), c.maxChars) + "\"" +
-                  (c.text.size() > c.maxChars ? "..." : ""))
-        << c.text;
+    std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
+    quoted += '"';
+    quoted += engine::EscapeForLog(c.text.substr(0, c.maxChars), c.maxChars);
+    quoted += '"';
+    if (c.text.size() > c.maxChars) quoted += "...";
+    EXPECT_EQ(engine::QuoteForLog(c.text, c.maxChars), quoted) << c.text;
   }
 }
 
