@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <span>
 #include <string_view>
-#include <system_error>
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 #include "platform/device/Clock.h"
 #include "platform/device/TimeZone.h"
 
@@ -249,15 +249,11 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
 }
 
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float frameTime) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
   const std::string name = engine::EscapeForLog(file.string(), kShownPathChars);
-  if (status.type() == std::filesystem::file_type::not_found) throw ScriptError(name + ": does not exist");
-  if (error) throw ScriptError(name + ": cannot be read (" + error.message() + ")");
-  if (std::filesystem::is_directory(status)) throw ScriptError(name + ": is a folder, not a script");
-  if (!std::filesystem::is_regular_file(status)) throw ScriptError(name + ": is not a regular file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError(name + ": cannot be read");
+  std::string text;
+  if (const std::string error = engine::ReadRegularFile(file, kMaxScriptBytes, text); !error.empty())
+    throw ScriptError(name + ": " + error);
+  std::istringstream in(std::move(text));
   return ParseScript(in, name, frameTime);
 }
 

@@ -140,7 +140,7 @@ TEST_F(HeadlessRun, AScriptOrDataFolderThatIsNotAFolderOrFileStopsWithStatusTwo)
     std::filesystem::path dataDir;
     std::string error;
   } cases[] = {
-      {"a folder as the script", dir, "", "zuzod: " + dir.string() + ": is a folder, not a script\n"},
+      {"a folder as the script", dir, "", "zuzod: " + dir.string() + ": is a folder, not a file\n"},
       {"a file as the data folder", dir / "plain.txt", dir / "a-file",
        "zuzod: --data-dir: '" + (dir / "a-file").string() + "' is not a folder\n"},
       {"a data folder under a file", dir / "plain.txt", dir / "a-file" / "saves",

@@ -173,9 +173,10 @@ TEST(Script, OnlyARegularFileIsReadAsAScript) {
   } cases[] = {
       {(dir / "fine.txt").string(), ""},
       {(dir / "link.txt").string(), ""},
-      {dir.string(), dir.string() + ": is a folder, not a script"},
-      {fifo, fifo + ": is not a regular file"},  // opening it would wait for a writer
-      {"/dev/zero", "/dev/zero: is not a regular file"},
+      {dir.string(), dir.string() + ": is a folder, not a file"},
+      {fifo, fifo + ": is a pipe, not a file"},  // opening it would wait for a writer
+      {"/dev/zero", "/dev/zero: is a device, not a file"},
+      {"/dev/null", "/dev/null: is a device, not a file"},
       {(dir / "none.txt").string(), (dir / "none.txt").string() + ": does not exist"},
   };
   for (const auto& c : cases) {
