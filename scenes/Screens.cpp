@@ -11,6 +11,7 @@
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
 #include "ui/SafeArea.h"
@@ -69,6 +70,13 @@ class Layout {
     image->preserveAspect = true;
     image->raycastTarget = false;
     return image;
+  }
+
+  // Turning rays of light in `color` (its alpha sets their strength), drawn as triangles.
+  engine::Sunburst* Rays(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
+    auto* rays = Node(name, parent, anchor, pos, size)->AddComponent<engine::Sunburst>();
+    rays->color = color;
+    return rays;
   }
 
   engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize,
@@ -154,10 +162,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
-  ui.raysObject = &layout.Picture("raysObject", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
-                                  {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Picture("raysObject1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
-                                   {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
+  ui.raysObject = &layout.Rays("raysObject", home, kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+                               {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
+  ui.raysObject1 = &layout.Rays("raysObject1", home, kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+                                {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
 
   GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
@@ -278,8 +286,8 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   ui.coinsTxt = layout.Label("coinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                              Alignment::MiddleRight);
 
-  GameObject* bossRays = &layout.Picture("RaysbossFight", play, "rays", kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
-                                         {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
+  GameObject* bossRays = &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
+                                      {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
   ui.RaysbossFight = bossRays;
   GameObject* banner = &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
                             ->gameObject();
@@ -359,6 +367,16 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
   BuildReviveScreen(layout, canvas, ui);
   BuildGameOverScreen(layout, canvas, ui);
+
+  // The amount of a daily gift, over its coins while every screen is hidden.
+  engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},
+                                      {440.0f, 200.0f}, kGold, Alignment::MiddleLeft);
+  layout.Picture("CoinIcon", &amount->gameObject(), "icon_coin", {0.0f, 0.5f}, {-85.0f, 0.0f}, {130.0f, 130.0f});
+  auto* amountTweens = amount->gameObject().AddComponent<engine::TweenEvents>();
+  amountTweens->Add({.name = "GiftAmountShow", .kind = engine::TweenEvent::Kind::Scale, .from = {0.3f, 0.3f},
+                     .to = {1.0f, 1.0f}, .duration = 0.35f, .ease = engine::Ease::OutBack, .delay = 0.4f});
+  amount->gameObject().SetActive(false);
+  ui.giftAmountTxt = amount;
 
   // The cover of the fades, over everything. A stage that follows another starts covered (the
   // last one ended covered) and fades in; the home screen starts clear.

@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/SvgSize.h"
+#include "platform/render/TextCache.h"
 
 namespace engine {
 
@@ -227,6 +228,7 @@ bool SdlRenderDevice::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlRenderDevice::EvictIdleText() {
+  if (text_cache::ForgetIdle(texts_, frame_, [this](SdlTexture& t) { Drop(t); })) ++textGeneration_;
   if (residentText_ <= kTextResidentLimit) return;
   for (auto& [key, t] : texts_)
     if (t && t->sdl && frame_ - t->lastUsed > kTextIdleFrames) Drop(*t);
@@ -240,7 +242,7 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 void SdlRenderDevice::Clear(Color color) {
   ++frame_;
-  if (frame_ % 60 == 0) EvictIdleText();
+  if (frame_ % text_cache::kSweepEvery == 0) EvictIdleText();
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   SDL_RenderClear(renderer_);
 }

@@ -44,6 +44,7 @@ class SdlRenderDevice final : public RenderDevice {
   float PixelScale() const override;
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  std::uint32_t textGeneration() const override { return textGeneration_; }
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                    BlendMode blend = BlendMode::Alpha) override;
@@ -92,6 +93,7 @@ class SdlRenderDevice final : public RenderDevice {
   Vec2 offset_{};
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
+  std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
