@@ -379,7 +379,7 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                          {560.0f, 160.0f}, ui, [menu] {
                                            if (PauseMenu* p = menu.Get()) p->Resume();
                                          }, {90.0f, 90.0f});
-  layout.Button("BackTo_HomePage", panel, "button_secondary", "icon_home", kTop, {0.0f, -500.0f}, {560.0f, 160.0f},
+  layout.Button("PauseHomeBtn", panel, "button_secondary", "icon_home", kTop, {0.0f, -500.0f}, {560.0f, 160.0f},
                 ui, [menu] {
                   if (PauseMenu* p = menu.Get()) p->Home();
                 }, {90.0f, 90.0f});

@@ -105,7 +105,7 @@ TEST_F(PauseMenuTest, NoPauseOutsideARound) {
 TEST_F(PauseMenuTest, HomeLeavesThePausedRoundForTheHomeScreenAtOnce) {
   ReachPlay();
   Act(InputAction::Cancel);
-  ASSERT_TRUE(Press("BackTo_HomePage"));
+  ASSERT_TRUE(Press("PauseHomeBtn"));
   Frames(1);
   EXPECT_FALSE(eng().GameTimeHeld()) << "the paused scene went, and its hold with it";
   Frames(30);
