@@ -65,7 +65,7 @@ int RunWindowed(const Options& options, const char* programPath) {
       engine::LogError(e.what());
     }
   };
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
   return window.Run(engine);
 }
 
