@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) gQuick = gQuick || std::string(argv[i]) == "--quick";
   gBench = fs::canonical("/proc/self/exe").parent_path();
   gBin = gBench.parent_path();
-  gAssets = FindAssetsDirectory((gBin / "zuzod").string());
+  gAssets = FindAssetsDirectory();
   gScratch = fs::temp_directory_path() / ("zuzod-figures-" + std::to_string(getpid()));
   fs::create_directories(gScratch);
 
