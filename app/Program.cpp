@@ -85,7 +85,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
   const int status = window.Run(engine);
   if (!windowFile.empty())
