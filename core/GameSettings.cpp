@@ -5,8 +5,11 @@
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
+
+#include "platform/device/LinkOpener.h"
 
 using nlohmann::json;
 
@@ -214,6 +217,41 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+
+// Text that reads the file as the loaders above do: the whole file, or a SettingsError naming it.
+json ReadJsonFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw SettingsError(file + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw SettingsError(file + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON");
+  }
+}
+
+std::string UpperCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+// The store page is opened by the platform's link handler and shared as text: only an https
+// address that the link service would open is accepted.
+std::string WhyStoreLinkIsRefused(const std::string& link) {
+  if (link.rfind("https://", 0) != 0) return "must be an https:// address";
+  if (const std::optional<std::string> why = engine::WhyLinkIsRefused(link)) return *why;
+  return {};
+}
+
+// Stored keys of the game other than the knives' own: a knife whose upper-cased name is one of
+// these would overwrite it when bought.
+constexpr const char* kOtherStoredKeys[] = {
+    "_isFistTimeFrameRate", "BackgroundMusicVolume", "BOSS_SAVED_STATE", "STATE_SAVED_POINT", "HIGHESTSTATE",
+    "knife_COINS", "knife_CURRENT_CHARACTER", "knifeGAMES_DAILY_REWARD_TIME", "MutePreference", "MusicPreference",
+    "MusicVolume", "ButtonVolume", "AllSoundsVolume", "_isFreeCoinFirstTime", "GerFreeCoin", "rate", "level"};
+
 }  // namespace
 
 bool LerpTypeFromName(std::string_view name, LerpType& out) {
@@ -229,17 +267,7 @@ bool LerpTypeFromName(std::string_view name, LerpType& out) {
 GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
   GameSettings s;
   s.file = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(s.file + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SettingsError(s.file + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON");
-  }
+  const json root = ReadJsonFile(s.file);
   if (!root.is_object()) throw SettingsError(s.file + ": (top level): must be an object");
   Node top(s.file, root, "");
 
@@ -253,6 +281,8 @@ GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsR
   s.knifeEnableColor = top.Colour("knifeEnableColor", s.knifeEnableColor);
   s.initialCoins = top.Int("initialCoins", s.initialCoins);
   if (s.initialCoins < 0) top.Fail("initialCoins", "must be 0 or more");
+  s.storeLink = top.String("storeLink", s.storeLink);
+  if (const std::string why = WhyStoreLinkIsRefused(s.storeLink); !why.empty()) top.Fail("storeLink", why);
 
   // The target and its pieces.
   {
@@ -378,28 +408,6 @@ GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsR
     s.listBossStateConfig.push_back(std::move(r));
   }
 
-  // The knife collection.
-  std::vector<Node> knives = top.Objects("knives", true);
-  if (knives.empty()) top.Fail("knives", "must hold at least one knife");
-  std::set<std::string> names;
-  for (std::size_t i = 0; i < knives.size(); ++i) {
-    Node& k = knives[i];
-    KnifeEntrySettings e;
-    e.characterName = k.String("characterName");
-    if (e.characterName.empty()) k.Fail("characterName", "must not be empty");
-    std::string upper = e.characterName;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (!names.insert(upper).second) k.Fail("characterName", "\"" + e.characterName + "\" is used twice (names are compared in upper case)");
-    e.sprite = k.String("sprite");
-    RequireSprite(k, "sprite", e.sprite, refs);
-    e.characterPrice = k.Int("characterPrice", 0);
-    if (e.characterPrice < 0) k.Fail("characterPrice", "must be 0 or more");
-    e.isFree = k.Bool("isFree", false);
-    if (i == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
-    k.RejectUnknown();
-    s.knives.push_back(e);
-  }
-
   // Stage-progress dots.
   {
     Node d = top.Object("stageDots");
@@ -445,4 +453,41 @@ std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem
   auto settings = std::make_shared<const GameSettings>(LoadGameSettings(file, references));
   if (!ec) cache = {file, time, size, settings};
   return settings;
+}
+
+std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
+  const std::string file = path.string();
+  const json root = ReadJsonFile(file);
+  if (!root.is_object()) throw SettingsError(file + ": (top level): must be an object");
+  Node top(file, root, "");
+  std::vector<KnifeEntrySettings> out;
+  std::vector<Node> knives = top.Objects("characters", true);
+  if (knives.empty()) top.Fail("characters", "must hold at least one knife");
+  std::set<std::string> names;
+  bool anyFree = false;
+  for (std::size_t i = 0; i < knives.size(); ++i) {
+    Node& k = knives[i];
+    KnifeEntrySettings e;
+    e.characterName = k.String("characterName");
+    if (e.characterName.empty()) k.Fail("characterName", "must not be empty");
+    const std::string key = UpperCase(e.characterName);
+    if (!names.insert(key).second)
+      k.Fail("characterName", "\"" + e.characterName + "\" is used twice (names are compared in upper case)");
+    for (const char* other : kOtherStoredKeys) {
+      if (key == other)
+        k.Fail("characterName", "\"" + e.characterName + "\" in upper case is a stored key of the game (" + other + ")");
+    }
+    e.sprite = k.String("sprite");
+    RequireSprite(k, "sprite", e.sprite, refs);
+    e.characterPrice = k.Int("characterPrice", 0);
+    if (e.characterPrice < 0) k.Fail("characterPrice", "must be 0 or more");
+    e.isFree = k.Bool("isFree", false);
+    if (i == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
+    anyFree = anyFree || e.isFree;
+    k.RejectUnknown();
+    out.push_back(std::move(e));
+  }
+  if (!anyFree) top.Fail("characters", "must hold at least one free knife");
+  top.RejectUnknown();
+  return out;
 }

@@ -249,8 +249,8 @@ void BuildPersistentManagers(const GameContent& content) {
   // The knife collection: each entry an inactive object whose first child shows the knife.
   GameObject* collection = GameObject::Create("CharacterManager");
   auto* characters = collection->AddComponent<CharacterManager>();
-  for (std::size_t i = 0; i < s.knives.size(); ++i) {
-    const KnifeEntrySettings& knife = s.knives[i];
+  for (std::size_t i = 0; i < content.knives.size(); ++i) {
+    const KnifeEntrySettings& knife = content.knives[i];
     GameObject* entry = GameObject::Create("Knife" + std::to_string(i), collection);
     GameObject* picture = GameObject::Create("Picture", entry);
     picture->AddComponent<engine::Image>()->sprite = content.Sprite(knife.sprite);
