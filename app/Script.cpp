@@ -55,9 +55,15 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
         Fail(fileName, lineNumber, "expected 'tap' or 'tap X Y'");
       }
     } else if (verb == "press") {
-      want(1, "press NAME");
       a.kind = ScriptAction::Kind::Press;
-      a.text = args[0];
+      if (!args.empty() && args[0].starts_with("knife:")) {
+        // A knife's name may hold spaces: the rest of the line, words joined by one space.
+        for (const std::string& w : args) a.text += (a.text.empty() ? "" : " ") + w;
+        if (a.text.size() == 6) Fail(fileName, lineNumber, "expected 'press knife:NAME'");
+      } else {
+        want(1, "press NAME");
+        a.text = args[0];
+      }
     } else if (verb == "back") {
       want(0, "back");
       a.kind = ScriptAction::Kind::Back;

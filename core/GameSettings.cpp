@@ -464,7 +464,6 @@ std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& p
   std::vector<Node> knives = top.Objects("characters", true);
   if (knives.empty()) top.Fail("characters", "must hold at least one knife");
   std::set<std::string> names;
-  bool anyFree = false;
   for (std::size_t i = 0; i < knives.size(); ++i) {
     Node& k = knives[i];
     KnifeEntrySettings e;
@@ -483,11 +482,9 @@ std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& p
     if (e.characterPrice < 0) k.Fail("characterPrice", "must be 0 or more");
     e.isFree = k.Bool("isFree", false);
     if (i == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
-    anyFree = anyFree || e.isFree;
     k.RejectUnknown();
     out.push_back(std::move(e));
   }
-  if (!anyFree) top.Fail("characters", "must hold at least one free knife");
   top.RejectUnknown();
   return out;
 }

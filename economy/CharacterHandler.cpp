@@ -7,6 +7,7 @@
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
@@ -47,6 +48,11 @@ void SetNumber(engine::Text* text, int value) {
   text->SetText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
+bool IsOpen(const engine::Handle<engine::GameObject>& popUp) {
+  const engine::GameObject* o = popUp.Get();
+  return o && o->activeSelf();
+}
+
 int Coins() { return CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0; }
 
 }  // namespace
@@ -79,18 +85,57 @@ void CharacterHandler::OnStart() {
           selectedCharInfo = info;
           const engine::Image* picture = info->Picture();
           const engine::Sprite* sprite = picture ? picture->sprite : nullptr;
-          if (engine::SpriteRenderer* preview = selectedKnife.Get()) preview->sprite = sprite;
-          if (engine::Image* preview = selectedKnifeMy.Get()) preview->sprite = sprite;
-          if (engine::Text* name = knifeNameTxt.Get()) name->SetText(info->characterName);
+          ShowPreview(sprite);
+          if (engine::Text* name = knifeNameTxt.Get()) name->SetText(info->UnlockKey());
         }
       }
     }
   }
   ShowCoins();
+  ShowSelection();
   if (engine::ParticleSystem* particle = unlockedParticle.Get()) particle->gameObject().SetActive(false);
 }
 
+void CharacterHandler::ShowPreview(const engine::Sprite* sp) {
+  if (engine::SpriteRenderer* preview = selectedKnife.Get()) {
+    preview->sprite = sp;
+    if (sp) {
+      const float scale = preview->transform().localScale().y;
+      const float up = (sp->pivot.y - 0.5f) * sp->WorldSize().y * scale;
+      const float right = (sp->pivot.x - 0.5f) * sp->WorldSize().x * scale;
+      preview->transform().SetPosition({previewCentre.x + right, previewCentre.y + up, 0.0f});
+    }
+  }
+  if (engine::Image* preview = selectedKnifeMy.Get()) preview->sprite = sp;
+}
+
+void CharacterHandler::ShowSelection() {
+  engine::GameObject* grid = contentGrid.Get();
+  CharacterManager* characters = CharacterManager::Instance();
+  if (!grid || !characters || !tileSprite) return;
+  const int selected = characters->SelectedIndex();
+  for (const auto& child : grid->children()) {
+    const auto* info = child->GetComponent<CharacterInfo>();
+    auto* tile = child->GetComponent<engine::Image>();
+    if (!info || !tile) continue;
+    const bool chosen = info->characterSequenceNumber == selected && selectedTileSprite;
+    tile->sprite = chosen ? selectedTileSprite : tileSprite;
+  }
+}
+
 void CharacterHandler::OnUpdate() {
+  // The back key closes the pop-up on top, or leaves the collection.
+  if (engine::Input::GetBackPressed()) {
+    if (IsOpen(rewardCoinPopUp)) {
+      CloseCoinRewardedPopUp();
+    } else if (IsOpen(notEnoghCoinPopUp)) {
+      CloseNotEnoughApple();
+    } else if (IsOpen(NoInternetPanel)) {
+      CloseNoInternetPopUp();
+    } else {
+      BackBtn();
+    }
+  }
   // Only the sign of the axis counts: the rays turn at 60 degrees a second, clockwise on screen.
   rotateflg -= 0.2f;
   const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
@@ -101,10 +146,9 @@ void CharacterHandler::ShowCoins() { SetNumber(totalCoinTxt.Get(), Coins()); }
 
 void CharacterHandler::SetSelectedKnife(const engine::Sprite* sp, CharacterInfo& charInfor) {
   selectedCharInfo = &charInfor;
+  ShowPreview(sp);
   engine::SpriteRenderer* preview = selectedKnife.Get();
   engine::Image* preview2 = selectedKnifeMy.Get();
-  if (preview) preview->sprite = sp;
-  if (preview2) preview2->sprite = sp;
   if (engine::Text* name = knifeNameTxt.Get()) name->SetText(charInfor.UnlockKey());
   if (charInfor.IsUnlocked()) {
     if (preview) preview->color = unlockedColor;
@@ -130,6 +174,7 @@ void CharacterHandler::SelectBtn() {
   CharacterInfo* current = selectedCharInfo.Get();
   if (CharacterManager* characters = CharacterManager::Instance(); characters && current)
     characters->SetSelectedIndex(current->characterSequenceNumber);
+  ShowSelection();
 }
 
 void CharacterHandler::UnlockBtn() {

@@ -50,6 +50,11 @@ class CharacterHandler : public engine::Component {
   // price display, shown only while there is a price to read.
   engine::Handle<engine::Text> knifeNameTxt;
   engine::Handle<engine::GameObject> priceCoinIcon;
+  // The large preview stands centred on this world point whatever its picture's pivot.
+  engine::Vec2 previewCentre{};
+  // The grid tile's background, and the one of the selected knife's tile.
+  const engine::Sprite* tileSprite = nullptr;
+  const engine::Sprite* selectedTileSprite = nullptr;
 
   // The current entry: the one the previews show and the buttons act on.
   engine::Handle<CharacterInfo> selectedCharInfo;
@@ -82,6 +87,9 @@ class CharacterHandler : public engine::Component {
 
  private:
   void ShowCoins();
+  void ShowPreview(const engine::Sprite* sp);
+  // Marks the selected knife's tile in the grid.
+  void ShowSelection();
 
   static engine::Handle<CharacterHandler> instance_;
 };

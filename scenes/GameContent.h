@@ -41,6 +41,8 @@ std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPa
 inline constexpr const char* kSplashSceneName = "splash";
 inline constexpr int kSplashSceneIndex = 0;
 inline constexpr const char* kGameSceneName = "knifegame";
+inline constexpr const char* kCharacterSceneName = "Character";
+inline constexpr int kCharacterSceneIndex = 2;
 
 // Registers the game's scenes with the engine; they build from `content`, which must outlive them.
 void RegisterGameScenes(const GameContent& content);

@@ -23,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/gui/Image.h"
+#include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "services/Authentication.h"
 #include "ui/UIManagerKnife.h"
@@ -246,17 +247,9 @@ void BuildPersistentManagers(const GameContent& content) {
     if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
   }
 
-  // The knife collection: each entry an inactive object whose first child shows the knife.
+  // The knife collection: each entry an inactive grid tile whose first child shows the knife.
   GameObject* collection = GameObject::Create("CharacterManager");
-  auto* characters = collection->AddComponent<CharacterManager>();
-  for (std::size_t i = 0; i < content.knives.size(); ++i) {
-    const KnifeEntrySettings& knife = content.knives[i];
-    GameObject* entry = GameObject::Create("Knife" + std::to_string(i), collection);
-    GameObject* picture = GameObject::Create("Picture", entry);
-    picture->AddComponent<engine::Image>()->sprite = content.Sprite(knife.sprite);
-    entry->SetActive(false);
-    characters->characters.push_back(entry);
-  }
+  BuildKnifeEntries(content, *collection->AddComponent<CharacterManager>(), *collection);
 
   GameObject::Create("Authentication")->AddComponent<Authentication>();
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();

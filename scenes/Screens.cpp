@@ -172,6 +172,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                        {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
 
+  // The knife collection, at the upper left across from the coins.
+  layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
+                {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+
   // The bottom row: settings, daily gift, sound.
   std::vector<engine::Handle<GameObject>> bottom;
   engine::Button* settings = layout.Button("SettingBtn", page, "button_round", "icon_settings", kBottom,

@@ -9,11 +9,13 @@ bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
 bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Current().input().position; }
 bool Input::GetBackPressed() { return Engine::Current().input().backPressed; }
+float Input::GetWheelDelta() { return Engine::Current().input().wheel; }
 
 void InputState::BeginFrame() {
   pointerDown = false;
   pointerUp = false;
   backPressed = false;
+  wheel = 0.0f;
   std::size_t used = 0;
   for (; used < queue_.size(); ++used) {
     const InputEvent& e = queue_[used];
@@ -36,6 +38,9 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Back:
         backPressed = true;
+        break;
+      case InputEvent::Kind::Wheel:
+        wheel += e.position.y;
         break;
     }
   }

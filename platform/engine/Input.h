@@ -18,12 +18,15 @@ class Input {
   static bool GetPointerHeld();
   static Vec2 PointerPosition();
   static bool GetBackPressed();
+  // Notches the mouse wheel turned during this frame: positive away from the player (up),
+  // negative towards them; 0 without a turn.
+  static float GetWheelDelta();
 };
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerUp, PointerMove, Back };
+  enum class Kind { PointerDown, PointerUp, PointerMove, Back, Wheel };
   Kind kind;
-  Vec2 position;
+  Vec2 position;  // the pointer; for Wheel, y holds the notches turned (positive up)
 };
 
 // Per-frame input state, filled by the frame loop from the queued events.
@@ -39,6 +42,7 @@ class InputState {
   bool pointerUp = false;
   bool pointerHeld = false;
   bool backPressed = false;
+  float wheel = 0.0f;
   Vec2 position{};
 
  private:

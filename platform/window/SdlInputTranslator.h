@@ -5,7 +5,8 @@
 // Turns SDL's input events into the engine's input events for the frame loop. The left mouse
 // button, a touch, Space and Enter all press the game's one pointer: it goes down when the
 // first of them goes down and up when the last of them is let go, so holding the mouse while
-// tapping Space is still one press. Escape and a phone's back key are "back".
+// tapping Space is still one press. Escape and a phone's back key are "back"; the mouse wheel
+// is passed on in notches.
 //
 // Positions are pixels of the logical screen, origin top left, y down: the convention of
 // Input::PointerPosition and Camera::ScreenToWorldPoint. The window's renderer has mapped mouse

@@ -32,8 +32,7 @@ json ValidSettings() {
       {"BossSprite": "boss", "BossName": "Saw", "FinishedState": 5, "KnifeNumber": 8,
        "MinRotatingSpeed": 150, "MaxRotatingSpeed": 200, "StaticKnifeNumber": 2, "LerpTypes": ["EaseInOutQuad"]}
     ],
-    "knives": [{"characterName": "Kitchen", "sprite": "knife", "isFree": true},
-               {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100}],
+    "storeLink": "https://store.example.org/app/zuzod",
     "knife": {"sprite": "knife", "size": [0.3, 1.4]}, "staticKnife": {"sprite": "knife"},
     "obstacle": {"sprite": "piece"}, "coin": {"sprite": "piece"},
     "stageDots": {"ordinary": 4, "boss": 5},
@@ -63,7 +62,7 @@ TEST_F(GameSettingsTest, ValidFileLoads) {
   EXPECT_EQ(s.listNormalStateConfig[0].brokenPieces, std::vector<std::string>{"piece"});
   EXPECT_EQ(s.listBossStateConfig[0].config.FinishedState, 5);
   EXPECT_EQ(s.initialCoins, 50);
-  EXPECT_EQ(s.knives[1].characterPrice, 100);
+  EXPECT_EQ(s.storeLink, "https://store.example.org/app/zuzod");
 }
 
 TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
@@ -111,9 +110,12 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
        "sounds.throwKnife: no sound recipe named \"silence\""},
       {"unmapped sound", [](json& j) { j["sounds"].erase("throwKnife"); },
        "sounds.throwKnife: is required (a sound the game plays)"},
-      {"no knives", [](json& j) { j["knives"] = json::array(); }, "knives: must hold at least one knife"},
-      {"first knife not free", [](json& j) { j["knives"][0]["isFree"] = false; },
-       "knives[0].isFree: the first knife is selected on a new installation and must be free"},
+      {"store link over http", [](json& j) { j["storeLink"] = "http://store.example.org/zuzod"; },
+       "storeLink: must be an https:// address"},
+      {"store link for a shell", [](json& j) { j["storeLink"] = "https://store.example.org/$(reboot)"; },
+       "storeLink: character 27 (0x28) is not allowed in a link"},
+      {"store link with user", [](json& j) { j["storeLink"] = "https://me@store.example.org/"; },
+       "storeLink: links with user information (user@host) are not opened"},
       {"chance above one", [](json& j) { j["listNormalStateConfig"][1]["CoinFrequency"] = 1.5; },
        "listNormalStateConfig[1].CoinFrequency: must be a chance between 0 and 1"},
       {"wrong type", [](json& j) { j["listNormalStateConfig"][0]["MinState"] = "one"; },
@@ -128,6 +130,60 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
     const auto file = Write(j.dump(2));
     try {
       LoadGameSettings(file, refs);
+      ADD_FAILURE() << "loaded although broken";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.message);
+    }
+  }
+}
+
+json ValidKnives() {
+  return json::parse(R"({"characters": [
+    {"characterName": "Kitchen", "sprite": "knife", "isFree": true},
+    {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100},
+    {"characterName": "Gold", "sprite": "knife", "characterPrice": 5000}
+  ]})");
+}
+
+TEST_F(GameSettingsTest, KnifeCollectionLoadsInOrder) {
+  const std::vector<KnifeEntrySettings> knives = LoadKnifeSettings(Write(ValidKnives().dump()), refs);
+  ASSERT_EQ(knives.size(), 3u);
+  EXPECT_EQ(knives[0].characterName, "Kitchen");
+  EXPECT_TRUE(knives[0].isFree);
+  EXPECT_EQ(knives[1].characterPrice, 100);
+  EXPECT_FALSE(knives[2].isFree);
+}
+
+TEST_F(GameSettingsTest, EachBrokenKnifeRuleIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(json&)> mutate;
+    const char* message;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"no knives", [](json& j) { j["characters"] = json::array(); }, "characters: must hold at least one knife"},
+      {"list missing", [](json& j) { j.erase("characters"); }, "characters: is required"},
+      {"same name in another case", [](json& j) { j["characters"][2]["characterName"] = "dAGGER"; },
+       "characters[2].characterName: \"dAGGER\" is used twice (names are compared in upper case)"},
+      {"name of a stored key", [](json& j) { j["characters"][1]["characterName"] = "HighestState"; },
+       "characters[1].characterName: \"HighestState\" in upper case is a stored key of the game (HIGHESTSTATE)"},
+      {"empty name", [](json& j) { j["characters"][1]["characterName"] = ""; },
+       "characters[1].characterName: must not be empty"},
+      {"negative price", [](json& j) { j["characters"][1]["characterPrice"] = -1; },
+       "characters[1].characterPrice: must be 0 or more"},
+      {"picture not in the art", [](json& j) { j["characters"][2]["sprite"] = "knife_spoon"; },
+       "characters[2].sprite: no picture named \"knife_spoon\" in the art"},
+      {"first knife not free", [](json& j) { j["characters"][0]["isFree"] = false; },
+       "characters[0].isFree: the first knife is selected on a new installation and must be free"},
+      {"misspelt field", [](json& j) { j["characters"][1]["price"] = 3; }, "characters[1].price: unknown field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json j = ValidKnives();
+    c.mutate(j);
+    const auto file = Write(j.dump(2));
+    try {
+      LoadKnifeSettings(file, refs);
       ADD_FAILURE() << "loaded although broken";
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.message);
