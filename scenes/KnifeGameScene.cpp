@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
@@ -246,6 +247,15 @@ void BuildPersistentManagers(const GameContent& content) {
   for (const auto& [name, recipe] : s.sounds) {
     if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
   }
+
+  // Background music and the button click, apart from the sound manager: the music first.
+  GameObject* music = GameObject::Create("AudioSourcesScript");
+  auto* track = music->AddComponent<engine::AudioSource>();
+  track->SetClip(content.sounds->Find("background"));
+  track->SetLoop(true);
+  track->SetVolume(0.8f);
+  music->AddComponent<engine::AudioSource>()->SetClip(content.sounds->Find("button"));
+  music->AddComponent<AudioSourcesScript>();
 
   // The knife collection: each entry an inactive grid tile whose first child shows the knife.
   GameObject* collection = GameObject::Create("CharacterManager");
