@@ -102,12 +102,11 @@ TargetController* BuildTarget(const GameContent& content) {
   return target;
 }
 
-// The collider of a knife covers the part of the handle that stands out of the wood, on the
-// side away from the tip.
-engine::BoxCollider2D* AddKnifeCollider(GameObject& object, Vec2 size, float towardsHandle) {
+// A knife's collider, `offset` from the knife's position along its length.
+engine::BoxCollider2D* AddKnifeCollider(GameObject& object, Vec2 size, float offset) {
   auto* box = object.AddComponent<engine::BoxCollider2D>();
   box->SetSize(size);
-  box->SetOffset({0.0f, towardsHandle * (size.y * 0.5f + 0.25f)});
+  box->SetOffset({0.0f, offset});
   box->SetIsTrigger(true);
   return box;
 }
@@ -117,7 +116,10 @@ GameObject* BuildKnifeTemplate(const GameContent& content) {
   GameObject* object = GameObject::CreateTemplate("Knife");
   object->SetTag("Finish");
   AddSprite(*object, content, s.knife.sprite, kKnives);
-  AddKnifeCollider(*object, s.knife.size, -1.0f);
+  // The blade, from just behind the point: what the point meets in flight (a coin on the rim, a
+  // knife turned into its way) it touches then, and once it is stuck the back half of the
+  // blade stands out of the wood for later throws to meet.
+  AddKnifeCollider(*object, s.knife.size, 0.0f);
   AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
   object->AddComponent<DynamicKnifeController>();
   return object;
@@ -130,7 +132,8 @@ GameObject* BuildStaticKnifeTemplate(const GameContent& content) {
   // Placed with its up axis pointing away from the centre: the picture is turned so that the
   // tip goes into the wood.
   AddSprite(*object, content, s.staticKnife.sprite, kRimObjects)->flipY = true;
-  AddKnifeCollider(*object, s.staticKnife.size, 1.0f);
+  // The part that stands out of the wood, on the side away from the point.
+  AddKnifeCollider(*object, s.staticKnife.size, s.staticKnife.size.y * 0.5f + 0.25f);
   AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
   object->AddComponent<StaticKnifeController>();
   return object;

@@ -157,7 +157,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::ReleaseGameTime() {
-  if (timeHolds_ == 0) throw std::logic_error("Engine::ReleaseGameTime: game time is not held");
+  if (timeHolds_ == 0) throw std::invalid_argument("Engine::ReleaseGameTime: game time is not held");
   --timeHolds_;
 }
 

@@ -80,7 +80,7 @@ class Engine {
   // GameTimeHold.h), which releases its own hold when it goes. The time scale the game set is
   // kept and applies again when the last hold is released.
   void HoldGameTime() { ++timeHolds_; }
-  // Misuse (more releases than holds) throws std::logic_error.
+  // Misuse (more releases than holds) throws std::invalid_argument.
   void ReleaseGameTime();
   bool GameTimeHeld() const { return timeHolds_ > 0; }
 

@@ -125,7 +125,7 @@ TEST_F(GameTimeHoldTest, HoldsCountTheTimeScaleStaysAndAGoneHolderReleases) {
   EXPECT_EQ(engine::Time::TimeScale(), 0.25f);
   Frames(1);
   EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), 0.25f * kFrame);
-  EXPECT_THROW(eng().ReleaseGameTime(), std::logic_error);
+  EXPECT_THROW(eng().ReleaseGameTime(), std::invalid_argument);
 }
 
 }  // namespace
