@@ -62,10 +62,14 @@ void ScrollRect::OnUpdate() {
   if (!view || !content) return;
   const float dt = Time::DeltaTime();
   const Vec2 pointer = Input::PointerPosition();
+  // Where the press landed lays the canvases out, so the window's size on screen is current.
+  const bool pressed = Input::GetPointerDown();
+  const bool overWindow =
+      (pressed || Input::GetWheelDelta() != 0.0f) && IsWithin(Canvas::ObjectAt(pointer), gameObject());
   const float pixels = PixelsPerUnit(*view);
 
-  if (Input::GetPointerDown()) {
-    tracking_ = pixels > 0.0f && IsWithin(Canvas::ObjectAt(pointer), gameObject());
+  if (pressed) {
+    tracking_ = pixels > 0.0f && overWindow;
     dragging_ = false;
     startPointer_ = pointer.y;
     startOffset_ = offset_;
@@ -96,7 +100,7 @@ void ScrollRect::OnUpdate() {
   }
 
   const float wheel = Input::GetWheelDelta();
-  if (wheel != 0.0f && view->ScreenBounds().Contains(pointer)) {
+  if (wheel != 0.0f && overWindow) {
     offset_ -= wheel * wheelStep;
     velocity_ = 0.0f;
   }
@@ -116,6 +120,7 @@ void ScrollRect::ScrollIntoView(const RectTransform& item) {
   const auto* view = gameObject().GetComponent<RectTransform>();
   if (!list || !view) return;
   Apply();
+  Relayout();
   // The item's corners in the content's space, measured down from the content's top edge.
   const RectF listRect = list->rect();
   Affine2 toList;
@@ -133,10 +138,14 @@ void ScrollRect::ScrollIntoView(const RectTransform& item) {
   if (bottom > offset_ + viewH) offset_ = bottom - viewH;
   velocity_ = 0.0f;
   Apply();
+  Relayout();
+}
+
+void ScrollRect::Relayout() {
   for (GameObject* o = &gameObject(); o; o = o->parent()) {
     if (auto* canvas = o->GetComponent<Canvas>()) {
       canvas->Layout(Camera::ScreenSize());
-      break;
+      return;
     }
   }
 }

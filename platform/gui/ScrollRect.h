@@ -41,6 +41,8 @@ class ScrollRect : public Component {
 
  private:
   void Apply();
+  // Lays out the canvas the window is on, so what is on screen reflects the offset now.
+  void Relayout();
   float ViewHeight() const;
 
   float offset_ = 0.0f;

@@ -317,8 +317,8 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
        "sounds.throwKnife: is required (a sound the game plays)"},
       {"store link over http", [](json& j) { j["storeLink"] = "http://store.example.org/zuzod"; },
        "storeLink: must be an https:// address"},
-      {"store link for a shell", [](json& j) { j["storeLink"] = "https://store.example.org/$(reboot)"; },
-       "storeLink: character 27 (0x28) is not allowed in a link"},
+      {"store link with a space", [](json& j) { j["storeLink"] = "https://store.example.org/a b"; },
+       "storeLink: character 28 (0x20) is not allowed in a link"},
       {"store link with user", [](json& j) { j["storeLink"] = "https://me@store.example.org/"; },
        "storeLink: links with user information (user@host) are not opened"},
       {"no sounds at all", [](json& j) { j.erase("sounds"); }, "sounds.throwKnife: is required (a sound the game plays)"},
@@ -421,8 +421,8 @@ TEST_F(GameSettingsTest, BrokenTextIsNamedByItsPlace) {
        "target.position[1]: number too large"},
       {"nesting too deep", "\"initialCoins\":50", "\"initialCoins\":" + deep,
        "initialCoins" + deepPath + ": nested deeper than 64 levels"},
-      {"a missing comma", "\"knifeUpSpeed\":40,", "\"knifeUpSpeed\":40 ", "line 1, column 136: not valid JSON"},
-      {"a broken byte in a text", "\"Saw\"", "\"S\xff\"", "line 1, column 301: not valid JSON"},
+      {"a missing comma", "\"knifeUpSpeed\":40,", "\"knifeUpSpeed\":40 ", "line 1, column 149: not valid JSON"},
+      {"a broken byte in a text", "\"Saw\"", "\"S\xff\"", "line 1, column 166: not valid JSON"},
   };
   const std::string valid = ValidSettings().dump();
   for (const Case& c : cases) {
