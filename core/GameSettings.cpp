@@ -50,6 +50,7 @@ constexpr double kMinRadius = 0.1;
 constexpr double kMaxRadius = 5.0;
 constexpr double kMinMass = 0.001;
 constexpr double kMaxMass = 1000.0;
+constexpr double kMaxInertia = 1000.0;  // 0: from the collider
 constexpr double kMaxGravityScale = 20.0;
 constexpr double kMaxKnifeSpeed = 500.0;     // world units a second
 constexpr double kShortestTime = 0.01;       // seconds: about a frame
@@ -202,6 +203,7 @@ TargetPieceSettings ReadPiece(const JsonValue& value, const SettingsReferences& 
   TargetPieceSettings piece;
   piece.sprite = RequiredPicture(p, "sprite", refs);
   p.Read("mass", piece.mass, kMinMass, kMaxMass);
+  p.Read("inertia", piece.inertia, 0.0, kMaxInertia);
   p.Read("gravityScale", piece.gravityScale, -kMaxGravityScale, kMaxGravityScale);
   p.Read("direction", piece.direction, -360.0, 360.0);
   p.CheckUnknown();
@@ -231,6 +233,8 @@ void ReadBody(JsonObject& top, std::string_view key, BodySettings& body, const S
   JsonObject b = top.Object(key);
   OptionalPicture(b, "sprite", body.sprite, refs);
   if (auto v = b.Get("size")) body.size = Pair(*v, kMinBodySize, kMaxBodySize);
+  b.Read("mass", body.mass, kMinMass, kMaxMass);
+  b.Read("inertia", body.inertia, 0.0, kMaxInertia);
   b.CheckUnknown();
 }
 

@@ -40,6 +40,7 @@ struct BossStageSettings {
 struct TargetPieceSettings {
   std::string sprite;
   float mass = 1.0f;
+  float inertia = 0.0f;  // rotational inertia once it flies; 0: from its shape
   float gravityScale = 1.0f;
   // Where the piece lies from the target's centre, in degrees counter-clockwise from right: the
   // piece's object sits a hair off the centre that way, so the break pushes it outwards.
@@ -67,6 +68,10 @@ struct KnifeEntrySettings {
 struct BodySettings {
   std::string sprite = "knife_kitchen";
   engine::Vec2 size{0.3f, 1.4f};  // box collider size (or the obstacle's extent), world units
+  // Once it flies: the mass sets how far the game's impulses push it, the inertia how fast
+  // their spins turn it (0: from the collider, which for a thin knife is a blur).
+  float mass = 1.0f;
+  float inertia = 0.0f;
 };
 
 struct GameSettings {

@@ -433,6 +433,16 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   BuildReviveScreen(layout, canvas, ui);
   BuildGameOverScreen(layout, canvas, ui);
 
+  // The amount of a daily gift, over its coins while every screen is hidden.
+  engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},
+                                      {440.0f, 200.0f}, kGold, Alignment::MiddleLeft);
+  layout.Picture("CoinIcon", &amount->gameObject(), "icon_coin", {0.0f, 0.5f}, {-85.0f, 0.0f}, {130.0f, 130.0f});
+  auto* amountTweens = amount->gameObject().AddComponent<engine::TweenEvents>();
+  amountTweens->Add({.name = "GiftAmountShow", .kind = engine::TweenEvent::Kind::Scale, .from = {0.3f, 0.3f},
+                     .to = {1.0f, 1.0f}, .duration = 0.35f, .ease = engine::Ease::OutBack, .delay = 0.4f});
+  amount->gameObject().SetActive(false);
+  ui.giftAmountTxt = amount;
+
   // The cover of the fades, over everything. A stage that follows another starts covered (the
   // last one ended covered) and fades in; the home screen starts clear.
   GameObject* cover = layout.Fill("gameplayPanel", canvas);

@@ -385,7 +385,12 @@ void UIManagerKnife::DailyRewardBtn() {
   GameManagerKnife* manager = GameManagerKnife::Instance();
   if (!rewards || !manager) return;
   rewards->ResetNextRewardTime();
-  manager->CreateCoinsForReward(rewards->GetRandomReward(), 0.5f);
+  const int amount = rewards->GetRandomReward();
+  SetNumber(giftAmountTxt, amount, "+");
+  Show(giftAmountTxt, true);
+  if (engine::Text* label = giftAmountTxt.Get())
+    if (auto* tweens = label->gameObject().GetComponent<engine::TweenEvents>()) tweens->Play("GiftAmountShow");
+  manager->CreateCoinsForReward(amount, 0.5f);
 }
 
 namespace {

@@ -66,6 +66,9 @@ class UIManagerKnife : public engine::Component {
   // button moves to whichever of the two screens shows it.
   engine::Handle<engine::GameObject> giftBtnHomePlace;
   engine::Handle<engine::GameObject> giftBtnGameOverPlace;
+  // "+60" over the gift coins while they burst, so the empty screen reads as a reward. Its
+  // object may carry the tween event "GiftAmountShow".
+  engine::Handle<engine::Text> giftAmountTxt;
 
   // Collection entry of the selected knife, looked up before the first frame.
   engine::Handle<engine::GameObject> selectedCharInfo;

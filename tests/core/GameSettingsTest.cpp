@@ -173,7 +173,12 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
       {"obstacle picture missing", [](json& j) { j["obstacle"]["sprite"] = "nothing"; },
        "obstacle.sprite: no picture named \"nothing\" in the art"},
       {"coin tiny", [](json& j) { j["coin"]["size"] = {1e-9, 0.4}; }, "coin.size[0]: must be between 0.02 and 10"},
-      {"coin field misspelt", [](json& j) { j["coin"]["mass"] = 1; }, "coin.mass: unknown field"},
+      {"coin field misspelt", [](json& j) { j["coin"]["mas"] = 1; }, "coin.mas: unknown field"},
+      {"coin mass zero", [](json& j) { j["coin"]["mass"] = 0; }, "coin.mass: must be between 0.001 and 1000"},
+      {"knife inertia negative", [](json& j) { j["knife"]["inertia"] = -0.5; },
+       "knife.inertia: must be between 0 and 1000"},
+      {"piece inertia huge", [&](json& j) { piece(j)["inertia"] = 1e9; },
+       "target.pieces[0].inertia: must be between 0 and 1000"},
       // Ordinary stages.
       {"no stage list", [](json& j) { j.erase("listNormalStateConfig"); }, "listNormalStateConfig: is required"},
       {"stage list an object", [](json& j) { j["listNormalStateConfig"] = json::object(); },
