@@ -98,7 +98,7 @@ TEST_F(CharacterHandlerTest, BuyingPickingAndSelecting) {
          t.Entry(2).HandleOnClick();
          t.Handler()->UnlockBtn();
        },
-       [](CharacterHandlerTest& t) {
+       [](CharacterHandlerTest&) {
          EXPECT_EQ(engine::PlayerPrefs::GetInt("CLEAVER", 0), 1);
          EXPECT_FALSE(engine::PlayerPrefs::HasKey("Cleaver"));
        }},

@@ -67,7 +67,9 @@ TEST_F(SettingTest, SubmitDoesWhatTheRatingAsks) {
     EXPECT_EQ(setting->feedbacks->activeSelf(), c.message && std::string(c.message) == "feedbacks");
     EXPECT_EQ(setting->feedbacks1->activeSelf(), c.message && std::string(c.message) == "feedbacks1");
     Seconds(0.85f);
-    if (c.message) EXPECT_TRUE(setting->gameObject().FindDescendant(c.message)->activeSelf()) << "still shown";
+    if (c.message) {
+      EXPECT_TRUE(setting->gameObject().FindDescendant(c.message)->activeSelf()) << "still shown";
+    }
     Seconds(0.1f);
     EXPECT_FALSE(setting->feedbacks->activeSelf());
     EXPECT_FALSE(setting->feedbacks1->activeSelf());
