@@ -12,3 +12,5 @@ ctest --preset asan -j"$(nproc)" "$@"
 if [ "${ZUZOD_FUZZ:-1}" != 0 ]; then
   ./scripts/fuzz.sh
 fi
+# The Debian package, installed into a scratch root and run from there.
+./scripts/check_package.sh

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/ShippedAssets.h"
+
 namespace {
 
-const std::string kArt = std::string(ZUZOD_ASSETS_DIR) + "/art/";
+const std::string kArt = (testing_support::ShippedAssets() / "art").string() + "/";
 
 TEST(SvgRasterizer, EveryPictureIsTakenWholeAtItsSizeInAnyOrder) {
   engine::SvgRasterizer rasterizer;
