@@ -484,7 +484,7 @@ TEST_F(GameSettingsTest, TheShippedSettingsLoad) {
   EXPECT_FALSE(s.listNormalStateConfig.empty());
   EXPECT_FALSE(s.listBossStateConfig.empty());
   const std::vector<KnifeEntrySettings> knives =
-      LoadKnifeSettings(std::filesystem::path(ZUZOD_ASSETS_DIR) / "settings" / "knives.json", {});
+      LoadKnifeSettings(testing_support::ShippedAssets() / "settings" / "knives.json", {});
   ASSERT_GE(knives.size(), 16u);
   EXPECT_TRUE(knives.front().isFree);
   for (std::size_t i = 1; i < knives.size(); ++i)
