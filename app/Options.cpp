@@ -33,6 +33,8 @@ const char* HelpText() {
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
          "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
          "  --offline           behave as if there were no network\n"
+         "  --verbose           print the game's log lines on the console too (they always\n"
+         "                      go to ~/.local/state/zuzod/zuzod.log, or the trace)\n"
          "  --headless          run without a window or sound device\n"
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
@@ -73,6 +75,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.fullscreen = true;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");

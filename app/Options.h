@@ -8,6 +8,7 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool offline = false;        // network reachability forced off
+  bool verbose = false;        // the log's plain lines on the console too
   int width = 540;             // window size in screen points
   int height = 960;
   std::string dataDir;         // where the preferences live (default: the user's data folder)

@@ -30,6 +30,8 @@ int RunWindowed(const Options& options, const char* programPath) {
     }
   }
 
+  // Every log line of the run, whatever reaches the console.
+  std::unique_ptr<engine::LogFile> logFile;
   engine::EngineServices services = MakeStandInServices();
   services.prefs = MakePreferences(options);
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
@@ -38,6 +40,8 @@ int RunWindowed(const Options& options, const char* programPath) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
       engine::LogWarning(error);
     services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+    logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
+    if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }
   engine::Engine engine(std::move(services));
 
@@ -72,6 +76,9 @@ int RunWindowed(const Options& options, const char* programPath) {
 }  // namespace
 
 int RunProgram(const Options& options, const char* programPath) {
+  // The game's plain lines ("CurrentState3", the analytics notes) are for the log file and the
+  // trace; the console shows them only on request, warnings and errors always.
+  engine::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {
