@@ -103,6 +103,8 @@ TEST(LogFile, KeepsEveryLineAndThePreviousRunsFile) {
   engine::LogFile nowhere(dir / "no" / "such" / "folder" / "zuzod.log");
   EXPECT_NE(nowhere.error().find("cannot write"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
 TEST(EscapeForLog, EscapesAsQuotingDoesWithoutTheQuotes) {
   const struct {
     std::string text;
