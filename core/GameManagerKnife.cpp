@@ -152,7 +152,11 @@ void GameManagerKnife::PrepareGame() {
 }
 
 void GameManagerKnife::OnUpdate() {
-  if (gameState_ != ::GameState::Playing || !engine::Input::GetPointerDown() || disableTouch) return;
+  // While game time is held (a full-screen advertisement, the pause) taps belong to what covers
+  // the game.
+  if (gameState_ != ::GameState::Playing || !engine::Input::GetPointerDown() || disableTouch ||
+      engine::Time::GameTimeHeld())
+    return;
   SoundManager::Play(&SoundManager::throwKnife);
   disableTouch = true;
   --knifeCount;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/GameSettings.h"
+#include "services/AdsSettings.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -18,12 +19,14 @@ class RenderDevice;
 struct GameContent {
   std::filesystem::path assets;  // the assets folder
   std::shared_ptr<const GameSettings> settings;
+  AdsSettings ads;  // ads.json: the controller's ids and the house ads
   engine::SpriteLibrary sprites;
   const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
 
   // Loads the pictures and the settings file from `assets` (settings from `settingsDir` when
   // given) and checks the settings against the pictures and `sounds`, which must outlive the
-  // content. Throws SettingsError with one line naming the file, the field and the rule.
+  // content. ads.json is read from the same folder (from `assets` when that folder has none).
+  // Throws SettingsError or AdsSettingsError with one line naming the file, the field and the rule.
   static std::unique_ptr<GameContent> Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,
                                            const std::filesystem::path& assets,
                                            const std::filesystem::path& settingsDir = {});
