@@ -11,6 +11,7 @@
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -74,6 +75,7 @@ class HeadlessRun {
   void Step() {
     trace_.SetFrame(engine_.frameCount() + 1);
     engine_.Step(options_.frameTime);
+    frameClock_ += engine_.unscaledDeltaTime();
     screenshotPending_ = false;
   }
 
@@ -87,8 +89,10 @@ class HeadlessRun {
         for (long i = 0; i < static_cast<long>(a.number) && !engine_.QuitRequested(); ++i) Step();
         return true;
       case Kind::Seconds: {
-        const double end = engine_.time() + a.number - 1e-9;
-        while (engine_.time() < end && !engine_.QuitRequested()) Step();
+        // Frame time, not game time: a full-screen advertisement holds game time while the
+        // frames go on.
+        const double end = frameClock_ + a.number - 1e-9;
+        while (frameClock_ < end && !engine_.QuitRequested()) Step();
         return true;
       }
       case Kind::Tap:
@@ -135,6 +139,10 @@ class HeadlessRun {
       case Kind::Network:
         Sim().network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                       : engine::NetworkReachability::NotReachable);
+        return true;
+      case Kind::AdsFill:
+        if (auto* house = dynamic_cast<engine::HouseAdService*>(engine::AdService::Current()))
+          house->SetFillOverride(a.text == "on");
         return true;
       case Kind::Screenshot:
         // Taken at the end of the next frame the script runs, so asking for a picture does not
@@ -192,6 +200,11 @@ class HeadlessRun {
       buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                            {"clickable", b->IsInteractable()}};
     state["buttons"] = buttonMap;
+    if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
+      const engine::Ad* showing = house->ShowingAd();
+      state["ads"] = {{"banner", house->BannerShown()},
+                      {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    }
     trace_.Write("state", state);
   }
 
@@ -201,6 +214,7 @@ class HeadlessRun {
   engine::FrameRenderer& renderer_;
   std::string error_;
   bool screenshotPending_ = false;
+  double frameClock_ = 0.0;  // the frame time of every frame so far
 };
 
 }  // namespace
@@ -260,6 +274,12 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  game->ads->SetListener(
+      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   if (traceOut) engine::SetStderrLogging(false);
 
   game->Start(engine);
@@ -271,6 +291,7 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
   } else {
     status = run.Run(script, options.script);
   }
+  game->ads->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);
   engine::SetStderrLogging(true);

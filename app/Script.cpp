@@ -80,6 +80,11 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
       if (args[0] != "on" && args[0] != "off") Fail(fileName, lineNumber, "expected 'network on' or 'network off'");
       a.kind = ScriptAction::Kind::Network;
       a.text = args[0];
+    } else if (verb == "ads") {
+      if (args.size() != 2 || args[0] != "fill" || (args[1] != "on" && args[1] != "off"))
+        Fail(fileName, lineNumber, "expected 'ads fill on' or 'ads fill off'");
+      a.kind = ScriptAction::Kind::AdsFill;
+      a.text = args[1];
     } else if (verb == "screenshot") {
       want(1, "screenshot FILE");
       a.kind = ScriptAction::Kind::Screenshot;

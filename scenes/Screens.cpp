@@ -334,7 +334,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
 // comes after the countdown ran out.
 void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   GameObject* revive = layout.Fill("reviveUI", play);
-  revive->AddComponent<engine::Image>()->color = kShade;
+  revive->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
   layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kTop, {0.0f, -400.0f}, {900.0f, 150.0f}, kGold);
@@ -356,8 +356,9 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
 
-  // The tick of the countdown: a one-second clip that loops until the offer ends.
-  auto* tick = revive->AddComponent<engine::AudioSource>();
+  // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
+  // beside the screens, so hiding the revive screen leaves it alone.
+  auto* tick = GameObject::Create("countDownAudio", play->parent())->AddComponent<engine::AudioSource>();
   const GameSettings& s = *layout.content().settings;
   for (const auto& [name, recipe] : s.sounds)
     if (name == "tick") tick->SetClip(layout.content().sounds->Find(recipe));

@@ -62,12 +62,12 @@ void HouseAdService::BuildCanvas() {
   auto* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = kAdCanvasOrder;
 
-  // Everything the service draws sits inside the safe area, over a card that fills the screen.
+  // Everything the service draws sits inside the safe area; a full-screen card covers the banner.
+  GameObject* safe = Stretched("adSafeArea", root);
+  safe_ = safe->GetComponent<RectTransform>();
   GameObject* card = Stretched("adCard", root);
   auto* background = card->AddComponent<Image>();
   background->color = kCardColour;  // a raycast target over the whole screen: the card takes every press
-  GameObject* safe = Stretched("adSafeArea", root);
-  safe_ = safe->GetComponent<RectTransform>();
   GameObject* content = Stretched("adContent", card);
 
   Label("adLabel", content, "HOUSE AD", 40.0f, kTopLeft, {170.0f, -90.0f}, {260.0f, 70.0f}, kSoft);

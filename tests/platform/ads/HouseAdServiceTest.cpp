@@ -30,7 +30,15 @@ class HouseAdServiceTest : public testing_support::EngineFixture {
   void Make(HouseAdSettings settings = {}) {
     ads = std::make_unique<HouseAdService>(std::move(settings));
     ads->SetListener([this](std::string_view event, AdFormat format, std::string_view, std::string_view detail) {
-      heard.push_back(std::string(event) + " " + engine::AdFormatName(format) + (detail.empty() ? "" : " " + std::string(detail)));
+      // Built in steps: GCC 12 misreports an overlap in the one-line join.
+      std::string line(event);
+      line += ' ';
+      line += engine::AdFormatName(format);
+      if (!detail.empty()) {
+        line += ' ';
+        line += detail;
+      }
+      heard.push_back(std::move(line));
     });
   }
   void Offline() {
