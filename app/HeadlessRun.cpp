@@ -219,7 +219,7 @@ class HeadlessRun {
 
 }  // namespace
 
-int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script) {
+int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
   services.prefs = MakePreferences(options);
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
@@ -242,7 +242,7 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
   std::unique_ptr<GameRuntime> game;
   try {
     game = std::make_unique<GameRuntime>(engine, *device, engine::AudioOutput::Recording,
-                                         FindAssetsDirectory(programPath), options);
+                                         assets, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;

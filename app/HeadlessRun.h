@@ -3,10 +3,12 @@
 // driven by a script of actions (app/Script.h), writing a trace of what happened as JSON lines
 // (app/Trace.h). The same script, seed and frame time give the same trace, byte for byte.
 
+#include <filesystem>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Script.h"
 
-// Runs `script` (60 frames when it is empty); returns the exit status.
-int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script);
+// Runs `script` (60 frames when it is empty) with the game's assets from `assets`; returns the
+// exit status.
+int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script);

@@ -26,8 +26,9 @@ const char* HelpText() {
   return "Usage: zuzod [OPTION]...\n"
          "Throw knives into a turning target; do not hit the knives already in it.\n"
          "\n"
-         "  --size=WxH          window size in points (default 540x960)\n"
+         "  --size=WxH          window size in points (default: as last left, else 540x960)\n"
          "  --fullscreen        start in desktop fullscreen (F11 toggles)\n"
+         "  --windowed          start in a window, even if the game was left fullscreen\n"
          "  --data-dir=DIR      keep the saved game in DIR\n"
          "  --settings=DIR      read knifegame.json from DIR instead of the shipped one\n"
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
@@ -39,7 +40,26 @@ const char* HelpText() {
          "  --seed=N            headless: start the simulated tick count at N\n"
          "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
          "  --help              display this help and exit\n"
-         "  --version           output version information and exit\n";
+         "  --version           output version information and exit\n"
+         "\n"
+         "Keys (a game controller works the same way):\n"
+         "  click, Space, Enter, A       throw a knife; press the button that has the focus\n"
+         "  arrows, Tab, Shift+Tab, pad  move the focus between buttons\n"
+         "  Escape, B                    close the pop-up or page on top; pause a round;\n"
+         "                               on the home screen, ask whether to leave\n"
+         "  Start, Back                  pause a round or go on with it\n"
+         "  F11                          fullscreen on and off\n"
+         "\n"
+         "Files:\n"
+         "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
+         "  ~/.local/state/zuzod/    the event log, analytics.jsonl ($XDG_STATE_HOME/zuzod)\n"
+         "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
+         "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
+         "                           ($XDG_CONFIG_HOME/zuzod)\n"
+         "\n"
+         "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
+         "could be opened or a script action failed, 2 for a bad option, settings file or\n"
+         "script, or assets that cannot be found.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -69,13 +89,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
     if (arg == "--version") return ParseResult::Version;
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
+    } else if (arg == "--fullscreen" || arg == "--windowed") {
+      options.fullscreen = arg == "--fullscreen";
+      options.fullscreenGiven = true;
     } else if (arg == "--offline") {
       options.offline = true;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");
+      options.sizeGiven = true;
     } else if (arg == "--data-dir") {
       if (!needValue(arg)) return ParseResult::Error;
       options.dataDir = value;

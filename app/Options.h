@@ -7,6 +7,8 @@
 struct Options {
   bool headless = false;
   bool fullscreen = false;
+  bool fullscreenGiven = false;  // --fullscreen or --windowed said; else the remembered choice
+  bool sizeGiven = false;        // --size said; else the remembered size
   bool offline = false;        // network reachability forced off
   int width = 540;             // window size in screen points
   int height = 960;

@@ -12,15 +12,25 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/WindowSettings.h"
 
 namespace {
 
 // The game in a window, with sound, the user's folders and the machine's devices.
-int RunWindowed(const Options& options, const char* programPath) {
+int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
+  // The window opens as the player last left it, unless the command line says otherwise.
+  std::filesystem::path windowFile;
+  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config)
+    windowFile = config.path / "window.json";
+  if (!windowFile.empty())
+    engine::ApplyRemembered(engine::LoadWindowSettings(windowFile), options.sizeGiven, options.fullscreenGiven,
+                            windowOptions);
+  windowOptions.appId = "org.zuzod.Zuzod";  // the desktop entry's id
+  windowOptions.iconFile = (assets / "art" / "icon.svg").string();
   if (!options.safeArea.empty()) {
     try {
       windowOptions.safeArea = engine::ParseSafeArea(options.safeArea);
@@ -46,7 +56,6 @@ int RunWindowed(const Options& options, const char* programPath) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
-  const std::filesystem::path assets = FindAssetsDirectory(programPath);
   std::unique_ptr<GameRuntime> game;
   try {
     game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
@@ -66,12 +75,25 @@ int RunWindowed(const Options& options, const char* programPath) {
     }
   };
   game->Start(engine);
-  return window.Run(engine);
+  const int status = window.Run(engine);
+  if (!windowFile.empty())
+    if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
+      engine::LogWarning("window settings: " + error);
+  return status;
 }
 
 }  // namespace
 
-int RunProgram(const Options& options, const char* programPath) {
+int RunProgram(const Options& options) {
+  std::string looked;
+  const std::filesystem::path assets = FindAssetsDirectory(&looked);
+  if (assets.empty()) {
+    std::fprintf(stderr,
+                 "zuzod: cannot find the game's assets (looked in %s); set ZUZOD_ASSETS to the folder that holds "
+                 "art/, settings/ and sounds/\n",
+                 looked.c_str());
+    return 2;
+  }
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {
@@ -81,6 +103,6 @@ int RunProgram(const Options& options, const char* programPath) {
       return 2;
     }
   }
-  if (!options.headless) return RunWindowed(options, programPath);
-  return RunHeadless(options, programPath, script);
+  if (!options.headless) return RunWindowed(options, assets);
+  return RunHeadless(options, assets, script);
 }

@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -39,7 +40,7 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
       want(1, "frames N");
       a.kind = ScriptAction::Kind::Frames;
       a.number = Number(args[0], fileName, lineNumber, "frames needs a whole number");
-      if (a.number < 0 || a.number != static_cast<double>(static_cast<long>(a.number)))
+      if (a.number < 0 || a.number != std::floor(a.number))
         Fail(fileName, lineNumber, "frames needs a whole number of 0 or more");
     } else if (verb == "seconds") {
       want(1, "seconds S");

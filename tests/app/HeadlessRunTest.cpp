@@ -36,7 +36,7 @@ class HeadlessRun : public ::testing::Test {
     options.script = scriptFile.string();
     options.trace = (dir / (name + ".jsonl")).string();
     options.seed = 7;
-    return RunProgram(options, "zuzod");
+    return RunProgram(options);
   }
   std::string Trace(const std::string& name) { return Read(TempDir() / (name + ".jsonl")); }
 };
@@ -83,7 +83,7 @@ TEST_F(HeadlessRun, ABadScriptOrSettingsFileStopsWithStatusTwo) {
   options.script = scriptFile.string();
   options.settingsDir = dir.string();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunProgram(options, "zuzod"), 2);
+  EXPECT_EQ(RunProgram(options), 2);
   const std::string error = testing::internal::GetCapturedStderr();
   EXPECT_NE(error.find("knifegame.json: knifeUpSpeed: must be positive"), std::string::npos) << error;
 }

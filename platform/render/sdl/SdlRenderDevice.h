@@ -24,6 +24,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextKey.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/render/sdl/SvgRasterizer.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ class SdlRenderDevice final : public RenderDevice {
   float PixelScale() const override;
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  std::uint32_t textGeneration() const override { return textGeneration_; }
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                    BlendMode blend = BlendMode::Alpha) override;
@@ -78,16 +80,29 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Texture* Resident(SdlTexture& texture);
   void Drop(SdlTexture& texture);
   void EvictIdleText();
+  // Makes textures of the pictures the worker has finished.
+  void AdoptDrawnSvgs();
   static SDL_BlendMode ToSdl(BlendMode blend);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_ = nullptr;  // owned, software device only
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
+  // A software device scales the layout to its pixels itself, so every picture is drawn (and
+  // turned) once at its final size; SDL's own logical scaling would turn it at the layout size
+  // and then scale the result down. Output pixel p lands at offset_ + p * scale_.
+  bool ownScaling_ = false;
+  float scale_ = 1.0f;
+  Vec2 offset_{};
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
+  std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;
+  // Pictures are drawn on a worker thread as they are loaded and made into textures at the
+  // start of the first frame that finds them drawn (or when first drawn, whichever is first).
+  SvgRasterizer rasterizer_;
+  std::vector<SdlTexture*> pendingSvgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
   std::vector<SDL_Vertex> vertexScratch_;
 };
