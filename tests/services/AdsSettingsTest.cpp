@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/ShippedAssets.h"
+
 namespace {
 
 const char* const kGood = R"({
@@ -22,7 +24,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 TEST(AdsSettings, TheShippedFileReadsWithItsDefaults) {
-  const AdsSettings s = LoadAdsSettings(std::string(ZUZOD_ASSETS_DIR) + "/settings/ads.json", nullptr);
+  const AdsSettings s = LoadAdsSettings(testing_support::ShippedAssets() / "settings" / "ads.json", nullptr);
   EXPECT_FALSE(s.testing);
   EXPECT_FLOAT_EQ(s.fill, 1.0f);
   EXPECT_FLOAT_EQ(s.initializeDelay, 0.3f);
