@@ -32,8 +32,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The reference screen of headless runs: a 1080 x 1920 phone; screenshots are saved at half size.
-constexpr engine::Vec2 kHeadlessScreen{1080.0f, 1920.0f};
+// The reference screen of headless runs, the one scripts tap on; screenshots are saved at half size.
+constexpr engine::Vec2 kHeadlessScreen{kScriptScreenWidth, kScriptScreenHeight};
 
 ordered_json ToJson(const engine::PrefValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
@@ -57,6 +57,8 @@ class HeadlessRun {
   HeadlessRun(engine::Engine& engine, const Options& options, Trace& trace, engine::FrameRenderer& renderer)
       : engine_(engine), options_(options), trace_(trace), renderer_(renderer) {}
 
+  // A line that cannot be carried out stops the run with status 2, as a line that cannot be
+  // read does.
   int Run(const std::vector<ScriptAction>& script, const std::string& scriptName) {
     for (const ScriptAction& action : script) {
       if (engine_.QuitRequested()) break;
@@ -64,7 +66,8 @@ class HeadlessRun {
         const std::string message = scriptName + ":" + std::to_string(action.line) + ": " + error_;
         trace_.Write("error", {{"text", message}});
         std::fprintf(stderr, "zuzod: %s\n", message.c_str());
-        return 1;
+        engine_.Quit();
+        return 2;
       }
     }
     if (screenshotPending_ && !engine_.QuitRequested()) Step();  // the last picture asked for
@@ -75,7 +78,6 @@ class HeadlessRun {
   void Step() {
     trace_.SetFrame(engine_.frameCount() + 1);
     engine_.Step(options_.frameTime);
-    frameClock_ += engine_.unscaledDeltaTime();
     screenshotPending_ = false;
   }
 
@@ -86,15 +88,11 @@ class HeadlessRun {
     using Kind = ScriptAction::Kind;
     switch (a.kind) {
       case Kind::Frames:
-        for (long i = 0; i < static_cast<long>(a.number) && !engine_.QuitRequested(); ++i) Step();
+      case Kind::Seconds:
+        // Counted in frames, not read off the game's time, so a paused or slowed game still
+        // comes to the end of the line.
+        for (std::int64_t i = 0; i < a.frames && !engine_.QuitRequested(); ++i) Step();
         return true;
-      case Kind::Seconds: {
-        // Frame time, not game time: a full-screen advertisement holds game time while the
-        // frames go on.
-        const double end = frameClock_ + a.number - 1e-9;
-        while (frameClock_ < end && !engine_.QuitRequested()) Step();
-        return true;
-      }
       case Kind::Tap:
         engine_.input().Queue({engine::InputEvent::Kind::PointerDown, {a.x, a.y}});
         engine_.input().Queue({engine::InputEvent::Kind::PointerUp, {a.x, a.y}});
@@ -107,7 +105,7 @@ class HeadlessRun {
         auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!button || !button->IsInteractable() || !rect) {
           trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
-                                              a.text + "'"}});
+                                              engine::EscapeForLog(a.text) + "'"}});
           return true;
         }
         const engine::RectF bounds = rect->ScreenBounds();
@@ -122,20 +120,14 @@ class HeadlessRun {
         engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
         Step();
         return true;
+      // The reader has checked the numbers, the date-time and the zone; what is left is a move
+      // out of the years 1 to 9999 from where the clock stands.
       case Kind::ClockAdvance:
-        Sim().clock->AdvanceSeconds(a.number);
-        return true;
+        return OnClock("clock +S", [&] { Sim().clock->AdvanceSeconds(a.number); });
       case Kind::ClockSet:
-        try {
-          Sim().clock->JumpToLocal(a.text);
-        } catch (const std::exception& e) {
-          error_ = e.what();
-          return false;
-        }
-        return true;
+        return OnClock("clock set", [&] { Sim().clock->JumpToLocal(a.text); });
       case Kind::TimeZone:
-        Sim().clock->SetTimeZone(a.text);
-        return true;
+        return OnClock("tz", [&] { Sim().clock->SetTimeZone(a.text); });
       case Kind::Network:
         Sim().network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                       : engine::NetworkReachability::NotReachable);
@@ -156,6 +148,17 @@ class HeadlessRun {
       case Kind::Quit:
         engine_.Quit();
         return true;
+    }
+    return true;
+  }
+
+  template <class Change>
+  bool OnClock(const char* what, Change change) {
+    try {
+      change();
+    } catch (const std::exception& e) {  // std::out_of_range or std::invalid_argument, one line
+      error_ = std::string(what) + ": " + e.what();
+      return false;
     }
     return true;
   }
@@ -214,7 +217,6 @@ class HeadlessRun {
   engine::FrameRenderer& renderer_;
   std::string error_;
   bool screenshotPending_ = false;
-  double frameClock_ = 0.0;  // the frame time of every frame so far
 };
 
 }  // namespace
@@ -289,7 +291,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     for (int i = 0; i < 60; ++i) run.Step();
     engine.Quit();
   } else {
-    status = run.Run(script, options.script);
+    status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
   game->ads->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);

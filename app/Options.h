@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <string>
 
+// Seconds a headless frame lasts: 60 frames a second unless --frame-time says otherwise, from
+// 1000 frames a second to 4.
+inline constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 0.25f;
+
+// The window sizes --size accepts, in points.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
 struct Options {
   bool headless = false;
   bool fullscreen = false;
@@ -19,7 +29,7 @@ struct Options {
   std::string script;          // actions to run; without one a headless run plays 60 frames
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = kDefaultFrameTime;
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
@@ -82,9 +84,35 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   return status;
 }
 
+// Why the folder given for the saved game cannot hold it, or empty. A path that is (or lies
+// under) a file would leave the game playing on in memory and losing the progress at exit.
+std::string CheckDataDirectory(const std::string& dataDir) {
+  if (dataDir.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(dataDir, error);
+  if (error) return {};
+  // The nearest part of the path that exists must be a folder; the rest is made when the store
+  // opens.
+  for (std::filesystem::path p = folder;; p = p.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(p, error);
+    if (std::filesystem::is_directory(status)) return {};
+    if (std::filesystem::exists(status)) {
+      const std::string where =
+          p == folder ? "is not a folder" : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
+      return "--data-dir: '" + engine::EscapeForLog(dataDir, kShownPathChars) + "' " + where;
+    }
+    // Anything else (no permission to look) is the store's to report when it opens.
+    if (status.type() != std::filesystem::file_type::not_found || p == p.parent_path()) return {};
+  }
+}
+
 }  // namespace
 
 int RunProgram(const Options& options) {
+  if (const std::string error = CheckDataDirectory(options.dataDir); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return 2;
+  }
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {
@@ -97,7 +125,7 @@ int RunProgram(const Options& options) {
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {
-      script = LoadScript(options.script);
+      script = LoadScript(options.script, options.frameTime);
     } catch (const ScriptError& e) {
       std::fprintf(stderr, "zuzod: %s\n", e.what());
       return 2;
