@@ -223,7 +223,13 @@ class HeadlessRun {
 
 int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
-  services.prefs = MakePreferences(options);
+  try {
+    services.prefs = MakePreferences(options);
+  } catch (const GameAlreadyRunning& e) {
+    // A scripted run on a folder in use would play on a store it cannot save: a usage error.
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {
@@ -271,8 +277,12 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
   const int sink = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
-  engine.prefs().SetWriteListener(
-      [&](const std::string& key, const engine::PrefValue& value) { trace.Write("pref", {{"key", key}, {"value", ToJson(value)}}); });
+  // A write is in the trace before it can reach the disk (at the end of the frame), so after a
+  // crash the trace shows every value the store may hold.
+  engine.prefs().SetWriteListener([&](const std::string& key, const engine::PrefValue& value) {
+    trace.Write("pref", {{"key", key}, {"value", ToJson(value)}});
+    trace.Flush();
+  });
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
