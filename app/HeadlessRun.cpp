@@ -294,7 +294,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
       });
   if (traceOut) engine::SetStderrLogging(false);
 
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
   HeadlessRun run(engine, options, trace, game->renderer);
   int status = 0;
   if (script.empty()) {

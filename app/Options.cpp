@@ -63,6 +63,7 @@ const char* HelpText() {
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
          "  --frame-time=S      headless: seconds per frame, 0.001 to 0.25 (default 0.016667)\n"
+         "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --help              display this help and exit\n"
          "  --version           output version information and exit\n"
          "\n"
@@ -82,8 +83,9 @@ const char* HelpText() {
          "                           ($XDG_CONFIG_HOME/zuzod)\n"
          "\n"
          "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
-         "could be opened, 2 for a bad option or settings file, a script line that cannot\n"
-         "be read or carried out, or assets that cannot be found.\n";
+         "could be opened or the game already runs with the same data folder, 2 for a bad\n"
+         "option or settings file, a script line that cannot be read or carried out,\n"
+         "assets that cannot be found, or (headless) a data folder another game uses.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -152,6 +154,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
           !(seconds >= kMinFrameTime && seconds <= kMaxFrameTime))
         return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
       options.frameTime = seconds;
+    } else if (arg == "--quit-after") {
+      if (!needValue(arg)) return ParseResult::Error;
+      long frames = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+      if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000000)
+        return bad("expected a number of frames from 1 to 1000000000");
+      options.quitAfterFrames = frames;
     } else {
       error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;

@@ -30,6 +30,7 @@ struct Options {
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
   float frameTime = kDefaultFrameTime;
+  long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -81,7 +81,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
   const int status = window.Run(engine);
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -277,6 +282,67 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   EXPECT_GT(runsKilled, runs / 2) << "most runs should be killed in the middle of play";
   for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE"})
     EXPECT_TRUE(keysSeen.contains(key)) << "the runs never got as far as storing " << key;
+}
+
+// The progress a player made before the disk went read-only or full shows when the game starts,
+// and play goes on.
+TEST(Program, ASavedGameOnAReadOnlyOrFullDiskShowsInTheGame) {
+  struct Case {
+    const char* name;
+    const char* reason;
+    // Makes the folder unwritable, in the test's own mount namespace.
+    void (*block)(const std::filesystem::path& data);
+  };
+  const Case cases[] = {
+      {"a read-only mount", "Read-only file system",
+       [](const std::filesystem::path& data) {
+         ASSERT_EQ(mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+         ASSERT_EQ(mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+             << std::strerror(errno);
+       }},
+      {"a full disk", "No space left on device",
+       [](const std::filesystem::path& data) {
+         std::ofstream out(data / "filler", std::ios::binary);
+         const std::string block(4096, 'f');
+         while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) out.flush();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = FreshDir("unwritable");
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::filesystem::path script = dir / "play.txt";
+    std::ofstream(script) << "seconds 4.2\nframes 40\ndump\npress dailyRewardBtn\nseconds 2\ndump\n";
+    RUN_ISOLATED_OR_SKIP(testing_support::Isolation::PrivateMounts, [&] {
+      ASSERT_EQ(mount("tmpfs", data.c_str(), "tmpfs", 0, "size=512k,mode=0700"), 0) << std::strerror(errno);
+      {
+        engine::Preferences prefs(
+            std::make_unique<engine::SqlitePreferenceBackend>(data / engine::kPreferencesFileName));
+        prefs.SetInt("knife_COINS", 500);
+        prefs.SetInt("HIGHESTSTATE", 7);
+        prefs.SetInt("STATE_SAVED_POINT", 6);
+        prefs.SetInt("BOSS_SAVED_STATE", 10);
+      }
+      c.block(data);
+
+      ProgramProcess game({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-"},
+                          dir / "stderr.txt");
+      game.ReadToEnd();
+      const int status = game.Wait();
+      const std::string errors = ReadFile(dir / "stderr.txt");
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << errors;
+      EXPECT_NE(errors.find("cannot be written (" + std::string(c.reason) + "); its saved progress is read"),
+                std::string::npos)
+          << errors;
+      const std::string& trace = game.Output();
+      EXPECT_NE(trace.find(R"("currentState":6,"highestState":7,"coins":500,)"), std::string::npos)
+          << "the saved progress shows on the home screen";
+      EXPECT_NE(trace.find(R"("kind":"pref","key":"knifeGAMES_DAILY_REWARD_TIME")"), std::string::npos)
+          << "play goes on: the gift is collected";
+      EXPECT_EQ(trace.find("Preferences:"), std::string::npos) << "one line at the start is all";
+    });
+  }
 }
 
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {

@@ -85,9 +85,9 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path file, Sql
 
   struct stat info {};
   const bool existed = lstat(file_.c_str(), &info) == 0;
-  if (!existed && errno != ENOENT) {
+  if (const int error = errno; !existed && error != ENOENT) {
     // A folder we may not look into may well hold a store: it must not be written over.
-    LogWarning("Preferences: cannot look at " + file_.string() + " (" + std::strerror(errno) +
+    LogWarning("Preferences: cannot look at " + file_.string() + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return;
   }
@@ -173,7 +173,8 @@ bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason)
   if (const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
     close(fd);
   } else {
-    LogWarning("Preferences: cannot read " + file_.string() + " (" + std::strerror(errno) +
+    const int error = errno;
+    LogWarning("Preferences: cannot read " + file_.string() + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return true;
   }
