@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "app/Trace.h"
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
+#include "economy/CharacterInfo.h"
+#include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
 #include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
@@ -101,7 +105,8 @@ class HeadlessRun {
         return true;
       case Kind::Press: {
         // A real press over the middle of the button: down in the next frame, up in the one after.
-        engine::Button* button = engine::Button::FindByName(a.text);
+        engine::Button* button = a.text.starts_with(kKnifePrefix) ? KnifeEntry(a.text.substr(kKnifePrefix.size()))
+                                                                  : engine::Button::FindByName(a.text);
         auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!button || !button->IsInteractable() || !rect) {
           trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
@@ -150,6 +155,34 @@ class HeadlessRun {
         return true;
     }
     return true;
+  }
+
+  static constexpr std::string_view kKnifePrefix = "knife:";
+
+  // The button of the collection grid's entry for the knife `name` (compared in upper case),
+  // scrolled into view; null when the scene shows no such entry.
+  engine::Button* KnifeEntry(std::string_view name) {
+    const std::string wanted = UpperCase(name);
+    std::vector<CharacterInfo*> entries;
+    Collect(engine_.ActiveScene(), entries, false);
+    for (CharacterInfo* entry : entries) {
+      if (entry->UnlockKey() != wanted) continue;
+      const auto* rect = entry->gameObject().GetComponent<engine::RectTransform>();
+      for (engine::GameObject* o = entry->gameObject().parent(); o && rect; o = o->parent()) {
+        if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
+          scroll->ScrollIntoView(*rect);
+          break;
+        }
+      }
+      return entry->gameObject().GetComponent<engine::Button>();
+    }
+    return nullptr;
+  }
+
+  static std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
   }
 
   template <class Change>
@@ -207,6 +240,20 @@ class HeadlessRun {
       const engine::Ad* showing = house->ShowingAd();
       state["ads"] = {{"banner", house->BannerShown()},
                       {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    }
+    // The collection's grid: each knife in order, bought or not, and which one is selected.
+    std::vector<CharacterInfo*> entries;
+    Collect(scene, entries, false);
+    if (!entries.empty()) {
+      const CharacterManager* manager = CharacterManager::Instance();
+      const int selected = manager ? manager->SelectedIndex() : -1;
+      ordered_json knives = ordered_json::array();
+      for (const CharacterInfo* entry : entries)
+        knives.push_back({{"name", entry->characterName},
+                          {"price", entry->characterPrice},
+                          {"unlocked", entry->IsUnlocked()},
+                          {"selected", entry->characterSequenceNumber == selected}});
+      state["knives"] = knives;
     }
     trace_.Write("state", state);
   }
