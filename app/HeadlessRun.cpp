@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
@@ -121,6 +122,11 @@ class HeadlessRun {
         Step();
         return true;
       }
+      case Kind::Key:
+      case Kind::ControllerButton:
+        engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+        Step();
+        return true;
       case Kind::Back:
         engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
         Step();
@@ -224,6 +230,10 @@ class HeadlessRun {
       }
     }
     state["active"] = active;
+    // Where the keyboard focus is (null when no screen takes keys), and whether a round is paused.
+    const engine::Button* focused = engine::FocusScope::Focused();
+    state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
+    state["paused"] = engine_.GameTimeHeld();
     std::vector<engine::Text*> texts;
     Collect(scene, texts, false);
     ordered_json textMap = ordered_json::object();
