@@ -14,6 +14,7 @@
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -142,6 +143,10 @@ class HeadlessRun {
         Sim().network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                       : engine::NetworkReachability::NotReachable);
         return true;
+      case Kind::AdsFill:
+        if (auto* house = dynamic_cast<engine::HouseAdService*>(engine::AdService::Current()))
+          house->SetFillOverride(a.text == "on");
+        return true;
       case Kind::Screenshot:
         // Taken at the end of the next frame the script runs, so asking for a picture does not
         // change what happens.
@@ -241,6 +246,11 @@ class HeadlessRun {
       buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                            {"clickable", b->IsInteractable()}};
     state["buttons"] = buttonMap;
+    if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
+      const engine::Ad* showing = house->ShowingAd();
+      state["ads"] = {{"banner", house->BannerShown()},
+                      {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    }
     // The collection's grid: each knife in order, bought or not, and which one is selected.
     std::vector<CharacterInfo*> entries;
     Collect(scene, entries, false);
@@ -333,6 +343,12 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  game->ads->SetListener(
+      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   if (traceOut) engine::SetStderrLogging(false);
 
   game->Start(engine, options.quitAfterFrames);
@@ -344,6 +360,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   } else {
     status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
+  game->ads->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);
   engine::SetStderrLogging(true);
