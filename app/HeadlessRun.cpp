@@ -14,6 +14,7 @@
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
@@ -120,6 +122,11 @@ class HeadlessRun {
         Step();
         return true;
       }
+      case Kind::Key:
+      case Kind::ControllerButton:
+        engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+        Step();
+        return true;
       case Kind::Back:
         engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
         Step();
@@ -135,6 +142,10 @@ class HeadlessRun {
       case Kind::Network:
         Sim().network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                       : engine::NetworkReachability::NotReachable);
+        return true;
+      case Kind::AdsFill:
+        if (auto* house = dynamic_cast<engine::HouseAdService*>(engine::AdService::Current()))
+          house->SetFillOverride(a.text == "on");
         return true;
       case Kind::Screenshot:
         // Taken at the end of the next frame the script runs, so asking for a picture does not
@@ -219,6 +230,10 @@ class HeadlessRun {
       }
     }
     state["active"] = active;
+    // Where the keyboard focus is (null when no screen takes keys), and whether a round is paused.
+    const engine::Button* focused = engine::FocusScope::Focused();
+    state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
+    state["paused"] = engine_.GameTimeHeld();
     std::vector<engine::Text*> texts;
     Collect(scene, texts, false);
     ordered_json textMap = ordered_json::object();
@@ -231,6 +246,11 @@ class HeadlessRun {
       buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                            {"clickable", b->IsInteractable()}};
     state["buttons"] = buttonMap;
+    if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
+      const engine::Ad* showing = house->ShowingAd();
+      state["ads"] = {{"banner", house->BannerShown()},
+                      {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    }
     // The collection's grid: each knife in order, bought or not, and which one is selected.
     std::vector<CharacterInfo*> entries;
     Collect(scene, entries, false);
@@ -323,6 +343,12 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  game->ads->SetListener(
+      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   if (traceOut) engine::SetStderrLogging(false);
 
   game->Start(engine, options.quitAfterFrames);
@@ -334,6 +360,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   } else {
     status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
+  game->ads->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);
   engine::SetStderrLogging(true);

@@ -10,9 +10,13 @@
 //   press knife:NAME    the same on the collection's grid entry of the knife of that name (any
 //                       letter case, spaces allowed), scrolled into view first
 //   back                the back key
+//   key NAME            a key press in the next frame: space, enter, escape, up, down, left,
+//                       right, tab
+//   button A|B|START    a game controller's button pressed in the next frame
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
+//   ads fill on|off     the next advertisement loads fill or fail
 //   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/engine/Input.h"
 
 // The screen a headless run plays on: a 1080 x 1920 phone (taps are in its pixels, y down).
 inline constexpr float kScriptScreenWidth = 1080.0f;
@@ -47,13 +52,19 @@ inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
 inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
-  enum class Kind { Frames, Seconds, Tap, Press, Back, ClockAdvance, ClockSet, TimeZone, Network, Screenshot, Dump, Quit };
+  enum class Kind {
+    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill, Screenshot,
+    Dump, Quit
+  };
   Kind kind;
   int line = 0;
   std::int64_t frames = 0;  // the frames the action runs
   double number = 0.0;      // frames N, seconds S, clock +S
   float x = kScriptScreenWidth / 2, y = kScriptScreenHeight / 2;
   std::string text;
+  // key and button: what the press means to the game and where it came from.
+  engine::InputAction input = engine::InputAction::Submit;
+  engine::InputDevice device = engine::InputDevice::Keyboard;
 };
 
 class ScriptError : public std::runtime_error {
