@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,10 @@
 #include "app/Trace.h"
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
+#include "economy/CharacterInfo.h"
+#include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -20,7 +24,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
@@ -31,8 +37,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The reference screen of headless runs: a 1080 x 1920 phone; screenshots are saved at half size.
-constexpr engine::Vec2 kHeadlessScreen{1080.0f, 1920.0f};
+// The reference screen of headless runs, the one scripts tap on; screenshots are saved at half size.
+constexpr engine::Vec2 kHeadlessScreen{kScriptScreenWidth, kScriptScreenHeight};
 
 ordered_json ToJson(const engine::PrefValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
@@ -56,6 +62,8 @@ class HeadlessRun {
   HeadlessRun(engine::Engine& engine, const Options& options, Trace& trace, engine::FrameRenderer& renderer)
       : engine_(engine), options_(options), trace_(trace), renderer_(renderer) {}
 
+  // A line that cannot be carried out stops the run with status 2, as a line that cannot be
+  // read does.
   int Run(const std::vector<ScriptAction>& script, const std::string& scriptName) {
     for (const ScriptAction& action : script) {
       if (engine_.QuitRequested()) break;
@@ -63,7 +71,8 @@ class HeadlessRun {
         const std::string message = scriptName + ":" + std::to_string(action.line) + ": " + error_;
         trace_.Write("error", {{"text", message}});
         std::fprintf(stderr, "zuzod: %s\n", message.c_str());
-        return 1;
+        engine_.Quit();
+        return 2;
       }
     }
     if (screenshotPending_ && !engine_.QuitRequested()) Step();  // the last picture asked for
@@ -84,13 +93,11 @@ class HeadlessRun {
     using Kind = ScriptAction::Kind;
     switch (a.kind) {
       case Kind::Frames:
-        for (long i = 0; i < static_cast<long>(a.number) && !engine_.QuitRequested(); ++i) Step();
+      case Kind::Seconds:
+        // Counted in frames, not read off the game's time, so a paused or slowed game still
+        // comes to the end of the line.
+        for (std::int64_t i = 0; i < a.frames && !engine_.QuitRequested(); ++i) Step();
         return true;
-      case Kind::Seconds: {
-        const double end = engine_.time() + a.number - 1e-9;
-        while (engine_.time() < end && !engine_.QuitRequested()) Step();
-        return true;
-      }
       case Kind::Tap:
         engine_.input().Queue({engine::InputEvent::Kind::PointerDown, {a.x, a.y}});
         engine_.input().Queue({engine::InputEvent::Kind::PointerUp, {a.x, a.y}});
@@ -99,11 +106,12 @@ class HeadlessRun {
         return true;
       case Kind::Press: {
         // A real press over the middle of the button: down in the next frame, up in the one after.
-        engine::Button* button = engine::Button::FindByName(a.text);
+        engine::Button* button = a.text.starts_with(kKnifePrefix) ? KnifeEntry(a.text.substr(kKnifePrefix.size()))
+                                                                  : engine::Button::FindByName(a.text);
         auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
         if (!button || !button->IsInteractable() || !rect) {
           trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
-                                              a.text + "'"}});
+                                              engine::EscapeForLog(a.text) + "'"}});
           return true;
         }
         const engine::RectF bounds = rect->ScreenBounds();
@@ -114,27 +122,30 @@ class HeadlessRun {
         Step();
         return true;
       }
+      case Kind::Key:
+      case Kind::ControllerButton:
+        engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+        Step();
+        return true;
       case Kind::Back:
         engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
         Step();
         return true;
+      // The reader has checked the numbers, the date-time and the zone; what is left is a move
+      // out of the years 1 to 9999 from where the clock stands.
       case Kind::ClockAdvance:
-        Sim().clock->AdvanceSeconds(a.number);
-        return true;
+        return OnClock("clock +S", [&] { Sim().clock->AdvanceSeconds(a.number); });
       case Kind::ClockSet:
-        try {
-          Sim().clock->JumpToLocal(a.text);
-        } catch (const std::exception& e) {
-          error_ = e.what();
-          return false;
-        }
-        return true;
+        return OnClock("clock set", [&] { Sim().clock->JumpToLocal(a.text); });
       case Kind::TimeZone:
-        Sim().clock->SetTimeZone(a.text);
-        return true;
+        return OnClock("tz", [&] { Sim().clock->SetTimeZone(a.text); });
       case Kind::Network:
         Sim().network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                       : engine::NetworkReachability::NotReachable);
+        return true;
+      case Kind::AdsFill:
+        if (auto* house = dynamic_cast<engine::HouseAdService*>(engine::AdService::Current()))
+          house->SetFillOverride(a.text == "on");
         return true;
       case Kind::Screenshot:
         // Taken at the end of the next frame the script runs, so asking for a picture does not
@@ -148,6 +159,45 @@ class HeadlessRun {
       case Kind::Quit:
         engine_.Quit();
         return true;
+    }
+    return true;
+  }
+
+  static constexpr std::string_view kKnifePrefix = "knife:";
+
+  // The button of the collection grid's entry for the knife `name` (compared in upper case),
+  // scrolled into view; null when the scene shows no such entry.
+  engine::Button* KnifeEntry(std::string_view name) {
+    const std::string wanted = UpperCase(name);
+    std::vector<CharacterInfo*> entries;
+    Collect(engine_.ActiveScene(), entries, false);
+    for (CharacterInfo* entry : entries) {
+      if (entry->UnlockKey() != wanted) continue;
+      const auto* rect = entry->gameObject().GetComponent<engine::RectTransform>();
+      for (engine::GameObject* o = entry->gameObject().parent(); o && rect; o = o->parent()) {
+        if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
+          scroll->ScrollIntoView(*rect);
+          break;
+        }
+      }
+      return entry->gameObject().GetComponent<engine::Button>();
+    }
+    return nullptr;
+  }
+
+  static std::string UpperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+  }
+
+  template <class Change>
+  bool OnClock(const char* what, Change change) {
+    try {
+      change();
+    } catch (const std::exception& e) {  // std::out_of_range or std::invalid_argument, one line
+      error_ = std::string(what) + ": " + e.what();
+      return false;
     }
     return true;
   }
@@ -180,6 +230,10 @@ class HeadlessRun {
       }
     }
     state["active"] = active;
+    // Where the keyboard focus is (null when no screen takes keys), and whether a round is paused.
+    const engine::Button* focused = engine::FocusScope::Focused();
+    state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
+    state["paused"] = engine_.GameTimeHeld();
     std::vector<engine::Text*> texts;
     Collect(scene, texts, false);
     ordered_json textMap = ordered_json::object();
@@ -192,6 +246,25 @@ class HeadlessRun {
       buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                            {"clickable", b->IsInteractable()}};
     state["buttons"] = buttonMap;
+    if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
+      const engine::Ad* showing = house->ShowingAd();
+      state["ads"] = {{"banner", house->BannerShown()},
+                      {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    }
+    // The collection's grid: each knife in order, bought or not, and which one is selected.
+    std::vector<CharacterInfo*> entries;
+    Collect(scene, entries, false);
+    if (!entries.empty()) {
+      const CharacterManager* manager = CharacterManager::Instance();
+      const int selected = manager ? manager->SelectedIndex() : -1;
+      ordered_json knives = ordered_json::array();
+      for (const CharacterInfo* entry : entries)
+        knives.push_back({{"name", entry->characterName},
+                          {"price", entry->characterPrice},
+                          {"unlocked", entry->IsUnlocked()},
+                          {"selected", entry->characterSequenceNumber == selected}});
+      state["knives"] = knives;
+    }
     trace_.Write("state", state);
   }
 
@@ -207,7 +280,13 @@ class HeadlessRun {
 
 int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
-  services.prefs = MakePreferences(options);
+  try {
+    services.prefs = MakePreferences(options);
+  } catch (const GameAlreadyRunning& e) {
+    // A scripted run on a folder in use would play on a store it cannot save: a usage error.
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {
@@ -255,22 +334,33 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
   const int sink = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
-  engine.prefs().SetWriteListener(
-      [&](const std::string& key, const engine::PrefValue& value) { trace.Write("pref", {{"key", key}, {"value", ToJson(value)}}); });
+  // A write is in the trace before it can reach the disk (at the end of the frame), so after a
+  // crash the trace shows every value the store may hold.
+  engine.prefs().SetWriteListener([&](const std::string& key, const engine::PrefValue& value) {
+    trace.Write("pref", {{"key", key}, {"value", ToJson(value)}});
+    trace.Flush();
+  });
   recorded->SetListener([&](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  game->ads->SetListener(
+      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   if (traceOut) engine::SetStderrLogging(false);
 
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
   HeadlessRun run(engine, options, trace, game->renderer);
   int status = 0;
   if (script.empty()) {
     for (int i = 0; i < 60; ++i) run.Step();
     engine.Quit();
   } else {
-    status = run.Run(script, options.script);
+    status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
+  game->ads->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);
   engine::SetStderrLogging(true);

@@ -1,8 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -14,10 +18,29 @@ bool ParseInt(std::string_view text, int& out, int min, int max) {
   return true;
 }
 
-bool ParseSize(std::string_view text, int& width, int& height) {
+// Empty when text is a window size within the limits (then stored), else what is wrong.
+std::string ParseSize(std::string_view text, int& width, int& height) {
+  const std::string range = std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide) + " to " +
+                            std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
   const auto x = text.find('x');
-  return x != std::string_view::npos && ParseInt(text.substr(0, x), width, 64, 16384) &&
-         ParseInt(text.substr(x + 1), height, 64, 16384);
+  int w = 0;
+  int h = 0;
+  if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w, INT_MIN, INT_MAX) ||
+      !ParseInt(text.substr(x + 1), h, INT_MIN, INT_MAX))
+    return "expected WIDTHxHEIGHT from " + range + ", e.g. 540x960";
+  if (w < kMinWindowSide || h < kMinWindowSide)
+    return "the smallest window is " + std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide);
+  if (w > kMaxWindowSide || h > kMaxWindowSide)
+    return "the largest window is " + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
+  width = w;
+  height = h;
+  return {};
+}
+
+std::string Shown(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
 }
 
 }  // namespace
@@ -26,7 +49,8 @@ const char* HelpText() {
   return "Usage: zuzod [OPTION]...\n"
          "Throw knives into a turning target; do not hit the knives already in it.\n"
          "\n"
-         "  --size=WxH          window size in points (default: as last left, else 540x960)\n"
+         "  --size=WxH          window size in points, 64x64 to 16384x16384 (default: as\n"
+         "                      last left, else 540x960)\n"
          "  --fullscreen        start in desktop fullscreen (F11 toggles)\n"
          "  --windowed          start in a window, even if the game was left fullscreen\n"
          "  --data-dir=DIR      keep the saved game in DIR\n"
@@ -34,11 +58,14 @@ const char* HelpText() {
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
          "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
          "  --offline           behave as if there were no network\n"
+         "  --verbose           print the game's log lines on the console too (they\n"
+         "                      always go to zuzod.log, or to the trace)\n"
          "  --headless          run without a window or sound device\n"
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
-         "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
+         "  --frame-time=S      headless: seconds per frame, 0.001 to 0.25 (default 0.016667)\n"
+         "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --help              display this help and exit\n"
          "  --version           output version information and exit\n"
          "\n"
@@ -52,14 +79,16 @@ const char* HelpText() {
          "\n"
          "Files:\n"
          "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
-         "  ~/.local/state/zuzod/    the event log, analytics.jsonl ($XDG_STATE_HOME/zuzod)\n"
+         "  ~/.local/state/zuzod/    the event log, analytics.jsonl, and the game's log,\n"
+         "                           zuzod.log ($XDG_STATE_HOME/zuzod)\n"
          "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
          "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
          "                           ($XDG_CONFIG_HOME/zuzod)\n"
          "\n"
          "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
-         "could be opened or a script action failed, 2 for a bad option, settings file or\n"
-         "script, or assets that cannot be found.\n";
+         "could be opened or the game already runs with the same data folder, 2 for a bad\n"
+         "option or settings file, a script line that cannot be read or carried out,\n"
+         "assets that cannot be found, or (headless) a data folder another game uses.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -82,7 +111,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       return false;
     };
     auto bad = [&](std::string_view rule) {
-      error = "zuzod: invalid argument '" + std::string(value) + "' for '" + std::string(arg) + "': " + std::string(rule);
+      error = "zuzod: invalid argument '" + engine::EscapeForLog(value) + "' for '" + std::string(arg) +
+              "': " + std::string(rule);
       return ParseResult::Error;
     };
     if (arg == "--help") return ParseResult::Help;
@@ -94,9 +124,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.fullscreenGiven = true;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");
+      if (const std::string why = ParseSize(value, options.width, options.height); !why.empty()) return bad(why);
       options.sizeGiven = true;
     } else if (arg == "--data-dir") {
       if (!needValue(arg)) return ParseResult::Error;
@@ -123,11 +155,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (!needValue(arg)) return ParseResult::Error;
       float seconds = 0.0f;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-      if (ec != std::errc() || end != value.data() + value.size() || !(seconds > 0.0f && seconds <= 0.25f))
-        return bad("expected seconds between 0 and 0.25");
+      if (ec != std::errc() || end != value.data() + value.size() ||
+          !(seconds >= kMinFrameTime && seconds <= kMaxFrameTime))
+        return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
       options.frameTime = seconds;
+    } else if (arg == "--quit-after") {
+      if (!needValue(arg)) return ParseResult::Error;
+      long frames = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+      if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000000)
+        return bad("expected a number of frames from 1 to 1000000000");
+      options.quitAfterFrames = frames;
     } else {
-      error = "zuzod: unrecognized option '" + std::string(argv[i]) + "'; try 'zuzod --help'";
+      error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;
     }
   }

@@ -4,12 +4,23 @@
 #include <cstdint>
 #include <string>
 
+// Seconds a headless frame lasts: 60 frames a second unless --frame-time says otherwise, from
+// 1000 frames a second to 4.
+inline constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 0.25f;
+
+// The window sizes --size accepts, in points.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
 struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool fullscreenGiven = false;  // --fullscreen or --windowed said; else the remembered choice
   bool sizeGiven = false;        // --size said; else the remembered size
   bool offline = false;        // network reachability forced off
+  bool verbose = false;        // the log's plain lines on the console too
   int width = 540;             // window size in screen points
   int height = 960;
   std::string dataDir;         // where the preferences live (default: the user's data folder)
@@ -19,7 +30,8 @@ struct Options {
   std::string script;          // actions to run; without one a headless run plays 60 frames
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = kDefaultFrameTime;
+  long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
@@ -12,12 +14,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
 
 namespace {
 
 // The game in a window, with sound, the user's folders and the machine's devices.
 int RunWindowed(const Options& options, const std::filesystem::path& assets) {
+  // Before anything starts SDL, so SIGTERM ends a start-up that is stuck and quits a game that
+  // plays as its close button does.
+  engine::QuitSignals signals;
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -40,14 +46,23 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
 
+  // Every log line of the run, whatever reaches the console.
+  std::unique_ptr<engine::LogFile> logFile;
   engine::EngineServices services = MakeStandInServices();
-  services.prefs = MakePreferences(options);
+  try {
+    services.prefs = MakePreferences(options);
+  } catch (const GameAlreadyRunning& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 1;
+  }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
       engine::LogWarning(error);
     services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+    logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
+    if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }
   engine::Engine engine(std::move(services));
 
@@ -74,7 +89,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
+  signals.StartFrames();
   const int status = window.Run(engine);
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
@@ -82,9 +98,38 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   return status;
 }
 
+// Why the folder given for the saved game cannot hold it, or empty. A path that is (or lies
+// under) a file would leave the game playing on in memory and losing the progress at exit.
+std::string CheckDataDirectory(const std::string& dataDir) {
+  if (dataDir.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(dataDir, error);
+  if (error) return {};
+  // The nearest part of the path that exists must be a folder; the rest is made when the store
+  // opens.
+  for (std::filesystem::path p = folder;; p = p.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(p, error);
+    if (std::filesystem::is_directory(status)) return {};
+    if (std::filesystem::exists(status)) {
+      const std::string where =
+          p == folder ? "is not a folder" : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
+      return "--data-dir: '" + engine::EscapeForLog(dataDir, kShownPathChars) + "' " + where;
+    }
+    // Anything else (no permission to look) is the store's to report when it opens.
+    if (status.type() != std::filesystem::file_type::not_found || p == p.parent_path()) return {};
+  }
+}
+
 }  // namespace
 
 int RunProgram(const Options& options) {
+  // The game's plain lines ("CurrentState3", the analytics notes) are for the log file and the
+  // trace; the console shows them only on request, warnings and errors always.
+  engine::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  if (const std::string error = CheckDataDirectory(options.dataDir); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return 2;
+  }
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {
@@ -97,7 +142,7 @@ int RunProgram(const Options& options) {
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {
-      script = LoadScript(options.script);
+      script = LoadScript(options.script, options.frameTime);
     } catch (const ScriptError& e) {
       std::fprintf(stderr, "zuzod: %s\n", e.what());
       return 2;

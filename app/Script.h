@@ -2,18 +2,32 @@
 // The script reader of the headless run (app/HeadlessRun.h): a script is a list of actions,
 // one per line; '#' starts a comment.
 //   frames N            run N frames
-//   seconds S           run frames until S seconds of frame time have passed
+//   seconds S           run the frames that S seconds of frame time take
 //   tap [X Y]           the pointer down at screen pixel X, Y (y down; default the centre) in
 //                       the next frame and up in the one after
 //   press NAME          the same press over the middle of the shown button of that name; a
 //                       missing, hidden or unclickable one is an error line, and the run goes on
+//   press knife:NAME    the same on the collection's grid entry of the knife of that name (any
+//                       letter case, spaces allowed), scrolled into view first
 //   back                the back key
+//   key NAME            a key press in the next frame: space, enter, escape, up, down, left,
+//                       right, tab
+//   button A|B|START    a game controller's button pressed in the next frame
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
+//   ads fill on|off     the next advertisement loads fill or fail
 //   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
+//
+// Everything a line can be checked for on its own is checked while reading, so a script that
+// reads runs to its end: numbers are finite and in range, zones exist, date-times are dates,
+// and the frames of the whole script stay within kMaxScriptFrames. Only what depends on the
+// run itself (a clock moved past the years 1 to 9999 in the zone of the moment) fails later.
+//
+// A new action is one row of the table in Script.cpp (its words, its usage, how it reads its
+// arguments), one Kind here, and one case in HeadlessRun.cpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,13 +36,35 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
+#include "platform/engine/Input.h"
+
+// The screen a headless run plays on: a 1080 x 1920 phone (taps are in its pixels, y down).
+inline constexpr float kScriptScreenWidth = 1080.0f;
+inline constexpr float kScriptScreenHeight = 1920.0f;
+
+// What one script may ask for: frames in all (about 193 days of play at 60 frames a second),
+// bytes in a line, and bytes in all.
+inline constexpr std::int64_t kMaxScriptFrames = 1'000'000'000;
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
+inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
+// File names in messages are escaped but cut only when they are longer than any real path.
+inline constexpr std::size_t kShownPathChars = 4096;
+
 struct ScriptAction {
-  enum class Kind { Frames, Seconds, Tap, Press, Back, ClockAdvance, ClockSet, TimeZone, Network, Screenshot, Dump, Quit };
+  enum class Kind {
+    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill, Screenshot,
+    Dump, Quit
+  };
   Kind kind;
   int line = 0;
-  double number = 0.0;
-  float x = 540.0f, y = 960.0f;  // the centre of the 1080 x 1920 screen
+  std::int64_t frames = 0;  // the frames the action runs
+  double number = 0.0;      // frames N, seconds S, clock +S
+  float x = kScriptScreenWidth / 2, y = kScriptScreenHeight / 2;
   std::string text;
+  // key and button: what the press means to the game and where it came from.
+  engine::InputAction input = engine::InputAction::Submit;
+  engine::InputDevice device = engine::InputDevice::Keyboard;
 };
 
 class ScriptError : public std::runtime_error {
@@ -36,8 +72,12 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a script; a bad line throws ScriptError naming the file, the line and what is wrong.
-std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName);
-std::vector<ScriptAction> LoadScript(const std::filesystem::path& file);
+// Reads a script run at `frameTime` seconds a frame; a bad line throws ScriptError naming the
+// file, the line and the rule, quoting at most 80 characters of what was written (escaped).
+std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName,
+                                      float frameTime = kDefaultFrameTime);
+// The same for a file; a path that is not a regular file (a folder, a device, a FIFO) is refused
+// without being read.
+std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float frameTime = kDefaultFrameTime);
 
 bool ScriptTakesScreenshots(const std::vector<ScriptAction>& script);

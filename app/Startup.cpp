@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -29,8 +30,31 @@ engine::EngineServices MakeStandInServices(std::uint64_t seed) {
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
   if (options.headless && options.dataDir.empty())
     return std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
-  return std::make_unique<engine::Preferences>(
-      engine::SqlitePreferenceBackend::InDirectory(engine::ResolveDataDirectory(options.dataDir)));
+  const engine::ResolvedDirectory folder = engine::ResolveDataDirectory(options.dataDir);
+  auto backend = engine::SqlitePreferenceBackend::InDirectory(folder);
+  // Two games on one store would each save over the other's progress.
+  if (backend->HeldByAnotherGame()) {
+    throw GameAlreadyRunning("the game is already running with the data folder " + folder.path.string() +
+                             "; close it first, or give this one another --data-dir");
+  }
+  return std::make_unique<engine::Preferences>(std::move(backend));
+}
+
+std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content) {
+  const AdsSettings& a = content.ads;
+  engine::HouseAdSettings house;
+  house.initializeDelay = a.initializeDelay;
+  house.loadDelay = a.loadDelay;
+  house.fill = a.fill;
+  house.interstitialCloseDelay = a.interstitialCloseDelay;
+  house.rewardedLength = a.rewardedLength;
+  house.bannerText = a.bannerText;
+  for (const HouseAdEntry& entry : a.houseAds)
+    house.creatives.push_back({content.Sprite(entry.picture), entry.headline, entry.line});
+  house.closeIcon = content.Sprite("icon_close");
+  house.closeBackground = content.Sprite("button_round");
+  house.bannerIcon = content.Sprite("icon_knife_counter");
+  return std::make_unique<engine::HouseAdService>(std::move(house));
 }
 
 GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
@@ -39,9 +63,20 @@ GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, e
       content(GameContent::Load(device, audio->sounds(), assets, options.settingsDir)),
       renderer(engine, device),
       overlay(renderer),
-      physics(engine) {}
+      physics(engine),
+      ads(MakeHouseAds(*content)) {}
 
-void GameRuntime::Start(engine::Engine& engine) {
+void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
+  if (quitAfterFrames > 0) {
+    frameLimit_.engine = &engine;
+    frameLimit_.left = quitAfterFrames;
+    engine.AddFrameHook(&frameLimit_);
+    limitAdded_ = true;
+  }
   RegisterGameScenes(*content);
   engine.LoadSceneNow(kSplashSceneIndex);
+}
+
+GameRuntime::~GameRuntime() {
+  if (limitAdded_) frameLimit_.engine->RemoveFrameHook(&frameLimit_);
 }

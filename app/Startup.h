@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "app/Options.h"
+#include "platform/ads/AdService.h"
 #include "platform/engine/EngineServices.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
@@ -25,9 +27,19 @@ class RenderDevice;
 // tools build their engines with these.
 engine::EngineServices MakeStandInServices(std::uint64_t seed = 0);
 
+// Another running game uses the store of the data folder; what() is the one line to print.
+class GameAlreadyRunning : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The store the options ask for: in memory for a headless run without --data-dir, else SQLite
-// in the data folder (the user's by default).
+// in the data folder (the user's by default). Throws GameAlreadyRunning when another running
+// game holds that store, before anything of it is read.
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options);
+
+// The house-ad service the settings describe, with the game's art.
+std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content);
 
 // The game's running parts, built in the order they depend on one another and torn down in
 // the reverse order. Building throws std::exception with one line (a broken settings file or
@@ -37,12 +49,28 @@ class GameRuntime {
   GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
               const std::filesystem::path& assets, const Options& options);
 
-  // Registers the scenes and opens the splash.
-  void Start(engine::Engine& engine);
+  // Registers the scenes and opens the splash; with `quitAfterFrames` the game quits as a
+  // player would once that many frames have been presented.
+  void Start(engine::Engine& engine, long quitAfterFrames = 0);
+  ~GameRuntime();
 
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<GameContent> content;
   engine::FrameRenderer renderer;
   engine::UiOverlay overlay;
   engine::Physics2D physics;
+  // The house-ad service, drawn over the game (after the overlay, so its canvas exists).
+  std::unique_ptr<engine::AdService> ads;
+
+ private:
+  // Counts presented frames and quits after the last one asked for.
+  struct FrameLimit final : engine::FrameHook {
+    engine::Engine* engine = nullptr;
+    long left = 0;
+    void Present() override {
+      if (left > 0 && --left == 0) engine->Quit();
+    }
+  };
+  FrameLimit frameLimit_;
+  bool limitAdded_ = false;
 };

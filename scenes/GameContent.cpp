@@ -26,6 +26,14 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   references.requiredSounds = kRequiredSounds;
   const std::filesystem::path folder = settingsDir.empty() ? assets / "settings" : settingsDir;
   content->settings = LoadGameSettingsCached(folder / "knifegame.json", references);
+  std::error_code error;
+  const std::filesystem::path knives = std::filesystem::exists(folder / "knives.json", error)
+                                           ? folder / "knives.json"
+                                           : assets / "settings" / "knives.json";
+  content->knives = LoadKnifeSettings(knives, references);
+  const std::filesystem::path ads =
+      std::filesystem::exists(folder / "ads.json", error) ? folder / "ads.json" : assets / "settings" / "ads.json";
+  content->ads = LoadAdsSettings(ads, references.spriteExists);
   return content;
 }
 

@@ -11,7 +11,12 @@ struct Sinks {
   std::vector<std::pair<int, LogSink>> list;
   int nextId = 1;
   bool toStderr = true;
+  LogLevel stderrLowest = LogLevel::Info;
 };
+
+const char* Prefix(LogLevel level) {
+  return level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+}
 
 Sinks& GetSinks() {
   static Sinks sinks;
@@ -47,11 +52,9 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-}  // namespace
-
-std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
+// Appends the escaped text to `out`; returns whether it was cut at maxChars characters.
+bool AppendEscaped(std::string& out, std::string_view text, std::size_t maxChars) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
   std::size_t chars = 0;
   std::size_t i = 0;
   while (i < text.size() && chars < maxChars) {
@@ -80,17 +83,29 @@ std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
         }
     }
   }
+  return i < text.size();
+}
+
+}  // namespace
+
+std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
+  std::string out = "\"";
+  const bool cut = AppendEscaped(out, text, maxChars);
   out += '"';
-  if (i < text.size()) out += "...";
+  if (cut) out += "...";
+  return out;
+}
+
+std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  if (AppendEscaped(out, text, maxChars)) out += "...";
   return out;
 }
 
 void Log(std::string_view line, LogLevel level) {
   Sinks& sinks = GetSinks();
-  if (sinks.toStderr) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-  }
+  if (sinks.toStderr && level >= sinks.stderrLowest)
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
   for (auto& [id, sink] : sinks.list) sink(level, line);
 }
 
@@ -107,5 +122,31 @@ void RemoveLogSink(int id) {
 }
 
 void SetStderrLogging(bool enabled) { GetSinks().toStderr = enabled; }
+
+void SetStderrLevel(LogLevel lowest) { GetSinks().stderrLowest = lowest; }
+
+LogFile::LogFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::filesystem::rename(file, previous, ec);
+  }
+  file_ = std::fopen(file.c_str(), "w");
+  if (!file_) {
+    error_ = "log: cannot write " + QuoteForLog(file.string(), 200);
+    return;
+  }
+  std::FILE* out = file_;
+  sink_ = AddLogSink([out](LogLevel level, std::string_view line) {
+    std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    std::fflush(out);
+  });
+}
+
+LogFile::~LogFile() {
+  if (sink_) RemoveLogSink(sink_);
+  if (file_) std::fclose(file_);
+}
 
 }  // namespace engine

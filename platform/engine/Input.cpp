@@ -9,11 +9,24 @@ bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
 bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Current().input().position; }
 bool Input::GetBackPressed() { return Engine::Current().input().backPressed; }
+float Input::GetWheelDelta() { return Engine::Current().input().wheel; }
+bool Input::GetActionDown(InputAction action) { return Engine::Current().input().ActionDown(action); }
+InputDevice Input::LastDevice() { return Engine::Current().input().lastDevice; }
+
+bool InputState::TakeAction(InputAction action) {
+  bool& down = actions_[static_cast<std::size_t>(action)];
+  const bool was = down;
+  down = false;
+  if (action == InputAction::Cancel) backPressed = false;
+  return was;
+}
 
 void InputState::BeginFrame() {
   pointerDown = false;
   pointerUp = false;
   backPressed = false;
+  wheel = 0.0f;
+  actions_.fill(false);
   std::size_t used = 0;
   for (; used < queue_.size(); ++used) {
     const InputEvent& e = queue_[used];
@@ -25,6 +38,7 @@ void InputState::BeginFrame() {
         pointerDown = true;
         pointerHeld = true;
         position = e.position;
+        lastDevice = e.device;
         break;
       case InputEvent::Kind::PointerUp:
         pointerUp = true;
@@ -36,6 +50,15 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Back:
         backPressed = true;
+        actions_[static_cast<std::size_t>(InputAction::Cancel)] = true;
+        break;
+      case InputEvent::Kind::Action:
+        actions_[static_cast<std::size_t>(e.action)] = true;
+        if (e.action == InputAction::Cancel) backPressed = true;
+        lastDevice = e.device;
+        break;
+      case InputEvent::Kind::Wheel:
+        wheel += e.position.y;
         break;
     }
   }

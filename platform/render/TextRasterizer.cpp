@@ -3,13 +3,43 @@
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Log.h"
 
 namespace engine {
 namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The places fontconfig would look for a configuration file of this name, in its order.
+std::vector<std::string> FontConfigCandidates(const std::string& name) {
+  if (name.starts_with("~")) {
+    const std::string home = Env("HOME");
+    if (home.empty()) return {};
+    return {home + name.substr(1)};
+  }
+  if (name.starts_with("/")) return {Env("FONTCONFIG_SYSROOT") + name};
+  std::vector<std::string> out;
+  std::string_view folders = std::getenv("FONTCONFIG_PATH") ? std::getenv("FONTCONFIG_PATH") : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    if (const std::string_view folder = folders.substr(0, colon); !folder.empty())
+      out.push_back(std::string(folder) + "/" + name);
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  out.push_back("/etc/fonts/" + name);
+  return out;
+}
 
 #ifdef __EMSCRIPTEN__
 // The browser has no fontconfig: the page packs the faces fontconfig finds on Debian at the
@@ -17,7 +47,6 @@ namespace {
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 #else
-
 // One fontconfig match: the file and whether its weight is bold.
 std::string Match(const char* pattern, bool& isBold) {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -50,6 +79,26 @@ TextRasterizer::~TextRasterizer() {
   if (ttfReady_) TTF_Quit();
 }
 
+std::string TextRasterizer::DropUnreadableFontConfigFile() {
+  const std::string setting = Env("FONTCONFIG_FILE");
+  if (setting.empty()) return {};
+  for (const std::string& candidate : FontConfigCandidates(setting)) {
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) != 0) continue;  // fontconfig looks further, as here
+    // A folder is fontconfig's own way of giving several files; it reads the *.conf inside.
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
+    const char* what = S_ISFIFO(info.st_mode)                         ? "a pipe"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                        : "neither a file nor a folder";
+    unsetenv("FONTCONFIG_FILE");
+    const std::string line = "text: FONTCONFIG_FILE " + QuoteForLog(setting) + " is " + what +
+                             ", which fontconfig would wait on or read without end; its own configuration is used instead";
+    LogWarning(line);
+    return line;
+  }
+  return {};
+}
+
 std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* isBold) {
 #ifdef __EMSCRIPTEN__
   const char* file = bold ? kBoldFont : kRegularFont;
@@ -61,6 +110,7 @@ std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* is
   if (isBold) *isBold = bold;
   return file;
 #else
+  DropUnreadableFontConfigFile();
   if (!FcInit()) {
     error = "fontconfig cannot be initialised";
     return {};
@@ -68,6 +118,9 @@ std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* is
   bool matchedBold = false;
   std::string file = Match(bold ? "sans-serif:bold" : "sans-serif", matchedBold);
   if (file.empty()) file = Match("sans", matchedBold);
+  // Only the file's path is kept; fontconfig's configuration and caches are freed again, so
+  // nothing of it is left for the leak checker at exit (and a later search loads them anew).
+  FcFini();
   if (file.empty()) error = "fontconfig finds no sans-serif font (install fonts-dejavu-core)";
   if (isBold) *isBold = matchedBold;
   return file;

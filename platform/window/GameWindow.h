@@ -1,14 +1,17 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, and the SDL render device.
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 #pragma once
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:
+//   - opens game controllers as they are plugged in and closes them as they go;
 //   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
-//     window is closed (quit hooks run and preferences are flushed), toggles desktop
-//     fullscreen on F11, and has the device remake its textures after a render reset;
+//     window is closed or QuitSignals reports a signal (quit hooks run and preferences are
+//     flushed), toggles desktop fullscreen on F11 (where no window manager grants it, the
+//     window covers the display itself, borderless), and has the device remake its textures
+//     after a render reset;
 //   - tells the screen service the logical screen size (and the safe-area override);
 //   - steps the engine with the real time since the last frame; the FrameRenderer's present
 //     hook shows the frame;
@@ -25,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/window/FramePacer.h"
@@ -96,6 +100,9 @@ class GameWindow {
   // Frames a new pixel scale must hold before onPixelScaleChanged is called (a drag-resize
   // changes it every frame).
   static constexpr int kScaleSettleFrames = 15;
+  // Frames a window manager has to grant desktop fullscreen before the window covers the
+  // display by itself.
+  static constexpr int kFullscreenCheckFrames = 30;
 
  private:
   void SetIcon(const std::string& file);
@@ -103,6 +110,7 @@ class GameWindow {
   void SetFocused(bool focused, Engine& engine);
   void FeedScreen(Engine& engine);
   void WatchPixelScale();
+  void WatchFullscreen();
   void ReadRefreshRate();
 
   WindowOptions options_;
@@ -110,11 +118,15 @@ class GameWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
   bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
   bool focused_ = true;
   SDL_Point windowedSize_{};  // the last size in points while not fullscreen
+  bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
+  int fullscreenCheck_ = 0;  // frames left before checking that fullscreen was granted
 
   SdlInputTranslator translator_;
   FramePacer pacer_;

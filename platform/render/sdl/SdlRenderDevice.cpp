@@ -242,6 +242,20 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 // ---------------------------------------------------------------- drawing
 
+void SdlRenderDevice::SetClip(const RectF* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
+  // itself); an empty one still clips everything away.
+  const RectF c{offset_.x + clip->x * scale_, offset_.y + clip->y * scale_, clip->w * scale_, clip->h * scale_};
+  const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void SdlRenderDevice::AdoptDrawnSvgs() {
   for (std::size_t i = pendingSvgs_.size(); i-- > 0;) {
     SdlTexture* t = pendingSvgs_[i];

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/QuitSignals.h"
 
 namespace {
 
@@ -201,9 +203,9 @@ TEST_F(GameWindowTest, ClicksTouchesAndKeysReachTheEngineInLogicalPixels) {
   EXPECT_TRUE(Frame().pointerUp);
 
   PushKey(SDL_KEYDOWN, SDLK_SPACE);
-  EXPECT_TRUE(Frame().pointerDown);
-  PushKey(SDL_KEYUP, SDLK_SPACE);
-  EXPECT_TRUE(Frame().pointerUp);
+  const InputState& space = Frame();
+  EXPECT_TRUE(space.ActionDown(InputAction::Submit));
+  EXPECT_FALSE(space.pointerDown) << "keys are actions, not clicks";
   PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
   const InputState& back = Frame();
   EXPECT_TRUE(back.backPressed);
@@ -287,6 +289,45 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsThroughTheEngine) {
   EXPECT_TRUE(engine.QuitRequested());
   EXPECT_EQ(hooks->quits, 1);
   EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after the close";
+  EXPECT_TRUE(storage->values.contains("best"));
+}
+
+// Quits from inside a frame, as the exit pop-up's "Yes" does.
+class QuitInFrame final : public Component {
+ public:
+  void OnUpdate() override { Engine::Current().Quit(); }
+};
+
+TEST_F(GameWindowTest, AQuitInAFrameHidesTheWindowAsTheRunEndsWithTheStoreFlushed) {
+  auto storage = std::make_shared<MemoryPreferenceStorage>();
+  engine.SetPreferences(std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>(storage)));
+  OpenOrFail();
+  Frame();
+  ASSERT_EQ(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u);
+  engine.prefs().SetInt("best", 7);
+  GameObject::Create("exit")->AddComponent<QuitInFrame>();
+  const auto frames = engine.frameCount();
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(engine.frameCount(), frames + 1) << "the frame of the press is the last";
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u) << "the window stays up during teardown";
+  EXPECT_TRUE(storage->values.contains("best"));
+}
+
+TEST_F(GameWindowTest, ASignalOnceFramesRunQuitsAsClosingTheWindowDoes) {
+  auto storage = std::make_shared<MemoryPreferenceStorage>();
+  engine.SetPreferences(std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>(storage)));
+  QuitSignals signals;
+  OpenOrFail();
+  Frame();
+  engine.prefs().SetInt("best", 7);  // outside a frame: only a flush stores it
+  const auto frames = engine.frameCount();
+
+  signals.StartFrames();
+  ASSERT_EQ(raise(SIGTERM), 0);  // handled before raise returns
+  EXPECT_TRUE(QuitSignals::Requested());
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(hooks->quits, 1);
+  EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after the signal";
   EXPECT_TRUE(storage->values.contains("best"));
 }
 
