@@ -28,6 +28,9 @@ bool gDeviceTaken = false;
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
+#ifdef __EMSCRIPTEN__
+  return;  // a browser has no ALSA, and loading a library at run time stops its program
+#endif
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   static const bool done = [] {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
