@@ -1,5 +1,5 @@
-// Depends on: the C library's zone handling (setenv/tzset/localtime_r/tm_gmtoff) and tzdata files.
-// Cannot: run off the main thread (TZ is process-wide), or see tzdata updated while running.
+// DEPENDENCIES: the C library's zone handling (setenv/tzset/localtime_r/tm_gmtoff) and tzdata files.
+// LIMITATIONS: cannot run off the main thread (TZ is process-wide), or see tzdata updated while running.
 #include "platform/device/TimeZone.h"
 
 #include <array>

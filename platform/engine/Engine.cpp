@@ -93,7 +93,9 @@ void Engine::SetDeviceServices(std::unique_ptr<DeviceServices> devices) {
 void Engine::Step(float frameTime) {
   inFrame_ = true;
   unscaledDeltaTime_ = std::clamp(frameTime, 0.0f, kMaximumDeltaTime);
-  deltaTime_ = paused_ ? 0.0f : unscaledDeltaTime_ * timeScale_;
+  // Read once: a hold placed or released during this frame counts from the next one.
+  const bool held = timeHolds_ > 0;
+  deltaTime_ = paused_ || held ? 0.0f : unscaledDeltaTime_ * timeScale_;
   ++frameCount_;
   // Simulated clocks move with the game's frames; real ones follow the machine.
   devices_->OnFrame(unscaledDeltaTime_);
@@ -107,7 +109,7 @@ void Engine::Step(float frameTime) {
     // 2. Fixed steps due by the accumulated game time.
     fixedAccumulator_ += deltaTime_;
     constexpr double kEpsilon = 1e-7;  // frame times like 1/60 must not lose a step to rounding
-    while (fixedAccumulator_ + kEpsilon >= kFixedDeltaTime) {
+    while (!held && fixedAccumulator_ + kEpsilon >= kFixedDeltaTime) {
       fixedAccumulator_ -= kFixedDeltaTime;
       ++fixedStepCount_;
       for (std::size_t i = 0; i < fixedHooks_.size(); ++i) fixedHooks_[i]->FixedStep(kFixedDeltaTime);
@@ -118,7 +120,7 @@ void Engine::Step(float frameTime) {
     // 3. Start, update, then routines waiting for a frame or for seconds.
     RunStarts();
     RunUpdates();
-    ResumeRoutines(WaitKind::NextFrame);
+    if (!held) ResumeRoutines(WaitKind::NextFrame);
 
     // 4. Destructions due now, then a scene load asked for during the frame.
     RunDestructions();
@@ -127,7 +129,7 @@ void Engine::Step(float frameTime) {
 
   // 5. Render, end-of-frame routines, present, commit of this frame's preference writes.
   for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]->Render();
-  if (!paused_) ResumeRoutines(WaitKind::EndOfFrame);
+  if (!paused_ && !held) ResumeRoutines(WaitKind::EndOfFrame);
   for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]->Present();
   prefs_->CommitFrame();
 
@@ -152,6 +154,11 @@ void Engine::SetPaused(bool paused) {
     Component* c = live_[i];
     if (c && !c->IsDestroyed() && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
   }
+}
+
+void Engine::ReleaseGameTime() {
+  if (timeHolds_ == 0) throw std::invalid_argument("Engine::ReleaseGameTime: game time is not held");
+  --timeHolds_;
 }
 
 void Engine::RunStarts() {

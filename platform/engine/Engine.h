@@ -69,6 +69,21 @@ class Engine {
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 
+  // --- holding game time (a pause overlay, a full-screen advertisement) ---
+  // While one hold or more is in place no game time passes: DeltaTime and TimeScale read 0,
+  // physics takes no step, no timed routine resumes (whatever it waits for) and delayed
+  // destructions wait. Input, OnStart, OnUpdate, destructions due now, scene loads, rendering
+  // and preference commits go on, so the UI that is up during a hold works; it animates with
+  // UnscaledDeltaTime (TweenEvent::unscaledTime). A hold placed or released during a frame
+  // takes effect from the next frame, so held frames add nothing and the game resumes exactly
+  // where it stopped. Holds are counted; hold through GameTimeHold (platform/engine/
+  // GameTimeHold.h), which releases its own hold when it goes. The time scale the game set is
+  // kept and applies again when the last hold is released.
+  void HoldGameTime() { ++timeHolds_; }
+  // Misuse (more releases than holds) throws std::invalid_argument.
+  void ReleaseGameTime();
+  bool GameTimeHeld() const { return timeHolds_ > 0; }
+
   // --- scenes ---
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
   void LoadScene(const std::string& name);
@@ -89,7 +104,8 @@ class Engine {
   double time() const { return time_; }
   std::int64_t frameCount() const { return frameCount_; }
   std::int64_t fixedStepCount() const { return fixedStepCount_; }
-  float timeScale() const { return timeScale_; }
+  // 0 while game time is held; else the scale last set.
+  float timeScale() const { return timeHolds_ > 0 ? 0.0f : timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -194,6 +210,7 @@ class Engine {
   float timeScale_ = 1.0f;
   int targetFrameRate_ = -1;
   bool paused_ = false;
+  int timeHolds_ = 0;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 

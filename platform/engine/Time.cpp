@@ -10,6 +10,7 @@ double Time::TimeSinceStart() { return Engine::Current().time(); }
 std::int64_t Time::FrameCount() { return Engine::Current().frameCount(); }
 float Time::TimeScale() { return Engine::Current().timeScale(); }
 void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+bool Time::GameTimeHeld() { return Engine::Current().GameTimeHeld(); }
 
 void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().SetTargetFrameRate(framesPerSecond); }
 int Application::TargetFrameRate() { return Engine::Current().targetFrameRate(); }

@@ -18,6 +18,9 @@ class Time {
   static std::int64_t FrameCount();  // frames begun since the engine started
   static float TimeScale();
   static void SetTimeScale(float scale);
+  // Whether game time is held (a pause, a full-screen advertisement): see Engine::HoldGameTime.
+  // Code that acts on input in OnUpdate checks it, as updates still run while held.
+  static bool GameTimeHeld();
 };
 
 class Application {

@@ -1,5 +1,5 @@
-// Depends on: Collider2D; the outline becomes a Box2D polygon in Physics2D.
-// Cannot: round its corners or be thinner than Box2D's linear slop (it then has no shape).
+// DEPENDENCIES: Collider2D; the outline becomes a Box2D polygon in Physics2D.
+// LIMITATIONS: cannot round its corners or be thinner than Box2D's linear slop (it then has no shape).
 #include "platform/physics/BoxCollider2D.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
-// Depends on: Collider2D (Box2D 2.4 polygon shapes made by Physics2D).
-// Cannot: round its corners or be thinner than Box2D's linear slop (it then has no shape).
+// DEPENDENCIES: Collider2D (Box2D 2.4 polygon shapes made by Physics2D).
+// LIMITATIONS: cannot round its corners or be thinner than Box2D's linear slop (it then has no shape).
 #pragma once
 
 #include "platform/physics/Collider2D.h"

@@ -1,5 +1,5 @@
-// Depends on: Collider2D; the outline becomes a Box2D circle in Physics2D.
-// Cannot: become an ellipse: a scale that differs per axis stretches the radius by the larger one.
+// DEPENDENCIES: Collider2D; the outline becomes a Box2D circle in Physics2D.
+// LIMITATIONS: cannot become an ellipse: a scale that differs per axis stretches the radius by the larger one.
 #include "platform/physics/CircleCollider2D.h"
 
 namespace engine {

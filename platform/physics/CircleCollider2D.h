@@ -1,5 +1,5 @@
-// Depends on: Collider2D (Box2D 2.4 circle shapes made by Physics2D).
-// Cannot: become an ellipse: a scale that differs per axis stretches the radius by the larger one.
+// DEPENDENCIES: Collider2D (Box2D 2.4 circle shapes made by Physics2D).
+// LIMITATIONS: cannot become an ellipse: a scale that differs per axis stretches the radius by the larger one.
 #pragma once
 
 #include "platform/physics/Collider2D.h"

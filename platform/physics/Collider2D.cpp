@@ -1,5 +1,5 @@
-// Depends on: Physics2D, which builds and removes this collider's Box2D fixtures.
-// Cannot: act on Box2D by itself; without a world it only keeps its settings.
+// DEPENDENCIES: Physics2D, which builds and removes this collider's Box2D fixtures.
+// LIMITATIONS: cannot act on Box2D by itself; without a world it only keeps its settings.
 #include "platform/physics/Collider2D.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Depends on: Box2D 2.4 (fixtures made and owned by Physics2D); the engine's component lifecycle.
-// Cannot: collide by layer, or be a shape without a world to put it in.
+// DEPENDENCIES: Box2D 2.4 (fixtures made and owned by Physics2D); the engine's component lifecycle.
+// LIMITATIONS: cannot collide by layer, or be a shape without a world to put it in.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Depends on: nothing but the engine's value types; Physics2D turns these outlines into Box2D shapes.
-// Cannot: describe shapes other than convex polygons, circles and chains of segments.
+// DEPENDENCIES: nothing but the engine's value types; Physics2D turns these outlines into Box2D shapes.
+// LIMITATIONS: cannot describe shapes other than convex polygons, circles and chains of segments.
 #pragma once
 
 #include <vector>

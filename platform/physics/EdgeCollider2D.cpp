@@ -1,5 +1,5 @@
-// Depends on: Collider2D; each segment becomes a two-sided Box2D edge in Physics2D.
-// Cannot: enclose an area: it is a line, so nothing is ever inside it.
+// DEPENDENCIES: Collider2D; each segment becomes a two-sided Box2D edge in Physics2D.
+// LIMITATIONS: cannot enclose an area: it is a line, so nothing is ever inside it.
 #include "platform/physics/EdgeCollider2D.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Depends on: Collider2D (Box2D 2.4 two-sided edge shapes made by Physics2D, one per segment).
-// Cannot: enclose an area: it is a line, so nothing is ever inside it.
+// DEPENDENCIES: Collider2D (Box2D 2.4 two-sided edge shapes made by Physics2D, one per segment).
+// LIMITATIONS: cannot enclose an area: it is a line, so nothing is ever inside it.
 #pragma once
 
 #include <vector>

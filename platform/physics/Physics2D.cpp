@@ -1,5 +1,5 @@
-// Depends on: Box2D 2.4 (b2World, shapes, b2TestOverlap, ray casts); the engine's objects and transforms.
-// Cannot: collide by layer, report contact exits or collisions (only trigger entries), or run two worlds.
+// DEPENDENCIES: Box2D 2.4 (b2World, shapes, b2TestOverlap, ray casts); the engine's objects and transforms.
+// LIMITATIONS: cannot collide by layer, report contact exits or collisions (only trigger entries), or run two worlds.
 #include "platform/physics/Physics2D.h"
 
 #include <box2d/box2d.h>

@@ -1,5 +1,5 @@
-// Depends on: Box2D 2.4 (libbox2d-dev), hidden behind this header; the engine's fixed step hook.
-// Cannot: run more than one world at a time, collide by layer, report contacts other than trigger
+// DEPENDENCIES: Box2D 2.4 (libbox2d-dev), hidden behind this header; the engine's fixed step hook.
+// LIMITATIONS: cannot run more than one world at a time, collide by layer, report contacts other than trigger
 // entries, or push a sleeping dynamic body with a static one moved into it by position.
 #pragma once
 //

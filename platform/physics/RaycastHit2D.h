@@ -1,5 +1,5 @@
-// Depends on: nothing but the engine's value types; filled in by Physics2D::Raycast from Box2D.
-// Cannot: keep its pointers alive; they are valid while the hit objects live.
+// DEPENDENCIES: nothing but the engine's value types; filled in by Physics2D::Raycast from Box2D.
+// LIMITATIONS: cannot keep its pointers alive; they are valid while the hit objects live.
 #pragma once
 
 #include "platform/base/Math.h"

@@ -1,5 +1,5 @@
-// Depends on: Box2D 2.4 (b2Body) through the body Physics2D makes for this component.
-// Cannot: act on Box2D by itself; without a world it only keeps its settings, and forces are dropped.
+// DEPENDENCIES: Box2D 2.4 (b2Body) through the body Physics2D makes for this component.
+// LIMITATIONS: cannot act on Box2D by itself; without a world it only keeps its settings, and forces are dropped.
 #include "platform/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>

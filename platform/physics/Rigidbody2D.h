@@ -1,5 +1,5 @@
-// Depends on: Box2D 2.4 (a b2Body made and owned by Physics2D); the engine's component lifecycle.
-// Cannot: move without a Physics2D world, take joints, or interpolate between fixed steps.
+// DEPENDENCIES: Box2D 2.4 (a b2Body made and owned by Physics2D); the engine's component lifecycle.
+// LIMITATIONS: cannot move without a Physics2D world, take joints, or interpolate between fixed steps.
 #pragma once
 
 #include "platform/engine/Component.h"

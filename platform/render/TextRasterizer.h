@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans).
 // LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left shaping.
+#pragma once
 //
 // Turns text into white-on-transparent pixel surfaces for the render devices (the SDL device
 // uploads them, the null device keeps only their size). Fonts are opened once per size.

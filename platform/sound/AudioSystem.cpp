@@ -61,12 +61,21 @@ void AudioSystem::RemovePlayListener(int id) {
 void AudioSystem::SetPausedMuted(bool pausedMuted) {
   if (pausedMuted == pausedMuted_) return;
   pausedMuted_ = pausedMuted;
-  backend_->SetOutputPaused(pausedMuted);
+  HoldOutput(pausedMuted_ || (engine_ && engine_->GameTimeHeld()));
+}
+
+void AudioSystem::HoldOutput(bool held) {
+  if (held == outputHeld_) return;
+  outputHeld_ = held;
+  backend_->SetOutputPaused(held);
 }
 
 void AudioSystem::Update(double seconds) { backend_->Update(seconds); }
 
-void AudioSystem::Present() { Update(engine_->unscaledDeltaTime()); }
+void AudioSystem::Present() {
+  HoldOutput(pausedMuted_ || engine_->GameTimeHeld());
+  Update(engine_->unscaledDeltaTime());
+}
 
 void AudioSystem::Attach(AudioSource* source) { sources_.push_back(source); }
 

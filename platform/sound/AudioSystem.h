@@ -81,7 +81,9 @@ class AudioSystem final : public FrameHook {
   void RemovePlayListener(int id);
 
   // Holds every sound, silent, while the window has lost focus, and lets them go on from where
-  // they were when it returns. Sources keep their own pause and mute states.
+  // they were when it returns. Sources keep their own pause and mute states. The sounds that
+  // play when the engine's game time is held (a pause) are held the same way from that frame's
+  // end until the hold is released; sounds started during the hold (a button's click) play.
   void SetPausedMuted(bool pausedMuted);
   bool PausedMuted() const { return pausedMuted_; }
 
@@ -126,6 +128,8 @@ class AudioSystem final : public FrameHook {
   std::vector<AudioSource*> sources_;
   Engine* engine_ = nullptr;
   bool pausedMuted_ = false;
+  bool outputHeld_ = false;  // what the backend was last told
+  void HoldOutput(bool held);
 };
 
 }  // namespace engine

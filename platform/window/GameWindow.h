@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
+#pragma once
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:

@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2 events only (no video needed, so tests can feed it made-up events).
 // LIMITATIONS: one pointer: a second finger, the right button or a second source pressed while one holds adds nothing.
+#pragma once
 //
 // Turns SDL's input events into the engine's input events for the frame loop. The left mouse
 // button, a touch, Space and Enter all press the game's one pointer: it goes down when the

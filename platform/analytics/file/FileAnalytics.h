@@ -1,6 +1,6 @@
+// DEPENDENCIES: the C++ standard library and nlohmann-json; writes one JSON line per event.
+// LIMITATIONS: cannot send anything anywhere; it is a local log that a player or developer can read.
 #pragma once
-// Depends on: the C++ standard library and nlohmann-json; writes one JSON line per event.
-// Cannot: send anything anywhere; it is a local log that a player or developer can read.
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
+// DEPENDENCIES: nothing beyond the standard library.
+// LIMITATIONS: cannot keep anything; it records events in memory for tests and the headless driver.
 #pragma once
-// Depends on: nothing beyond the standard library.
-// Cannot: keep anything; it records events in memory for tests and the headless driver.
 
 #include <string>
 #include <vector>

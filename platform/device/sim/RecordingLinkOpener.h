@@ -1,5 +1,5 @@
-// Depends on: nothing; accepted links are kept in order instead of being opened.
-// Cannot: open anything, so it can never fail once a link is accepted.
+// DEPENDENCIES: nothing; accepted links are kept in order instead of being opened.
+// LIMITATIONS: cannot open anything, so it can never fail once a link is accepted.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Depends on: nothing; it only remembers what was asked.
-// Cannot: keep any real display awake.
+// DEPENDENCIES: nothing; it only remembers what was asked.
+// LIMITATIONS: cannot keep any real display awake.
 #pragma once
 
 #include <vector>

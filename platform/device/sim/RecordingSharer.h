@@ -1,5 +1,5 @@
-// Depends on: nothing; it keeps a clipboard of its own.
-// Cannot: put anything on the machine's clipboard.
+// DEPENDENCIES: nothing; it keeps a clipboard of its own.
+// LIMITATIONS: cannot put anything on the machine's clipboard.
 #pragma once
 
 #include "platform/device/TextSharer.h"

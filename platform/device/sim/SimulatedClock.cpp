@@ -1,5 +1,5 @@
-// Depends on: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
-// Cannot: follow the host machine's time or zone (that is the point).
+// DEPENDENCIES: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
+// LIMITATIONS: cannot follow the host machine's time or zone (that is the point).
 #include "platform/device/sim/SimulatedClock.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// Depends on: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
-// Cannot: follow the host machine's time or zone (that is the point).
+// DEPENDENCIES: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
+// LIMITATIONS: cannot follow the host machine's time or zone (that is the point).
 #pragma once
 // The clock of tests and the headless driver: a UTC moment and a zone setting that only move
 // when told to (set, advance, jump, or the frame loop's unscaled frame time), so a script and a

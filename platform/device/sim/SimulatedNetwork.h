@@ -1,5 +1,5 @@
-// Depends on: nothing; it reports the value it was set to.
-// Cannot: notice the machine's real network state.
+// DEPENDENCIES: nothing; it reports the value it was set to.
+// LIMITATIONS: cannot notice the machine's real network state.
 #pragma once
 // Reachability of tests and the headless driver: whatever it was last set to (local area network
 // at first, so a simulated run is online unless a script says otherwise).

@@ -1,5 +1,5 @@
-// Depends on: nothing; its size and safe area are whatever tests or the driver set.
-// Cannot: change by itself (no rotation, no resize) between the calls that set it.
+// DEPENDENCIES: nothing; its size and safe area are whatever tests or the driver set.
+// LIMITATIONS: cannot change by itself (no rotation, no resize) between the calls that set it.
 #include "platform/device/sim/SimulatedScreen.h"
 
 #include <stdexcept>

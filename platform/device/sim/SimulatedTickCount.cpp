@@ -1,5 +1,5 @@
-// Depends on: nothing but its seed and the time it is told has passed.
-// Cannot: tell how long the process really ran; it never reads a host clock.
+// DEPENDENCIES: nothing but its seed and the time it is told has passed.
+// LIMITATIONS: cannot tell how long the process really ran; it never reads a host clock.
 #include "platform/device/sim/SimulatedTickCount.h"
 
 #include <cmath>

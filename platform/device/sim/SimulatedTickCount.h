@@ -1,5 +1,5 @@
-// Depends on: nothing but its seed and the time it is told has passed.
-// Cannot: tell how long the process really ran; it never reads a host clock.
+// DEPENDENCIES: nothing but its seed and the time it is told has passed.
+// LIMITATIONS: cannot tell how long the process really ran; it never reads a host clock.
 #pragma once
 // The tick count of tests and the headless driver: it starts at a value derived from a seed (as
 // if the device had booted some time ago) and moves only with simulated time, so the same seed

@@ -1,5 +1,5 @@
-// Depends on: SDL2's clipboard (SDL_SetClipboardText), which needs SDL video running.
-// Cannot: reach a share sheet or another application; the player pastes the text themselves.
+// DEPENDENCIES: SDL2's clipboard (SDL_SetClipboardText), which needs SDL video running.
+// LIMITATIONS: cannot reach a share sheet or another application; the player pastes the text themselves.
 #include "platform/device/system/ClipboardSharer.h"
 
 #include <SDL.h>

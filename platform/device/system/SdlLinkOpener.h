@@ -1,5 +1,5 @@
-// Depends on: SDL2's SDL_OpenURL, which starts the desktop's handler (xdg-open) without a shell.
-// Cannot: tell whether a browser is installed or the page loaded; only that the handler started.
+// DEPENDENCIES: SDL2's SDL_OpenURL, which starts the desktop's handler (xdg-open) without a shell.
+// LIMITATIONS: cannot tell whether a browser is installed or the page loaded; only that the handler started.
 #pragma once
 
 #include "platform/device/LinkOpener.h"

@@ -1,5 +1,5 @@
-// Depends on: SDL2 (SDL_DisableScreenSaver / SDL_EnableScreenSaver, SDL_HINT_VIDEO_ALLOW_SCREENSAVER).
-// Cannot: stop the display from sleeping when no SDL video subsystem ever starts (headless runs).
+// DEPENDENCIES: SDL2 (SDL_DisableScreenSaver / SDL_EnableScreenSaver, SDL_HINT_VIDEO_ALLOW_SCREENSAVER).
+// LIMITATIONS: cannot stop the display from sleeping when no SDL video subsystem ever starts (headless runs).
 #pragma once
 
 #include "platform/device/ScreenSleep.h"

@@ -1,5 +1,5 @@
-// Depends on: clock_gettime(CLOCK_REALTIME) and the C library's zone database (TimeZone.h).
-// Cannot: notice a zone change made by the desktop session after start unless TZ changes too.
+// DEPENDENCIES: clock_gettime(CLOCK_REALTIME) and the C library's zone database (TimeZone.h).
+// LIMITATIONS: cannot notice a zone change made by the desktop session after start unless TZ changes too.
 #pragma once
 // The device's real clock: the system's UTC time and the offsets of a zone setting.
 

@@ -1,5 +1,5 @@
-// Depends on: getifaddrs (Linux and BSD) for the interfaces and their addresses.
-// Cannot: tell a working route to the internet from an interface that is merely up and addressed.
+// DEPENDENCIES: getifaddrs (Linux and BSD) for the interfaces and their addresses.
+// LIMITATIONS: cannot tell a working route to the internet from an interface that is merely up and addressed.
 #pragma once
 // Reachability read from the machine's network interfaces.
 

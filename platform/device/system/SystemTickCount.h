@@ -1,5 +1,5 @@
-// Depends on: clock_gettime(CLOCK_BOOTTIME), the Linux clock that keeps counting in suspend.
-// Cannot: repeat a run; the value depends on when the machine booted.
+// DEPENDENCIES: clock_gettime(CLOCK_BOOTTIME), the Linux clock that keeps counting in suspend.
+// LIMITATIONS: cannot repeat a run; the value depends on when the machine booted.
 #pragma once
 // The real millisecond tick count: time since the machine booted.
 

@@ -1,5 +1,5 @@
-// Depends on: the window backend calling SetPixelSize; no library of its own.
-// Cannot: report cutouts or system bars of the desktop.
+// DEPENDENCIES: the window backend calling SetPixelSize; no library of its own.
+// LIMITATIONS: cannot report cutouts or system bars of the desktop.
 #include "platform/device/system/WindowScreen.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// Depends on: the window backend, which reports the drawable size when the window opens or resizes.
-// Cannot: see cutouts; a desktop window reports its whole area as safe (SDL2 has no safe-area query).
+// DEPENDENCIES: the window backend, which reports the drawable size when the window opens or resizes.
+// LIMITATIONS: cannot see cutouts; a desktop window reports its whole area as safe (SDL2 has no safe-area query).
 #pragma once
 
 #include "platform/device/Screen.h"

@@ -1,5 +1,5 @@
-// Depends on: nothing beyond the standard library.
-// Cannot: keep anything past the end of the process; it only simulates a disk for tests.
+// DEPENDENCIES: nothing beyond the standard library.
+// LIMITATIONS: cannot keep anything past the end of the process; it only simulates a disk for tests.
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
+// DEPENDENCIES: nothing beyond the standard library.
+// LIMITATIONS: cannot keep anything past the end of the process; it only simulates a disk for tests.
 #pragma once
-// Depends on: nothing beyond the standard library.
-// Cannot: keep anything past the end of the process; it only simulates a disk for tests.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
-// Depends on: libsqlite3 3.37 or later (STRICT tables, WAL), POSIX rename/stat, the engine log.
-// Cannot: merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
+// DEPENDENCIES: libsqlite3 3.37 or later (STRICT tables, WAL), POSIX rename/stat, the engine log.
+// LIMITATIONS: cannot merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
+// DEPENDENCIES: libsqlite3 3.37 or later (STRICT tables, WAL), POSIX rename/stat, the engine log.
+// LIMITATIONS: cannot merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 #pragma once
-// Depends on: libsqlite3 3.37 or later (STRICT tables, WAL), POSIX rename/stat, the engine log.
-// Cannot: merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 
 #include <filesystem>
 #include <memory>

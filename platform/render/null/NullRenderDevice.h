@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2_ttf + fontconfig (only to measure text); SVG sizes come from the files' <svg> element.
 // LIMITATIONS: draws nothing and keeps no pixels; SaveScreenshot always fails (use the software SDL device).
+#pragma once
 //
 // The render device of headless runs (tests, the driver, benchmarks): every drawing call is
 // accepted and dropped, but textures report the sizes the SDL device would give them, so that

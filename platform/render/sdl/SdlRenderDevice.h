@@ -1,6 +1,6 @@
-#pragma once
 // DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
 // LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+#pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
 // screenshot path and golden-image tests use it on a software renderer over an SDL_Surface

@@ -81,6 +81,19 @@ TEST_F(AudioSystemTest, DeviceOutputOpensUnderTheDummyDriver) {
   EXPECT_TRUE(logs.empty());
 }
 
+TEST_F(AudioSystemTest, SoundsPlayingWhenGameTimeIsHeldWaitForItsRelease) {
+  AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = {}});
+  auto* source = GameObject::Create("SoundManager")->AddComponent<AudioSource>();
+  source->PlayOneShot(Clip("hitTarget", 0.5));
+  Seconds(0.25f);
+  eng().HoldGameTime();
+  Seconds(2.0f);
+  EXPECT_EQ(source->activePlayCount(), 1u) << "held half way";
+  eng().ReleaseGameTime();
+  Seconds(0.3f);
+  EXPECT_EQ(source->activePlayCount(), 0u) << "and played out after the release";
+}
+
 TEST_F(AudioSystemTest, PlayListenersHearEveryPlayUntilRemoved) {
   AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = {}});
   std::vector<std::string> lines;

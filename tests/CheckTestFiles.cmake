@@ -1,0 +1,25 @@
+# Checks that tests mirror the tree: every header of the game, the program and the platform has
+# its tests in the file named after it (tests/<folder>/<Name>Test.cpp; a backend's may sit one
+# folder up, beside its interface's), or a row in tests/README.md that says where they live or
+# why there are none. Run by CTest: cmake -DSOURCE_DIR=... -P CheckTestFiles.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ ${SOURCE_DIR}/tests/README.md readme)
+set(failures "")
+foreach(folder app core field ui economy audio services scenes platform)
+  file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h)
+  foreach(header ${headers})
+    get_filename_component(dir ${header} DIRECTORY)
+    get_filename_component(name ${header} NAME_WE)
+    get_filename_component(parent ${dir} DIRECTORY)
+    if(EXISTS ${SOURCE_DIR}/tests/${dir}/${name}Test.cpp OR EXISTS ${SOURCE_DIR}/tests/${parent}/${name}Test.cpp)
+      continue()
+    endif()
+    string(FIND "${readme}" "| `${dir}/${name}` |" row)
+    if(row EQUAL -1)
+      string(APPEND failures "${header}: no tests/${dir}/${name}Test.cpp and no row \"| `${dir}/${name}` | ...\" in tests/README.md saying where its tests live or why it has none\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "tests that do not mirror the tree:\n${failures}")
+endif()
