@@ -7,6 +7,10 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/base/Math.h"
+
+// The reference screen of headless runs: a 1080 x 1920 phone; screenshots are saved at half size.
+inline constexpr engine::Vec2 kHeadlessScreen{1080.0f, 1920.0f};
 
 // Runs `script` (60 frames when it is empty); returns the exit status.
 int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script);

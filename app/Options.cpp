@@ -38,6 +38,16 @@ const char* HelpText() {
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
          "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
+         "  --record=FILE       window: write the session as a driver script that\n"
+         "                      replays it headless ('--trace' works in a window too)\n"
+         "  --simulate          let simulated players play (see README); with\n"
+         "    --skill=NAME      casual, good or expert (default: each of them)\n"
+         "    --players=N       players per skill (default 100)\n"
+         "    --stages=N        a player stops after clearing N stages (default 30)\n"
+         "    --seed=N          the first player's seed; player i plays with N+i\n"
+         "    --jobs=N          worker processes (default: one per core)\n"
+         "    --out=DIR         where the tables and the report go (default simulation)\n"
+         "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
          "  --help              display this help and exit\n"
          "  --version           output version information and exit\n";
 }
@@ -73,6 +83,37 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.fullscreen = true;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--simulate") {
+      options.simulate = true;
+    } else if (arg == "--simulate-worker") {
+      options.simulate = true;
+      options.simulateWorker = true;
+    } else if (arg == "--first-player") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.firstPlayer, 0, 2000000000)) return bad("expected a whole number");
+    } else if (arg == "--merge") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.merge.emplace_back(value);
+    } else if (arg == "--skill") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.skill = value;
+    } else if (arg == "--players") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.players, 1, 10000000)) return bad("expected a whole number from 1");
+    } else if (arg == "--stages") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.stages, 1, 100000)) return bad("expected a whole number from 1");
+    } else if (arg == "--jobs") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.jobs, 1, 4096)) return bad("expected a whole number from 1");
+    } else if (arg == "--out") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a folder");
+      options.out = value;
+    } else if (arg == "--record") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a file");
+      options.record = value;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");
@@ -109,8 +150,16 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       return ParseResult::Error;
     }
   }
-  if ((!options.script.empty() || !options.trace.empty()) && !options.headless) {
-    error = "zuzod: --script and --trace need --headless";
+  if (!options.script.empty() && !options.headless) {
+    error = "zuzod: --script needs --headless";
+    return ParseResult::Error;
+  }
+  if (!options.record.empty() && (options.headless || options.simulate)) {
+    error = "zuzod: --record writes down a window run; it cannot go with --headless or --simulate";
+    return ParseResult::Error;
+  }
+  if (options.simulate && (options.headless || !options.script.empty() || !options.trace.empty())) {
+    error = "zuzod: --simulate runs players of its own; it cannot go with --headless, --script or --trace";
     return ParseResult::Error;
   }
   return ParseResult::Run;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Options {
   bool headless = false;
@@ -18,6 +19,19 @@ struct Options {
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
   float frameTime = 1.0f / 60.0f;
+  // A window run written down as a driver script, frame by frame (empty: none).
+  std::string record;
+  // Simulated players (app/Simulation.h).
+  bool simulate = false;
+  std::string skill;          // one skill of the bot's settings; empty: every skill
+  int players = 100;          // players per skill
+  int stages = 30;            // a player stops after clearing this many stages
+  int jobs = 0;               // worker processes; 0: one per core
+  std::string out = "simulation";  // the folder the results go to
+  // Internal: this process is one worker of a simulation, writing its records to stdout.
+  bool simulateWorker = false;
+  int firstPlayer = 0;        // the worker's first player's number
+  std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -5,6 +5,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
+#include "app/Simulation.h"
 #include "app/Startup.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
@@ -72,6 +73,7 @@ int RunWindowed(const Options& options, const char* programPath) {
 }  // namespace
 
 int RunProgram(const Options& options, const char* programPath) {
+  if (options.simulate) return RunSimulation(options, programPath);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {

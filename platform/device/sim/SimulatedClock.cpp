@@ -74,6 +74,17 @@ void SimulatedClock::OnFrame(double unscaledSeconds) {
                                 std::to_string(unscaledSeconds));
   }
   AdvanceSeconds(unscaledSeconds);
+  if (!pinned_) return;
+  pinned_ = false;
+  utcTicks_ = pin_;
+  carriedTicks_ = 0.0;
+}
+
+void SimulatedClock::PinForNextFrame(std::int64_t utcTicks) {
+  SetUtcTicks(utcTicks);
+  carriedTicks_ = 0.0;
+  pinned_ = true;
+  pin_ = utcTicks;
 }
 
 }  // namespace engine

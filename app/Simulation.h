@@ -1,0 +1,14 @@
+#pragma once
+// zuzod --simulate: simulated players (app/SimulatedPlayer.h) play from fresh saved games, in
+// worker processes that are this program run again (--simulate-worker, an argument vector, no
+// shell), each writing its records to a pipe. The parent shows a progress bar, gathers the
+// records in player order, writes the tables (app/BalanceTables.h) and the report (the charts
+// of tools/balance_report.py), and prints how fast the players ran.
+//
+// Player i of a run plays with seed --seed + i whatever the split, so a run can be cut into
+// seed ranges, run anywhere, and put together with --merge.
+
+#include "app/Options.h"
+
+// Returns the exit status: 0, 1 when a worker or the report failed, 2 for bad settings.
+int RunSimulation(const Options& options, const char* programPath);
