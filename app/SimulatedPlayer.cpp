@@ -190,13 +190,17 @@ PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan
       result.end = "stuck";
       break;
     }
+    if (inTry) {
+      shownScreen = nullptr;
+      continue;
+    }
     // A person acts on a screen that has settled: the same button in reach for a moment.
     const char* screen = Driver::ButtonReachable("restartBtn") ? "restartBtn"
                          : Driver::ButtonReachable("playBtn")  ? "playBtn"
                                                                : nullptr;
     if (!screen || screen != shownScreen) shownSince = now;
     shownScreen = screen;
-    if (inTry || !screen || now - shownSince < kMenuPause || now - lastMenuAction < kMenuPause) continue;
+    if (!screen || now - shownSince < kMenuPause || now - lastMenuAction < kMenuPause) continue;
     if (screen == std::string_view("restartBtn")) {
       if (gaveUp) {
         result.end = "gave up";

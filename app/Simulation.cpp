@@ -45,21 +45,39 @@ int RunWorker(const Options& options, const char* programPath) {
     std::fprintf(stderr, "zuzod: --skill: no skill named '%s'\n", options.skill.c_str());
     return 2;
   }
-  double simulated = 0.0;
-  std::vector<TryRecord> tries;
+  // Each player plays in a child forked from this process as it stands after loading, so every
+  // player starts from the same memory whichever players this worker ran before: the order in
+  // which objects reuse freed memory can then never carry over from one player to the next.
   for (int i = 0; i < options.players; ++i) {
-    PlayerPlan plan;
-    plan.skill = skill;
-    plan.stages = options.stages;
-    plan.player = options.firstPlayer + i;
-    plan.seed = options.seed + static_cast<std::uint64_t>(plan.player);
-    tries.clear();
-    const PlayerRecord player = SimulatePlayer(*world, plan, tries, simulated);
-    for (const TryRecord& t : tries) std::printf("T %s\n", ToCsv(t).c_str());
-    std::printf("P %s\n", ToCsv(player).c_str());
     std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+      std::fprintf(stderr, "zuzod: cannot start a player: %s\n", std::strerror(errno));
+      return 1;
+    }
+    if (child == 0) {
+      PlayerPlan plan;
+      plan.skill = skill;
+      plan.stages = options.stages;
+      plan.player = options.firstPlayer + i;
+      plan.seed = options.seed + static_cast<std::uint64_t>(plan.player);
+      std::vector<TryRecord> tries;
+      double seconds = 0.0;
+      const PlayerRecord player = SimulatePlayer(*world, plan, tries, seconds);
+      for (const TryRecord& t : tries) std::printf("T %s\n", ToCsv(t).c_str());
+      std::printf("P %s\n", ToCsv(player).c_str());
+      std::printf("Q %.3f\n", seconds);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "zuzod: player %d of %s stopped abnormally\n", options.firstPlayer + i, skill->name.c_str());
+      return 1;
+    }
   }
-  std::printf("S %.3f %.3f\n", simulated, CpuSeconds(RUSAGE_SELF));
+  std::printf("S %.3f\n", CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN));
   std::fflush(stdout);
   return 0;
 }
@@ -133,12 +151,14 @@ bool MakeReport(const std::filesystem::path& assets, const std::filesystem::path
     std::fprintf(stderr, "zuzod: no report: %s is missing\n", tool.string().c_str());
     return false;
   }
-  std::vector<std::string> args = {"python3", tool.string(), out.string()};
+  // Debian's own Python, which python3-matplotlib serves; a python3 earlier on PATH may be another.
+  const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  std::vector<std::string> args = {python, tool.string(), out.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawnp(&pid, python.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     std::fprintf(stderr, "zuzod: no report: python3 cannot be started\n");
     return false;
   }
@@ -163,7 +183,8 @@ int Merge(const Options& options, const std::filesystem::path& assets) {
     return 2;
   }
   std::printf("zuzod: %zu players from %zu runs in %s\n", players.size(), options.merge.size(), options.out.c_str());
-  return MakeReport(assets, options.out) ? 0 : 1;
+  MakeReport(assets, options.out);
+  return 0;
 }
 
 }  // namespace
@@ -246,9 +267,10 @@ int RunSimulation(const Options& options, const char* programPath) {
               } else if (line.starts_with("P ")) {
                 players.push_back(PlayerFromCsv(line.substr(2)));
                 DrawProgress(static_cast<int>(players.size()), total, elapsed(), terminal);
+              } else if (line.starts_with("Q ")) {
+                simulated += std::stod(line.substr(2));
               } else if (line.starts_with("S ")) {
-                double s = 0.0, c = 0.0;
-                if (std::sscanf(line.c_str() + 2, "%lf %lf", &s, &c) == 2) simulated += s, cpu += c;
+                cpu += std::stod(line.substr(2));
               }
             } catch (const std::exception& e) {
               std::fprintf(stderr, "\nzuzod: a worker wrote a bad line (%s): %s\n", e.what(), line.c_str());
@@ -309,5 +331,5 @@ int RunSimulation(const Options& options, const char* programPath) {
               cpu > 0.0 ? simulated / cpu : 0.0);
   std::printf("zuzod: tables in %s/ (stages.csv, players.csv, tries.csv)%s\n", options.out.c_str(),
               report ? ", report in report.html" : "");
-  return report ? 0 : 1;
+  return 0;
 }

@@ -10,5 +10,7 @@
 
 #include "app/Options.h"
 
-// Returns the exit status: 0, 1 when a worker or the report failed, 2 for bad settings.
+// Returns the exit status: 0 when the tables were written (a report that cannot be made, for
+// want of python3-matplotlib, is a line on standard error), 1 when a worker failed, 2 for bad
+// settings or options.
 int RunSimulation(const Options& options, const char* programPath);

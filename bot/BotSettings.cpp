@@ -8,7 +8,8 @@
 namespace bot {
 namespace {
 
-using nlohmann::json;
+// Ordered, so the skills keep the order the file gives them.
+using json = nlohmann::ordered_json;
 
 constexpr const char* kRequiredSkills[] = {"casual", "good", "expert"};
 
