@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UiOverlay.h"
 #include "scenes/GameContent.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Game {
-  engine::NullRenderDevice device{{1080.0f, 1920.0f}};
+  std::unique_ptr<engine::RenderDevice> device;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<GameContent> content;
   std::unique_ptr<engine::AudioSystem> audio;
@@ -37,14 +38,18 @@ struct Game {
   std::unique_ptr<engine::FrameRenderer> renderer;
   std::unique_ptr<engine::UiOverlay> overlay;
 
-  Game() {
+  // Headless (nothing drawn) or drawn by the software renderer into `softwareWidth` pixels.
+  explicit Game(int softwareWidth = 0) {
     engine::SetStderrLogging(false);
     engine = std::make_unique<engine::Engine>(MakeStandInServices());
-    engine::Camera::SetScreenSize({1080.0f, 1920.0f});
+    if (softwareWidth > 0)
+      device = engine::SdlRenderDevice::CreateSoftware(softwareWidth, softwareWidth * 16 / 9, {1080.0f, 1920.0f});
+    if (!device) device = std::make_unique<engine::NullRenderDevice>(engine::Vec2{1080.0f, 1920.0f});
+    engine::Camera::SetScreenSize(device->OutputSize());
     audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{engine::AudioOutput::Recording});
-    content = GameContent::Load(device, audio->sounds(), ZUZOD_ASSETS_DIR);
+    content = GameContent::Load(*device, audio->sounds(), ZUZOD_ASSETS_DIR);
     physics = std::make_unique<engine::Physics2D>();
-    renderer = std::make_unique<engine::FrameRenderer>(*engine, device);
+    renderer = std::make_unique<engine::FrameRenderer>(*engine, *device);
     overlay = std::make_unique<engine::UiOverlay>(*renderer);
     RegisterGameScenes(*content);
     engine->LoadSceneNow(kGameSceneName);
@@ -72,7 +77,9 @@ void BM_PlayFrame(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     const long before = bench::Allocations();
+    bench::WatchAllocations(true);
     game.engine->Step(kFrame);
+    bench::WatchAllocations(false);
     allocations += bench::Allocations() - before;
     ++frames;
   }
@@ -109,6 +116,17 @@ void BM_ThrowAndHit(benchmark::State& state) {
   state.counters["allocs/throw"] = static_cast<double>(allocations) / static_cast<double>(throws);
 }
 BENCHMARK(BM_ThrowAndHit)->Unit(benchmark::kMicrosecond);
+
+// Frames drawn by the software renderer at 540 x 960, as a window without a graphics card
+// draws them: the home screen (two turning ray bursts behind the logo) and a stage in play.
+void BM_SoftwareFrame(benchmark::State& state) {
+  Game game(540);
+  if (state.range(0) == 1) game.Play();
+  for (auto _ : state) game.engine->Step(kFrame);
+  state.SetLabel(state.range(0) == 1 ? "play" : "home");
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SoftwareFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StageChangeFrame(benchmark::State& state) {
   Game game;

@@ -1,14 +1,14 @@
 #include "core/GameSettings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <limits>
-#include <mutex>
-#include <nlohmann/json.hpp>
+#include <cmath>
 #include <set>
 #include <sstream>
 
-using nlohmann::json;
+using engine::JsonDocument;
+using engine::JsonError;
+using engine::JsonObject;
+using engine::JsonValue;
 
 namespace {
 
@@ -28,190 +28,361 @@ constexpr std::pair<const char*, LerpType> kLerpNames[] = {
     {"EaseInOutQuint", LerpType::EaseInOutQuint},
 };
 
-// A JSON object being read, with the path that names it in messages. Every key the reader takes
-// is remembered, so a misspelt key is reported instead of silently ignored.
-class Node {
- public:
-  Node(const std::string& file, const json& value, std::string path) : file_(file), value_(value), path_(std::move(path)) {}
+// What a playable game needs of the numbers. Stage numbers run from 1 to the last reachable one.
+constexpr int kLastStage = kReachableStages - 1;
+constexpr int kMaxKnivesPerStage = 300;      // knives a player throws in one stage
+constexpr int kRimSlots = 16;                // rim positions for coins, stuck knives and obstacles
+constexpr std::size_t kMaxRecords = 500;     // records of each list: stages, bosses, knives
+constexpr std::size_t kMaxPieces = 32;       // pieces a target or a coin breaks into
+constexpr std::size_t kMaxCurves = 64;       // easing curves of one record
+constexpr int kMaxDots = 300;                // stage-progress dots
+constexpr int kMaxRotatingSpeed = 3600;      // degrees a second: ten turns
+constexpr int kMaxRotatingAngle = 3600;      // degrees of one turning segment: ten turns
+constexpr int kMaxCoins = 1000000;           // starting coins and knife prices
+constexpr double kMaxPosition = 10.0;        // world units from the centre (the screen is 10 tall)
+// Box2D is tuned for bodies of a few centimetres to a few metres (world units are metres).
+constexpr double kMinBodySize = 0.02;
+constexpr double kMaxBodySize = 10.0;
+constexpr double kMinRadius = 0.1;
+constexpr double kMaxRadius = 5.0;
+constexpr double kMinMass = 0.001;
+constexpr double kMaxMass = 1000.0;
+constexpr double kMaxInertia = 1000.0;  // 0: from the collider
+constexpr double kMaxGravityScale = 20.0;
+constexpr double kMaxKnifeSpeed = 500.0;     // world units a second
+constexpr double kShortestTime = 0.01;       // seconds: about a frame
+constexpr double kLongestTime = 600.0;       // seconds: ten minutes
+constexpr std::size_t kMaxNameLength = 64;   // names shown on screen
+constexpr std::size_t kMaxPictureName = 128;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{16} << 20;
 
-  [[noreturn]] void Fail(const std::string& key, const std::string& rule) const {
-    throw SettingsError(file_ + ": " + Path(key) + ": " + rule);
-  }
-  std::string Path(const std::string& key) const {
-    if (key.empty()) return path_.empty() ? "(top level)" : path_;
-    return path_.empty() ? key : path_ + "." + key;
-  }
+std::string Text(int n) { return std::to_string(n); }
 
-  const json* Find(const std::string& key) {
-    seen_.insert(key);
-    auto it = value_.find(key);
-    return it == value_.end() ? nullptr : &*it;
-  }
-  const json& Require(const std::string& key) {
-    const json* v = Find(key);
-    if (!v) Fail(key, "is required");
-    return *v;
-  }
+// A whole number of a required field within [lo, hi]; `belowLo` says why lo is the least when
+// that says more than the range does ("every stage needs at least one knife").
+int WholeIn(JsonObject& o, std::string_view key, int lo, int hi, const char* belowLo = nullptr) {
+  const JsonValue v = o.Require(key);
+  if (!v.json().is_number()) v.Fail("must be a whole number");
+  const double d = v.Number();
+  if (d != std::floor(d)) v.Fail("must be a whole number");
+  if (d < lo && belowLo) v.Fail(belowLo);
+  if (d < lo || d > hi) v.Fail("must be between " + Text(lo) + " and " + Text(hi));
+  return static_cast<int>(d);
+}
 
-  int Int(const std::string& key, int fallback) { return Find(key) ? IntOf(key, *Find(key)) : fallback; }
-  int Int(const std::string& key) { return IntOf(key, Require(key)); }
-  float Float(const std::string& key, float fallback) { return Find(key) ? FloatOf(key, *Find(key)) : fallback; }
-  float Float(const std::string& key) { return FloatOf(key, Require(key)); }
-  bool Bool(const std::string& key, bool fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail(key, "must be true or false");
-    return v->get<bool>();
-  }
-  std::string String(const std::string& key, const std::string& fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_string()) Fail(key, "must be a text");
-    return v->get<std::string>();
-  }
-  std::string String(const std::string& key) {
-    const json& v = Require(key);
-    if (!v.is_string()) Fail(key, "must be a text");
-    return v.get<std::string>();
-  }
-  engine::Vec2 Vec(const std::string& key, engine::Vec2 fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-      Fail(key, "must be a list of two numbers");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
-  }
-  engine::Color Colour(const std::string& key, engine::Color fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_array() || v->size() != 4) Fail(key, "must be a list of four numbers (red, green, blue, alpha)");
-    float c[4];
-    for (int i = 0; i < 4; ++i) {
-      if (!(*v)[i].is_number()) Fail(key, "must be a list of four numbers (red, green, blue, alpha)");
-      c[i] = (*v)[i].get<float>();
-      if (c[i] < 0.0f || c[i] > 1.0f) Fail(key, "colour components must lie between 0 and 1");
-    }
-    return {c[0], c[1], c[2], c[3]};
-  }
-  // Each element of an array as a node; `required` arrays must be present.
-  std::vector<Node> Objects(const std::string& key, bool required) {
-    const json* v = required ? &Require(key) : Find(key);
-    std::vector<Node> out;
-    if (!v) return out;
-    if (!v->is_array()) Fail(key, "must be a list");
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      const std::string p = Path(key) + "[" + std::to_string(i) + "]";
-      if (!(*v)[i].is_object()) throw SettingsError(file_ + ": " + p + ": must be an object");
-      out.emplace_back(file_, (*v)[i], p);
-    }
-    return out;
-  }
-  std::vector<std::string> Strings(const std::string& key) {
-    const json* v = Find(key);
-    std::vector<std::string> out;
-    if (!v) return out;
-    if (!v->is_array()) Fail(key, "must be a list of texts");
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      if (!(*v)[i].is_string()) Fail(key + "[" + std::to_string(i) + "]", "must be a text");
-      out.push_back((*v)[i].get<std::string>());
-    }
-    return out;
-  }
-  Node Object(const std::string& key) {
-    const json* v = Find(key);
-    static const json empty = json::object();
-    if (!v) return Node(file_, empty, Path(key));
-    if (!v->is_object()) Fail(key, "must be an object");
-    return Node(file_, *v, Path(key));
-  }
-  const json& Raw() const { return value_; }
+// The same for an optional field: a missing one keeps `field`.
+void ReadWhole(JsonObject& o, std::string_view key, int& field, int lo, int hi, const char* belowLo = nullptr) {
+  if (o.Has(key)) field = WholeIn(o, key, lo, hi, belowLo);
+}
 
-  // Reports the first key that no reader asked for.
-  void RejectUnknown() const {
-    for (auto it = value_.begin(); it != value_.end(); ++it)
-      if (!seen_.count(it.key())) Fail(it.key(), "unknown field");
-  }
+std::string Format(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 
- private:
-  int IntOf(const std::string& key, const json& v) const {
-    if (!v.is_number_integer()) Fail(key, "must be a whole number");
-    const auto n = v.get<std::int64_t>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail(key, "is out of range");
-    return static_cast<int>(n);
+// An optional positive number of at most `most`.
+void ReadPositive(JsonObject& o, std::string_view key, float& field, double most) {
+  if (auto v = o.Get(key)) {
+    const double x = v->Number();
+    if (!(x > 0.0)) v->Fail("must be positive");
+    if (x > most) v->Fail("must be at most " + Format(most));
+    field = static_cast<float>(x);
   }
-  float FloatOf(const std::string& key, const json& v) const {
-    if (!v.is_number()) Fail(key, "must be a number");
-    return v.get<float>();
+}
+
+// An optional time in seconds, from about a frame to minutes.
+void ReadSeconds(JsonObject& o, std::string_view key, float& field) {
+  if (auto v = o.Get(key)) {
+    const double x = v->Number();
+    if (!(x > 0.0)) v->Fail("must be positive");
+    if (x < kShortestTime) v->Fail("must be at least " + Format(kShortestTime) + " s (about a frame)");
+    if (x > kLongestTime) v->Fail("must be at most " + Format(kLongestTime) + " s");
+    field = static_cast<float>(x);
   }
+}
 
-  const std::string& file_;
-  const json& value_;
-  std::string path_;
-  std::set<std::string> seen_;
-};
+std::string Picture(const JsonValue& v, const SettingsReferences& refs) {
+  const std::string name = v.String(kMaxPictureName);
+  if (name.empty()) v.Fail("must name a picture");
+  if (refs.spriteExists && !refs.spriteExists(name)) v.Fail("no picture named \"" + name + "\" in the art");
+  return name;
+}
 
-std::vector<LerpType> ReadLerpTypes(Node& node) {
-  const std::vector<std::string> names = node.Strings("LerpTypes");
-  if (names.empty()) node.Fail("LerpTypes", "must hold at least one easing curve");
+std::string RequiredPicture(JsonObject& o, std::string_view key, const SettingsReferences& refs) {
+  return Picture(o.Require(key), refs);
+}
+
+// A picture with a default: the default must exist in the art as much as a given one.
+void OptionalPicture(JsonObject& o, std::string_view key, std::string& field, const SettingsReferences& refs) {
+  if (auto v = o.Get(key)) field = Picture(*v, refs);
+  else if (refs.spriteExists && !refs.spriteExists(field)) o.Fail(key, "no picture named \"" + field + "\" in the art");
+}
+
+engine::Vec2 Pair(const JsonValue& v, double lo, double hi) {
+  if (!v.json().is_array() || v.json().size() != 2) v.Fail("must be a list of two numbers");
+  const auto items = v.Items();
+  return {static_cast<float>(items[0].Between(lo, hi)), static_cast<float>(items[1].Between(lo, hi))};
+}
+
+engine::Color Colour(const JsonValue& v) {
+  if (!v.json().is_array() || v.json().size() != 4) v.Fail("must be a list of four numbers (red, green, blue, alpha)");
+  float c[4];
+  const auto items = v.Items();
+  for (int i = 0; i < 4; ++i) {
+    if (!items[i].json().is_number()) v.Fail("must be a list of four numbers (red, green, blue, alpha)");
+    const double x = items[i].Number();
+    if (x < 0.0 || x > 1.0) v.Fail("colour components must lie between 0 and 1");
+    c[i] = static_cast<float>(x);
+  }
+  return {c[0], c[1], c[2], c[3]};
+}
+
+std::vector<LerpType> ReadLerpTypes(JsonObject& o) {
+  const JsonValue list = o.Require("LerpTypes");
   std::vector<LerpType> out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (const JsonValue& item : list.Items(kMaxCurves)) {
+    const std::string name = item.String(kMaxNameLength);
     LerpType t;
-    if (!LerpTypeFromName(names[i], t))
-      node.Fail("LerpTypes[" + std::to_string(i) + "]", "unknown easing curve \"" + names[i] + "\"");
+    if (!LerpTypeFromName(name, t)) item.Fail("unknown easing curve \"" + name + "\"");
     out.push_back(t);
   }
+  if (out.empty()) list.Fail("must hold at least one easing curve");
   return out;
 }
 
-void RequireSprite(Node& node, const std::string& key, const std::string& name, const SettingsReferences& refs) {
-  if (name.empty()) node.Fail(key, "must name a picture");
-  if (refs.spriteExists && !refs.spriteExists(name)) node.Fail(key, "no picture named \"" + name + "\" in the art");
+// A count drawn from [min, max) with max - 1 the largest count: min 0 or more, max above min.
+void ReadCountRange(JsonObject& o, std::string_view minKey, int& min, std::string_view maxKey, int& max, int most) {
+  ReadWhole(o, minKey, min, 0, most, "must be 0 or more");
+  const std::string excluded = "must be greater than " + std::string(minKey) + " (the upper bound is excluded)";
+  ReadWhole(o, maxKey, max, 1, most + 1, excluded.c_str());
+  if (max <= min) o.Fail(maxKey, excluded);
 }
 
-// A count drawn from [min, max): min at least 0 and max above min, so max - 1 is the largest count.
-void RequireCountRange(Node& node, const std::string& minKey, int min, const std::string& maxKey, int max) {
-  if (min < 0) node.Fail(minKey, "must be 0 or more");
-  if (max <= min) node.Fail(maxKey, "must be greater than " + minKey + " (the upper bound is excluded)");
+void ReadChance(JsonObject& o, std::string_view key, float& chance) {
+  if (auto v = o.Get(key)) {
+    const double x = v->Number();
+    if (x < 0.0 || x > 1.0) v->Fail("must be a chance between 0 and 1");
+    chance = static_cast<float>(x);
+  }
 }
 
-void RequireChance(Node& node, const std::string& key, float chance) {
-  if (!(chance >= 0.0f && chance <= 1.0f)) node.Fail(key, "must be a chance between 0 and 1");
+// The record lists that every file must hold: a list of objects, some and not too many.
+std::vector<JsonObject> Records(JsonObject& top, std::string_view key, const char* emptyRule) {
+  const JsonValue list = top.Require(key);
+  std::vector<JsonObject> records;
+  for (const JsonValue& item : list.Items(kMaxRecords)) records.emplace_back(item);
+  if (records.empty()) list.Fail(emptyRule);
+  return records;
 }
 
-BodySettings ReadBody(Node& parent, const std::string& key, BodySettings fallback, const SettingsReferences& refs) {
-  Node node = parent.Object(key);
-  BodySettings body = fallback;
-  body.sprite = node.String("sprite", fallback.sprite);
-  body.size = node.Vec("size", fallback.size);
-  RequireSprite(node, "sprite", body.sprite, refs);
-  if (body.size.x <= 0.0f || body.size.y <= 0.0f) node.Fail("size", "must be positive");
-  node.RejectUnknown();
-  return body;
+// --- one reader per record kind ---
+
+void ReadTimingsAndColours(JsonObject& top, GameSettings& s) {
+  ReadWhole(top, "testingState", s.testingState, 0, kLastStage, "must be 0 (off) or a stage number");
+  ReadSeconds(top, "knifeDelayTime", s.knifeDelayTime);
+  ReadPositive(top, "knifeUpSpeed", s.knifeUpSpeed, kMaxKnifeSpeed);
+  if (auto v = top.Get("knifeDisableColor")) s.knifeDisableColor = Colour(*v);
+  if (auto v = top.Get("knifeEnableColor")) s.knifeEnableColor = Colour(*v);
+  ReadWhole(top, "initialCoins", s.initialCoins, 0, kMaxCoins, "must be 0 or more");
 }
 
-TargetPieceSettings ReadPiece(Node& p, const SettingsReferences& refs) {
+TargetPieceSettings ReadPiece(const JsonValue& value, const SettingsReferences& refs) {
+  JsonObject p(value);
   TargetPieceSettings piece;
-  piece.sprite = p.String("sprite");
-  RequireSprite(p, "sprite", piece.sprite, refs);
-  piece.mass = p.Float("mass", piece.mass);
-  piece.gravityScale = p.Float("gravityScale", piece.gravityScale);
-  piece.direction = p.Float("direction", piece.direction);
-  if (!(piece.mass > 0.0f)) p.Fail("mass", "must be positive");
-  p.RejectUnknown();
+  piece.sprite = RequiredPicture(p, "sprite", refs);
+  p.Read("mass", piece.mass, kMinMass, kMaxMass);
+  p.Read("inertia", piece.inertia, 0.0, kMaxInertia);
+  p.Read("gravityScale", piece.gravityScale, -kMaxGravityScale, kMaxGravityScale);
+  p.Read("direction", piece.direction, -360.0, 360.0);
+  p.CheckUnknown();
   return piece;
 }
 
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
+std::vector<TargetPieceSettings> ReadPieces(JsonObject& o, std::string_view key, const SettingsReferences& refs) {
+  std::vector<TargetPieceSettings> pieces;
+  if (auto list = o.Get(key))
+    for (const JsonValue& item : list->Items(kMaxPieces)) pieces.push_back(ReadPiece(item, refs));
+  return pieces;
+}
+
+void ReadTarget(JsonObject& top, TargetSettings& target, const SettingsReferences& refs) {
+  JsonObject t = top.Object("target");
+  if (auto v = t.Get("position")) target.position = Pair(*v, -kMaxPosition, kMaxPosition);
+  t.Read("radius", target.radius, kMinRadius, kMaxRadius);
+  ReadWhole(t, "minRotatingAngle", target.minRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
+  ReadWhole(t, "maxRotatingAngle", target.maxRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
+  if (target.maxRotatingAngle < target.minRotatingAngle) t.Fail("maxRotatingAngle", "must not be below minRotatingAngle");
+  OptionalPicture(t, "sprite", target.sprite, refs);
+  target.pieces = ReadPieces(t, "pieces", refs);
+  t.CheckUnknown();
+}
+
+void ReadBody(JsonObject& top, std::string_view key, BodySettings& body, const SettingsReferences& refs) {
+  JsonObject b = top.Object(key);
+  OptionalPicture(b, "sprite", body.sprite, refs);
+  if (auto v = b.Get("size")) body.size = Pair(*v, kMinBodySize, kMaxBodySize);
+  b.Read("mass", body.mass, kMinMass, kMaxMass);
+  b.Read("inertia", body.inertia, 0.0, kMaxInertia);
+  b.CheckUnknown();
+}
+
+NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces, const SettingsReferences& refs) {
+  NormalStageSettings r;
+  NormalStateConfig& c = r.config;
+  r.sprite = RequiredPicture(n, "NormalSprite", refs);
+  if (auto list = n.Get("BrokenPiece_normal")) {
+    for (const JsonValue& item : list->Items(kMaxPieces)) r.brokenPieces.push_back(Picture(item, refs));
+    if (r.brokenPieces.size() > targetPieces)
+      list->Fail("more pictures (" + std::to_string(r.brokenPieces.size()) + ") than the target has pieces (" +
+                 std::to_string(targetPieces) + ")");
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  n.Read("clockVise", c.clockVise);
+  n.Read("antiClockVise", c.antiClockVise);
+  c.elementNo = WholeIn(n, "elementNo", 0, static_cast<int>(kMaxRecords));
+  if (c.elementNo != index) n.Fail("elementNo", "must equal the record's index " + Text(index));
+  c.MinState = WholeIn(n, "MinState", 1, kLastStage, "stage numbers start at 1");
+  c.MaxState = WholeIn(n, "MaxState", 2, kReachableStages, "must be greater than MinState (the upper bound is excluded)");
+  if (c.MaxState <= c.MinState) n.Fail("MaxState", "must be greater than MinState (the upper bound is excluded)");
+  c.MinKnifeNumber = WholeIn(n, "MinKnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
+  c.MaxKnifeNumber = WholeIn(n, "MaxKnifeNumber", 2, kMaxKnivesPerStage + 1,
+                             "must be greater than MinKnifeNumber (the upper bound is excluded)");
+  if (c.MaxKnifeNumber <= c.MinKnifeNumber)
+    n.Fail("MaxKnifeNumber", "must be greater than MinKnifeNumber (the upper bound is excluded)");
+  c.MinTargetRotatingSpeed = WholeIn(n, "MinTargetRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
+  c.MaxTargetRotatingSpeed = WholeIn(n, "MaxTargetRotatingSpeed", 2, kMaxRotatingSpeed + 1,
+                                     "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
+  if (c.MaxTargetRotatingSpeed <= c.MinTargetRotatingSpeed)
+    n.Fail("MaxTargetRotatingSpeed", "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
+  ReadChance(n, "CoinFrequency", c.CoinFrequency);
+  ReadChance(n, "StaticKnifeFrequency", c.StaticKnifeFrequency);
+  ReadChance(n, "ObstacleFrequency", c.ObstacleFrequency);
+  ReadCountRange(n, "minCoinNumber", c.minCoinNumber, "maxCoinNumber", c.maxCoinNumber, kRimSlots);
+  ReadCountRange(n, "minStaticKnifeNumber", c.minStaticKnifeNumber, "maxStaticKnifeNumber", c.maxStaticKnifeNumber, kRimSlots);
+  ReadCountRange(n, "minObstacleNumber", c.minObstacleNumber, "maxObstacleNumber", c.maxObstacleNumber, kRimSlots);
+  const int rim = (c.maxCoinNumber - 1) + (c.maxStaticKnifeNumber - 1) + (c.maxObstacleNumber - 1);
+  if (rim > kRimSlots)
+    n.Fail("maxCoinNumber", "rim objects exceed 16 (up to " + Text(rim) + " coins, knives and obstacles)");
+  c.LerpTypes = ReadLerpTypes(n);
+  n.CheckUnknown();
+  return r;
+}
+
+BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
+  BossStageSettings r;
+  BossStateConfig& c = r.config;
+  r.sprite = RequiredPicture(b, "BossSprite", refs);
+  b.Read("BossName", c.BossName, kMaxNameLength);
+  c.FinishedState = WholeIn(b, "FinishedState", 1, kLastStage, "must be a stage number (1 or more)");
+  c.KnifeNumber = WholeIn(b, "KnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
+  c.MinRotatingSpeed = WholeIn(b, "MinRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
+  c.MaxRotatingSpeed = WholeIn(b, "MaxRotatingSpeed", 2, kMaxRotatingSpeed + 1,
+                               "must be greater than MinRotatingSpeed (the upper bound is excluded)");
+  if (c.MaxRotatingSpeed <= c.MinRotatingSpeed)
+    b.Fail("MaxRotatingSpeed", "must be greater than MinRotatingSpeed (the upper bound is excluded)");
+  ReadWhole(b, "CoinNumber", c.CoinNumber, 0, kRimSlots, "must be 0 or more");
+  ReadWhole(b, "StaticKnifeNumber", c.StaticKnifeNumber, 0, kRimSlots, "must be 0 or more");
+  ReadWhole(b, "ObstacleNumber", c.ObstacleNumber, 0, kRimSlots, "must be 0 or more");
+  if (c.CoinNumber + c.StaticKnifeNumber + c.ObstacleNumber > kRimSlots) b.Fail("CoinNumber", "rim objects exceed 16");
+  c.LerpTypes = ReadLerpTypes(b);
+  b.CheckUnknown();
+  return r;
+}
+
+KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::string>& names, const SettingsReferences& refs) {
+  KnifeEntrySettings e;
+  const JsonValue name = k.Require("characterName");
+  e.characterName = name.String(kMaxNameLength);
+  if (e.characterName.empty()) name.Fail("must not be empty");
+  std::string upper = e.characterName;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (!names.insert(upper).second) name.Fail("\"" + e.characterName + "\" is used twice (names are compared in upper case)");
+  e.sprite = RequiredPicture(k, "sprite", refs);
+  ReadWhole(k, "characterPrice", e.characterPrice, 0, kMaxCoins, "must be 0 or more");
+  k.Read("isFree", e.isFree);
+  if (index == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
+  k.CheckUnknown();
+  return e;
+}
+
+void ReadStageDots(JsonObject& top, GameSettings& s) {
+  JsonObject d = top.Object("stageDots");
+  const char* bossRule = "must be more than the ordinary dots (the last one stands for the boss)";
+  ReadWhole(d, "ordinary", s.ordinaryDots, 1, kMaxDots, "must be 1 or more");
+  ReadWhole(d, "boss", s.bossDots, 2, kMaxDots, bossRule);
+  if (s.bossDots <= s.ordinaryDots) d.Fail("boss", bossRule);
+  // One dot lights per ordinary stage before a boss: the bosses as they are played (entry 0
+  // first, then each first entry past the one beaten) must leave no more stages than dots.
+  int previous = 0;
+  for (std::size_t i = 0; i < s.listBossStateConfig.size(); ++i) {
+    const int finished = s.listBossStateConfig[i].config.FinishedState;
+    if (i > 0 && finished <= previous) continue;
+    if (finished - previous > s.ordinaryDots)
+      d.Fail("ordinary", Text(s.ordinaryDots) + " dots cannot count the " + Text(finished - previous) +
+                             " stages before the boss after stage " + Text(finished));
+    previous = finished;
+  }
+  d.CheckUnknown();
+}
+
+std::vector<std::pair<std::string, std::string>> ReadSounds(JsonObject& top, const SettingsReferences& refs) {
+  std::vector<std::pair<std::string, std::string>> sounds;
+  JsonObject so = top.Object("sounds");
+  for (const auto& [name, recipeValue] : so.Entries(kMaxRecords)) {
+    const std::string recipe = recipeValue.String(kMaxPictureName);
+    if (refs.soundExists && !refs.soundExists(recipe)) recipeValue.Fail("no sound recipe named \"" + recipe + "\"");
+    sounds.emplace_back(name, recipe);
+  }
+  for (const std::string& required : refs.requiredSounds) {
+    const bool mapped = std::any_of(sounds.begin(), sounds.end(), [&](const auto& p) { return p.first == required; });
+    if (!mapped) so.Fail(required, "is required (a sound the game plays)");
+  }
+  return sounds;
+}
+
+// Every stage a player can reach needs a record: walk the covered ranges from stage 1.
+void CheckCoverage(JsonObject& top, const std::vector<NormalStageSettings>& records) {
+  std::vector<std::pair<int, int>> ranges;
+  for (const auto& r : records) ranges.emplace_back(r.config.MinState, r.config.MaxState);
+  std::sort(ranges.begin(), ranges.end());
+  int next = 1;  // first stage not yet known to be covered
+  for (const auto& [lo, hi] : ranges) {
+    if (lo > next) break;
+    next = std::max(next, hi);
+  }
+  if (next < kReachableStages)
+    top.Fail("listNormalStateConfig", "stage " + Text(next) + " is not covered by any record (stages 1 to " +
+                                          Text(kLastStage) + " must be)");
+}
+
+GameSettings ReadGameSettings(const JsonDocument& doc, const SettingsReferences& refs) {
+  GameSettings s;
+  s.file = doc.file();
+  JsonObject top(doc.Root());
+  ReadTimingsAndColours(top, s);
+  ReadTarget(top, s.target, refs);
+  ReadBody(top, "knife", s.knife, refs);
+  ReadBody(top, "staticKnife", s.staticKnife, refs);
+  ReadBody(top, "obstacle", s.obstacle, refs);
+  ReadBody(top, "coin", s.coin, refs);
+  s.coinPieces = ReadPieces(top, "coinPieces", refs);
+
+  std::vector<JsonObject> normals = Records(top, "listNormalStateConfig", "must hold at least one record");
+  for (std::size_t i = 0; i < normals.size(); ++i)
+    s.listNormalStateConfig.push_back(ReadNormalStage(normals[i], static_cast<int>(i), s.target.pieces.size(), refs));
+  CheckCoverage(top, s.listNormalStateConfig);
+
+  for (JsonObject& b : Records(top, "listBossStateConfig", "must hold at least one record (the first boss)"))
+    s.listBossStateConfig.push_back(ReadBossStage(b, refs));
+
+  std::vector<JsonObject> knives = Records(top, "knives", "must hold at least one knife");
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < knives.size(); ++i) s.knives.push_back(ReadKnife(knives[i], i, names, refs));
+
+  ReadStageDots(top, s);
+  s.sounds = ReadSounds(top, refs);
+  top.CheckUnknown();
+  return s;
 }
 
 }  // namespace
@@ -226,207 +397,20 @@ bool LerpTypeFromName(std::string_view name, LerpType& out) {
   return false;
 }
 
-GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
-  GameSettings s;
-  s.file = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SettingsError(s.file + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  json root;
+GameSettings ParseGameSettings(std::string_view text, const std::string& fileLabel, const SettingsReferences& refs) {
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SettingsError(s.file + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON");
+    return ReadGameSettings(JsonDocument::Parse(text, fileLabel), refs);
+  } catch (const JsonError& e) {
+    throw SettingsError(e);
   }
-  if (!root.is_object()) throw SettingsError(s.file + ": (top level): must be an object");
-  Node top(s.file, root, "");
+}
 
-  s.testingState = top.Int("testingState", s.testingState);
-  if (s.testingState < 0) top.Fail("testingState", "must be 0 (off) or a stage number");
-  s.knifeDelayTime = top.Float("knifeDelayTime", s.knifeDelayTime);
-  if (!(s.knifeDelayTime > 0.0f)) top.Fail("knifeDelayTime", "must be positive");
-  s.knifeUpSpeed = top.Float("knifeUpSpeed", s.knifeUpSpeed);
-  if (!(s.knifeUpSpeed > 0.0f)) top.Fail("knifeUpSpeed", "must be positive");
-  s.knifeDisableColor = top.Colour("knifeDisableColor", s.knifeDisableColor);
-  s.knifeEnableColor = top.Colour("knifeEnableColor", s.knifeEnableColor);
-  s.initialCoins = top.Int("initialCoins", s.initialCoins);
-  if (s.initialCoins < 0) top.Fail("initialCoins", "must be 0 or more");
-
-  // The target and its pieces.
-  {
-    Node t = top.Object("target");
-    s.target.position = t.Vec("position", s.target.position);
-    s.target.radius = t.Float("radius", s.target.radius);
-    if (!(s.target.radius > 0.0f)) t.Fail("radius", "must be positive");
-    s.target.minRotatingAngle = t.Int("minRotatingAngle", s.target.minRotatingAngle);
-    s.target.maxRotatingAngle = t.Int("maxRotatingAngle", s.target.maxRotatingAngle);
-    if (s.target.minRotatingAngle <= 0) t.Fail("minRotatingAngle", "must be positive");
-    if (s.target.maxRotatingAngle < s.target.minRotatingAngle)
-      t.Fail("maxRotatingAngle", "must not be below minRotatingAngle");
-    s.target.sprite = t.String("sprite", s.target.sprite);
-    RequireSprite(t, "sprite", s.target.sprite, refs);
-    for (Node& p : t.Objects("pieces", false)) {
-      s.target.pieces.push_back(ReadPiece(p, refs));
-    }
-    t.RejectUnknown();
+GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
+  try {
+    return ReadGameSettings(JsonDocument::Load(path, kMaxSettingsBytes), refs);
+  } catch (const JsonError& e) {
+    throw SettingsError(e);
   }
-  s.knife = ReadBody(top, "knife", {"knife_kitchen", {0.3f, 1.4f}}, refs);
-  s.staticKnife = ReadBody(top, "staticKnife", {"knife_kitchen", {0.3f, 1.4f}}, refs);
-  s.obstacle = ReadBody(top, "obstacle", {"obstacle_apple", {0.5f, 0.5f}}, refs);
-  s.coin = ReadBody(top, "coin", {"coin", {0.45f, 0.45f}}, refs);
-  for (Node& p : top.Objects("coinPieces", false)) s.coinPieces.push_back(ReadPiece(p, refs));
-
-  // Ordinary stages.
-  std::vector<Node> normals = top.Objects("listNormalStateConfig", true);
-  if (normals.empty()) top.Fail("listNormalStateConfig", "must hold at least one record");
-  for (std::size_t i = 0; i < normals.size(); ++i) {
-    Node& n = normals[i];
-    NormalStageSettings r;
-    NormalStateConfig& c = r.config;
-    r.sprite = n.String("NormalSprite");
-    RequireSprite(n, "NormalSprite", r.sprite, refs);
-    r.brokenPieces = n.Strings("BrokenPiece_normal");
-    for (std::size_t k = 0; k < r.brokenPieces.size(); ++k)
-      RequireSprite(n, "BrokenPiece_normal[" + std::to_string(k) + "]", r.brokenPieces[k], refs);
-    if (r.brokenPieces.size() > s.target.pieces.size())
-      n.Fail("BrokenPiece_normal", "more pictures (" + std::to_string(r.brokenPieces.size()) + ") than the target has pieces (" +
-                                       std::to_string(s.target.pieces.size()) + ")");
-    c.clockVise = n.Bool("clockVise", c.clockVise);
-    c.antiClockVise = n.Bool("antiClockVise", c.antiClockVise);
-    c.elementNo = n.Int("elementNo");
-    if (c.elementNo != static_cast<int>(i)) n.Fail("elementNo", "must equal the record's index " + std::to_string(i));
-    c.MinState = n.Int("MinState");
-    c.MaxState = n.Int("MaxState");
-    if (c.MinState < 1) n.Fail("MinState", "stage numbers start at 1");
-    if (c.MaxState <= c.MinState) n.Fail("MaxState", "must be greater than MinState (the upper bound is excluded)");
-    c.MinKnifeNumber = n.Int("MinKnifeNumber");
-    c.MaxKnifeNumber = n.Int("MaxKnifeNumber");
-    if (c.MinKnifeNumber < 1) n.Fail("MinKnifeNumber", "every stage needs at least one knife");
-    if (c.MaxKnifeNumber <= c.MinKnifeNumber)
-      n.Fail("MaxKnifeNumber", "must be greater than MinKnifeNumber (the upper bound is excluded)");
-    c.MinTargetRotatingSpeed = n.Int("MinTargetRotatingSpeed");
-    c.MaxTargetRotatingSpeed = n.Int("MaxTargetRotatingSpeed");
-    if (c.MinTargetRotatingSpeed <= 0) n.Fail("MinTargetRotatingSpeed", "rotation speeds must be positive");
-    if (c.MaxTargetRotatingSpeed <= c.MinTargetRotatingSpeed)
-      n.Fail("MaxTargetRotatingSpeed", "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
-    c.CoinFrequency = n.Float("CoinFrequency", c.CoinFrequency);
-    c.minCoinNumber = n.Int("minCoinNumber", c.minCoinNumber);
-    c.maxCoinNumber = n.Int("maxCoinNumber", c.maxCoinNumber);
-    c.StaticKnifeFrequency = n.Float("StaticKnifeFrequency", c.StaticKnifeFrequency);
-    c.minStaticKnifeNumber = n.Int("minStaticKnifeNumber", c.minStaticKnifeNumber);
-    c.maxStaticKnifeNumber = n.Int("maxStaticKnifeNumber", c.maxStaticKnifeNumber);
-    c.ObstacleFrequency = n.Float("ObstacleFrequency", c.ObstacleFrequency);
-    c.minObstacleNumber = n.Int("minObstacleNumber", c.minObstacleNumber);
-    c.maxObstacleNumber = n.Int("maxObstacleNumber", c.maxObstacleNumber);
-    RequireChance(n, "CoinFrequency", c.CoinFrequency);
-    RequireChance(n, "StaticKnifeFrequency", c.StaticKnifeFrequency);
-    RequireChance(n, "ObstacleFrequency", c.ObstacleFrequency);
-    RequireCountRange(n, "minCoinNumber", c.minCoinNumber, "maxCoinNumber", c.maxCoinNumber);
-    RequireCountRange(n, "minStaticKnifeNumber", c.minStaticKnifeNumber, "maxStaticKnifeNumber", c.maxStaticKnifeNumber);
-    RequireCountRange(n, "minObstacleNumber", c.minObstacleNumber, "maxObstacleNumber", c.maxObstacleNumber);
-    const long rim = (c.maxCoinNumber - 1L) + (c.maxStaticKnifeNumber - 1L) + (c.maxObstacleNumber - 1L);
-    if (rim > 16) n.Fail("maxCoinNumber", "rim objects exceed 16 (up to " + std::to_string(rim) + " coins, knives and obstacles)");
-    c.LerpTypes = ReadLerpTypes(n);
-    n.RejectUnknown();
-    s.listNormalStateConfig.push_back(std::move(r));
-  }
-  // Every stage a player can reach needs a record: walk the covered ranges from stage 1.
-  {
-    std::vector<std::pair<int, int>> ranges;
-    for (const auto& r : s.listNormalStateConfig) ranges.emplace_back(r.config.MinState, r.config.MaxState);
-    std::sort(ranges.begin(), ranges.end());
-    long next = 1;  // first stage not yet known to be covered
-    for (const auto& [lo, hi] : ranges) {
-      if (lo > next) break;
-      next = std::max<long>(next, hi);
-    }
-    if (next < kReachableStages)
-      top.Fail("listNormalStateConfig",
-               "stage " + std::to_string(next) + " is not covered by any record (stages 1 to " +
-                   std::to_string(kReachableStages - 1) + " must be)");
-  }
-
-  // Boss stages.
-  std::vector<Node> bosses = top.Objects("listBossStateConfig", true);
-  if (bosses.empty()) top.Fail("listBossStateConfig", "must hold at least one record (the first boss)");
-  for (Node& b : bosses) {
-    BossStageSettings r;
-    BossStateConfig& c = r.config;
-    r.sprite = b.String("BossSprite");
-    RequireSprite(b, "BossSprite", r.sprite, refs);
-    c.BossName = b.String("BossName", c.BossName);
-    c.FinishedState = b.Int("FinishedState");
-    if (c.FinishedState < 1) b.Fail("FinishedState", "must be a stage number (1 or more)");
-    c.KnifeNumber = b.Int("KnifeNumber");
-    if (c.KnifeNumber < 1) b.Fail("KnifeNumber", "every stage needs at least one knife");
-    c.MinRotatingSpeed = b.Int("MinRotatingSpeed");
-    c.MaxRotatingSpeed = b.Int("MaxRotatingSpeed");
-    if (c.MinRotatingSpeed <= 0) b.Fail("MinRotatingSpeed", "rotation speeds must be positive");
-    if (c.MaxRotatingSpeed <= c.MinRotatingSpeed)
-      b.Fail("MaxRotatingSpeed", "must be greater than MinRotatingSpeed (the upper bound is excluded)");
-    c.CoinNumber = b.Int("CoinNumber", 0);
-    c.StaticKnifeNumber = b.Int("StaticKnifeNumber", 0);
-    c.ObstacleNumber = b.Int("ObstacleNumber", 0);
-    if (c.CoinNumber < 0) b.Fail("CoinNumber", "must be 0 or more");
-    if (c.StaticKnifeNumber < 0) b.Fail("StaticKnifeNumber", "must be 0 or more");
-    if (c.ObstacleNumber < 0) b.Fail("ObstacleNumber", "must be 0 or more");
-    if (c.CoinNumber + c.StaticKnifeNumber + c.ObstacleNumber > 16) b.Fail("CoinNumber", "rim objects exceed 16");
-    c.LerpTypes = ReadLerpTypes(b);
-    b.RejectUnknown();
-    s.listBossStateConfig.push_back(std::move(r));
-  }
-
-  // The knife collection.
-  std::vector<Node> knives = top.Objects("knives", true);
-  if (knives.empty()) top.Fail("knives", "must hold at least one knife");
-  std::set<std::string> names;
-  for (std::size_t i = 0; i < knives.size(); ++i) {
-    Node& k = knives[i];
-    KnifeEntrySettings e;
-    e.characterName = k.String("characterName");
-    if (e.characterName.empty()) k.Fail("characterName", "must not be empty");
-    std::string upper = e.characterName;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (!names.insert(upper).second) k.Fail("characterName", "\"" + e.characterName + "\" is used twice (names are compared in upper case)");
-    e.sprite = k.String("sprite");
-    RequireSprite(k, "sprite", e.sprite, refs);
-    e.characterPrice = k.Int("characterPrice", 0);
-    if (e.characterPrice < 0) k.Fail("characterPrice", "must be 0 or more");
-    e.isFree = k.Bool("isFree", false);
-    if (i == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
-    k.RejectUnknown();
-    s.knives.push_back(e);
-  }
-
-  // Stage-progress dots.
-  {
-    Node d = top.Object("stageDots");
-    s.ordinaryDots = d.Int("ordinary", s.ordinaryDots);
-    s.bossDots = d.Int("boss", s.bossDots);
-    if (s.ordinaryDots < 1) d.Fail("ordinary", "must be 1 or more");
-    if (s.bossDots < s.ordinaryDots) d.Fail("boss", "must be at least as many as the ordinary dots");
-    d.RejectUnknown();
-  }
-
-  // Sounds.
-  {
-    Node so = top.Object("sounds");
-    for (auto it = so.Raw().begin(); it != so.Raw().end(); ++it) {
-      const std::string recipe = so.String(it.key());
-      if (refs.soundExists && !refs.soundExists(recipe))
-        so.Fail(it.key(), "no sound recipe named \"" + recipe + "\"");
-      s.sounds.emplace_back(it.key(), recipe);
-    }
-    for (const std::string& required : refs.requiredSounds) {
-      const bool mapped = std::any_of(s.sounds.begin(), s.sounds.end(), [&](const auto& p) { return p.first == required; });
-      if (!mapped) so.Fail(required, "is required (a sound the game plays)");
-    }
-  }
-
-  top.RejectUnknown();
-  return s;
 }
 
 std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem::path& file,

@@ -1,8 +1,10 @@
 #pragma once
 // The game scene's settings: what a scene editor would hold (stage records, timings, colours,
 // the target and its pieces, the knife collection, the sounds). Read from a JSON file once,
-// validated against the rules that keep a round's flow sound, and cached until the file changes.
-// A breach throws SettingsError naming the file, the field path and the rule.
+// validated against the rules that keep a round's flow sound and every number within what a
+// playable game needs, and cached until the file changes. A breach throws SettingsError naming
+// the file, the field path and the rule. Every default lives in the declarations below: a
+// field the file leaves out keeps it.
 
 #include <filesystem>
 #include <functional>
@@ -13,12 +15,14 @@
 #include <vector>
 
 #include "core/StateConfigs.h"
+#include "platform/base/CheckedJson.h"
 #include "platform/base/Math.h"
 
 // "assets/settings/knifegame.json: listNormalStateConfig[3].maxCoinNumber: rim objects exceed 16"
-class SettingsError : public std::runtime_error {
+class SettingsError : public engine::JsonError {
  public:
-  using std::runtime_error::runtime_error;
+  using engine::JsonError::JsonError;
+  explicit SettingsError(const engine::JsonError& e) : engine::JsonError(e) {}
 };
 
 // An ordinary stage record with the names of its pictures (resolved when the scene is built).
@@ -36,6 +40,7 @@ struct BossStageSettings {
 struct TargetPieceSettings {
   std::string sprite;
   float mass = 1.0f;
+  float inertia = 0.0f;  // rotational inertia once it flies; 0: from its shape
   float gravityScale = 1.0f;
   // Where the piece lies from the target's centre, in degrees counter-clockwise from right: the
   // piece's object sits a hair off the centre that way, so the break pushes it outwards.
@@ -59,10 +64,14 @@ struct KnifeEntrySettings {
   bool isFree = false;
 };
 
-// A rim object or knife template: its picture and its collider.
+// A rim object or knife template: its picture and its collider. The defaults are the knife's.
 struct BodySettings {
-  std::string sprite;
-  engine::Vec2 size{0.3f, 1.2f};  // box collider size (or the obstacle's extent), world units
+  std::string sprite = "knife_kitchen";
+  engine::Vec2 size{0.3f, 1.4f};  // box collider size (or the obstacle's extent), world units
+  // Once it flies: the mass sets how far the game's impulses push it, the inertia how fast
+  // their spins turn it (0: from the collider, which for a thin knife is a blur).
+  float mass = 1.0f;
+  float inertia = 0.0f;
 };
 
 struct GameSettings {
@@ -78,16 +87,16 @@ struct GameSettings {
   TargetSettings target;
   BodySettings knife;
   BodySettings staticKnife;
-  BodySettings obstacle;
-  BodySettings coin;
+  BodySettings obstacle{"obstacle_apple", {0.5f, 0.5f}};
+  BodySettings coin{"coin", {0.45f, 0.45f}};
   std::vector<TargetPieceSettings> coinPieces;
 
   std::vector<NormalStageSettings> listNormalStateConfig;
   std::vector<BossStageSettings> listBossStateConfig;
   std::vector<KnifeEntrySettings> knives;
 
-  int ordinaryDots = 4;  // lit dots of the ordinary stages between two bosses
-  int bossDots = 5;      // dots of the second container (the last one stands for the boss)
+  int ordinaryDots = 5;  // lit dots of the ordinary stages between two bosses
+  int bossDots = 6;      // dots of the second container (the last one stands for the boss)
 
   // Sound name -> recipe name, for every named sound of the sound manager.
   std::vector<std::pair<std::string, std::string>> sounds;
@@ -103,8 +112,11 @@ struct SettingsReferences {
 // Stage numbers a player can reach: every one of them needs an ordinary record.
 inline constexpr int kReachableStages = 1000000;
 
-// Reads and validates the file. Throws SettingsError on any breach.
+// Reads and validates the file. Throws SettingsError on any breach, a path that is not a regular
+// file (a folder, a pipe, a device) included: such a path is refused without being read.
 GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsReferences& references);
+// The same for text already read; fileLabel names it in messages.
+GameSettings ParseGameSettings(std::string_view text, const std::string& fileLabel, const SettingsReferences& references);
 
 // The same, but a second call for an unchanged file (same size and modification time) returns the
 // settings read before without opening the file again.

@@ -1,6 +1,9 @@
 #pragma once
 // The player's coin balance: kept in memory, written to the preference store at every change.
-// Lives on a scene object that survives scene loads; a later copy removes itself.
+// Lives on a scene object that survives scene loads; a later copy removes itself. The balance
+// never leaves 0 to the largest int: changes past either end stop at it.
+
+#include <cstdint>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -33,6 +36,9 @@ class CoinManager : public engine::Component {
   void OnStart() override;
 
  private:
+  // Stores the balance, held within its range, and tells the subscribers.
+  void SetBalance(std::int64_t balance);
+
   static engine::Handle<CoinManager> instance_;
 };
 

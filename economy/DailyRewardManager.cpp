@@ -1,5 +1,6 @@
 #include "economy/DailyRewardManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/device/Clock.h"
@@ -20,6 +21,25 @@ constexpr std::uint64_t kLocalBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kUtcBit = std::uint64_t{1} << 62;
 
 engine::Clock& DeviceClock() { return engine::Device::clock(); }
+
+// A due time past the end of the calendar (a gift collected late on 9999-12-31) would be stored
+// as a moment the next read rejects; it is kept as the last local moment that still reads back.
+DateTime WithinCalendar(DateTime time) {
+  if (time.kind != DateTime::Kind::Local) {
+    time.ticks = std::clamp<std::int64_t>(time.ticks, 0, engine::kMaxTicks);
+    return time;
+  }
+  const char* error = "";
+  if (time.ticks <= engine::kMaxTicks && DailyRewardManager::Unpack(DailyRewardManager::Pack(time), error)) return time;
+  // The stored UTC moment and its local reading must both lie in the calendar; walk back from
+  // its last moment by the offset in force (twice covers an offset that changes on the way).
+  const auto localOf = [](std::int64_t utc) {
+    return utc + std::int64_t{DeviceClock().UtcOffsetSecondsAt(utc)} * engine::kTicksPerSecond;
+  };
+  std::int64_t utc = engine::kMaxTicks;
+  for (int i = 0; i < 2 && localOf(utc) > engine::kMaxTicks; ++i) utc -= localOf(utc) - engine::kMaxTicks;
+  return {std::min(localOf(utc), std::min(time.ticks, engine::kMaxTicks)), DateTime::Kind::Local};
+}
 }  // namespace
 
 void DailyRewardManager::OnCreate() {
@@ -84,7 +104,7 @@ DateTime DailyRewardManager::GetNextRewardTime() {
   // writes a good value over it.
   if (reportedBadValue_ != stored) {
     reportedBadValue_ = stored;
-    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds \"" + reportedBadValue_ + "\", " +
+    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds " + engine::QuoteForLog(stored) + ", " +
                        error + "; the gift counts as due");
   }
   return now;
@@ -105,7 +125,7 @@ void DailyRewardManager::ResetNextRewardTime() {
 }
 
 void DailyRewardManager::SaveNextRewardTime(DateTime time) {
-  engine::PlayerPrefs::SetString(NextRewardTimePPK, Pack(time));
+  engine::PlayerPrefs::SetString(NextRewardTimePPK, Pack(WithinCalendar(time)));
   engine::PlayerPrefs::Save();
 }
 

@@ -13,40 +13,46 @@ using engine::Vec2;
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 
-void CoinController::LookUp() {
-  if (!rigid) rigid = gameObject().GetComponent<engine::Rigidbody2D>();
-  if (!spRender) spRender = gameObject().GetComponent<engine::SpriteRenderer>();
-  if (!boxCollider) boxCollider = gameObject().GetComponent<engine::BoxCollider2D>();
+namespace {
+
+// The behaviour both coins share, written once over their identical fields. `Coin` is
+// CoinController or CoinController1.
+
+template <class Coin>
+void LookUp(Coin& coin) {
+  if (!coin.rigid) coin.rigid = coin.gameObject().template GetComponent<engine::Rigidbody2D>();
+  if (!coin.spRender) coin.spRender = coin.gameObject().template GetComponent<engine::SpriteRenderer>();
+  if (!coin.boxCollider) coin.boxCollider = coin.gameObject().template GetComponent<engine::BoxCollider2D>();
 }
 
-void CoinController::OnStart() {
-  LookUp();
-  engine::Transform* parent = transform().parent();
-  target = parent ? &parent->gameObject() : nullptr;
+template <class Coin>
+void TakeParentAsTarget(Coin& coin) {
+  LookUp(coin);
+  engine::Transform* parent = coin.transform().parent();
+  coin.target = parent ? &parent->gameObject() : nullptr;
 }
 
-void CoinController::OnEnable() {
-  phase_.Start([this](GameState state) {
-    if (state != GameState::FinishState) return;
-    // A reward coin has no target and is never on the field when a stage ends.
-    engine::GameObject* targetObject = target.Get();
-    if (!targetObject) return;
-    LookUp();
-    const Vec2 centre = targetObject->transform().position().xy();
-    transform().SetParent(nullptr, true);
-    if (engine::Rigidbody2D* body = rigid.Get()) {
-      body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-      body->AddForceAtPosition({0.0f, 10.0f}, centre, engine::ForceMode2D::Impulse);
-      body->AddTorque(3.0f, engine::ForceMode2D::Impulse);
-    }
-  });
+// At the end of a stage a rim coin is pushed off the target; it stays until the next load.
+template <class Coin>
+void ThrowOff(Coin& coin, GameState state) {
+  if (state != GameState::FinishState) return;
+  // A reward coin has no target and is never on the field when a stage ends.
+  engine::GameObject* targetObject = coin.target.Get();
+  if (!targetObject) return;
+  LookUp(coin);
+  const Vec2 centre = targetObject->transform().position().xy();
+  coin.transform().SetParent(nullptr, true);
+  if (engine::Rigidbody2D* body = coin.rigid.Get()) {
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    body->AddForceAtPosition({0.0f, CoinTuning::kThrowOffImpulse}, centre, engine::ForceMode2D::Impulse);
+    body->AddTorque(CoinTuning::kThrowOffTorque, engine::ForceMode2D::Impulse);
+  }
 }
 
-void CoinController::OnDisable() { phase_.Stop(); }
-
-void CoinController::ReleasePieces(float impulse, float torque) {
-  const Vec2 centre = transform().position().xy();
-  for (const auto& handle : coinPieces) {
+template <class Coin>
+void ReleasePieces(Coin& coin, float impulse, float torque) {
+  const Vec2 centre = coin.transform().position().xy();
+  for (const auto& handle : coin.coinPieces) {
     engine::Rigidbody2D* piece = handle.Get();
     if (!piece) continue;
     engine::GameObject& pieceObject = piece->gameObject();
@@ -56,42 +62,72 @@ void CoinController::ReleasePieces(float impulse, float torque) {
     piece->SetBodyType(engine::RigidbodyType2D::Dynamic);
     piece->AddForceAtPosition(direction * impulse, centre, engine::ForceMode2D::Impulse);
     piece->AddTorque(torque, engine::ForceMode2D::Impulse);
-    engine::Destroy(&pieceObject, kPieceLifetime);
+    engine::Destroy(&pieceObject, CoinTuning::kPieceLifetime);
   }
 }
 
-void CoinController::OnTriggerEnter(engine::Collider2D& other) {
+// Hides the coin's own picture and shape before its pieces fly.
+template <class Coin>
+void HideWhole(Coin& coin) {
+  if (coin.spRender) coin.spRender->SetEnabled(false);
+  if (coin.boxCollider) coin.boxCollider->SetEnabled(false);
+}
+
+template <class Coin>
+void Collect(Coin& coin, engine::Collider2D& other) {
   GameManagerKnife* manager = GameManagerKnife::Instance();
   if (!manager || manager->GameState() != GameState::Playing) return;
   if (!other.gameObject().CompareTag("Finish")) return;
-  LookUp();
+  LookUp(coin);
   SoundManager::Play(&SoundManager::hitCoin);
-  if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(CoinsPerCollect());
-  transform().SetParent(nullptr, true);
-  if (spRender) spRender->SetEnabled(false);
-  if (boxCollider) boxCollider->SetEnabled(false);
-  ReleasePieces(kCollectImpulse, kCollectTorque);
-  engine::Destroy(&gameObject());
+  if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(Coin::kCoinsPerCollect);
+  coin.transform().SetParent(nullptr, true);
+  HideWhole(coin);
+  ReleasePieces(coin, CoinTuning::kCollectImpulse, CoinTuning::kCollectTorque);
+  engine::Destroy(&coin.gameObject());
 }
 
-void CoinController::PlayRewardCoinsEffect() {
-  LookUp();
-  transform().SetParent(nullptr, true);
-  if (engine::Rigidbody2D* body = rigid.Get()) {
+template <class Coin>
+void Launch(Coin& coin) {
+  LookUp(coin);
+  coin.transform().SetParent(nullptr, true);
+  if (engine::Rigidbody2D* body = coin.rigid.Get()) {
     body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    body->AddForce({0.0f, engine::Random::Range(20.0f, 40.0f)}, engine::ForceMode2D::Impulse);
-    body->AddTorque(3.0f, engine::ForceMode2D::Impulse);
+    const float up = engine::Random::Range(CoinTuning::kMinRewardImpulse, CoinTuning::kMaxRewardImpulse);
+    body->AddForce({0.0f, up}, engine::ForceMode2D::Impulse);
+    body->AddTorque(CoinTuning::kRewardTorque, engine::ForceMode2D::Impulse);
   }
-  StartRoutine(RewardingCoinsEffect());
+  coin.StartRoutine(coin.RewardingCoinsEffect());
 }
 
-engine::Routine CoinController::RewardingCoinsEffect() {
-  while (rigid && rigid->velocity().y > 0.0f) co_await engine::WaitForNextFrame();
+// Rises while it still climbs (the first reading in the frame of the launch), then bursts.
+template <class Coin>
+engine::Routine RiseAndBurst(Coin& coin) {
+  while (coin.rigid && coin.rigid->velocity().y > 0.0f) co_await engine::WaitForNextFrame();
   SoundManager::Play(&SoundManager::hitCoin);
-  if (spRender) spRender->SetEnabled(false);
-  if (boxCollider) boxCollider->SetEnabled(false);
+  HideWhole(coin);
   if (GameManagerKnife* manager = GameManagerKnife::Instance())
-    manager->PlayCoinExplodeParticle(transform().position().xy());
-  ReleasePieces(kBurstImpulse, kBurstTorque);
-  engine::Destroy(&gameObject());
+    manager->PlayCoinExplodeParticle(coin.transform().position().xy());
+  ReleasePieces(coin, CoinTuning::kBurstImpulse, CoinTuning::kBurstTorque);
+  engine::Destroy(&coin.gameObject());
 }
+
+}  // namespace
+
+void CoinController::OnStart() { TakeParentAsTarget(*this); }
+void CoinController::OnEnable() {
+  phase_.Start([this](GameState state) { ThrowOff(*this, state); });
+}
+void CoinController::OnDisable() { phase_.Stop(); }
+void CoinController::OnTriggerEnter(engine::Collider2D& other) { Collect(*this, other); }
+void CoinController::PlayRewardCoinsEffect() { Launch(*this); }
+engine::Routine CoinController::RewardingCoinsEffect() { return RiseAndBurst(*this); }
+
+void CoinController1::OnStart() { TakeParentAsTarget(*this); }
+void CoinController1::OnEnable() {
+  phase_.Start([this](GameState state) { ThrowOff(*this, state); });
+}
+void CoinController1::OnDisable() { phase_.Stop(); }
+void CoinController1::OnTriggerEnter(engine::Collider2D& other) { Collect(*this, other); }
+void CoinController1::PlayRewardCoinsEffect() { Launch(*this); }
+engine::Routine CoinController1::RewardingCoinsEffect() { return RiseAndBurst(*this); }

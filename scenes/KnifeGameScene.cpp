@@ -46,6 +46,7 @@ enum SortingOrder : int {
 // too little to see.
 constexpr float kPieceOffset = 0.02f;
 constexpr float kKnifeGravity = 3.0f;
+constexpr float kCoinGravity = 1.5f;
 
 engine::SpriteRenderer* AddSprite(GameObject& object, const GameContent& content, const std::string& sprite,
                                   int order) {
@@ -55,11 +56,13 @@ engine::SpriteRenderer* AddSprite(GameObject& object, const GameContent& content
   return renderer;
 }
 
-engine::Rigidbody2D* AddBody(GameObject& object, engine::RigidbodyType2D type, float gravityScale, float mass = 1.0f) {
+engine::Rigidbody2D* AddBody(GameObject& object, engine::RigidbodyType2D type, float gravityScale, float mass,
+                             float inertia) {
   auto* body = object.AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(type);
   body->SetGravityScale(gravityScale);
   body->SetMass(mass);
+  body->SetInertia(inertia);
   return body;
 }
 
@@ -71,7 +74,7 @@ engine::Rigidbody2D* AddPiece(GameObject& parent, const GameContent& content, co
   const float radians = piece.direction * engine::kDegToRad;
   object->transform().SetLocalPosition({std::cos(radians) * kPieceOffset, std::sin(radians) * kPieceOffset, 0.0f});
   AddSprite(*object, content, piece.sprite, order);
-  auto* body = AddBody(*object, engine::RigidbodyType2D::Kinematic, piece.gravityScale, piece.mass);
+  auto* body = AddBody(*object, engine::RigidbodyType2D::Kinematic, piece.gravityScale, piece.mass, piece.inertia);
   object->SetActive(false);
   return body;
 }
@@ -100,12 +103,11 @@ TargetController* BuildTarget(const GameContent& content) {
   return target;
 }
 
-// The collider of a knife covers the part of the handle that stands out of the wood, on the
-// side away from the tip.
-engine::BoxCollider2D* AddKnifeCollider(GameObject& object, Vec2 size, float towardsHandle) {
+// A knife's collider, `offset` from the knife's position along its length.
+engine::BoxCollider2D* AddKnifeCollider(GameObject& object, Vec2 size, float offset) {
   auto* box = object.AddComponent<engine::BoxCollider2D>();
   box->SetSize(size);
-  box->SetOffset({0.0f, towardsHandle * (size.y * 0.5f + 0.25f)});
+  box->SetOffset({0.0f, offset});
   box->SetIsTrigger(true);
   return box;
 }
@@ -115,8 +117,11 @@ GameObject* BuildKnifeTemplate(const GameContent& content) {
   GameObject* object = GameObject::CreateTemplate("Knife");
   object->SetTag("Finish");
   AddSprite(*object, content, s.knife.sprite, kKnives);
-  AddKnifeCollider(*object, s.knife.size, -1.0f);
-  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
+  // The blade, from just behind the point: what the point meets in flight (a coin on the rim, a
+  // knife turned into its way) it touches then, and once it is stuck the back half of the
+  // blade stands out of the wood for later throws to meet.
+  AddKnifeCollider(*object, s.knife.size, 0.0f);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity, s.knife.mass, s.knife.inertia);
   object->AddComponent<DynamicKnifeController>();
   return object;
 }
@@ -128,8 +133,9 @@ GameObject* BuildStaticKnifeTemplate(const GameContent& content) {
   // Placed with its up axis pointing away from the centre: the picture is turned so that the
   // tip goes into the wood.
   AddSprite(*object, content, s.staticKnife.sprite, kRimObjects)->flipY = true;
-  AddKnifeCollider(*object, s.staticKnife.size, 1.0f);
-  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity);
+  // The part that stands out of the wood, on the side away from the point.
+  AddKnifeCollider(*object, s.staticKnife.size, s.staticKnife.size.y * 0.5f + 0.25f);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, kKnifeGravity, s.staticKnife.mass, s.staticKnife.inertia);
   object->AddComponent<StaticKnifeController>();
   return object;
 }
@@ -143,7 +149,7 @@ GameObject* BuildObstacleTemplate(const GameContent& content) {
   auto* edge = object->AddComponent<engine::EdgeCollider2D>();
   edge->SetPoints({{-w, 0.0f}, {-w, h}, {w, h}, {w, 0.0f}});
   edge->SetIsTrigger(true);
-  AddBody(*object, engine::RigidbodyType2D::Kinematic, 2.5f);
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, 2.5f, s.obstacle.mass, s.obstacle.inertia);
   object->AddComponent<ObstacleController>();
   return object;
 }
@@ -158,7 +164,8 @@ GameObject* BuildCoinTemplate(const GameContent& content) {
   box->SetSize(s.coin.size);
   box->SetOffset({0.0f, s.coin.size.y * 0.5f});
   box->SetIsTrigger(true);
-  AddBody(*object, engine::RigidbodyType2D::Kinematic, 2.0f, 0.3f);
+  // Heavy enough that the strongest reward launch still turns within the view.
+  AddBody(*object, engine::RigidbodyType2D::Kinematic, kCoinGravity, s.coin.mass, s.coin.inertia);
   auto* coin = object->AddComponent<CoinController>();
   for (std::size_t i = 0; i < s.coinPieces.size(); ++i)
     coin->coinPieces.push_back(AddPiece(*object, content, s.coinPieces[i], "CoinPiece" + std::to_string(i), kRimObjects));

@@ -11,6 +11,7 @@
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
 #include "ui/SafeArea.h"
@@ -69,6 +70,13 @@ class Layout {
     image->preserveAspect = true;
     image->raycastTarget = false;
     return image;
+  }
+
+  // Turning rays of light in `color` (its alpha sets their strength), drawn as triangles.
+  engine::Sunburst* Rays(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
+    auto* rays = Node(name, parent, anchor, pos, size)->AddComponent<engine::Sunburst>();
+    rays->color = color;
+    return rays;
   }
 
   engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize,
@@ -142,6 +150,8 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
     base->sprite = layout.content().Sprite(boss ? "dot_boss" : "dot_inactive");
     base->raycastTarget = false;
     engine::Image* on = layout.Picture("Lit", dot, boss ? "dot_boss_active" : "dot_active", kCentre, {}, size);
+    // Unlit until the stage set-up lights it: the boss dot only on the boss stage.
+    on->gameObject().SetActive(false);
     lit.push_back(&on->gameObject());
   }
   return lit;
@@ -152,10 +162,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
-  ui.raysObject = &layout.Picture("raysObject", home, "rays", kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
-                                  {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Picture("raysObject1", home, "rays", kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
-                                   {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
+  ui.raysObject = &layout.Rays("raysObject", home, kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+                               {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
+  ui.raysObject1 = &layout.Rays("raysObject1", home, kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+                                {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
 
   GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
@@ -178,13 +188,16 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                            {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
   bottom.push_back(&settings->gameObject());
 
-  engine::Button* gift = layout.Button("dailyRewardBtn", page, "button_secondary", "", kBottom, {0.0f, 260.0f},
+  // The gift button moves to the game-over screen when that shows; this is its place here.
+  GameObject* giftPlace = layout.Node("GiftPlace", page, kBottom, {0.0f, 260.0f}, {400.0f, 150.0f});
+  ui.giftBtnHomePlace = giftPlace;
+  engine::Button* gift = layout.Button("dailyRewardBtn", giftPlace, "button_secondary", "", kCentre, {},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
   ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
-  bottom.push_back(&gift->gameObject());
+  bottom.push_back(giftPlace);
 
   engine::Button* sound = layout.Button("ToggleSound", page, "button_round", "", kBottom, {330.0f, 260.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
@@ -273,8 +286,8 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   ui.coinsTxt = layout.Label("coinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                              Alignment::MiddleRight);
 
-  GameObject* bossRays = &layout.Picture("RaysbossFight", play, "rays", kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
-                                         {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
+  GameObject* bossRays = &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
+                                      {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
   ui.RaysbossFight = bossRays;
   GameObject* banner = &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
                             ->gameObject();
@@ -316,11 +329,12 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
                                           {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
                                           {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
-  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {0.0f, 460.0f}, {170.0f, 170.0f}, ui,
-                [&ui] { ui.BackTo_HomePage(); });
+  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f},
+                ui, [&ui] { ui.BackTo_HomePage(); });
+  ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
 
   // Sharing arrives with the rating and sharing controls; until then its button stays hidden.
-  GameObject* share = layout.Node("shareBtn", over, kBottom, {260.0f, 460.0f}, {170.0f, 170.0f});
+  GameObject* share = layout.Node("shareBtn", over, kBottom, {330.0f, 460.0f}, {170.0f, 170.0f});
   auto* shareIcon = layout.Node("shareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
   shareIcon->sprite = layout.content().Sprite("icon_share");
   share->SetActive(false);
@@ -353,6 +367,16 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
   BuildReviveScreen(layout, canvas, ui);
   BuildGameOverScreen(layout, canvas, ui);
+
+  // The amount of a daily gift, over its coins while every screen is hidden.
+  engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},
+                                      {440.0f, 200.0f}, kGold, Alignment::MiddleLeft);
+  layout.Picture("CoinIcon", &amount->gameObject(), "icon_coin", {0.0f, 0.5f}, {-85.0f, 0.0f}, {130.0f, 130.0f});
+  auto* amountTweens = amount->gameObject().AddComponent<engine::TweenEvents>();
+  amountTweens->Add({.name = "GiftAmountShow", .kind = engine::TweenEvent::Kind::Scale, .from = {0.3f, 0.3f},
+                     .to = {1.0f, 1.0f}, .duration = 0.35f, .ease = engine::Ease::OutBack, .delay = 0.4f});
+  amount->gameObject().SetActive(false);
+  ui.giftAmountTxt = amount;
 
   // The cover of the fades, over everything. A stage that follows another starts covered (the
   // last one ended covered) and fades in; the home screen starts clear.

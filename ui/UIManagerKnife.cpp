@@ -104,6 +104,19 @@ void UIManagerKnife::OnStart() {
     Show(restartBtn, false);
     Show(shareBtn, false);
     Show(playBtn, true);
+    PlaceGiftButton(giftBtnHomePlace);
+  }
+}
+
+void UIManagerKnife::PlaceGiftButton(const engine::Handle<engine::GameObject>& place) {
+  engine::Button* button = dailyRewardBtn.Get();
+  engine::GameObject* parent = place.Get();
+  if (!button || !parent) return;
+  engine::GameObject& object = button->gameObject();
+  if (object.parent() != parent) object.transform().SetParent(&parent->transform(), false);
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0.0f, 0.0f};
   }
 }
 
@@ -131,6 +144,7 @@ void UIManagerKnife::OnPhase(GameState state) {
         SetNumber(stateTxt, CurrentStage(), "Stage ");
         SetNumber(stateTxt1, CurrentStage(), "Stage ");
       }
+      playedStage_ = CurrentStage();
       StartRoutine(FadingOutGameplayPanel());
       break;
     }
@@ -251,10 +265,11 @@ engine::Routine UIManagerKnife::FadingInGameplayPanel(float delay) {
 }
 
 void UIManagerKnife::ReportLevelComplete() {
-  // The stage number of the counter; no one writes a stored level number.
+  // The stage just played; no one writes a stored level number, and after a lost round the
+  // counter already reads 0.
   if (Authentication* analytics = Authentication::instance())
-    analytics->SetScreen("Level Complete " + std::to_string(CurrentStage()));
-  Authentication::LogLevelSuccess("ImpossibleLevelCompleteEvent " + std::to_string(CurrentStage()), 1, 1, true);
+    analytics->SetScreen("Level Complete " + std::to_string(playedStage_));
+  Authentication::LogLevelSuccess("ImpossibleLevelCompleteEvent " + std::to_string(playedStage_), 1, 1, true);
 }
 
 engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
@@ -265,6 +280,7 @@ engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
   Show(highestStateTxt, true);
   SetNumber(highestStateTxt, StateManager::Instance() ? StateManager::Instance()->HighestState() : 0);
   Show(restartBtn, true);
+  PlaceGiftButton(giftBtnGameOverPlace);
   Show(dailyRewardBtn, true);
   Show(shareImage, true);
   if (PlayerPrefs::GetInt(kGameOverCounterKey, 0) == 4) PlayerPrefs::SetInt(kGameOverCounterKey, 0);
@@ -318,6 +334,7 @@ void UIManagerKnife::RestartBtn(float delay) {
 
 void UIManagerKnife::HomeBtn() {
   GameManagerKnife::paggingCount = 0;
+  PlaceGiftButton(giftBtnHomePlace);
   Show(HomeScreenUI, true);
   Show(gameOverUI, false);
   Show(gameplayUI, false);
@@ -362,7 +379,12 @@ void UIManagerKnife::DailyRewardBtn() {
   GameManagerKnife* manager = GameManagerKnife::Instance();
   if (!rewards || !manager) return;
   rewards->ResetNextRewardTime();
-  manager->CreateCoinsForReward(rewards->GetRandomReward(), 0.5f);
+  const int amount = rewards->GetRandomReward();
+  SetNumber(giftAmountTxt, amount, "+");
+  Show(giftAmountTxt, true);
+  if (engine::Text* label = giftAmountTxt.Get())
+    if (auto* tweens = label->gameObject().GetComponent<engine::TweenEvents>()) tweens->Play("GiftAmountShow");
+  manager->CreateCoinsForReward(amount, 0.5f);
 }
 
 namespace {

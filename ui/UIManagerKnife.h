@@ -62,6 +62,13 @@ class UIManagerKnife : public engine::Component {
   engine::Handle<engine::GameObject> raysObject1;
   engine::Handle<engine::GameObject> FreeCoinPanel;
   engine::Handle<engine::GameObject> exitPopUp;
+  // Where the daily gift button stands on the home page and on the game-over screen: the one
+  // button moves to whichever of the two screens shows it.
+  engine::Handle<engine::GameObject> giftBtnHomePlace;
+  engine::Handle<engine::GameObject> giftBtnGameOverPlace;
+  // "+60" over the gift coins while they burst, so the empty screen reads as a reward. Its
+  // object may carry the tween event "GiftAmountShow".
+  engine::Handle<engine::Text> giftAmountTxt;
 
   // Collection entry of the selected knife, looked up before the first frame.
   engine::Handle<engine::GameObject> selectedCharInfo;
@@ -113,7 +120,12 @@ class UIManagerKnife : public engine::Component {
   void UpdateDailyRewardButton();
   // Hides the game-over, home, revive, play screens and the settings page, in this order.
   void HideAllScreens();
+  // Moves the daily gift button into `place`, centred there.
+  void PlaceGiftButton(const engine::Handle<engine::GameObject>& place);
 
   float rotateflg = 0.0f;
+  // The stage of the round being played, kept for the reports after it ends (a lost round
+  // resets the stage counter before the player presses restart).
+  int playedStage_ = 0;
   PhaseListener phase_;
 };

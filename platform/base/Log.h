@@ -3,7 +3,9 @@
 // engine's own notices (a store moved aside, no audio device). Lines go to every sink; the
 // default sink prints to standard error. The driver adds a sink that writes its trace.
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -22,5 +24,11 @@ int AddLogSink(LogSink sink);
 void RemoveLogSink(int id);
 // The standard-error sink is on by default; tests and the headless driver may turn it off.
 void SetStderrLogging(bool enabled);
+
+// A text from outside the program (a stored value, a line of a file) made safe to put in a log
+// line: in double quotes, at most maxChars characters, cut with "..." after them; quotes,
+// backslashes, control bytes and bytes that are not UTF-8 escaped (\n, \t, \xNN), so one value
+// is always one line and a valid UTF-8 text for the trace.
+std::string QuoteForLog(std::string_view text, std::size_t maxChars = 80);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "platform/device/TimeZone.h"
 
 #include <array>
+#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -197,14 +198,17 @@ std::int32_t OffsetUnderProcessZone(std::int64_t unixSeconds) {
   return static_cast<std::int32_t>(fields.tm_gmtoff);
 }
 
-// Recent answers for settings other than the process's; a frame asks for the same few seconds
-// (now and a stored due time) again and again.
+// Recent answers for settings other than the process's. Every frame asks for "now" (the gift's
+// countdown) and switching the process's zone costs an allocation and a reread of the zone, so
+// an answer covers a stretch of seconds: when the offset an hour later is the same, it holds for
+// the whole hour (zones change their offset months apart, never twice within an hour).
 struct OffsetMemo {
+  static constexpr std::int64_t kSpan = 3600;
   struct Entry {
     std::string zone;
-    std::int64_t unixSeconds = 0;
+    std::int64_t from = 0;  // the offset holds for every second from `from` to `to`
+    std::int64_t to = -1;
     std::int32_t offset = 0;
-    bool used = false;
   };
   std::array<Entry, 16> entries;
   std::size_t next = 0;
@@ -244,16 +248,27 @@ std::int32_t ZoneOffsetSecondsAt(std::string_view zone, std::int64_t unixSeconds
   }
   OffsetMemo& memo = Memo();
   for (const OffsetMemo::Entry& entry : memo.entries) {
-    if (entry.used && entry.unixSeconds == unixSeconds && entry.zone == zone) return entry.offset;
+    if (entry.from <= unixSeconds && unixSeconds <= entry.to && entry.zone == zone) return entry.offset;
   }
   std::int32_t offset = 0;
+  bool holdsForTheSpan = false;
   {
     ScopedProcessZone switched{std::string(zone)};
     offset = OffsetUnderProcessZone(unixSeconds);
+    if (unixSeconds <= std::numeric_limits<std::int64_t>::max() - OffsetMemo::kSpan) {
+      try {
+        holdsForTheSpan = OffsetUnderProcessZone(unixSeconds + OffsetMemo::kSpan) == offset;
+      } catch (const std::out_of_range&) {
+        // past what the C library can read: remember this second alone
+      }
+    }
   }
   OffsetMemo::Entry& slot = memo.entries[memo.next];
   memo.next = (memo.next + 1) % memo.entries.size();
-  slot = {std::string(zone), unixSeconds, offset, true};
+  slot.zone.assign(zone);
+  slot.from = unixSeconds;
+  slot.to = holdsForTheSpan ? unixSeconds + OffsetMemo::kSpan : unixSeconds;
+  slot.offset = offset;
   return offset;
 }
 

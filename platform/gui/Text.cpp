@@ -27,9 +27,10 @@ void Text::SetText(std::string_view text) {
 
 void Text::Prepare(RenderDevice& device, int pixelSize) {
   if (cachedDevice_ == &device && cachedVersion_ == version_ && cachedPixelSize_ == pixelSize && cachedBold_ == bold &&
-      !lines_.empty())
+      cachedGeneration_ == device.textGeneration() && !lines_.empty())
     return;
   cachedDevice_ = &device;
+  cachedGeneration_ = device.textGeneration();
   cachedVersion_ = version_;
   cachedPixelSize_ = pixelSize;
   cachedBold_ = bold;

@@ -58,6 +58,7 @@ class Text : public Graphic {
 
   const RenderDevice* cachedDevice_ = nullptr;
   std::uint32_t cachedVersion_ = 0;
+  std::uint32_t cachedGeneration_ = 0;
   int cachedPixelSize_ = 0;
   bool cachedBold_ = false;
   std::vector<const Texture*> lines_;  // one per line; null where the line could not be made

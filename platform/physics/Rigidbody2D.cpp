@@ -97,6 +97,12 @@ void Rigidbody2D::SetMass(float mass) {
   if (link_.body) ApplyMass();
 }
 
+void Rigidbody2D::SetInertia(float inertia) {
+  Require(std::isfinite(inertia) && inertia >= 0.0f, *this, "inertia must be finite and not negative", inertia);
+  inertia_ = inertia;
+  if (link_.body) ApplyMass();
+}
+
 void Rigidbody2D::SetUseAutoMass(bool useAutoMass) {
   useAutoMass_ = useAutoMass;
   if (link_.body) ApplyMass();
@@ -154,7 +160,8 @@ void Rigidbody2D::ApplyMass() {
   data.mass = useAutoMass_ ? (shapeMass > 0.0f ? shapeMass : 1.0f) : mass_;
   data.center = shapeMass > 0.0f ? centre : b2Vec2(0.0f, 0.0f);
   const float perMass = link_.inertiaPerMass > 0.0f ? link_.inertiaPerMass : kShapelessInertiaPerMass;
-  data.I = perMass * data.mass + data.mass * b2Dot(data.center, data.center);
+  const float aboutCentre = inertia_ > 0.0f ? inertia_ : perMass * data.mass;
+  data.I = aboutCentre + data.mass * b2Dot(data.center, data.center);
   body->SetMassData(&data);
 }
 

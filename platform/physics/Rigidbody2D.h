@@ -58,6 +58,11 @@ class Rigidbody2D final : public Component {
   void SetUseAutoMass(bool useAutoMass);
   // Rotational inertia about the centre of mass (0 for a body without shapes or not dynamic).
   float inertia() const;
+  // A set inertia (positive) replaces the one spread from the colliders, so how fast a body
+  // spins under an angular impulse can be chosen apart from its shape; 0 goes back to the
+  // colliders'. Must be finite and not negative.
+  float setInertia() const { return inertia_; }
+  void SetInertia(float inertia);
 
   // A body that is not simulated takes part in nothing: no motion, no contacts, no ray casts.
   bool simulated() const { return simulated_; }
@@ -108,6 +113,7 @@ class Rigidbody2D final : public Component {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   float mass_ = 1.0f;
+  float inertia_ = 0.0f;  // 0: from the colliders
   bool useAutoMass_ = false;
   bool simulated_ = true;
   Link link_;

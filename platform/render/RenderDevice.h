@@ -60,6 +60,9 @@ class RenderDevice {
   // `pixelSize`. Cached by (text, size, bold): drawing the same text every frame allocates
   // nothing. Lines break at "\n".
   virtual const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) = 0;
+  // Rises whenever the device forgets text textures it handed out (long unused ones, so that
+  // the cache stays bounded); whoever keeps text textures looks them up again when it changed.
+  virtual std::uint32_t textGeneration() const { return 0; }
 
   virtual void Clear(Color color) = 0;
   // Draws `src` (a rectangle of the texture in 0..1 coordinates) into `dst`, turned by

@@ -118,6 +118,43 @@ TEST_F(DailyReward, AnUnreadableStoredValueCountsAsDueIsReportedOnceAndIsOverwri
   EXPECT_FALSE(manager->CanRewardNow());
 }
 
+TEST_F(DailyReward, AGiftCollectedAtTheEndOfTheCalendarIsDueAtItsLastMoment) {
+  // In each zone the latest hour the clock can show: the wait is cut to what is left of the
+  // year 9999, and the stored value reads back.
+  struct Case {
+    const char* zone;
+    const char* localNow;
+  };
+  const Case cases[] = {
+      {"UTC0", "9999-12-31T23:00:00"},
+      {"JST-9", "9999-12-31T23:00:00"},
+      {"EST5", "9999-12-31T18:00:00"},  // 23:00 UTC
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "9999-12-31T23:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    logs.clear();
+    clock().SetTimeZone(c.zone);
+    clock().JumpToLocal(c.localNow);
+    manager->ResetNextRewardTime();
+    const char* error = "";
+    EXPECT_TRUE(DailyRewardManager::Unpack(PlayerPrefs::GetString(DailyRewardManager::NextRewardTimePPK), error))
+        << error;
+    EXPECT_FALSE(manager->CanRewardNow());
+    EXPECT_EQ(manager->TimeUntilNextReward(), kHour - 1);
+    EXPECT_EQ(Label(), "0:59:59");
+    EXPECT_TRUE(logs.empty()) << logs[0];
+  }
+}
+
+TEST_F(DailyReward, ALongUnreadableValueIsQuotedShortOnOneLine) {
+  PlayerPrefs::SetString(DailyRewardManager::NextRewardTimePPK, "12\n" + std::string(5000, '9'));
+  EXPECT_TRUE(manager->CanRewardNow());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("\"12\\n" + std::string(77, '9') + "\"..."), std::string::npos) << logs[0];
+  EXPECT_LT(logs[0].size(), 200u) << logs[0];
+}
+
 TEST_F(DailyReward, GiftsAreMultiplesOfFive) {
   manager->minRewardValue = manager->maxRewardValue = 53;
   EXPECT_EQ(manager->GetRandomReward(), 50);

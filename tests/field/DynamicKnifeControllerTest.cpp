@@ -122,6 +122,28 @@ TEST_F(ThrownKnifeTest, AKnifeThatCollectsACoinOnItsWayStillSticks) {
   EXPECT_EQ(Game()->GameState(), GameState::Playing);
 }
 
+TEST_F(ThrownKnifeTest, TheThrownKnifeCollectsARimCoinBeforeItSticks) {
+  ReachPlay();
+  DynamicKnifeController* knife = Knife();
+  // A coin at the bottom of the rim, standing outwards, straight in the knife's way.
+  const float radius = Target()->circleCollider()->radius();
+  const engine::Vec2 rim = TargetCentre() + engine::Vec2{0.0f, -radius};
+  engine::GameObject* coin = engine::Instantiate(*Game()->coinPrefab, {rim.x, rim.y, 0.0f}, 180.0f);
+  coin->transform().SetParent(&Target()->transform(), true);
+  engine::Handle<engine::GameObject> coinHandle = coin;
+  const std::size_t mark = Plays().size();
+  ThrowAndLand(knife);
+  Frames(1);
+  ASSERT_EQ(knife->transform().parent(), &Target()->transform()) << "the knife did not stick";
+  EXPECT_EQ(coinHandle.Get(), nullptr);
+  EXPECT_EQ(PlaysOf("hitCoin", mark), 1);
+  // Collected by the flying knife, before it sticks; a stuck knife would take it a frame later.
+  std::vector<std::string> order;
+  for (std::size_t i = mark; i < Plays().size(); ++i)
+    if (Plays()[i].clip == "hitCoin" || Plays()[i].clip == "hitTarget") order.push_back(Plays()[i].clip);
+  EXPECT_EQ(order, (std::vector<std::string>{"hitCoin", "hitTarget"}));
+}
+
 TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards) {
   ReachPlay(false);  // the target turns, so the knives land apart
   for (int throwN = 0; throwN < 8 && Game()->GameState() == GameState::Playing; ++throwN) {

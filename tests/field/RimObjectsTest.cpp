@@ -87,11 +87,16 @@ TEST_P(CoinCollecting, OnlyAKnifeDuringPlayCollectsTheCoin) {
   auto* box = coinObject->AddComponent<engine::BoxCollider2D>();
   box->SetSize({0.4f, 0.4f});
   box->SetIsTrigger(true);
-  CoinController* coin = c.doubleCoin ? coinObject->AddComponent<CoinController1>() : coinObject->AddComponent<CoinController>();
+  std::vector<engine::Handle<engine::Rigidbody2D>>* pieces = nullptr;
+  if (c.doubleCoin) {
+    pieces = &coinObject->AddComponent<CoinController1>()->coinPieces;
+  } else {
+    pieces = &coinObject->AddComponent<CoinController>()->coinPieces;
+  }
   for (float x : {-0.1f, 0.1f}) {
     GameObject* piece = GameObject::Create("Piece", coinObject);
     piece->transform().SetLocalPosition({x, 0.05f, 0.0f});
-    coin->coinPieces.push_back(Body(*piece));
+    pieces->push_back(Body(*piece));
     piece->SetActive(false);
   }
   GameObject* knife = GameObject::Create("Knife");
@@ -103,7 +108,7 @@ TEST_P(CoinCollecting, OnlyAKnifeDuringPlayCollectsTheCoin) {
   game->SetGameState(c.phase);
   const int before = wallet->Coins();
   engine::Handle<GameObject> coinHandle = coinObject;
-  engine::Handle<engine::Rigidbody2D> piece0 = coin->coinPieces[0];
+  engine::Handle<engine::Rigidbody2D> piece0 = (*pieces)[0];
 
   knife->transform().SetPosition(Vec2{0.0f, 0.0f});  // through the coin
   Frames(2);
@@ -118,7 +123,7 @@ TEST_P(CoinCollecting, OnlyAKnifeDuringPlayCollectsTheCoin) {
   } else {
     ASSERT_NE(coinHandle.Get(), nullptr);
     EXPECT_TRUE(box->enabled());
-    EXPECT_FALSE(coin->coinPieces[0]->gameObject().activeSelf());
+    EXPECT_FALSE(piece0->gameObject().activeSelf());
   }
 }
 

@@ -42,6 +42,9 @@ TEST_F(HomeTest, TheGiftAddsOneCoinPerFrameThenTheHomeScreenReloads) {
   DailyRewardManager::Instance()->minRewardValue = DailyRewardManager::Instance()->maxRewardValue = 5;
   const int before = Coins();
   ASSERT_TRUE(Press("dailyRewardBtn"));
+  // The amount stands over the coins while the screens are away.
+  EXPECT_EQ(Ui().giftAmountTxt->text(), "+5");
+  EXPECT_TRUE(Ui().giftAmountTxt->gameObject().activeInHierarchy());
   std::vector<int> perFrame;
   for (int i = 0; i < 40; ++i) {
     Frames(1);

@@ -211,11 +211,40 @@ TEST_F(StageFlowTest, ALostRoundHidesTheTargetWithWhatIsStuckInItAndRestartRepor
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg), 1);
 
   Seconds(0.6f);
+  // The game-over screen offers the daily gift with the same button as the home screen.
+  engine::GameObject& gift = Ui()->dailyRewardBtn->gameObject();
+  EXPECT_TRUE(gift.activeInHierarchy());
+  bool onGameOver = false;
+  for (engine::GameObject* up = gift.parent(); up; up = up->parent()) onGameOver |= up == Ui()->gameOverUI.Get();
+  EXPECT_TRUE(onGameOver);
   ASSERT_TRUE(Press("restartBtn"));
   const auto successes = LevelSuccesses();
   ASSERT_EQ(successes.size(), 1u);
-  // The counter was reset by the lost round.
-  EXPECT_EQ(std::get<std::string>(successes[0]->parameters[0].value), "ImpossibleLevelCompleteEvent 0");
+  // The stage just lost, although the lost round has reset the counter.
+  EXPECT_EQ(Stage(), 0);
+  EXPECT_EQ(std::get<std::string>(successes[0]->parameters[0].value), "ImpossibleLevelCompleteEvent 1");
+}
+
+TEST_F(StageFlowTest, TheKthStageOfACycleLightsKDotsAndTheBossDotLightsOnlyForTheBoss) {
+  ReachHome();
+  const int cycle = PlayerPrefs::GetInt(GameManagerKnife::BossState_PPK);
+  ASSERT_EQ(cycle, 5);
+  ASSERT_EQ(Game()->ActivePaggingImg.size(), 5u);
+  for (int k = 1; k <= cycle; ++k) {
+    SCOPED_TRACE("stage " + std::to_string(k));
+    ASSERT_EQ(Stage(), k);
+    ASSERT_FALSE(Game()->IsBossState());
+    EXPECT_TRUE(Game()->PaggingImgPage->activeSelf());
+    EXPECT_EQ(LitDots(Game()->ActivePaggingImg), k);
+    EXPECT_EQ(LitDots(Game()->ActivePaggingImg1), k);
+    EXPECT_FALSE(Game()->ActivePaggingImg1.back()->activeSelf()) << "the boss dot";
+    engine::SceneManager::LoadScene(kGameSceneName);  // the next stage
+    Frames(30);
+  }
+  ASSERT_TRUE(Game()->IsBossState());
+  EXPECT_FALSE(Game()->PaggingImgPage->activeSelf());
+  EXPECT_TRUE(Game()->ActivePaggingImg1.back()->activeSelf());
+  EXPECT_EQ(LitDots(Game()->ActivePaggingImg1), static_cast<int>(Game()->ActivePaggingImg1.size()));
 }
 
 }  // namespace

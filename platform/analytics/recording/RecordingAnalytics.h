@@ -2,6 +2,7 @@
 // LIMITATIONS: cannot keep anything; it records events in memory for tests and the headless driver.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,13 @@
 
 namespace engine {
 
+// Keeps what the game sent, for tests to read and the headless trace to stream: every event
+// up to kKeptEvents, past that the most recent ones (the older half is let go each time the
+// record fills), so a long headless run stays within its memory.
 class RecordingAnalytics final : public AnalyticsService {
  public:
+  static constexpr std::size_t kKeptEvents = 4096;
+
   struct Event {
     std::string name;
     std::vector<AnalyticsParameter> parameters;
@@ -25,9 +31,12 @@ class RecordingAnalytics final : public AnalyticsService {
   void CheckAndFixDependencies(std::function<void(AnalyticsDependencyStatus)> done) override { done(status); }
   void SetCollectionEnabled(bool enabled) override { collecting = enabled; }
   void SetUserProperty(std::string_view name, std::string_view value) override {
+    if (userProperties.size() == kKeptEvents)
+      userProperties.erase(userProperties.begin(), userProperties.begin() + kKeptEvents / 2);
     userProperties.emplace_back(name, value);
   }
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override {
+    if (events.size() == kKeptEvents) events.erase(events.begin(), events.begin() + kKeptEvents / 2);
     events.push_back({std::string(name), {parameters.begin(), parameters.end()}});
     Notify(name, parameters);
   }

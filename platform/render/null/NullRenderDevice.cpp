@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/SvgSize.h"
+#include "platform/render/TextCache.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct NullRenderDevice::SizedTexture final : Texture {
   int height() const override { return h; }
   int w;
   int h;
+  std::uint64_t lastUsed = 0;
 };
 
 NullRenderDevice::NullRenderDevice(Vec2 outputSize) : outputSize_(outputSize) {}
@@ -34,7 +36,10 @@ const Texture* NullRenderDevice::LoadSvg(const std::string& path, float scale) {
 }
 
 const Texture* NullRenderDevice::TextTexture(std::string_view utf8, int pixelSize, bool bold) {
-  if (auto it = texts_.find(TextKeyView{utf8, pixelSize, bold}); it != texts_.end()) return it->second.get();
+  if (auto it = texts_.find(TextKeyView{utf8, pixelSize, bold}); it != texts_.end()) {
+    if (it->second) it->second->lastUsed = frame_;
+    return it->second.get();
+  }
   std::unique_ptr<SizedTexture> t;
   if (SDL_Surface* surface = text_.Render(utf8, pixelSize, bold)) {
     t = std::make_unique<SizedTexture>(surface->w, surface->h);
@@ -42,9 +47,16 @@ const Texture* NullRenderDevice::TextTexture(std::string_view utf8, int pixelSiz
   } else if (utf8.empty() && pixelSize > 0) {
     t = std::make_unique<SizedTexture>(0, text_.LineHeight(pixelSize, bold));
   }
+  if (t) t->lastUsed = frame_;
   auto& slot = texts_[TextKey{std::string(utf8), pixelSize, bold}];
   slot = std::move(t);
   return slot.get();
+}
+
+void NullRenderDevice::Clear(Color) {
+  ++frame_;
+  if (frame_ % text_cache::kSweepEvery == 0 && text_cache::ForgetIdle(texts_, frame_, [](SizedTexture&) {}))
+    ++textGeneration_;
 }
 
 bool NullRenderDevice::SaveScreenshot(const std::string& path) {

@@ -27,16 +27,23 @@ class NullRenderDevice final : public RenderDevice {
   Vec2 OutputSize() const override { return outputSize_; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
-  void Clear(Color) override {}
+  std::uint32_t textGeneration() const override { return textGeneration_; }
+  // Counts frames, so texts not asked for in a long while can be forgotten.
+  void Clear(Color) override;
   void DrawTexture(const Texture&, RectF, RectF, float, Vec2, Color, BlendMode = BlendMode::Alpha) override {}
   void DrawTriangles(const Texture*, std::span<const Vertex>, BlendMode = BlendMode::Alpha) override {}
   void FillRect(RectF, Color) override {}
   bool SaveScreenshot(const std::string& path) override;
 
+  // Texts kept (for tests of the cache's bound).
+  std::size_t textCount() const { return texts_.size(); }
+
  private:
   struct SizedTexture;
 
   Vec2 outputSize_;
+  std::uint64_t frame_ = 0;
+  std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SizedTexture>> svgs_;
   std::unordered_map<TextKey, std::unique_ptr<SizedTexture>, TextKeyHash, TextKeyEqual> texts_;

@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/SvgSize.h"
+#include "platform/render/TextCache.h"
 
 namespace engine {
 
@@ -46,8 +47,17 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, V
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w != static_cast<int>(logicalSize_.x) || h != static_cast<int>(logicalSize_.y) || !surface_)
+    if (surface_) {
+      if (w != static_cast<int>(logicalSize_.x) || h != static_cast<int>(logicalSize_.y)) {
+        // Letterboxed as SDL would: the largest whole-pixel picture of the layout's shape.
+        ownScaling_ = true;
+        scale_ = std::min(static_cast<float>(w) / logicalSize_.x, static_cast<float>(h) / logicalSize_.y);
+        offset_ = {std::floor((static_cast<float>(w) - std::floor(logicalSize_.x * scale_)) * 0.5f),
+                   std::floor((static_cast<float>(h) - std::floor(logicalSize_.y * scale_)) * 0.5f)};
+      }
+    } else {
       SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
+    }
   }
   vertexScratch_.reserve(4096);
   texts_.reserve(512);
@@ -93,6 +103,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
 }
 
 float SdlRenderDevice::PixelScale() const {
+  if (ownScaling_) return scale_;
   float sx = 1.0f;
   float sy = 1.0f;
   SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -217,6 +228,7 @@ bool SdlRenderDevice::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlRenderDevice::EvictIdleText() {
+  if (text_cache::ForgetIdle(texts_, frame_, [this](SdlTexture& t) { Drop(t); })) ++textGeneration_;
   if (residentText_ <= kTextResidentLimit) return;
   for (auto& [key, t] : texts_)
     if (t && t->sdl && frame_ - t->lastUsed > kTextIdleFrames) Drop(*t);
@@ -230,7 +242,7 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 void SdlRenderDevice::Clear(Color color) {
   ++frame_;
-  if (frame_ % 60 == 0) EvictIdleText();
+  if (frame_ % text_cache::kSweepEvery == 0) EvictIdleText();
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   SDL_RenderClear(renderer_);
 }
@@ -260,8 +272,8 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
   const int y1 = static_cast<int>(std::lround((src.y + src.h) * static_cast<float>(t.h)));
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect srcRect{x0, y0, x1 - x0, y1 - y0};
-  const SDL_FRect dstRect{dst.x, dst.y, dst.w, dst.h};
-  const SDL_FPoint center{pivot.x, pivot.y};
+  const SDL_FRect dstRect{offset_.x + dst.x * scale_, offset_.y + dst.y * scale_, dst.w * scale_, dst.h * scale_};
+  const SDL_FPoint center{pivot.x * scale_, pivot.y * scale_};
 
   SDL_SetTextureColorMod(sdl, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
   SDL_SetTextureAlphaMod(sdl, ToByte(tint.a));
@@ -288,7 +300,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
   if (vertexScratch_.size() < count) vertexScratch_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    vertexScratch_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y},
+    vertexScratch_[i] = SDL_Vertex{SDL_FPoint{offset_.x + v.position.x * scale_, offset_.y + v.position.y * scale_},
                                    SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                                    SDL_FPoint{v.uv.x, v.uv.y}};
   }
@@ -299,7 +311,7 @@ void SdlRenderDevice::FillRect(RectF rect, Color color) {
   if (rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-  const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  const SDL_FRect r{offset_.x + rect.x * scale_, offset_.y + rect.y * scale_, rect.w * scale_, rect.h * scale_};
   SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -321,6 +333,11 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   float sx = 1.0f;
   float sy = 1.0f;
   SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (ownScaling_) {
+    viewport = {0, 0, static_cast<int>(std::floor(logicalSize_.x * scale_)),
+                static_cast<int>(std::floor(logicalSize_.y * scale_))};
+    sx = sy = 1.0f;
+  }
   const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)), 1, std::max(1, outW));
   const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy)), 1, std::max(1, outH));
 
@@ -333,8 +350,10 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
   if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
   if (ok) {
-    SDL_Surface* view =
-        SDL_CreateRGBSurfaceWithFormatFrom(full->pixels, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
+    // A device that letterboxes itself reads the whole surface; its picture starts at offset_.
+    auto* first = static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch +
+                  static_cast<int>(offset_.x) * 4;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
     ok = view && IMG_SavePNG(view, path.c_str()) == 0;
     if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");
     if (view) SDL_FreeSurface(view);

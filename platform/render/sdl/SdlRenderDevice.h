@@ -44,6 +44,7 @@ class SdlRenderDevice final : public RenderDevice {
   float PixelScale() const override;
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  std::uint32_t textGeneration() const override { return textGeneration_; }
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                    BlendMode blend = BlendMode::Alpha) override;
@@ -84,8 +85,15 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* surface_ = nullptr;  // owned, software device only
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
+  // A software device scales the layout to its pixels itself, so every picture is drawn (and
+  // turned) once at its final size; SDL's own logical scaling would turn it at the layout size
+  // and then scale the result down. Output pixel p lands at offset_ + p * scale_.
+  bool ownScaling_ = false;
+  float scale_ = 1.0f;
+  Vec2 offset_{};
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
+  std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;

@@ -19,6 +19,8 @@ VoiceId NullAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart&
   // An empty clip ends at once, as a device would finish it within its first buffer.
   if (live.length > 0.0) voices_.emplace_back(id, std::move(live));
 
+  if (plays_.size() == kKeptPlays)
+    plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(kKeptPlays / 2));
   plays_.push_back(NullPlay{id, clip->Name(), std::string(start.source), start.volumeScale, start.volume,
                             start.loop, start.oneShot});
   if (listener_) listener_(plays_.back());

@@ -2,8 +2,9 @@
 // LIMITATIONS: plays nothing; voices run on the time given to Update, not on a device clock.
 #pragma once
 //
-// The backend of tests, benchmarks and the headless driver. It keeps every play it was asked
-// for (clip name, source, volume scale, effective volume) in order, tells a listener about each
+// The backend of tests, benchmarks and the headless driver. It keeps the plays it was asked for
+// (clip name, source, volume scale, effective volume) in order, the most recent kKeptPlays of
+// them so a long run stays within its memory, tells a listener about each
 // one (the driver writes them to its trace), and keeps the state of every live voice so a test
 // can see what a mute or a pause did to plays already sounding.
 
@@ -43,7 +44,9 @@ class NullAudioBackend final : public AudioBackend {
   bool OutputPaused() const { return outputPaused_; }
   bool HasDevice() const override { return false; }
 
-  // Every play since construction or the last ClearPlays, oldest first.
+  // The plays since construction or the last ClearPlays, oldest first: all of them up to
+  // kKeptPlays; past that the older half is let go each time the record fills.
+  static constexpr std::size_t kKeptPlays = 4096;
   const std::vector<NullPlay>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   // Called for each play as it starts (after it was recorded). May not start voices itself.
@@ -58,9 +61,9 @@ class NullAudioBackend final : public AudioBackend {
     double length = 0.0;
   };
   // Few voices sound at once: a short list kept in start order, with room made up front so a
-  // play in steady running does not allocate (the record of plays grows, by doubling).
+  // play in steady running does not grow them.
   std::vector<std::pair<VoiceId, Live>> voices_ = Reserved<std::pair<VoiceId, Live>>(64);
-  std::vector<NullPlay> plays_ = Reserved<NullPlay>(1024);
+  std::vector<NullPlay> plays_ = Reserved<NullPlay>(kKeptPlays);
   template <class T>
   static std::vector<T> Reserved(std::size_t n) {
     std::vector<T> v;

@@ -39,6 +39,11 @@ SdlAudioBackend::SdlAudioBackend() {
   } else {
     open_ = true;
     gDeviceTaken = true;
+    // SDL_mixer stamps a paused channel with SDL's tick count and reads a stamp of 0 as "not
+    // paused", so a pause in the first millisecond after SDL starts its clock would be lost
+    // (the hold would leave every channel sounding). Let the count leave 0 first: at most 1 ms,
+    // once.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, kNoVoice);
     held_.assign(kChannels, false);

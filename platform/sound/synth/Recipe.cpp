@@ -7,18 +7,14 @@
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/CheckedJson.h"
+#include "platform/base/RegularFile.h"
 
 namespace engine::synth {
 namespace {
 
-using Json = nlohmann::json;
-
-std::string Join(const std::string& path, std::string_view key) {
-  return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+using Value = JsonValue;
+using Object = JsonObject;
 
 std::string Format(double v) {
   std::ostringstream out;
@@ -26,100 +22,16 @@ std::string Format(double v) {
   return out.str();
 }
 
-// A JSON value with the path that leads to it; every failure names file, path and rule.
-class Value {
- public:
-  Value(const std::string& file, const Json& json, std::string path) : file_(file), json_(json), path_(std::move(path)) {}
-
-  [[noreturn]] void Fail(const std::string& rule) const {
-    throw RecipeError(file_ + ": " + (path_.empty() ? std::string("(top level)") : path_) + ": " + rule);
-  }
-
-  const Json& json() const { return json_; }
-  const std::string& path() const { return path_; }
-  const std::string& file() const { return file_; }
-
-  double Number() const {
-    if (!json_.is_number()) Fail("must be a number");
-    const double v = json_.get<double>();
-    if (!std::isfinite(v)) Fail("must be a finite number");
-    return v;
-  }
-  double AtLeast(double lo) const {
-    const double v = Number();
-    if (v < lo) Fail("must be >= " + Format(lo));
-    return v;
-  }
-  double Above(double lo) const {
-    const double v = Number();
-    if (v <= lo) Fail("must be > " + Format(lo));
-    return v;
-  }
-  double Between(double lo, double hi) const {
-    const double v = Number();
-    if (v < lo || v > hi) Fail("must be between " + Format(lo) + " and " + Format(hi));
-    return v;
-  }
-  int Whole(int lo, int hi) const {
-    const double v = Number();
-    if (v != std::floor(v)) Fail("must be a whole number");
-    if (v < lo || v > hi) Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return static_cast<int>(v);
-  }
-  bool Bool() const {
-    if (!json_.is_boolean()) Fail("must be true or false");
-    return json_.get<bool>();
-  }
-  std::string String() const {
-    if (!json_.is_string()) Fail("must be a text");
-    return json_.get<std::string>();
-  }
-  // Elements of an array, each with its indexed path.
-  std::vector<Value> Items() const {
-    if (!json_.is_array()) Fail("must be a list");
-    std::vector<Value> items;
-    for (std::size_t i = 0; i < json_.size(); ++i) items.emplace_back(file_, json_[i], Index(path_, i));
-    return items;
-  }
-
- private:
-  const std::string& file_;
-  const Json& json_;
-  std::string path_;
-};
-
-// An object whose fields are read one by one; fields nobody read are reported as unknown, so a
-// misspelt field is an error instead of a silently ignored setting.
-class Object {
- public:
-  explicit Object(const Value& value) : value_(value) {
-    if (!value.json().is_object()) value.Fail("must be an object");
-  }
-  ~Object() = default;
-
-  std::optional<Value> Get(std::string_view key) {
-    known_.insert(std::string(key));
-    auto it = value_.json().find(key);
-    if (it == value_.json().end()) return std::nullopt;
-    return Value(value_.file(), *it, Join(value_.path(), key));
-  }
-  Value Require(std::string_view key) {
-    auto v = Get(key);
-    if (!v) Value(value_.file(), value_.json(), Join(value_.path(), key)).Fail("is required");
-    return *v;
-  }
-  bool Has(std::string_view key) const { return value_.json().contains(key); }
-  // Call when every known field has been read.
-  void CheckUnknown() const {
-    for (auto it = value_.json().begin(); it != value_.json().end(); ++it)
-      if (!known_.contains(it.key())) Value(value_.file(), it.value(), Join(value_.path(), it.key())).Fail("unknown field");
-  }
-  const Value& value() const { return value_; }
-
- private:
-  const Value& value_;
-  std::set<std::string> known_;
-};
+// Times a recipe may give (starts, lengths, envelope stages, curve points): a sound is short,
+// and a render must stay small, so nothing lasts longer than this.
+constexpr double kLongestSeconds = 30.0;
+// Lists a recipe may hold: layers, filters, curve points, instruments, patterns, tracks.
+constexpr std::size_t kMaxLayers = 32;
+constexpr std::size_t kMaxFilters = 8;
+constexpr std::size_t kMaxPoints = 256;
+constexpr std::size_t kMaxNamed = 64;
+// A recipe file is a few kilobytes; this is far more than any needs.
+constexpr std::size_t kMaxRecipeBytes = 1 << 20;
 
 // Frequencies (Hz) and cutoffs share these limits: audible and below half the sample rate.
 constexpr double kMinHz = 10.0;
@@ -137,10 +49,10 @@ Curve ReadCurve(const Value& v, bool logarithmic, Check check) {
     return curve;
   }
   if (!v.json().is_array() || v.json().empty()) v.Fail("must be a number or a list of [time, value] points");
-  for (const Value& point : v.Items()) {
+  for (const Value& point : v.Items(kMaxPoints)) {
     if (!point.json().is_array() || point.json().size() != 2) point.Fail("must be a [time, value] pair");
     const auto pair = point.Items();
-    const double t = pair[0].AtLeast(0.0);
+    const double t = pair[0].Between(0.0, kLongestSeconds);
     if (!curve.points.empty() && t < curve.points.back().first)
       pair[0].Fail("must not be earlier than the point before (" + Format(curve.points.back().first) + ")");
     curve.points.emplace_back(t, check(pair[1]));
@@ -170,10 +82,10 @@ double ReadFrequency(Object& obj, std::string_view key) {
 Envelope ReadEnvelope(const Value& v) {
   Object obj(v);
   Envelope env;
-  if (auto x = obj.Get("attack")) env.attack = x->AtLeast(0.0);
-  if (auto x = obj.Get("decay")) env.decay = x->AtLeast(0.0);
+  if (auto x = obj.Get("attack")) env.attack = x->Between(0.0, kLongestSeconds);
+  if (auto x = obj.Get("decay")) env.decay = x->Between(0.0, kLongestSeconds);
   if (auto x = obj.Get("sustain")) env.sustain = x->Between(0.0, 1.0);
-  if (auto x = obj.Get("release")) env.release = x->AtLeast(0.0);
+  if (auto x = obj.Get("release")) env.release = x->Between(0.0, kLongestSeconds);
   obj.CheckUnknown();
   return env;
 }
@@ -196,7 +108,7 @@ Filter ReadFilter(const Value& v) {
 std::vector<Filter> ReadFilters(const Value& v) {
   std::vector<Filter> filters;
   if (v.json().is_array()) {
-    for (const Value& item : v.Items()) filters.push_back(ReadFilter(item));
+    for (const Value& item : v.Items(kMaxFilters)) filters.push_back(ReadFilter(item));
   } else {
     filters.push_back(ReadFilter(v));
   }
@@ -210,6 +122,12 @@ Sends ReadSends(const Value& v) {
   if (auto x = obj.Get("reverb")) sends.reverb = x->Between(0.0, 4.0);
   obj.CheckUnknown();
   return sends;
+}
+
+double ReadLength(const Value& v) {
+  const double length = v.Above(0.0);
+  if (length > kLongestSeconds) v.Fail("must be at most " + Format(kLongestSeconds));
+  return length;
 }
 
 // Where a layer sits decides what it may leave out: in a sound effect it needs a length and
@@ -228,9 +146,9 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
   else if (w == "noise") layer.wave = Wave::Noise;
   else wave.Fail("must be one of sine, square, saw, triangle, noise");
 
-  if (auto x = obj.Get("start")) layer.start = x->AtLeast(0.0);
-  if (place == LayerPlace::Sound) layer.length = obj.Require("length").Above(0.0);
-  else if (auto x = obj.Get("length")) layer.length = x->Above(0.0);
+  if (auto x = obj.Get("start")) layer.start = x->Between(0.0, kLongestSeconds);
+  if (place == LayerPlace::Sound) layer.length = ReadLength(obj.Require("length"));
+  else if (auto x = obj.Get("length")) layer.length = ReadLength(*x);
 
   const bool hasFreq = obj.Has("freq");
   const bool hasNote = obj.Has("note");
@@ -238,7 +156,7 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
   if (hasFreq) layer.freq = ReadHzCurve(*obj.Get("freq"));
   if (hasNote) layer.freq = Curve::Constant(ReadFrequency(obj, "note"), true);
   if (!layer.freq && layer.wave != Wave::Noise && place == LayerPlace::Sound)
-    Value(v.file(), v.json(), Join(v.path(), "freq")).Fail("is required (or note) for a " + w + " layer");
+    obj.Fail("freq", "is required (or note) for a " + w + " layer");
 
   if (auto x = obj.Get("pitch")) layer.pitch = ReadPitch(*x);
   if (auto x = obj.Get("detune")) layer.detune = x->Between(-1200.0, 1200.0);
@@ -261,7 +179,7 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
     if (hasRingFreq && ring.Has("ratio")) ring.Get("ratio")->Fail("give either freq or ratio, not both");
     if (hasRingFreq) r.freq = ring.Get("freq")->Between(0.1, kMaxHz);
     else if (auto ratio = ring.Get("ratio")) r.ratio = ratio->Between(0.01, 32.0);
-    else Value(x->file(), x->json(), Join(x->path(), "freq")).Fail("is required (or ratio)");
+    else ring.Fail("freq", "is required (or ratio)");
     if (auto mix = ring.Get("mix")) r.mix = mix->Between(0.0, 1.0);
     ring.CheckUnknown();
     layer.ring = r;
@@ -271,7 +189,7 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
     Vibrato vb;
     vb.rate = vib.Require("rate").Between(0.01, 50.0);
     vb.depth = vib.Require("depth").Between(0.0, 12.0);
-    if (auto d = vib.Get("delay")) vb.delay = d->AtLeast(0.0);
+    if (auto d = vib.Get("delay")) vb.delay = d->Between(0.0, kLongestSeconds);
     vib.CheckUnknown();
     layer.vibrato = vb;
   }
@@ -399,7 +317,7 @@ Instrument ReadInstrument(const Value& v) {
   Object obj(v);
   Instrument inst;
   const Value layers = obj.Require("layers");
-  for (const Value& layer : layers.Items()) inst.layers.push_back(ReadLayer(layer, LayerPlace::Instrument));
+  for (const Value& layer : layers.Items(kMaxLayers)) inst.layers.push_back(ReadLayer(layer, LayerPlace::Instrument));
   if (inst.layers.empty()) layers.Fail("must hold at least one layer");
   if (auto x = obj.Get("gain")) inst.gain = x->Between(0.0, 16.0);
   if (auto x = obj.Get("pan")) inst.pan = x->Between(-1.0, 1.0);
@@ -422,17 +340,15 @@ Music ReadMusic(const Value& v) {
 
   const Value instruments = obj.Require("instruments");
   Object instObj(instruments);
-  for (auto it = instruments.json().begin(); it != instruments.json().end(); ++it)
-    music.instruments.emplace(it.key(), ReadInstrument(*instObj.Get(it.key())));
+  for (const auto& [name, instrument] : instObj.Entries(kMaxNamed)) music.instruments.emplace(name, ReadInstrument(instrument));
   if (music.instruments.empty()) instruments.Fail("must hold at least one instrument");
 
   const Value patterns = obj.Require("patterns");
   Object patObj(patterns);
-  for (auto it = patterns.json().begin(); it != patterns.json().end(); ++it)
-    music.patterns.emplace(it.key(), ReadPattern(*patObj.Get(it.key())));
+  for (const auto& [name, pattern] : patObj.Entries(kMaxNamed)) music.patterns.emplace(name, ReadPattern(pattern));
 
   const Value tracks = obj.Require("tracks");
-  for (const Value& trackValue : tracks.Items()) {
+  for (const Value& trackValue : tracks.Items(kMaxNamed)) {
     Object t(trackValue);
     Track track;
     const Value instValue = t.Require("instrument");
@@ -442,8 +358,8 @@ Music ReadMusic(const Value& v) {
     if (auto x = t.Get("gain")) track.gain = x->Between(0.0, 16.0);
 
     const Value list = t.Require("patterns");
-    int steps = 0;
-    for (const Value& item : list.Items()) {
+    long steps = 0;
+    for (const Value& item : list.Items(static_cast<std::size_t>(music.LoopSteps()))) {
       std::string name = item.String();
       int repeat = 1;
       if (const auto star = name.find('*'); star != std::string::npos) {
@@ -466,7 +382,8 @@ Music ReadMusic(const Value& v) {
         item.Fail("pattern \"" + name + "\" has hits \"x\" but instrument \"" + track.instrument +
                   "\" has no note for them (give it a note, or freq on every pitched layer)");
       for (int i = 0; i < repeat; ++i) track.patterns.push_back(name);
-      steps += repeat * pattern->second.steps;
+      steps += static_cast<long>(repeat) * pattern->second.steps;
+      if (steps > music.LoopSteps()) break;  // already too long; said below
     }
     if (steps != music.LoopSteps())
       list.Fail("lasts " + std::to_string(steps) + " steps but the loop has " + std::to_string(music.LoopSteps()) +
@@ -477,6 +394,34 @@ Music ReadMusic(const Value& v) {
   if (music.tracks.empty()) tracks.Fail("must hold at least one track");
   obj.CheckUnknown();
   return music;
+}
+
+Recipe ReadRecipe(const JsonDocument& doc) {
+  Recipe recipe;
+  recipe.file = doc.file();
+  recipe.name = std::filesystem::path(doc.file()).stem().string();
+  const Value root = doc.Root();
+  Object obj(root);
+  if (auto x = obj.Get("seed")) recipe.seed = static_cast<std::uint32_t>(x->Whole(0, 2147483647));
+
+  const bool hasLayers = obj.Has("layers");
+  const bool hasMusic = obj.Has("music");
+  if (hasLayers == hasMusic)
+    root.Fail(hasLayers ? "give either layers (a sound) or music (a loop), not both"
+                        : "needs layers (a sound) or music (a loop)");
+  if (hasLayers) {
+    const Value layers = *obj.Get("layers");
+    for (const Value& layer : layers.Items(kMaxLayers)) recipe.layers.push_back(ReadLayer(layer, LayerPlace::Sound));
+    if (recipe.layers.empty()) layers.Fail("must hold at least one layer");
+    if (auto x = obj.Get("duration")) recipe.duration = x->Between(0.001, kLongestSeconds);
+  } else {
+    if (obj.Has("duration")) obj.Get("duration")->Fail("a music loop lasts its bars; leave duration out");
+    recipe.music = ReadMusic(*obj.Get("music"));
+  }
+  if (auto x = obj.Get("effects")) recipe.effects = ReadEffects(*x);
+  if (auto x = obj.Get("level")) recipe.level = ReadLevel(*x);
+  obj.CheckUnknown();
+  return recipe;
 }
 
 }  // namespace
@@ -521,48 +466,26 @@ std::optional<double> NoteFrequency(std::string_view name) {
 }
 
 Recipe ParseRecipe(std::string_view jsonText, const std::string& fileLabel) {
-  Json json;
   try {
-    json = Json::parse(jsonText);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    if (const auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-    throw RecipeError(fileLabel + ": not valid JSON: " + what);
+    return ReadRecipe(JsonDocument::Parse(jsonText, fileLabel));
+  } catch (const JsonError& e) {
+    throw RecipeError(e);
   }
-
-  Recipe recipe;
-  recipe.file = fileLabel;
-  recipe.name = std::filesystem::path(fileLabel).stem().string();
-  const Value root(fileLabel, json, "");
-  Object obj(root);
-  if (auto x = obj.Get("seed")) recipe.seed = static_cast<std::uint32_t>(x->Whole(0, 2147483647));
-
-  const bool hasLayers = obj.Has("layers");
-  const bool hasMusic = obj.Has("music");
-  if (hasLayers == hasMusic)
-    root.Fail(hasLayers ? "give either layers (a sound) or music (a loop), not both"
-                        : "needs layers (a sound) or music (a loop)");
-  if (hasLayers) {
-    const Value layers = *obj.Get("layers");
-    for (const Value& layer : layers.Items()) recipe.layers.push_back(ReadLayer(layer, LayerPlace::Sound));
-    if (recipe.layers.empty()) layers.Fail("must hold at least one layer");
-    if (auto x = obj.Get("duration")) recipe.duration = x->Between(0.001, 30.0);
-  } else {
-    if (obj.Has("duration")) obj.Get("duration")->Fail("a music loop lasts its bars; leave duration out");
-    recipe.music = ReadMusic(*obj.Get("music"));
-  }
-  if (auto x = obj.Get("effects")) recipe.effects = ReadEffects(*x);
-  if (auto x = obj.Get("level")) recipe.level = ReadLevel(*x);
-  obj.CheckUnknown();
-  return recipe;
 }
 
 Recipe LoadRecipe(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw RecipeError(file.string() + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseRecipe(text.str(), file.string());
+  try {
+    return ReadRecipe(JsonDocument::Load(file, kMaxRecipeBytes));
+  } catch (const JsonError& e) {
+    throw RecipeError(e);
+  }
+}
+
+std::string ReadRecipeText(const std::filesystem::path& file) {
+  std::string text;
+  if (std::string error = ReadRegularFile(file, kMaxRecipeBytes, text); !error.empty())
+    throw RecipeError(file.string(), "", error);
+  return text;
 }
 
 }  // namespace engine::synth

@@ -17,12 +17,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/CheckedJson.h"
+
 namespace engine::synth {
 
-// A recipe that cannot be used: "assets/sounds/coin.json: layers[1].envelope.attack: must be >= 0".
-class RecipeError : public std::runtime_error {
+// A recipe that cannot be used: "assets/sounds/coin.json: layers[1].envelope.attack: must be between 0 and 30".
+class RecipeError : public JsonError {
  public:
-  using std::runtime_error::runtime_error;
+  using JsonError::JsonError;
+  explicit RecipeError(const JsonError& e) : JsonError(e) {}
 };
 
 // A value over time, from the start of the layer (or note) that owns it: one constant, or
@@ -195,8 +198,11 @@ struct Recipe {
 // Parses a recipe; fileLabel names it in messages and its stem becomes the recipe's name.
 // Throws RecipeError.
 Recipe ParseRecipe(std::string_view jsonText, const std::string& fileLabel);
-// Reads and parses a recipe file. Throws RecipeError (a missing file included).
+// Reads and parses a recipe file. Throws RecipeError (a missing file, a folder, a pipe or a
+// device included: only a regular file of at most a megabyte is read).
 Recipe LoadRecipe(const std::filesystem::path& file);
+// The text of a recipe file, read under the same rules. Throws RecipeError.
+std::string ReadRecipeText(const std::filesystem::path& file);
 
 // Frequency in Hz of a note name such as "A4", "C#5" or "Eb3"; empty for anything else.
 std::optional<double> NoteFrequency(std::string_view name);

@@ -75,13 +75,6 @@ std::uint64_t ComputeFingerprint() {
   return hash;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw RecipeError(file.string() + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 AudioClipPtr ReadCached(const fs::path& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
@@ -159,7 +152,7 @@ std::uint64_t SynthFingerprint() {
 }
 
 AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
-  const std::string text = ReadText(file);
+  const std::string text = ReadRecipeText(file);
   const std::string label = file.string();
   if (cacheFolder.empty()) return ToClip(Render(ParseRecipe(text, label)));
 
@@ -176,7 +169,7 @@ AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
 
 SoundLibrary SoundLibrary::Load(const fs::path& folder, const fs::path& cacheFolder) {
   std::error_code error;
-  if (!fs::is_directory(folder, error)) throw RecipeError(folder.string() + ": no such folder of sound recipes");
+  if (!fs::is_directory(folder, error)) throw RecipeError(folder.string(), "", "no such folder of sound recipes");
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/gui/Text.h"
 #include "platform/gui/UiOverlay.h"
 #include "UiFixture.h"
+#include "platform/render/TextCache.h"
 
 namespace {
 
@@ -29,7 +32,8 @@ class CountingDevice final : public engine::RenderDevice {
     sizes.push_back(pixelSize);
     return inner.TextTexture(utf8, pixelSize, bold);
   }
-  void Clear(engine::Color) override {}
+  std::uint32_t textGeneration() const override { return inner.textGeneration(); }
+  void Clear(engine::Color color) override { inner.Clear(color); }
   void DrawTexture(const engine::Texture&, engine::RectF, engine::RectF dst, float, engine::Vec2, engine::Color,
                    engine::BlendMode) override {
     drawn.push_back(dst);
@@ -76,6 +80,28 @@ TEST_F(TextTest, RewritingTheSameTextEveryFrameLooksNothingUpAgain) {
   label->bold = false;
   Frames(1);
   EXPECT_EQ(device.asked.size(), 3u) << "a change of weight is a new lookup";
+}
+
+// A countdown shows a new text every second for hours: the device keeps a bounded number of
+// texts, and a label whose texture was forgotten while it was hidden looks it up again.
+TEST_F(TextTest, ANewTextEveryFrameKeepsTheCacheBoundedAndHiddenLabelsLookUpAfresh) {
+  auto* other = Element("giftTxt", nullptr, {0.5f, 0.5f}, {0, 300}, {800, 200})->AddComponent<engine::Text>();
+  other->SetText("Grap\nGift");
+  Frames(1);
+  other->gameObject().SetActive(false);
+  const std::size_t limit = engine::text_cache::kEntryLimit + engine::text_cache::kIdleFrames +
+                            engine::text_cache::kSweepEvery + 2;
+  for (int i = 0; i < 4000; ++i) {
+    label->SetText(std::to_string(i));
+    Frames(1);
+    ASSERT_LE(device.inner.textCount(), limit) << "frame " << i;
+  }
+  EXPECT_GT(device.inner.textGeneration(), 0u);
+  const auto lookups = std::count(device.asked.begin(), device.asked.end(), "Gift");
+  other->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(std::count(device.asked.begin(), device.asked.end(), "Gift"), lookups + 1)
+      << "its old texture was forgotten; it asks again instead of drawing a dangling one";
 }
 
 TEST_F(TextTest, LinesBreakAtNewlinesAndEachIsAligned) {

@@ -94,6 +94,40 @@ TEST_F(Rigidbody, ImpulsesChangeVelocityAndSpinAtOnce) {
   EXPECT_NEAR(body->velocity().x, 3.0f / 2.0f * kDt, 1e-5f);
 }
 
+TEST_F(Rigidbody, ASetInertiaDecidesTheSpinWhateverTheShape) {
+  struct Case {
+    const char* name;
+    bool withBox;      // a 0.2 x 0.6 box off the centre, or no shape at all
+    float inertia;     // set; 0 leaves it to the shapes
+    float expected;    // about the centre of mass
+  };
+  const float boxInertia = (0.2f * 0.2f + 0.6f * 0.6f) / 12.0f;
+  const Case cases[] = {
+      {"from the box", true, 0.0f, boxInertia},
+      {"set over the box", true, 0.6f, 0.6f},
+      {"set without shapes", false, 0.25f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* o = Object("Knife", {0.0f, 0.0f});
+    auto* body = Body(o, RigidbodyType2D::Dynamic);
+    if (c.withBox) Box(o, {0.2f, 0.6f})->SetOffset({0.0f, -0.55f});
+    body->SetGravityScale(0.0f);
+    body->SetAngularDrag(0.0f);
+    body->SetInertia(c.inertia);
+    Physics2D::SyncTransforms();
+    EXPECT_NEAR(body->inertia(), c.expected, 1e-5f);
+    // The set inertia survives a change of body type (Box2D recomputes the mass then).
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetBodyType(RigidbodyType2D::Dynamic);
+    body->AddTorque(10.0f, ForceMode2D::Impulse);
+    EXPECT_NEAR(body->angularVelocity(), 10.0f / c.expected * engine::kRadToDeg, 0.5f);
+    engine::DestroyImmediate(o);
+  }
+  auto* o = Object("Bad", {0.0f, 0.0f});
+  EXPECT_THROW(Body(o, RigidbodyType2D::Dynamic)->SetInertia(-1.0f), std::invalid_argument);
+}
+
 TEST_F(Rigidbody, BodiesThatAreNotDynamicIgnoreImpulses) {
   for (const auto type : {RigidbodyType2D::Kinematic, RigidbodyType2D::Static}) {
     auto* o = Object("Stuck", {0.0f, 0.0f});

@@ -87,6 +87,9 @@ TEST(SdlAudioBackend, OwnVoiceVolumeFollowsTheSource) {
 TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible) {
   SdlAudioBackend backend;
   if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  // SDL_mixer stamps a pause with SDL's tick count, and a stamp of 0 reads as not paused: the
+  // backend must not hand out a device while the count still reads 0.
+  ASSERT_GT(SDL_GetTicks(), 0u);
   AudioSourceCore music(backend, "music"), effects(backend, "effects");
   music.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 2.0));
   music.SetLoop(true);

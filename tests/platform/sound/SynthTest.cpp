@@ -108,7 +108,7 @@ TEST(Synth, BrokenRecipesNameFileFieldAndRule) {
   const Case cases[] = {
       {R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1},
                       {"wave": "sine", "freq": 440, "length": 0.1, "envelope": {"attack": -0.01}}]})",
-       "assets/sounds/coin.json: layers[1].envelope.attack: must be >= 0"},
+       "assets/sounds/coin.json: layers[1].envelope.attack: must be between 0 and 30"},
       {R"({"layers": [{"wave": "sin", "freq": 440, "length": 0.1}]})",
        "assets/sounds/coin.json: layers[0].wave: must be one of sine, square, saw, triangle, noise"},
       {R"({"layers": [{"wave": "sine", "freq": 440}]})", "assets/sounds/coin.json: layers[0].length: is required"},
@@ -124,7 +124,7 @@ TEST(Synth, BrokenRecipesNameFileFieldAndRule) {
        "assets/sounds/coin.json: layers[0].filter.cutoff: must be between 10 and 20000"},
       {R"({"layers": []})", "assets/sounds/coin.json: layers: must hold at least one layer"},
       {R"({"seed": 1})", "assets/sounds/coin.json: (top level): needs layers (a sound) or music (a loop)"},
-      {R"({"layers": [{"wave": "noise", "length": 0.1}],)", "assets/sounds/coin.json: not valid JSON: "},
+      {R"({"layers": [{"wave": "noise", "length": 0.1}],)", "assets/sounds/coin.json: line 1, column 47: not valid JSON"},
       {R"({"music": {"tempo": 120, "bars": 1, "instruments": {"b": {"layers": [{"wave": "sine"}]}},
            "patterns": {"a": "C2 - H3 . . . . . . . . . . . . ."}, "tracks": [{"instrument": "b", "patterns": ["a"]}]}})",
        "assets/sounds/coin.json: music.patterns.a: step 3 (\"H3\"): unknown note \"H3\""},

@@ -1,0 +1,149 @@
+// The bodies the game scene builds, against the pushes and spins the game gives them: what flies
+// must be readable at 60 frames a second, and every gift coin must burst inside the view.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "economy/DailyRewardManager.h"
+#include "field/CoinController.h"
+#include "field/DynamicKnifeController.h"
+#include "field/TargetController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using testing_support::GameFixture;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class KnifeGameSceneTest : public GameFixture {
+ protected:
+  // A copy of a template, or of a piece inside one, made dynamic in mid-air without gravity.
+  engine::Rigidbody2D* Flying(const GameObject& original) {
+    GameObject* copy = engine::Instantiate(original, engine::Vec3{0.0f, 0.0f, 0.0f}, 0.0f);
+    copy->transform().SetParent(nullptr, true);
+    copy->SetActive(true);
+    auto* body = copy->GetComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    body->SetGravityScale(0.0f);
+    return body;
+  }
+
+  float ViewTop() const { return engine::Camera::main()->ViewportToWorldPoint({0.5f, 1.0f, 0.0f}).y; }
+  float ViewBottom() const { return engine::Camera::main()->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y; }
+};
+
+TEST_F(KnifeGameSceneTest, WhatFliesOffTurnsAndMovesLittleEnoughPerFrameToBeSeen) {
+  ReachHome();
+  GameManagerKnife& game = *Game();
+  const GameObject& coin = *game.coinPrefab;
+  const GameObject& coinPiece = *coin.children().front();
+  const GameObject& targetPiece = game.targetControl->brokenPieces.front()->gameObject();
+  struct Case {
+    const char* name;
+    const GameObject* body;
+    float impulse;  // straight out from the centre of mass
+    float spin;     // angular impulse
+  };
+  const Case cases[] = {
+      {"a bounced knife", game.dynamicKnifePrefab.Get(), 0.0f, DynamicKnifeController::kFailTorque},
+      {"the last knife at the end", game.dynamicKnifePrefab.Get(), 25.0f, 15.0f},
+      {"another knife at the end", game.dynamicKnifePrefab.Get(), 8.0f, 7.0f},
+      {"a pre-placed knife at the end", game.staticKnifePrefab.Get(), 8.0f, 7.0f},
+      {"an obstacle at the end", game.obstaclePrefab.Get(), 6.0f, 10.0f},
+      {"a rim coin at the end", &coin, CoinTuning::kThrowOffImpulse, CoinTuning::kThrowOffTorque},
+      {"a piece of a collected coin", &coinPiece, CoinTuning::kCollectImpulse, CoinTuning::kCollectTorque},
+      {"a piece of a gift coin", &coinPiece, CoinTuning::kBurstImpulse, CoinTuning::kBurstTorque},
+      {"a piece of the target", &targetPiece, TargetController::kPieceImpulse, TargetController::kPieceTorque},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Rigidbody2D* body = Flying(*c.body);
+    body->AddForce({0.0f, c.impulse}, engine::ForceMode2D::Impulse);
+    body->AddTorque(c.spin, engine::ForceMode2D::Impulse);
+    // A turn of a quarter or more per frame reads as a picture flicking between poses.
+    const float degreesPerFrame = std::abs(body->angularVelocity()) * kFrame;
+    EXPECT_GT(degreesPerFrame, 2.0f) << "it should still be seen to spin";
+    EXPECT_LT(degreesPerFrame, 30.0f);
+    // Only the last knife leaves the view at once; pieces travel a short way per frame.
+    if (c.impulse != 25.0f) {
+      EXPECT_LT(body->velocity().Length() * kFrame, 0.25f) << "world units per frame";
+    }
+    engine::DestroyImmediate(&body->gameObject());
+  }
+}
+
+TEST_F(KnifeGameSceneTest, TheStrongestAndTheWeakestGiftLaunchTurnInsideTheView) {
+  ReachHome();
+  const float bottom = ViewBottom(), top = ViewTop();
+  for (const float impulse : {CoinTuning::kMinRewardImpulse, CoinTuning::kMaxRewardImpulse}) {
+    SCOPED_TRACE("impulse " + std::to_string(impulse));
+    GameObject* coin = engine::Instantiate(*Game()->coinPrefab, engine::Vec3{0.0f, bottom, 0.0f}, 0.0f);
+    auto* body = coin->GetComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    body->AddForce({0.0f, impulse}, engine::ForceMode2D::Impulse);
+    int frames = 0;
+    while (body->velocity().y > 0.0f && frames < 600) {
+      Frames(1);
+      ++frames;
+    }
+    const float peak = coin->transform().position().y;
+    // The coin's picture stands about half a unit above its position.
+    EXPECT_LT(peak + 0.5f, top - 0.5f) << "the burst would be out of sight";
+    EXPECT_GT(peak, bottom + 1.0f) << "the coin barely rises";
+    EXPECT_GT(frames, 20) << "the rise is too quick to follow";
+    engine::DestroyImmediate(coin);
+  }
+}
+
+TEST_F(KnifeGameSceneTest, EveryCoinOfAHundredCoinGiftBurstsInTheViewWithItsEffect) {
+  ReachHome();
+  auto* rewards = knifeByTolvrin::DailyRewardManager::Instance();
+  rewards->minRewardValue = rewards->maxRewardValue = 100;
+  const std::size_t mark = Plays().size();
+  ASSERT_TRUE(Press("dailyRewardBtn"));
+  const float bottom = ViewBottom(), top = ViewTop();
+  const engine::Handle<GameManagerKnife> scene = Game();
+  // Each burst plays a pooled coin effect: count the effects that start, and where.
+  std::map<const engine::ParticleSystem*, Vec2> playing;
+  int bursts = 0, inView = 0;
+  for (int frame = 0; frame < 4 * 60 && scene.Get(); ++frame) {
+    Frames(1);
+    if (!scene.Get()) break;
+    for (const auto& handle : scene->listcoinExplodeParticle) {
+      const engine::ParticleSystem* effect = handle.Get();
+      if (!effect) continue;
+      const bool on = effect->gameObject().activeSelf();
+      const Vec2 at = effect->transform().position().xy();
+      auto it = playing.find(effect);
+      const bool started = on && (it == playing.end() || (it->second - at).Length() > 1e-4f);
+      if (on) {
+        playing[effect] = at;
+      } else if (it != playing.end()) {
+        playing.erase(it);
+      }
+      if (!started) continue;
+      ++bursts;
+      inView += at.y > bottom && at.y < top - 0.5f;
+    }
+  }
+  EXPECT_EQ(bursts, 100);
+  EXPECT_EQ(inView, 100);
+  // The sound manager lets only so many of one sound overlap; some bursts are silent.
+  int hitCoin = 0;
+  for (std::size_t i = mark; i < Plays().size(); ++i) hitCoin += Plays()[i].clip == "hitCoin";
+  EXPECT_GT(hitCoin, 0);
+  EXPECT_LE(hitCoin, 100);
+}
+
+}  // namespace
