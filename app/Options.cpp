@@ -40,6 +40,8 @@ const char* HelpText() {
          "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
          "  --record=FILE       window: write the session as a driver script that\n"
          "                      replays it headless ('--trace' works in a window too)\n"
+         "  --demo=DIR          headless: the bot plays a few stages at 'good' and leaves\n"
+         "                      pictures and a chart of the run in DIR\n"
          "  --simulate          let simulated players play (see README); with\n"
          "    --skill=NAME      casual, good or expert (default: each of them)\n"
          "    --players=N       players per skill (default 100)\n"
@@ -103,6 +105,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
     } else if (arg == "--stages") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseInt(value, options.stages, 1, 100000)) return bad("expected a whole number from 1");
+      options.stagesGiven = true;
     } else if (arg == "--jobs") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseInt(value, options.jobs, 1, 4096)) return bad("expected a whole number from 1");
@@ -110,6 +113,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (!needValue(arg)) return ParseResult::Error;
       if (value.empty()) return bad("expected a folder");
       options.out = value;
+    } else if (arg == "--demo") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a folder");
+      options.demo = value;
     } else if (arg == "--record") {
       if (!needValue(arg)) return ParseResult::Error;
       if (value.empty()) return bad("expected a file");

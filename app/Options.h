@@ -25,9 +25,12 @@ struct Options {
   bool simulate = false;
   std::string skill;          // one skill of the bot's settings; empty: every skill
   int players = 100;          // players per skill
-  int stages = 30;            // a player stops after clearing this many stages
+  int stages = 30;            // a player stops after clearing this many
+  bool stagesGiven = false;   // --stages was on the command line stages
   int jobs = 0;               // worker processes; 0: one per core
   std::string out = "simulation";  // the folder the results go to
+  // The headless demo: the bot plays a few stages, with pictures and a chart in this folder.
+  std::string demo;
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
   int firstPlayer = 0;        // the worker's first player's number

@@ -74,6 +74,7 @@ int RunWindowed(const Options& options, const char* programPath) {
 
 int RunProgram(const Options& options, const char* programPath) {
   if (options.simulate) return RunSimulation(options, programPath);
+  if (!options.demo.empty()) return RunDemo(options, programPath);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {

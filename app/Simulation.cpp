@@ -18,6 +18,9 @@
 #include "app/BalanceTables.h"
 #include "app/SimulatedPlayer.h"
 #include "platform/base/Log.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "app/HeadlessRun.h"
 
 extern char** environ;
 
@@ -331,5 +334,81 @@ int RunSimulation(const Options& options, const char* programPath) {
               cpu > 0.0 ? simulated / cpu : 0.0);
   std::printf("zuzod: tables in %s/ (stages.csv, players.csv, tries.csv)%s\n", options.out.c_str(),
               report ? ", report in report.html" : "");
+  return 0;
+}
+
+namespace {
+
+// Prints each try as it ends and takes a picture a second into each stage and at each loss.
+class DemoWatcher final : public PlayerWatcher {
+ public:
+  explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  void OnFrame(engine::FrameRenderer& renderer, double trySeconds) override {
+    renderer_ = &renderer;
+    if (trySeconds < 0.0) {
+      pictured_ = false;
+    } else if (!pictured_ && trySeconds >= 1.0) {
+      pictured_ = true;
+      const std::filesystem::path file = folder_ / ("stage" + std::to_string(++pictures_) + ".png");
+      renderer.RequestScreenshot(file.string());
+    }
+  }
+  void OnTryEnded(const TryRecord& r) override {
+    std::printf("stage %2d%s  %2d knives  %-4s  %4d coins\n", r.stage, r.boss ? " (boss)" : "       ", r.knives,
+                r.won ? "won" : "lost", r.coinsAfter);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::filesystem::path folder_;
+  engine::FrameRenderer* renderer_ = nullptr;
+  bool pictured_ = false;
+  int pictures_ = 0;
+};
+
+}  // namespace
+
+int RunDemo(const Options& options, const char* programPath) {
+  const std::filesystem::path folder = options.demo;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "zuzod: --demo: cannot make '%s': %s\n", folder.string().c_str(), ec.message().c_str());
+    return 2;
+  }
+  engine::SetStderrLogging(false);
+  const std::filesystem::path assets = FindAssetsDirectory(programPath);
+  std::unique_ptr<SimulationWorld> world;
+  try {
+    world = SimulationWorld::Load(assets, options.settingsDir, engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));
+  } catch (const std::exception& e) {
+    engine::SetStderrLogging(true);
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
+  const std::string skillName = options.skill.empty() ? "good" : options.skill;
+  PlayerPlan plan;
+  plan.skill = world->bot.FindSkill(skillName);
+  if (!plan.skill) {
+    std::fprintf(stderr, "zuzod: invalid argument '%s' for '--skill': no such skill\n", skillName.c_str());
+    return 2;
+  }
+  plan.stages = options.stagesGiven ? options.stages : 5;
+  plan.seed = options.seed;
+  std::printf("The bot plays at '%s' (seed %llu):\n", skillName.c_str(), static_cast<unsigned long long>(plan.seed));
+  DemoWatcher watcher(folder);
+  std::vector<TryRecord> tries;
+  double seconds = 0.0;
+  const PlayerRecord player = SimulatePlayer(*world, plan, tries, seconds, &watcher);
+  engine::SetStderrLogging(true);
+  try {
+    WriteTables(folder, tries, {player});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 1;
+  }
+  const bool report = MakeReport(assets, folder);
+  std::printf("%d stages cleared in %.1f minutes of play, %d coins. Pictures%s in %s/\n", player.stagesCleared,
+              player.playMinutes, player.coins, report ? " and the chart (report.html)" : "", folder.string().c_str());
   return 0;
 }

@@ -14,3 +14,8 @@
 // want of python3-matplotlib, is a line on standard error), 1 when a worker failed, 2 for bad
 // settings or options.
 int RunSimulation(const Options& options, const char* programPath);
+
+// zuzod --demo DIR: one player at the skill "good" (or --skill) plays --stages stages (5 unless
+// given) headless, a line per try on standard output, a picture of every stage and the balance
+// chart of the run in DIR. Returns the exit status.
+int RunDemo(const Options& options, const char* programPath);

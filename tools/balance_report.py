@@ -136,7 +136,8 @@ def chart_coins(tries, prices, path):
     ax.set_xlabel("minutes in the game (menus and play; breaks between sessions not counted)")
     ax.set_ylabel("coins")
     ax.set_title("Coins over playing time against the knife prices (band: middle half of players)")
-    ax.legend(fontsize=8, loc="upper left")
+    if ax.get_legend_handles_labels()[0]:
+        ax.legend(fontsize=8, loc="upper left")
     ax.grid(alpha=0.3)
     fig.tight_layout()
     fig.savefig(path)
