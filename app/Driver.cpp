@@ -5,6 +5,7 @@
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
 #include "economy/CoinManager.h"
+#include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/device/sim/SimulatedNetwork.h"
@@ -58,7 +59,8 @@ int Driver::Run(const std::vector<ScriptAction>& script, const std::string& scri
       const std::string message = scriptName + ":" + std::to_string(action.line) + ": " + error_;
       trace_.Write("error", {{"text", message}});
       std::fprintf(stderr, "zuzod: %s\n", message.c_str());
-      return 1;
+      engine_.Quit();
+      return 2;
     }
   }
   if (screenshotPending_ && !engine_.QuitRequested()) Step();  // the last picture asked for
@@ -102,13 +104,11 @@ bool Driver::Do(const ScriptAction& a) {
   engine::DeviceServices::Simulated& sim = engine_.devices().simulated;
   switch (a.kind) {
     case Kind::Frames:
-      for (long i = 0; i < static_cast<long>(a.number) && !engine_.QuitRequested(); ++i) Step();
+    case Kind::Seconds:
+      // Counted in frames, not read off the game's time, so a paused or slowed game still
+      // comes to the end of the line.
+      for (std::int64_t i = 0; i < a.frames && !engine_.QuitRequested(); ++i) Step();
       return true;
-    case Kind::Seconds: {
-      const double end = engine_.time() + a.number - 1e-9;
-      while (engine_.time() < end && !engine_.QuitRequested()) Step();
-      return true;
-    }
     case Kind::Tap:
       QueueTap({a.x, a.y});
       Step();
@@ -118,7 +118,8 @@ bool Driver::Do(const ScriptAction& a) {
       // A real press over the middle of the button: down in the next frame, up in the one after.
       if (!QueuePress(a.text)) {
         trace_.Write("error",
-                     {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" + a.text + "'"}});
+                     {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
+                                   engine::EscapeForLog(a.text) + "'"}});
         return true;
       }
       Step();
@@ -128,35 +129,18 @@ bool Driver::Do(const ScriptAction& a) {
       engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
       Step();
       return true;
+    // The reader has checked the numbers, the date-time and the zone; what is left is a move
+    // out of the years 1 to 9999 from where the clock stands.
     case Kind::ClockAdvance:
-      sim.clock->AdvanceSeconds(a.number);
-      return true;
+      return OnClock("clock +S", [&] { sim.clock->AdvanceSeconds(a.number); });
     case Kind::ClockSet:
-      try {
-        sim.clock->JumpToLocal(a.text);
-      } catch (const std::exception& e) {
-        error_ = e.what();
-        return false;
-      }
-      return true;
+      return OnClock("clock set", [&] { sim.clock->JumpToLocal(a.text); });
     case Kind::ClockUtc:
-      try {
-        sim.clock->PinForNextFrame(a.whole);
-      } catch (const std::exception& e) {
-        error_ = e.what();
-        return false;
-      }
-      return true;
+      return OnClock("clock utc", [&] { sim.clock->PinForNextFrame(a.whole); });
+    case Kind::TimeZone:
+      return OnClock("tz", [&] { sim.clock->SetTimeZone(a.text); });
     case Kind::Ticks:
       sim.tickCount->PinForNextFrame(static_cast<std::uint32_t>(a.whole));
-      return true;
-    case Kind::TimeZone:
-      try {
-        sim.clock->SetTimeZone(a.text);
-      } catch (const std::exception& e) {
-        error_ = e.what();
-        return false;
-      }
       return true;
     case Kind::Network:
       sim.network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
@@ -189,6 +173,17 @@ bool Driver::Do(const ScriptAction& a) {
       return true;
     case Kind::Pref:
       return true;  // applied before the game started (ApplyPrefs)
+  }
+  return true;
+}
+
+template <class Change>
+bool Driver::OnClock(const char* what, Change change) {
+  try {
+    change();
+  } catch (const std::exception& e) {  // std::out_of_range or std::invalid_argument, one line
+    error_ = std::string(what) + ": " + e.what();
+    return false;
   }
   return true;
 }

@@ -28,7 +28,8 @@ class Driver {
   void ApplyPrefs(const std::vector<ScriptAction>& script);
 
   // Runs the script to its end or until the game quits, then quits; returns the exit status
-  // (1 when an action failed: the error is in the trace and on standard error).
+  // (2 when an action could not be carried out: the error is in the trace and on standard
+  // error, as for a line that cannot be read).
   int Run(const std::vector<ScriptAction>& script, const std::string& scriptName);
   // One action; false when it failed (error() says why).
   bool Do(const ScriptAction& action);
@@ -52,6 +53,9 @@ class Driver {
   void Dump();
 
  private:
+  template <class Change>
+  bool OnClock(const char* what, Change change);
+
   engine::Engine& engine_;
   const Options& options_;
   Trace& trace_;

@@ -18,7 +18,7 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
-int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script) {
+int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
   services.prefs = MakePreferences(options);
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
@@ -39,8 +39,7 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
 
   std::unique_ptr<GameRuntime> game;
   try {
-    game = std::make_unique<GameRuntime>(engine, *device, engine::AudioOutput::Recording,
-                                         FindAssetsDirectory(programPath), options);
+    game = std::make_unique<GameRuntime>(engine, *device, engine::AudioOutput::Recording, assets, options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
@@ -71,7 +70,7 @@ int RunHeadless(const Options& options, const char* programPath, const std::vect
       for (int i = 0; i < 60; ++i) driver.Step();
       engine.Quit();
     } else {
-      status = driver.Run(script, options.script);
+      status = driver.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
     }
   }
   engine::SetStderrLogging(true);

@@ -3,14 +3,16 @@
 // driven by a script of actions (app/Script.h), writing a trace of what happened as JSON lines
 // (app/Trace.h). The same script, seed and frame time give the same trace, byte for byte.
 
+#include <filesystem>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Script.h"
 #include "platform/base/Math.h"
 
-// The reference screen of headless runs: a 1080 x 1920 phone; screenshots are saved at half size.
-inline constexpr engine::Vec2 kHeadlessScreen{1080.0f, 1920.0f};
+// The reference screen of headless runs, the one scripts tap on; screenshots are saved at half size.
+inline constexpr engine::Vec2 kHeadlessScreen{kScriptScreenWidth, kScriptScreenHeight};
 
-// Runs `script` (60 frames when it is empty); returns the exit status.
-int RunHeadless(const Options& options, const char* programPath, const std::vector<ScriptAction>& script);
+// Runs `script` (60 frames when it is empty) with the game's assets from `assets`; returns the
+// exit status.
+int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script);

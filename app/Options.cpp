@@ -1,8 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -14,10 +18,29 @@ bool ParseInt(std::string_view text, int& out, int min, int max) {
   return true;
 }
 
-bool ParseSize(std::string_view text, int& width, int& height) {
+// Empty when text is a window size within the limits (then stored), else what is wrong.
+std::string ParseSize(std::string_view text, int& width, int& height) {
+  const std::string range = std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide) + " to " +
+                            std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
   const auto x = text.find('x');
-  return x != std::string_view::npos && ParseInt(text.substr(0, x), width, 64, 16384) &&
-         ParseInt(text.substr(x + 1), height, 64, 16384);
+  int w = 0;
+  int h = 0;
+  if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w, INT_MIN, INT_MAX) ||
+      !ParseInt(text.substr(x + 1), h, INT_MIN, INT_MAX))
+    return "expected WIDTHxHEIGHT from " + range + ", e.g. 540x960";
+  if (w < kMinWindowSide || h < kMinWindowSide)
+    return "the smallest window is " + std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide);
+  if (w > kMaxWindowSide || h > kMaxWindowSide)
+    return "the largest window is " + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
+  width = w;
+  height = h;
+  return {};
+}
+
+std::string Shown(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
 }
 
 }  // namespace
@@ -26,8 +49,10 @@ const char* HelpText() {
   return "Usage: zuzod [OPTION]...\n"
          "Throw knives into a turning target; do not hit the knives already in it.\n"
          "\n"
-         "  --size=WxH          window size in points (default 540x960)\n"
+         "  --size=WxH          window size in points, 64x64 to 16384x16384 (default: as\n"
+         "                      last left, else 540x960)\n"
          "  --fullscreen        start in desktop fullscreen (F11 toggles)\n"
+         "  --windowed          start in a window, even if the game was left fullscreen\n"
          "  --data-dir=DIR      keep the saved game in DIR\n"
          "  --settings=DIR      read knifegame.json from DIR instead of the shipped one\n"
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
@@ -37,9 +62,7 @@ const char* HelpText() {
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
-         "  --frame-time=S      headless: seconds per frame (default 0.016667)\n"
-         "  --record=FILE       window: write the session as a driver script that\n"
-         "                      replays it headless ('--trace' works in a window too)\n"
+         "  --frame-time=S      headless: seconds per frame, 0.001 to 0.25 (default 0.016667)\n"
          "  --demo=DIR          headless: the bot plays a few stages at 'good' and leaves\n"
          "                      pictures and a chart of the run in DIR\n"
          "  --simulate          let simulated players play (see README); with\n"
@@ -51,7 +74,26 @@ const char* HelpText() {
          "    --out=DIR         where the tables and the report go (default simulation)\n"
          "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
          "  --help              display this help and exit\n"
-         "  --version           output version information and exit\n";
+         "  --version           output version information and exit\n"
+         "\n"
+         "Keys (a game controller works the same way):\n"
+         "  click, Space, Enter, A       throw a knife; press the button that has the focus\n"
+         "  arrows, Tab, Shift+Tab, pad  move the focus between buttons\n"
+         "  Escape, B                    close the pop-up or page on top; pause a round;\n"
+         "                               on the home screen, ask whether to leave\n"
+         "  Start, Back                  pause a round or go on with it\n"
+         "  F11                          fullscreen on and off\n"
+         "\n"
+         "Files:\n"
+         "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
+         "  ~/.local/state/zuzod/    the event log, analytics.jsonl ($XDG_STATE_HOME/zuzod)\n"
+         "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
+         "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
+         "                           ($XDG_CONFIG_HOME/zuzod)\n"
+         "\n"
+         "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
+         "could be opened, 2 for a bad option or settings file, a script line that cannot\n"
+         "be read or carried out, or assets that cannot be found.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -74,15 +116,17 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       return false;
     };
     auto bad = [&](std::string_view rule) {
-      error = "zuzod: invalid argument '" + std::string(value) + "' for '" + std::string(arg) + "': " + std::string(rule);
+      error = "zuzod: invalid argument '" + engine::EscapeForLog(value) + "' for '" + std::string(arg) +
+              "': " + std::string(rule);
       return ParseResult::Error;
     };
     if (arg == "--help") return ParseResult::Help;
     if (arg == "--version") return ParseResult::Version;
     if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
+    } else if (arg == "--fullscreen" || arg == "--windowed") {
+      options.fullscreen = arg == "--fullscreen";
+      options.fullscreenGiven = true;
     } else if (arg == "--offline") {
       options.offline = true;
     } else if (arg == "--simulate") {
@@ -117,13 +161,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (!needValue(arg)) return ParseResult::Error;
       if (value.empty()) return bad("expected a folder");
       options.demo = value;
-    } else if (arg == "--record") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (value.empty()) return bad("expected a file");
-      options.record = value;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseSize(value, options.width, options.height)) return bad("expected WIDTHxHEIGHT, e.g. 540x960");
+      if (const std::string why = ParseSize(value, options.width, options.height); !why.empty()) return bad(why);
+      options.sizeGiven = true;
     } else if (arg == "--data-dir") {
       if (!needValue(arg)) return ParseResult::Error;
       options.dataDir = value;
@@ -149,24 +190,21 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (!needValue(arg)) return ParseResult::Error;
       float seconds = 0.0f;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-      if (ec != std::errc() || end != value.data() + value.size() || !(seconds > 0.0f && seconds <= 0.25f))
-        return bad("expected seconds between 0 and 0.25");
+      if (ec != std::errc() || end != value.data() + value.size() ||
+          !(seconds >= kMinFrameTime && seconds <= kMaxFrameTime))
+        return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
       options.frameTime = seconds;
     } else {
-      error = "zuzod: unrecognized option '" + std::string(argv[i]) + "'; try 'zuzod --help'";
+      error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;
     }
   }
-  if (!options.script.empty() && !options.headless) {
-    error = "zuzod: --script needs --headless";
+  if ((options.simulate || !options.demo.empty()) && (options.headless || !options.script.empty() || !options.trace.empty())) {
+    error = "zuzod: --simulate and --demo run the bot themselves; they cannot go with --headless, --script or --trace";
     return ParseResult::Error;
   }
-  if (!options.record.empty() && (options.headless || options.simulate)) {
-    error = "zuzod: --record writes down a window run; it cannot go with --headless or --simulate";
-    return ParseResult::Error;
-  }
-  if (options.simulate && (options.headless || !options.script.empty() || !options.trace.empty())) {
-    error = "zuzod: --simulate runs players of its own; it cannot go with --headless, --script or --trace";
+  if ((!options.script.empty() || !options.trace.empty()) && !options.headless) {
+    error = "zuzod: --script and --trace need --headless";
     return ParseResult::Error;
   }
   return ParseResult::Run;

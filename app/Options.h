@@ -5,9 +5,21 @@
 #include <string>
 #include <vector>
 
+// Seconds a headless frame lasts: 60 frames a second unless --frame-time says otherwise, from
+// 1000 frames a second to 4.
+inline constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 0.25f;
+
+// The window sizes --size accepts, in points.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
 struct Options {
   bool headless = false;
   bool fullscreen = false;
+  bool fullscreenGiven = false;  // --fullscreen or --windowed said; else the remembered choice
+  bool sizeGiven = false;        // --size said; else the remembered size
   bool offline = false;        // network reachability forced off
   int width = 540;             // window size in screen points
   int height = 960;
@@ -18,23 +30,21 @@ struct Options {
   std::string script;          // actions to run; without one a headless run plays 60 frames
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
-  float frameTime = 1.0f / 60.0f;
-  // A window run written down as a driver script, frame by frame (empty: none).
-  std::string record;
+  float frameTime = kDefaultFrameTime;
   // Simulated players (app/Simulation.h).
   bool simulate = false;
   std::string skill;          // one skill of the bot's settings; empty: every skill
   int players = 100;          // players per skill
-  int stages = 30;            // a player stops after clearing this many
-  bool stagesGiven = false;   // --stages was on the command line stages
+  int stages = 30;            // a player stops after clearing this many stages
+  bool stagesGiven = false;   // --stages was on the command line
   int jobs = 0;               // worker processes; 0: one per core
   std::string out = "simulation";  // the folder the results go to
+  std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
   // The headless demo: the bot plays a few stages, with pictures and a chart in this folder.
   std::string demo;
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
   int firstPlayer = 0;        // the worker's first player's number
-  std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
 };
 
 enum class ParseResult { Run, Help, Version, Error };

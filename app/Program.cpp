@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
@@ -13,15 +15,25 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/WindowSettings.h"
 
 namespace {
 
 // The game in a window, with sound, the user's folders and the machine's devices.
-int RunWindowed(const Options& options, const char* programPath) {
+int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
+  // The window opens as the player last left it, unless the command line says otherwise.
+  std::filesystem::path windowFile;
+  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config)
+    windowFile = config.path / "window.json";
+  if (!windowFile.empty())
+    engine::ApplyRemembered(engine::LoadWindowSettings(windowFile), options.sizeGiven, options.fullscreenGiven,
+                            windowOptions);
+  windowOptions.appId = "org.zuzod.Zuzod";  // the desktop entry's id
+  windowOptions.iconFile = (assets / "art" / "icon.svg").string();
   if (!options.safeArea.empty()) {
     try {
       windowOptions.safeArea = engine::ParseSafeArea(options.safeArea);
@@ -47,7 +59,6 @@ int RunWindowed(const Options& options, const char* programPath) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
-  const std::filesystem::path assets = FindAssetsDirectory(programPath);
   std::unique_ptr<GameRuntime> game;
   try {
     game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
@@ -67,23 +78,62 @@ int RunWindowed(const Options& options, const char* programPath) {
     }
   };
   game->Start(engine);
-  return window.Run(engine);
+  const int status = window.Run(engine);
+  if (!windowFile.empty())
+    if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
+      engine::LogWarning("window settings: " + error);
+  return status;
+}
+
+// Why the folder given for the saved game cannot hold it, or empty. A path that is (or lies
+// under) a file would leave the game playing on in memory and losing the progress at exit.
+std::string CheckDataDirectory(const std::string& dataDir) {
+  if (dataDir.empty()) return {};
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(dataDir, error);
+  if (error) return {};
+  // The nearest part of the path that exists must be a folder; the rest is made when the store
+  // opens.
+  for (std::filesystem::path p = folder;; p = p.parent_path()) {
+    const std::filesystem::file_status status = std::filesystem::status(p, error);
+    if (std::filesystem::is_directory(status)) return {};
+    if (std::filesystem::exists(status)) {
+      const std::string where =
+          p == folder ? "is not a folder" : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
+      return "--data-dir: '" + engine::EscapeForLog(dataDir, kShownPathChars) + "' " + where;
+    }
+    // Anything else (no permission to look) is the store's to report when it opens.
+    if (status.type() != std::filesystem::file_type::not_found || p == p.parent_path()) return {};
+  }
 }
 
 }  // namespace
 
-int RunProgram(const Options& options, const char* programPath) {
-  if (options.simulate) return RunSimulation(options, programPath);
-  if (!options.demo.empty()) return RunDemo(options, programPath);
+int RunProgram(const Options& options) {
+  if (const std::string error = CheckDataDirectory(options.dataDir); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return 2;
+  }
+  std::string looked;
+  const std::filesystem::path assets = FindAssetsDirectory(&looked);
+  if (assets.empty()) {
+    std::fprintf(stderr,
+                 "zuzod: cannot find the game's assets (looked in %s); set ZUZOD_ASSETS to the folder that holds "
+                 "art/, settings/ and sounds/\n",
+                 looked.c_str());
+    return 2;
+  }
+  if (options.simulate) return RunSimulation(options, assets);
+  if (!options.demo.empty()) return RunDemo(options, assets);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {
-      script = LoadScript(options.script);
+      script = LoadScript(options.script, options.frameTime);
     } catch (const ScriptError& e) {
       std::fprintf(stderr, "zuzod: %s\n", e.what());
       return 2;
     }
   }
-  if (!options.headless) return RunWindowed(options, programPath);
-  return RunHeadless(options, programPath, script);
+  if (!options.headless) return RunWindowed(options, assets);
+  return RunHeadless(options, assets, script);
 }

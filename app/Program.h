@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 
-// Runs the game (app/Startup.h) in a window or headless (app/HeadlessRun.h); returns the exit
-// status.
-int RunProgram(const Options& options, const char* programPath);
+// Runs the game (app/Startup.h) in a window or headless (app/HeadlessRun.h) with the assets
+// found beside the program (FindAssetsDirectory); returns the exit status (2 when the assets
+// cannot be found, naming where it looked).
+int RunProgram(const Options& options);

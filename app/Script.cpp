@@ -1,29 +1,324 @@
 #include "app/Script.h"
 
 #include <charconv>
-#include <cstdint>
-#include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <istream>
 #include <sstream>
+#include <span>
+#include <string_view>
+
+#include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
+#include "platform/device/Clock.h"
+#include "platform/device/TimeZone.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
-  throw ScriptError(file + ":" + std::to_string(line) + ": " + what);
+using Kind = ScriptAction::Kind;
+
+// The furthest `clock +S` can move: the whole calendar, 0001-01-01 to 9999-12-31.
+constexpr double kCalendarSeconds = static_cast<double>(engine::kMaxTicks / engine::kTicksPerSecond) + 1.0;
+
+// What was written, quoted in a message: short, and escaped so it stays one printable line.
+std::string Quote(std::string_view text) {
+  std::string quoted;  // built in steps: GCC 12 misreports "'" + std::string(...)
+  quoted += '\'';
+  quoted += engine::EscapeForLog(text);
+  quoted += '\'';
+  return quoted;
 }
 
-double Number(const std::string& text, const std::string& file, int line, const char* what) {
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) Fail(file, line, std::string(what) + ", not '" + text + "'");
-  return value;
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
 }
 
-std::int64_t Whole(const std::string& text, const std::string& file, int line, const char* what) {
+struct ActionRule;
+
+// One line being read: the words after its action, and where it stands for the messages.
+class Line {
+ public:
+  Line(const std::string& file, int number, float frameTime, const ActionRule& rule,
+       std::span<const std::string_view> args)
+      : file_(file), number_(number), frameTime_(frameTime), rule_(rule), args_(args) {}
+
+  [[noreturn]] void Fail(std::string_view what) const;
+  // The line does not have the action's form.
+  [[noreturn]] void FailUsage() const;
+
+  std::size_t size() const { return args_.size(); }
+  std::string_view operator[](std::size_t i) const { return args_[i]; }
+  float frameTime() const { return frameTime_; }
+
+  // The whole text as a finite number; else fails with "<what>, not '<text>'".
+  double Number(std::string_view text, std::string_view what) const {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+      Fail(std::string(what) + ", not " + Quote(text));
+    return value;
+  }
+
+ private:
+  const std::string& file_;
+  int number_;
+  float frameTime_;
+  const ActionRule& rule_;
+  std::span<const std::string_view> args_;
+};
+
+// One action of the script language: how a line of it starts, its forms, how many words follow
+// and how they are read into the action. `read` checks everything that can be checked without
+// running the game; it may be null for an action without arguments.
+struct ActionRule {
+  std::string_view verb;
+  std::string_view usage;  // the forms, as quoted in "expected ..."
+  Kind kind;
+  std::size_t minArgs = 0;
+  std::size_t maxArgs = 0;
+  std::int64_t frames = 0;  // the frames it always runs (frames and seconds say their own)
+  void (*read)(const Line& line, ScriptAction& action) = nullptr;
+};
+
+[[noreturn]] void FailAt(const std::string& file, int line, std::string_view what) {
+  throw ScriptError(file + ":" + std::to_string(line) + ": " + std::string(what));
+}
+
+void Line::Fail(std::string_view what) const { FailAt(file_, number_, what); }
+void Line::FailUsage() const { Fail("expected " + std::string(rule_.usage)); }
+
+void ReadFrames(const Line& line, ScriptAction& a) {
+  a.number = line.Number(line[0], "frames needs a whole number");
+  if (a.number < 0 || a.number != std::floor(a.number)) line.Fail("frames needs a whole number of 0 or more");
+  if (a.number > static_cast<double>(kMaxScriptFrames))
+    line.Fail("frames " + Quote(line[0]) + " is more than the " + std::to_string(kMaxScriptFrames) +
+              " frames a script may run");
+  a.frames = static_cast<std::int64_t>(a.number);
+}
+
+void ReadSeconds(const Line& line, ScriptAction& a) {
+  a.number = line.Number(line[0], "seconds needs a number");
+  if (a.number < 0) line.Fail("seconds must not be negative");
+  const double frames = a.number / line.frameTime();
+  if (frames > static_cast<double>(kMaxScriptFrames))
+    line.Fail("seconds " + Quote(line[0]) + " takes " + Shown(frames) + " frames of " + Shown(line.frameTime()) +
+              " s; a script may run at most " + std::to_string(kMaxScriptFrames) + " frames");
+  // Frames until S seconds of frame time have passed; the allowance keeps a time that is a whole
+  // number of frames (0.25 s of 1/60 s frames) from gaining a frame to rounding.
+  constexpr double kAllowance = 1e-9;
+  a.frames = a.number > kAllowance ? static_cast<std::int64_t>(std::ceil((a.number - kAllowance) / line.frameTime())) : 0;
+}
+
+void ReadTap(const Line& line, ScriptAction& a) {
+  if (line.size() == 0) return;
+  if (line.size() != 2) line.FailUsage();
+  const double x = line.Number(line[0], "tap X needs a number");
+  const double y = line.Number(line[1], "tap Y needs a number");
+  if (x < 0 || x > kScriptScreenWidth || y < 0 || y > kScriptScreenHeight)
+    line.Fail("tap " + Shown(x) + " " + Shown(y) + " lies off the " + Shown(kScriptScreenWidth) + " x " +
+              Shown(kScriptScreenHeight) + " screen");
+  a.x = static_cast<float>(x);
+  a.y = static_cast<float>(y);
+}
+
+void ReadText(const Line& line, ScriptAction& a) { a.text = line[0]; }
+
+std::int64_t Whole(const Line& line, std::string_view text, std::string_view what) {
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) Fail(file, line, std::string(what) + ", not '" + text + "'");
+  if (ec != std::errc() || end != text.data() + text.size()) line.Fail(std::string(what) + ", not " + Quote(text));
   return value;
 }
+
+void ReadClock(const Line& line, ScriptAction& a) {
+  if (line.size() == 1 && line[0].starts_with("+")) {
+    a.kind = Kind::ClockAdvance;
+    a.number = line.Number(line[0].substr(1), "clock +S needs a number of seconds");
+    if (std::abs(a.number) > kCalendarSeconds)
+      line.Fail("clock " + Quote(line[0]) + " moves further than the years 1 to 9999 reach (" +
+                Shown(kCalendarSeconds) + " s)");
+  } else if (line.size() == 2 && line[0] == "set") {
+    a.kind = Kind::ClockSet;
+    a.text = line[1];
+    try {
+      engine::ParseDateTime(a.text);
+    } catch (const std::invalid_argument& e) {
+      line.Fail(std::string("clock set: ") + e.what());
+    }
+  } else if (line.size() == 2 && line[0] == "utc") {
+    a.kind = Kind::ClockUtc;
+    a.whole = Whole(line, line[1], "clock utc needs whole ticks of 100 ns");
+    if (a.whole < 0 || a.whole > engine::kMaxTicks) line.Fail("clock utc must lie within the years 1 to 9999");
+  } else {
+    line.FailUsage();
+  }
+}
+
+void ReadTimeZone(const Line& line, ScriptAction& a) {
+  a.text = line[0];
+  try {
+    engine::ValidateTimeZone(a.text);
+  } catch (const std::invalid_argument& e) {
+    line.Fail(std::string("tz: ") + e.what());
+  }
+}
+
+void ReadFrame(const Line& line, ScriptAction& a) {
+  a.number = line.Number(line[0], "frame needs seconds");
+  if (!(a.number >= 0.0 && a.number <= 10.0)) line.Fail("frame needs seconds between 0 and 10");
+}
+
+// Anywhere, even off the screen: a window's bars around the picture take presses too.
+void ReadPointer(const Line& line, ScriptAction& a) {
+  if (line[0] != "down" && line[0] != "move" && line[0] != "up") line.FailUsage();
+  a.text = line[0];
+  a.x = static_cast<float>(line.Number(line[1], "pointer X needs a number"));
+  a.y = static_cast<float>(line.Number(line[2], "pointer Y needs a number"));
+}
+
+void ReadOnOff(const Line& line, ScriptAction& a) {
+  if (line[0] != "on" && line[0] != "off") line.FailUsage();
+  a.text = line[0];
+}
+
+void ReadTicks(const Line& line, ScriptAction& a) {
+  a.whole = Whole(line, line[0], "ticks needs a whole number of milliseconds");
+  if (a.whole < 0 || a.whole > 0xFFFFFFFFLL) line.Fail("ticks must lie between 0 and 4294967295");
+}
+
+void ReadPref(const Line& line, ScriptAction& a) {
+  if (line[1] != "int" && line[1] != "text") line.FailUsage();
+  auto decode = [&](std::string_view text) {
+    try {
+      return PercentDecode(text, "");
+    } catch (const ScriptError& e) {
+      line.Fail(std::string(e.what()).substr(2));
+    }
+  };
+  a.text = decode(line[0]);
+  if (line[1] == "int") {
+    a.whole = Whole(line, line[2], "pref int needs a whole number");
+    if (a.whole < INT32_MIN || a.whole > INT32_MAX) line.Fail("pref int must fit in 32 bits");
+  } else {
+    a.number = 1;
+    a.value = decode(line[2]);
+  }
+}
+
+void ReadNetwork(const Line& line, ScriptAction& a) {
+  if (line[0] != "on" && line[0] != "off") line.FailUsage();
+  a.text = line[0];
+}
+
+const ActionRule kActions[] = {
+    {"frames", "'frames N'", Kind::Frames, 1, 1, 0, ReadFrames},
+    {"seconds", "'seconds S'", Kind::Seconds, 1, 1, 0, ReadSeconds},
+    {"tap", "'tap' or 'tap X Y'", Kind::Tap, 0, 2, 2, ReadTap},
+    {"press", "'press NAME'", Kind::Press, 1, 1, 2, ReadText},
+    {"back", "'back'", Kind::Back, 0, 0, 1},
+    {"clock", "'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'", Kind::ClockAdvance, 1, 2, 0,
+     ReadClock},
+    {"tz", "'tz ZONE'", Kind::TimeZone, 1, 1, 0, ReadTimeZone},
+    {"network", "'network on' or 'network off'", Kind::Network, 1, 1, 0, ReadNetwork},
+    {"screenshot", "'screenshot FILE'", Kind::Screenshot, 1, 1, 0, ReadText},
+    {"dump", "'dump'", Kind::Dump},
+    {"quit", "'quit'", Kind::Quit},
+    {"frame", "'frame S'", Kind::Frame, 1, 1, 1, ReadFrame},
+    {"pointer", "'pointer down|move|up X Y'", Kind::Pointer, 3, 3, 0, ReadPointer},
+    {"pause", "'pause on' or 'pause off'", Kind::Pause, 1, 1, 0, ReadOnOff},
+    {"ticks", "'ticks MS'", Kind::Ticks, 1, 1, 0, ReadTicks},
+    {"pref", "'pref KEY int N' or 'pref KEY text VALUE'", Kind::Pref, 3, 3, 0, ReadPref},
+};
+
+const ActionRule* FindAction(std::string_view verb) {
+  for (const ActionRule& rule : kActions)
+    if (rule.verb == verb) return &rule;
+  return nullptr;
+}
+
+// Reads one line without its end into `line`; false once the input has ended. A line longer
+// than the limit is kept only up to one byte past it, so an endless line costs no memory;
+// `total` counts every byte read.
+bool ReadLine(std::istream& in, std::string& line, std::size_t& total) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return false;
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (++total > kMaxScriptBytes) return true;
+    if (c == '\n') return true;
+    if (line.size() <= kMaxScriptLineBytes) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The words of a line up to its comment.
+std::size_t SplitWords(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
+  text = text.substr(0, text.find('#'));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsSpace(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words.size();
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName, float frameTime) {
+  if (!(frameTime >= kMinFrameTime && frameTime <= kMaxFrameTime))
+    throw std::invalid_argument("ParseScript: frame time " + Shown(frameTime) + " s is outside " +
+                                Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
+  std::vector<ScriptAction> actions;
+  std::string raw;
+  std::vector<std::string_view> words;
+  std::size_t bytes = 0;
+  std::int64_t frames = 0;
+  int lineNumber = 0;
+  while (ReadLine(in, raw, bytes)) {
+    ++lineNumber;
+    if (bytes > kMaxScriptBytes)
+      FailAt(fileName, lineNumber, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+    if (raw.size() > kMaxScriptLineBytes)
+      FailAt(fileName, lineNumber,
+             "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes: " + Quote(raw));
+    if (SplitWords(raw, words) == 0) continue;
+    const ActionRule* rule = FindAction(words[0]);
+    if (!rule) FailAt(fileName, lineNumber, "unknown action " + Quote(words[0]));
+    const std::span<const std::string_view> args = std::span(words).subspan(1);
+    const Line line(fileName, lineNumber, frameTime, *rule, args);
+    if (args.size() < rule->minArgs || args.size() > rule->maxArgs) line.FailUsage();
+    ScriptAction a{rule->kind, lineNumber};
+    a.frames = rule->frames;
+    if (a.kind == Kind::Pref && frames > 0)
+      line.Fail("pref sets what the game starts with: it must come before the first frame");
+    if (rule->read) rule->read(line, a);
+    frames += a.frames;
+    if (frames > kMaxScriptFrames)
+      line.Fail("the script runs more than " + std::to_string(kMaxScriptFrames) + " frames in all");
+    actions.push_back(std::move(a));
+  }
+  return actions;
+}
+
+std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float frameTime) {
+  const std::string name = engine::EscapeForLog(file.string(), kShownPathChars);
+  std::string text;
+  if (const std::string error = engine::ReadRegularFile(file, kMaxScriptBytes, text); !error.empty())
+    throw ScriptError(name + ": " + error);
+  std::istringstream in(std::move(text));
+  return ParseScript(in, name, frameTime);
+}
+
+namespace {
 
 bool Unreserved(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -69,148 +364,6 @@ std::string PercentDecode(std::string_view text, const std::string& where) {
     i += 2;
   }
   return out;
-}
-
-bool RunsFrames(ScriptAction::Kind kind) {
-  using Kind = ScriptAction::Kind;
-  switch (kind) {
-    case Kind::Frames:
-    case Kind::Seconds:
-    case Kind::Tap:
-    case Kind::Press:
-    case Kind::Back:
-    case Kind::Frame:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileName) {
-  std::vector<ScriptAction> actions;
-  std::string raw;
-  int lineNumber = 0;
-  while (std::getline(in, raw)) {
-    ++lineNumber;
-    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
-    std::string verb;
-    if (!(words >> verb)) continue;
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
-    ScriptAction a{ScriptAction::Kind::Dump, lineNumber};
-    auto want = [&](std::size_t n, const char* usage) {
-      if (args.size() != n) Fail(fileName, lineNumber, std::string("expected '") + usage + "'");
-    };
-    if (verb == "frames") {
-      want(1, "frames N");
-      a.kind = ScriptAction::Kind::Frames;
-      a.number = Number(args[0], fileName, lineNumber, "frames needs a whole number");
-      if (a.number < 0 || a.number != static_cast<double>(static_cast<long>(a.number)))
-        Fail(fileName, lineNumber, "frames needs a whole number of 0 or more");
-    } else if (verb == "seconds") {
-      want(1, "seconds S");
-      a.kind = ScriptAction::Kind::Seconds;
-      a.number = Number(args[0], fileName, lineNumber, "seconds needs a number");
-      if (a.number < 0) Fail(fileName, lineNumber, "seconds must not be negative");
-    } else if (verb == "tap") {
-      a.kind = ScriptAction::Kind::Tap;
-      if (args.size() == 2) {
-        a.x = static_cast<float>(Number(args[0], fileName, lineNumber, "tap X needs a number"));
-        a.y = static_cast<float>(Number(args[1], fileName, lineNumber, "tap Y needs a number"));
-      } else if (!args.empty()) {
-        Fail(fileName, lineNumber, "expected 'tap' or 'tap X Y'");
-      }
-    } else if (verb == "press") {
-      want(1, "press NAME");
-      a.kind = ScriptAction::Kind::Press;
-      a.text = args[0];
-    } else if (verb == "back") {
-      want(0, "back");
-      a.kind = ScriptAction::Kind::Back;
-    } else if (verb == "clock") {
-      if (args.size() == 1 && args[0].starts_with("+")) {
-        a.kind = ScriptAction::Kind::ClockAdvance;
-        a.number = Number(args[0].substr(1), fileName, lineNumber, "clock +S needs seconds");
-      } else if (args.size() == 2 && args[0] == "set") {
-        a.kind = ScriptAction::Kind::ClockSet;
-        a.text = args[1];
-      } else if (args.size() == 2 && args[0] == "utc") {
-        a.kind = ScriptAction::Kind::ClockUtc;
-        a.whole = Whole(args[1], fileName, lineNumber, "clock utc needs whole ticks of 100 ns");
-        if (a.whole < 0) Fail(fileName, lineNumber, "clock utc must not be negative");
-      } else {
-        Fail(fileName, lineNumber, "expected 'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'");
-      }
-    } else if (verb == "tz") {
-      want(1, "tz ZONE");
-      a.kind = ScriptAction::Kind::TimeZone;
-      a.text = args[0];
-    } else if (verb == "network") {
-      want(1, "network on|off");
-      if (args[0] != "on" && args[0] != "off") Fail(fileName, lineNumber, "expected 'network on' or 'network off'");
-      a.kind = ScriptAction::Kind::Network;
-      a.text = args[0];
-    } else if (verb == "screenshot") {
-      want(1, "screenshot FILE");
-      a.kind = ScriptAction::Kind::Screenshot;
-      a.text = args[0];
-    } else if (verb == "dump") {
-      want(0, "dump");
-      a.kind = ScriptAction::Kind::Dump;
-    } else if (verb == "quit") {
-      want(0, "quit");
-      a.kind = ScriptAction::Kind::Quit;
-    } else if (verb == "frame") {
-      want(1, "frame S");
-      a.kind = ScriptAction::Kind::Frame;
-      a.number = Number(args[0], fileName, lineNumber, "frame needs seconds");
-      if (!(a.number >= 0.0 && a.number <= 10.0)) Fail(fileName, lineNumber, "frame needs seconds between 0 and 10");
-    } else if (verb == "pointer") {
-      if (args.size() != 3 || (args[0] != "down" && args[0] != "move" && args[0] != "up"))
-        Fail(fileName, lineNumber, "expected 'pointer down|move|up X Y'");
-      a.kind = ScriptAction::Kind::Pointer;
-      a.text = args[0];
-      a.x = static_cast<float>(Number(args[1], fileName, lineNumber, "pointer X needs a number"));
-      a.y = static_cast<float>(Number(args[2], fileName, lineNumber, "pointer Y needs a number"));
-    } else if (verb == "pause") {
-      want(1, "pause on|off");
-      if (args[0] != "on" && args[0] != "off") Fail(fileName, lineNumber, "expected 'pause on' or 'pause off'");
-      a.kind = ScriptAction::Kind::Pause;
-      a.text = args[0];
-    } else if (verb == "ticks") {
-      want(1, "ticks MS");
-      a.kind = ScriptAction::Kind::Ticks;
-      a.whole = Whole(args[0], fileName, lineNumber, "ticks needs a whole number of milliseconds");
-      if (a.whole < 0 || a.whole > 0xFFFFFFFFLL) Fail(fileName, lineNumber, "ticks must lie between 0 and 4294967295");
-    } else if (verb == "pref") {
-      if (args.size() != 3 || (args[1] != "int" && args[1] != "text"))
-        Fail(fileName, lineNumber, "expected 'pref KEY int N' or 'pref KEY text VALUE'");
-      for (const ScriptAction& earlier : actions)
-        if (RunsFrames(earlier.kind))
-          Fail(fileName, lineNumber, "pref sets what the game starts with: it must come before the first frame");
-      const std::string where = fileName + ":" + std::to_string(lineNumber);
-      a.kind = ScriptAction::Kind::Pref;
-      a.text = PercentDecode(args[0], where);
-      if (args[1] == "int") {
-        a.whole = Whole(args[2], fileName, lineNumber, "pref int needs a whole number");
-        if (a.whole < INT32_MIN || a.whole > INT32_MAX) Fail(fileName, lineNumber, "pref int must fit in 32 bits");
-      } else {
-        a.number = 1;
-        a.value = PercentDecode(args[2], where);
-      }
-    } else {
-      Fail(fileName, lineNumber, "unknown action '" + verb + "'");
-    }
-    actions.push_back(std::move(a));
-  }
-  return actions;
-}
-
-std::vector<ScriptAction> LoadScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ScriptError(file.string() + ": cannot be read");
-  return ParseScript(in, file.string());
 }
 
 bool ScriptTakesScreenshots(const std::vector<ScriptAction>& script) {

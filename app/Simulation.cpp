@@ -34,11 +34,11 @@ double CpuSeconds(int who) {
 }
 
 // The worker: plays its players one after another and writes a line per record.
-int RunWorker(const Options& options, const char* programPath) {
+int RunWorker(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(FindAssetsDirectory(programPath), options.settingsDir);
+    world = SimulationWorld::Load(assets, options.settingsDir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
@@ -97,11 +97,12 @@ struct Worker {
   std::string pending;  // a line read in part
 };
 
-std::string SelfPath(const char* programPath) {
+// This program's own file, for its workers.
+std::string SelfPath() {
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
-  return programPath;
+  return "zuzod";
 }
 
 // Starts `self` as a worker for one task, its standard output into a pipe.
@@ -149,7 +150,10 @@ void DrawProgress(int done, int total, double seconds, bool terminal) {
 
 // Runs tools/balance_report.py on the folder; false (and a line saying why) when it cannot.
 bool MakeReport(const std::filesystem::path& assets, const std::filesystem::path& out) {
-  const std::filesystem::path tool = assets.parent_path() / "tools" / "balance_report.py";
+  // The tool sits beside the assets in the source tree; a build's assets link leads there.
+  std::error_code ec;
+  const std::filesystem::path source = std::filesystem::weakly_canonical(assets, ec);
+  const std::filesystem::path tool = (ec ? assets : source).parent_path() / "tools" / "balance_report.py";
   if (!std::filesystem::exists(tool)) {
     std::fprintf(stderr, "zuzod: no report: %s is missing\n", tool.string().c_str());
     return false;
@@ -192,9 +196,8 @@ int Merge(const Options& options, const std::filesystem::path& assets) {
 
 }  // namespace
 
-int RunSimulation(const Options& options, const char* programPath) {
-  if (options.simulateWorker) return RunWorker(options, programPath);
-  const std::filesystem::path assets = FindAssetsDirectory(programPath);
+int RunSimulation(const Options& options, const std::filesystem::path& assets) {
+  if (options.simulateWorker) return RunWorker(options, assets);
   if (!options.merge.empty()) return Merge(options, assets);
 
   bot::BotSettings settings;
@@ -224,7 +227,7 @@ int RunSimulation(const Options& options, const char* programPath) {
     for (int first = 0; first < options.players; first += chunk)
       tasks.push_back({skill, first, std::min(chunk, options.players - first)});
 
-  const std::string self = SelfPath(programPath);
+  const std::string self = SelfPath();
   const bool terminal = isatty(STDERR_FILENO) != 0;
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
@@ -368,7 +371,7 @@ class DemoWatcher final : public PlayerWatcher {
 
 }  // namespace
 
-int RunDemo(const Options& options, const char* programPath) {
+int RunDemo(const Options& options, const std::filesystem::path& assets) {
   const std::filesystem::path folder = options.demo;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -377,7 +380,6 @@ int RunDemo(const Options& options, const char* programPath) {
     return 2;
   }
   engine::SetStderrLogging(false);
-  const std::filesystem::path assets = FindAssetsDirectory(programPath);
   std::unique_ptr<SimulationWorld> world;
   try {
     world = SimulationWorld::Load(assets, options.settingsDir, engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));

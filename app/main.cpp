@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
       break;
   }
-  return RunProgram(options, argv[0]);
+  return RunProgram(options);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "scenes/GameContent.h"
 #include "app/Startup.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/sound/AudioSystem.h"
@@ -19,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSounds = fs::path(ZUZOD_ASSETS_DIR) / "sounds";
+const fs::path kSounds = FindAssetsDirectory() / "sounds";
 
 void BM_SynthesiseEffect(benchmark::State& state, const char* name) {
   const auto recipe = engine::synth::LoadRecipe(kSounds / (std::string(name) + ".json"));

@@ -46,8 +46,9 @@ struct Game {
       device = engine::SdlRenderDevice::CreateSoftware(softwareWidth, softwareWidth * 16 / 9, {1080.0f, 1920.0f});
     if (!device) device = std::make_unique<engine::NullRenderDevice>(engine::Vec2{1080.0f, 1920.0f});
     engine::Camera::SetScreenSize(device->OutputSize());
-    audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{engine::AudioOutput::Recording});
-    content = GameContent::Load(*device, audio->sounds(), ZUZOD_ASSETS_DIR);
+    audio = std::make_unique<engine::AudioSystem>(
+        engine::AudioSystemOptions{.output = engine::AudioOutput::Recording, .soundsFolder = FindAssetsDirectory() / "sounds"});
+    content = GameContent::Load(*device, audio->sounds(), FindAssetsDirectory());
     physics = std::make_unique<engine::Physics2D>();
     renderer = std::make_unique<engine::FrameRenderer>(*engine, *device);
     overlay = std::make_unique<engine::UiOverlay>(*renderer);

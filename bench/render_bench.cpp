@@ -3,13 +3,14 @@
 // stepped through the engine as a frame is (update, then the frame renderer drawing it all).
 // The window draws the same calls through an accelerated renderer, so this is the slow floor.
 //
-// Run: build/release/render_bench  (ZUZOD_ASSETS_DIR points at the game's art)
+// Run: build/release/bench/render_bench  (the art is found as the game finds it, or in $ZUZOD_ASSETS)
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "scenes/GameContent.h"
 #include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -39,7 +40,7 @@ struct Field {
   explicit Field(int width) {
     SetStderrLogging(false);
     device = SdlRenderDevice::CreateSoftware(width, width * 16 / 9, {1080.0f, 1920.0f});
-    art.Load(*device, std::string(ZUZOD_ASSETS_DIR) + "/art/manifest.json");
+    art.Load(*device, (FindAssetsDirectory() / "art" / "manifest.json").string());
     renderer = std::make_unique<FrameRenderer>(engine, *device);
     Random::InitState(3);
 

@@ -14,7 +14,7 @@ namespace {
 const SimulationWorld& World() {
   static std::unique_ptr<SimulationWorld> world = [] {
     engine::SetStderrLogging(false);
-    return SimulationWorld::Load(ZUZOD_ASSETS_DIR, {});
+    return SimulationWorld::Load(FindAssetsDirectory(), {});
   }();
   return *world;
 }

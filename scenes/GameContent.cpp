@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "audio/SoundManager.h"
+#include "platform/base/ProgramDirectory.h"
 
 namespace {
 // Every sound the game plays must be mapped to a recipe.
@@ -28,11 +29,20 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   return content;
 }
 
-std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPath) {
-  if (const char* env = std::getenv("ZUZOD_ASSETS"); env && *env) return env;
+std::filesystem::path FindAssetsDirectory(std::string* looked) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  if (const char* env = std::getenv("ZUZOD_ASSETS"); env && *env) {
+    candidates.emplace_back(env);  // asked for: nothing else is tried
+  } else if (const fs::path dir = engine::ProgramDirectory(); !dir.empty()) {
+    candidates = {dir / ZUZOD_DATA_FROM_PROGRAM, dir / "assets", dir.parent_path() / "assets"};
+  }
   std::error_code error;
-  const std::filesystem::path dir = std::filesystem::absolute(programPath, error).parent_path();
-  for (const auto& candidate : {dir / "assets", dir.parent_path() / "assets", dir.parent_path().parent_path() / "assets"})
-    if (std::filesystem::exists(candidate / "art" / "manifest.json", error)) return candidate;
-  return ZUZOD_ASSETS_DIR;
+  std::string tried;
+  for (const fs::path& candidate : candidates) {
+    if (fs::is_regular_file(candidate / "art" / "manifest.json", error)) return fs::weakly_canonical(candidate, error);
+    tried += (tried.empty() ? "" : ", ") + candidate.lexically_normal().string();
+  }
+  if (looked) *looked = tried.empty() ? "the program's own folder is unknown" : tried;
+  return {};
 }

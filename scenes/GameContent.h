@@ -31,9 +31,12 @@ struct GameContent {
   const engine::Sprite* Sprite(const std::string& name) const { return sprites.Get(name); }
 };
 
-// The assets folder: ZUZOD_ASSETS if set, else next to the program (../assets or ./assets),
-// else the source tree the program was built from.
-std::filesystem::path FindAssetsDirectory(const std::filesystem::path& programPath);
+// The assets folder (art/, settings/ and sounds/), found at run time: $ZUZOD_ASSETS when set
+// (tests, trying other assets), else relative to the program's own folder: the installed
+// layout's data folder (bin/../share/zuzod), then the `assets` link a build tree holds beside
+// its programs or one folder up (tests, benchmarks). Empty when none holds art/manifest.json;
+// `looked` then lists the places tried, for the error line.
+std::filesystem::path FindAssetsDirectory(std::string* looked = nullptr);
 
 // The names of the game's scenes.
 inline constexpr const char* kSplashSceneName = "splash";

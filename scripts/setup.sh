@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
+# Installs every Debian package the project needs to build, run and test, and any named on
+# the command line.
 # Idempotent and quiet: it prints nothing when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,8 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
 )
+# A command that needs more (the fuzz stage needs clang) names it: ./scripts/setup.sh clang
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test.
+# Sets up, builds (debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
+# test, then the fuzz stage (scripts/fuzz.sh; ZUZOD_FUZZ=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -8,3 +9,8 @@ cmake --build --preset asan -j"$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}"
 ctest --preset asan -j"$(nproc)" "$@"
+if [ "${ZUZOD_FUZZ:-1}" != 0 ]; then
+  ./scripts/fuzz.sh
+fi
+# The Debian package, installed into a scratch root and run from there.
+./scripts/check_package.sh

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/GameContent.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
 
@@ -173,7 +174,7 @@ void Analyse(const RenderedSound& sound) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path soundsDir = fs::path(ZUZOD_ASSETS_DIR) / "sounds";
+  fs::path soundsDir = FindAssetsDirectory() / "sounds";
   fs::path outDir = "/tmp/zuzod-sounds";
   std::vector<std::string> names;
   bool analyse = false;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "scenes/GameContent.h"
 #include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   UiOverlay overlay(renderer);
   SpriteLibrary art;
   try {
-    art.Load(*device, std::string(ZUZOD_ASSETS_DIR) + "/art/manifest.json");
+    art.Load(*device, (FindAssetsDirectory() / "art" / "manifest.json").string());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
   }

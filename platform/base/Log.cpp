@@ -47,11 +47,9 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-}  // namespace
-
-std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
+// Appends the escaped text to `out`; returns whether it was cut at maxChars characters.
+bool AppendEscaped(std::string& out, std::string_view text, std::size_t maxChars) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
   std::size_t chars = 0;
   std::size_t i = 0;
   while (i < text.size() && chars < maxChars) {
@@ -80,8 +78,22 @@ std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
         }
     }
   }
+  return i < text.size();
+}
+
+}  // namespace
+
+std::string QuoteForLog(std::string_view text, std::size_t maxChars) {
+  std::string out = "\"";
+  const bool cut = AppendEscaped(out, text, maxChars);
   out += '"';
-  if (i < text.size()) out += "...";
+  if (cut) out += "...";
+  return out;
+}
+
+std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  if (AppendEscaped(out, text, maxChars)) out += "...";
   return out;
 }
 

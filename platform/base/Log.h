@@ -30,5 +30,8 @@ void SetStderrLogging(bool enabled);
 // backslashes, control bytes and bytes that are not UTF-8 escaped (\n, \t, \xNN), so one value
 // is always one line and a valid UTF-8 text for the trace.
 std::string QuoteForLog(std::string_view text, std::size_t maxChars = 80);
+// The same escapes without the quotes, for a text that sits inside other quotes or stands on
+// its own (a file name before ":line:"); a cut text ends in "...".
+std::string EscapeForLog(std::string_view text, std::size_t maxChars = 80);
 
 }  // namespace engine

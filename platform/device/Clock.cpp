@@ -4,17 +4,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+
 namespace engine {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
+// Text from outside in a message: short, with its control bytes escaped.
+std::string Quoted(std::string_view text) { return QuoteForLog(text); }
 
 // Reads exactly `count` decimal digits at text[pos]; -1 if any is not a digit.
 int ReadDigits(std::string_view text, std::size_t pos, std::size_t count) {

@@ -6,9 +6,13 @@
 #include <limits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {
@@ -136,8 +140,11 @@ class PosixTzReader {
   std::string error_;
 };
 
-// True when path is a readable zone file (they start with the magic "TZif").
+// True when path is a readable zone file (they start with the magic "TZif"). Only a regular
+// file is opened: a FIFO or a terminal named as a zone would block the reading for good.
 bool IsZoneFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   char magic[4] = {};
   return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
@@ -231,7 +238,7 @@ void ValidateTimeZone(std::string_view zone) {
   const bool explicitFile = zone.front() == ':' || zone.front() == '/';
   const std::string posixError = explicitFile ? std::string() : PosixTzReader(zone).Check();
   if (!explicitFile && posixError.empty()) return;
-  std::string message = "time zone \"" + std::string(zone) + "\": not a zone in " + ZoneInfoDirectory();
+  std::string message = "time zone " + QuoteForLog(zone) + ": not a zone in " + ZoneInfoDirectory();
   if (explicitFile) {
     message += " (a setting starting with ':' or '/' names a zone file)";
   } else {

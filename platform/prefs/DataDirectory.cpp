@@ -65,6 +65,10 @@ ResolvedDirectory ResolveStateDirectory(std::string_view explicitPath, const Env
   return Resolve(explicitPath, env, {"ZUZOD_STATE_DIR", "XDG_STATE_HOME", ".local/state"});
 }
 
+ResolvedDirectory ResolveConfigDirectory(std::string_view explicitPath, const EnvironmentLookup& env) {
+  return Resolve(explicitPath, env, {"ZUZOD_CONFIG_DIR", "XDG_CONFIG_HOME", ".config"});
+}
+
 std::string CreatePrivateDirectories(const std::filesystem::path& directory) {
   if (directory.empty()) return "cannot create a directory with an empty name";
   // Walk from the root down so that every missing parent gets mode 0700 too, not the 0755 a

@@ -38,6 +38,12 @@ ResolvedDirectory ResolveDataDirectory(std::string_view explicitPath = {},
 ResolvedDirectory ResolveStateDirectory(std::string_view explicitPath = {},
                                         const EnvironmentLookup& env = SystemEnvironment);
 
+// The configuration directory (what the player set up, such as the window's size):
+// explicitPath > $ZUZOD_CONFIG_DIR > $XDG_CONFIG_HOME/zuzod > $HOME/.config/zuzod, with the same
+// rules as the data directory.
+ResolvedDirectory ResolveConfigDirectory(std::string_view explicitPath = {},
+                                         const EnvironmentLookup& env = SystemEnvironment);
+
 // Creates the directory and any missing parents with mode 0700 (existing ones are left as they
 // are). Returns an empty string on success, else a line saying which directory failed and why.
 std::string CreatePrivateDirectories(const std::filesystem::path& directory);

@@ -41,8 +41,9 @@ enum class AudioOutput {
 
 struct AudioSystemOptions {
   AudioOutput output = AudioOutput::Device;
-  // Folder of sound recipes rendered at start; empty loads none (tests with clips of their own).
-  std::filesystem::path soundsFolder = std::filesystem::path(ZUZOD_ASSETS_DIR) / "sounds";
+  // Folder of sound recipes rendered at start (the assets' sounds/); empty loads none (tests
+  // with clips of their own).
+  std::filesystem::path soundsFolder;
   // Where rendered sounds are kept between runs so start-up does not render them again (the
   // music loop alone takes half a second, several in a debug build); empty renders every time.
   std::filesystem::path cacheFolder = DefaultSoundCacheFolder();

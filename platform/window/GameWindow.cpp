@@ -1,7 +1,9 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 
 #include "platform/window/GameWindow.h"
+
+#include <SDL_image.h>
 
 #include <chrono>
 #include <algorithm>
@@ -44,6 +46,10 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (window_) return "this window is open already";
   if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;
   if (std::string none = MissingDisplay(); !none.empty()) return none;
+  if (!options.appId.empty()) {
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options.appId.c_str());
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
   options_ = options;
@@ -72,16 +78,36 @@ std::string GameWindow::Open(const WindowOptions& options) {
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   vsyncPaces_ = vsync_;
+  if (!options.iconFile.empty()) SetIcon(options.iconFile);
   device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
   ReadRefreshRate();
   reportedScale_ = device_->PixelScale();
   focused_ = true;
+  windowedSize_ = size;
   translator_ = SdlInputTranslator{};
   pacer_.Reset();
   overriddenScreen_ = nullptr;
   Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " +
       info.name + (vsync_ ? " with vsync" : ", frames paced by the limiter"));
   return {};
+}
+
+void GameWindow::SetIcon(const std::string& file) {
+  constexpr int kIconSize = 128;
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
+  if (in && !icon) {
+    SDL_RWseek(in, 0, RW_SEEK_SET);  // not an SVG: any picture SDL2_image reads
+    icon = IMG_Load_RW(in, 0);
+  }
+  if (in) SDL_RWclose(in);
+  if (!icon) {
+    LogWarning("window: the icon " + file + " cannot be read (" + IMG_GetError() + ")");
+    return;
+  }
+  // The window manager gets it as _NET_WM_ICON on X11.
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 SDL_Point GameWindow::FitToUsableArea(int width, int height, const SDL_Rect& usable) {
@@ -203,8 +229,12 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine)
     case SDL_WINDOWEVENT_MOVED:
       ReadRefreshRate();
       break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // SDL's renderer updates the letterbox itself; the windowed size is kept to remember.
+      if (!fullscreen()) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+      break;
     default:
-      break;  // resizes: SDL's renderer updates the letterbox itself
+      break;
   }
 }
 
@@ -256,6 +286,18 @@ void GameWindow::ToggleFullscreen() {
   const bool on = !fullscreen();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogWarning(std::string("window: cannot ") + (on ? "enter" : "leave") + " fullscreen (" + SDL_GetError() + ")");
+}
+
+WindowSettings GameWindow::CurrentSettings() const {
+  WindowSettings settings;
+  SDL_Point size = windowedSize_;
+  if (window_ && !fullscreen()) SDL_GetWindowSize(window_, &size.x, &size.y);
+  if (size.x > 0 && size.y > 0) {
+    settings.width = size.x;
+    settings.height = size.y;
+  }
+  settings.fullscreen = fullscreen();
+  return settings;
 }
 
 bool GameWindow::fullscreen() const {

@@ -1,4 +1,4 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it) and the SDL render device.
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 #pragma once
 //
@@ -30,6 +30,7 @@
 #include "platform/window/FramePacer.h"
 #include "platform/window/SdlInputTranslator.h"
 #include "platform/window/WindowOptions.h"
+#include "platform/window/WindowSettings.h"
 
 namespace engine {
 
@@ -64,6 +65,10 @@ class GameWindow {
   // Handles every pending SDL event and feeds the screen service; RunFrame's first half.
   void PumpEvents(Engine& engine);
 
+  // The window as it is now, to remember for the next start: its windowed size in points (the
+  // one it goes back to, while fullscreen) and whether it is fullscreen.
+  WindowSettings CurrentSettings() const;
+
   // Desktop fullscreen on and off (F11).
   void ToggleFullscreen();
   bool fullscreen() const;
@@ -93,6 +98,7 @@ class GameWindow {
   static constexpr int kScaleSettleFrames = 15;
 
  private:
+  void SetIcon(const std::string& file);
   void HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine);
   void SetFocused(bool focused, Engine& engine);
   void FeedScreen(Engine& engine);
@@ -108,6 +114,7 @@ class GameWindow {
   bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
   bool focused_ = true;
+  SDL_Point windowedSize_{};  // the last size in points while not fullscreen
 
   SdlInputTranslator translator_;
   FramePacer pacer_;

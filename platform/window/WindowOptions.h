@@ -26,6 +26,14 @@ struct WindowOptions {
   // Wait for the display's refresh when presenting, where the driver can; the frame limiter
   // paces frames otherwise.
   bool vsync = true;
+  // The name the desktop knows the program by (its desktop entry's id): the window's X11 class
+  // and Wayland app id, so docks and task switchers show the entry's name and icon. Empty leaves
+  // SDL's default (the program's file name).
+  std::string appId;
+  // The window's icon (what the window manager shows in the title bar and task switcher): an
+  // SVG or PNG file, drawn at 128 px. Empty, or a file that cannot be read, leaves the
+  // desktop's default icon (a file that cannot be read is said in one log line).
+  std::string iconFile;
   // A fixed safe area in logical pixels, origin bottom left, y up (as Screen's rectangles): a
   // notch of 80 px at the top of 1080 x 1920 is {0, 0, 1080, 1840}. Read it from text with
   // ParseSafeArea.

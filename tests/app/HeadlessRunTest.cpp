@@ -36,7 +36,7 @@ class HeadlessRun : public ::testing::Test {
     options.script = scriptFile.string();
     options.trace = (dir / (name + ".jsonl")).string();
     options.seed = 7;
-    return RunProgram(options, "zuzod");
+    return RunProgram(options);
   }
   std::string Trace(const std::string& name) { return Read(TempDir() / (name + ".jsonl")); }
 };
@@ -71,6 +71,47 @@ TEST_F(HeadlessRun, APressOnAMissingButtonIsAnErrorLineAndTheRunGoesOn) {
   EXPECT_NE(trace.find(R"("kind":"state")"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, ALineThatCannotBeCarriedOutStopsWithStatusTwoNamingIt) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* error;  // after the script's name
+  } cases[] = {
+      {"unreadable", "frames 2\nfly away\n", ":2: unknown action 'fly'"},
+      {"advance past the end", "frames 2\nclock +3e11\n",
+       ":2: clock +S: simulated clock: advancing 2026-01-01T00:00:00 UTC by "
+       "300000000000.000000 s leaves the years 1 to 9999"},
+      {"back before year 1", "clock +-7e10\n",
+       ":1: clock +S: simulated clock: advancing 2026-01-01T00:00:00 UTC by "
+       "-70000000000.000000 s leaves the years 1 to 9999"},
+      {"local time past the end in UTC", "tz AAA+10\nclock set 9999-12-31T20:00:00\n",
+       ":2: clock set: simulated clock: local time 9999-12-31T20:00:00 "
+       "in AAA+10 lies outside the years 1 to 9999 in UTC"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(c.script, c.name), 2) << c.name;
+    const std::string error = testing::internal::GetCapturedStderr();
+    const std::string expected = "zuzod: " + (TempDir() / c.name).string() + ".txt" + c.error + "\n";
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+}
+
+TEST_F(HeadlessRun, TheClockStopsAtTheEndOfTheCalendarAndTheGamePlaysOn) {
+  // Far east of Greenwich the local time there lies past the end of the calendar.
+  ASSERT_EQ(Run("clock set 9999-12-31T23:59:55\nseconds 4.2\ntz UTC-14\nseconds 3\npress playBtn\nseconds 1\n"
+                "tap\nseconds 1\ndump\n",
+                "end"),
+            0);
+  const std::string trace = Trace("end");
+  const std::string stop =
+      R"("kind":"log","text":"simulated clock: 9999-12-31T23:59:59 UTC is the end of the calendar; the clock stops there"})";
+  const std::size_t first = trace.find(stop);
+  ASSERT_NE(first, std::string::npos) << trace;
+  EXPECT_EQ(trace.find(stop, first + 1), std::string::npos) << "said once";
+  EXPECT_NE(trace.find(R"("kind":"state","scene":"knifegame","phase":"Playing")"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, ABadScriptOrSettingsFileStopsWithStatusTwo) {
   EXPECT_EQ(Run("frames 2\nfly away\n", "unknown"), 2);
   const auto dir = TempDir() / "settings";
@@ -83,9 +124,39 @@ TEST_F(HeadlessRun, ABadScriptOrSettingsFileStopsWithStatusTwo) {
   options.script = scriptFile.string();
   options.settingsDir = dir.string();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunProgram(options, "zuzod"), 2);
+  EXPECT_EQ(RunProgram(options), 2);
   const std::string error = testing::internal::GetCapturedStderr();
   EXPECT_NE(error.find("knifegame.json: knifeUpSpeed: must be positive"), std::string::npos) << error;
+}
+
+TEST_F(HeadlessRun, AScriptOrDataFolderThatIsNotAFolderOrFileStopsWithStatusTwo) {
+  const auto dir = TempDir() / "paths";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "plain.txt") << "frames 1\n";
+  std::ofstream(dir / "a-file") << "not a folder";
+  const struct {
+    const char* name;
+    std::filesystem::path script;
+    std::filesystem::path dataDir;
+    std::string error;
+  } cases[] = {
+      {"a folder as the script", dir, "", "zuzod: " + dir.string() + ": is a folder, not a file\n"},
+      {"a file as the data folder", dir / "plain.txt", dir / "a-file",
+       "zuzod: --data-dir: '" + (dir / "a-file").string() + "' is not a folder\n"},
+      {"a data folder under a file", dir / "plain.txt", dir / "a-file" / "saves",
+       "zuzod: --data-dir: '" + (dir / "a-file" / "saves").string() + "' lies under '" + (dir / "a-file").string() +
+           "', which is not a folder\n"},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.headless = true;
+    options.script = c.script.string();
+    options.dataDir = c.dataDir.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(options), 2) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error) << c.name;
+  }
+  EXPECT_EQ(Read(dir / "a-file"), "not a folder");
 }
 
 }  // namespace

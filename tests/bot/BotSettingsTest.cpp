@@ -6,11 +6,13 @@
 
 #include <filesystem>
 
+#include "support/ShippedAssets.h"
+
 namespace {
 
 TEST(BotSettings, TheShippedFileHoldsTheThreeSkills) {
   const bot::BotSettings s =
-      bot::LoadBotSettings(std::filesystem::path(ZUZOD_ASSETS_DIR) / "settings" / "bot.json");
+      bot::LoadBotSettings(testing_support::ShippedAssets() / "settings" / "bot.json");
   ASSERT_EQ(s.skills.size(), 3u);
   EXPECT_EQ(s.skills[0].name, "casual") << "the skills keep the file's order";
   ASSERT_NE(s.FindSkill("expert"), nullptr);

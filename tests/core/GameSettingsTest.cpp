@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShippedAssets.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -429,7 +431,7 @@ TEST_F(GameSettingsTest, APathThatIsNotAFileIsRefusedUnread) {
 }
 
 TEST_F(GameSettingsTest, TheShippedSettingsLoad) {
-  const GameSettings s = LoadGameSettings(std::filesystem::path(ZUZOD_ASSETS_DIR) / "settings" / "knifegame.json", {});
+  const GameSettings s = LoadGameSettings(testing_support::ShippedAssets() / "settings" / "knifegame.json", {});
   EXPECT_FALSE(s.listNormalStateConfig.empty());
   EXPECT_FALSE(s.listBossStateConfig.empty());
   EXPECT_TRUE(s.knives.front().isFree);

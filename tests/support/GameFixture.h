@@ -15,6 +15,7 @@
 #include "platform/gui/Button.h"
 #include "scenes/GameContent.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedAssets.h"
 
 namespace testing_support {
 
@@ -37,8 +38,8 @@ class GameFixture : public EngineFixture {
   static const GameContent& Content() {
     static engine::NullRenderDevice device;
     static const engine::synth::SoundLibrary sounds = engine::synth::SoundLibrary::Load(
-        std::filesystem::path(ZUZOD_ASSETS_DIR) / "sounds", engine::DefaultSoundCacheFolder());
-    static std::unique_ptr<GameContent> content = GameContent::Load(device, sounds, ZUZOD_ASSETS_DIR);
+        ShippedAssets() / "sounds", engine::DefaultSoundCacheFolder());
+    static std::unique_ptr<GameContent> content = GameContent::Load(device, sounds, ShippedAssets());
     return *content;
   }
 

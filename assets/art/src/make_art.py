@@ -47,7 +47,7 @@ def units(px):
 def kind_of(name):
     if name.startswith("particle_"):
         return "particle"
-    if re.match(r"(target_|boss_(?!banner)|knife_(?!locked)|coin|obstacle_|backdrop)", name):
+    if re.match(r"(target_|boss_(?!banner)|knife_(?!locked)|coin|obstacle_|backdrop|piece_none)", name):
         return "world"
     return "ui"
 
@@ -104,9 +104,10 @@ def main():
     files += items.coin(OUT) + [items.coin_icon(OUT), items.obstacle_stud(OUT), items.obstacle_apple(OUT)]
     files += items.dots(OUT) + items.particles(OUT)
     files += ui.buttons(OUT) + [ui.panel(OUT), ui.boss_banner(OUT), ui.rays(OUT), ui.revive_ring(OUT)]
-    files += ui.collection_tiles(OUT) + ui.icons(OUT)
+    files += ui.collection_tiles(OUT) + ui.icons(OUT) + [ui.focus_ring(OUT)]
     files.append(screens.backdrop(OUT))
     files.append(screens.logo(OUT, read("knife_dagger.svg"))[0])
+    files.append(screens.icon(OUT, read("knife_dagger.svg")))
     # The splash is one big picture of many parts: whole-pixel coordinates and coarser copies of
     # the parts keep it within the size budget.
     artlib.PRECISION[0] = 0

@@ -1,4 +1,5 @@
-"""Full-screen pictures: the play-field backdrop, the title logo and the splash art."""
+"""Full-screen pictures: the play-field backdrop, the title logo, the splash art and the program's
+icon."""
 import math
 import random
 import re
@@ -184,3 +185,37 @@ def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
     text = base.replace("</defs>", "".join(pieces_defs) + "</defs>", 1)
     text = text.replace("</svg>", "\n".join(pieces_body) + "".join(extra) + "</svg>")
     return write_text(text, out_dir, "splash")
+
+
+# ------------------------------------------------------------------ the program's icon
+
+def icon(out_dir, knife_svg, size=256):
+    """The desktop icon: the logo's log seen end-on, a knife stuck in it from below, on a rounded
+    square of the play field's night blue. Square, readable from 16 px up."""
+    s = Svg(size, size)
+    s.tolerance = 0.25
+    k = size / 256
+    tile = rrect(8 * k, 8 * k, 240 * k, 240 * k, 52 * k)
+    s.add(tile, s.linear(0, 0, 0, size, [(0, "#2c3366"), (1, "#12152b")]))
+    s.add(tile, s.radial(118 * k, 100 * k, 150 * k, [(0, "#5a5fb0", 0.8), (1, "#5a5fb0", 0)]))
+    cx, cy, r = 118 * k, 100 * k, 72 * k
+    # the knife goes in first, so the log's face covers its tip; its handle reaches down right
+    d, g = embed(knife_svg, f"translate({fmt(cx + 24 * k)} {fmt(cy + 48 * k)}) rotate(-30) scale({fmt(0.33 * k)}) "
+                            f"translate(-40 -8)", "k")
+    log = circle(cx, cy, r, 48)
+    s.add(grow(log, 7 * k), OUTLINE)
+    s.add(translate(log, 0, 9 * k), "#4a2713")
+    s.add(log, s.radial(cx, cy, r, [(0.8, "#8d552e"), (1, "#5b321a")]))
+    face = circle(cx, cy, r * 0.78, 48)
+    s.add(face, s.radial(cx - 6 * k, cy - 6 * k, r * 0.85, [(0, "#fbdca6"), (0.7, "#efc283"), (1, "#d49a5a")]))
+    for rr in (0.22, 0.42, 0.62):
+        s.add(ring(cx - 3 * k, cy + 3 * k, r * rr - 2.4 * k, r * rr + 2.4 * k, 32), "#b9783e", 0.75)
+    s.add(circle(cx - 3 * k, cy + 3 * k, 6 * k, 10), "#8a5428")
+    s.add(poly(star_points(cx - 46 * k, cy - 48 * k, 16 * k, 3 * k, 4)), "#ffffff", 0.9)
+    text = s.render()
+    text = text.replace("</defs>", d + "</defs>", 1)
+    # over the tile, its glow and the log's outline; under the log
+    parts = text.split("\n")
+    parts.insert(3, g)
+    text = "\n".join(parts)
+    return write_text(text, out_dir, "icon")

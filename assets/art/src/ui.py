@@ -230,6 +230,8 @@ def icons(out_dir):
     lock = union(shackle, rrect(26, 60, 76, 56, 12))
     lock = lock.difference(union(circle(64, 82, 8, 8), rrect(60, 84, 8, 18, 3)))
     files.append(icon(out_dir, "icon_lock", lock))
+    # pause: two upright bars
+    files.append(icon(out_dir, "icon_pause", union(rrect(32, 24, 22, 80, 7), rrect(74, 24, 22, 80, 7))))
     # video (watch an advertisement)
     cam = union(rrect(14, 36, 70, 56, 12), poly([(80, 56), (114, 36), (114, 92), (80, 72)]).buffer(3, join_style=1))
     cam = cam.difference(poly([(38, 50), (62, 64), (38, 78)]).buffer(2, join_style=1))
@@ -272,3 +274,13 @@ def icons(out_dir):
     s.add(rrect(20, 43, 32, 6, 3), "#ffffff", 0.35)
     files.append(write(s, out_dir, "icon_gift"))
     return files
+
+
+def focus_ring(out_dir):
+    """The keyboard focus ring: a white rounded outline (tinted when drawn) on a 96 px square,
+    drawn in nine parts around a button of any shape (32 px corners kept, edges stretched)."""
+    s = Svg(96, 96)
+    outline = rrect(4, 4, 88, 88, 28).difference(rrect(14, 14, 68, 68, 18))
+    s.add(grow(outline, 2), "#000000", 0.35)
+    s.add(outline, "#ffffff")
+    return write(s, out_dir, "focus_ring")

@@ -1,10 +1,11 @@
 // DEPENDENCIES: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
-// LIMITATIONS: cannot follow the host machine's time or zone (that is the point).
+// LIMITATIONS: cannot follow the host machine's time or zone (that is the point), or run past 9999-12-31.
 #include "platform/device/sim/SimulatedClock.h"
 
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/device/TimeZone.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void SimulatedClock::SetUtcTicks(std::int64_t utcTicks) {
   }
   utcTicks_ = utcTicks;
   carriedTicks_ = 0.0;
+  stoppedAtEnd_ = false;
 }
 
 void SimulatedClock::SetTimeZone(std::string_view timeZone) {
@@ -55,6 +57,7 @@ void SimulatedClock::AdvanceSeconds(double seconds) {
   }
   utcTicks_ = next;
   carriedTicks_ = ticks - whole;
+  if (utcTicks_ < kMaxTicks) stoppedAtEnd_ = false;
 }
 
 void SimulatedClock::JumpToLocal(std::string_view localDateTime) {
@@ -66,6 +69,7 @@ void SimulatedClock::JumpToLocal(std::string_view localDateTime) {
   }
   utcTicks_ = utc;
   carriedTicks_ = 0.0;
+  stoppedAtEnd_ = false;
 }
 
 void SimulatedClock::OnFrame(double unscaledSeconds) {
@@ -73,16 +77,26 @@ void SimulatedClock::OnFrame(double unscaledSeconds) {
     throw std::invalid_argument("simulated clock: frame time must be 0 or more seconds, got " +
                                 std::to_string(unscaledSeconds));
   }
-  AdvanceSeconds(unscaledSeconds);
-  if (!pinned_) return;
-  pinned_ = false;
-  utcTicks_ = pin_;
+  if (pinned_) {
+    pinned_ = false;
+    SetUtcTicks(pin_);
+    return;
+  }
+  const double room = static_cast<double>(kMaxTicks - utcTicks_) - carriedTicks_;
+  if (unscaledSeconds * static_cast<double>(kTicksPerSecond) <= room) {
+    AdvanceSeconds(unscaledSeconds);
+    return;
+  }
+  utcTicks_ = kMaxTicks;
   carriedTicks_ = 0.0;
+  if (!stoppedAtEnd_) {
+    stoppedAtEnd_ = true;
+    Log("simulated clock: " + FormatDateTime(kMaxTicks) + " UTC is the end of the calendar; the clock stops there");
+  }
 }
 
 void SimulatedClock::PinForNextFrame(std::int64_t utcTicks) {
   SetUtcTicks(utcTicks);
-  carriedTicks_ = 0.0;
   pinned_ = true;
   pin_ = utcTicks;
 }

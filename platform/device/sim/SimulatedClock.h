@@ -1,5 +1,5 @@
 // DEPENDENCIES: the C library's zone database for offsets (TimeZone.h); nothing reads the host clock.
-// LIMITATIONS: cannot follow the host machine's time or zone (that is the point).
+// LIMITATIONS: cannot follow the host machine's time or zone (that is the point), or run past 9999-12-31.
 #pragma once
 // The clock of tests and the headless driver: a UTC moment and a zone setting that only move
 // when told to (set, advance, jump, or the frame loop's unscaled frame time), so a script and a
@@ -46,11 +46,17 @@ class SimulatedClock final : public Clock {
 
   // Called by the frame loop once per frame with the frame's unscaled seconds (time scale does
   // not slow the device clock). Throws std::invalid_argument for a negative or non-finite value.
+  // A frame that would carry the clock past the last moment of the calendar (kMaxTicks) leaves
+  // it there and logs one line; the game plays on with the clock standing still until it is set
+  // or moved back.
   void OnFrame(double unscaledSeconds);
 
   // Reads `utcTicks` from now, and again in the next frame whatever time that frame takes: a
   // replay pins the readings a recorded run took. Throws as SetUtcTicks does.
   void PinForNextFrame(std::int64_t utcTicks);
+
+  // Whether the frames have run the clock into the end of the calendar (and it stands there).
+  bool StoppedAtEnd() const { return stoppedAtEnd_; }
 
  private:
   std::int64_t utcTicks_ = kDefaultStartTicks;
@@ -58,6 +64,7 @@ class SimulatedClock final : public Clock {
   std::int64_t pin_ = 0;
   double carriedTicks_ = 0.0;  // the part of a tick that earlier advances left over, in [0, 1)
   std::string timeZone_{kDefaultTimeZone};
+  bool stoppedAtEnd_ = false;
 };
 
 }  // namespace engine

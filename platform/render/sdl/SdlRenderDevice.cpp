@@ -28,6 +28,7 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   int w = 0;
   int h = 0;
   SDL_Texture* sdl = nullptr;
+  SvgRasterizer::Ticket pending;  // Svg: its first drawing, asked of the worker
   std::uint64_t lastUsed = 0;
   bool failed = false;  // remaking it failed once; not retried every frame
 };
@@ -124,7 +125,8 @@ const Texture* SdlRenderDevice::LoadSvg(const std::string& path, float scale) {
   t->scale = scale;
   t->w = std::max(1, static_cast<int>(std::lround(size.size.x * scale)));
   t->h = std::max(1, static_cast<int>(std::lround(size.size.y * scale)));
-  if (!Resident(*t)) return nullptr;
+  t->pending = rasterizer_.Queue(path, t->w, t->h);
+  pendingSvgs_.push_back(t.get());
   slot = std::move(t);
   return slot.get();
 }
@@ -164,16 +166,16 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   if (t.sdl || t.failed) return t.sdl;
   SDL_Surface* surface = nullptr;
   if (t.source == SdlTexture::Source::Svg) {
-    SDL_RWops* rw = SDL_RWFromFile(t.path.c_str(), "rb");
-    if (!rw) {
-      LogError(t.path + ": cannot open file (" + SDL_GetError() + ")");
-      t.failed = true;
-      return nullptr;
+    std::string error;
+    if (t.pending) {
+      surface = rasterizer_.Take(t.pending, error);
+      t.pending.reset();
+      std::erase(pendingSvgs_, &t);
+    } else {
+      surface = SvgRasterizer::Rasterise(t.path, t.w, t.h, error);
     }
-    surface = IMG_LoadSizedSVG_RW(rw, t.w, t.h);
-    SDL_RWclose(rw);
     if (!surface) {
-      LogError(t.path + ": cannot rasterise SVG (" + IMG_GetError() + ")");
+      LogError(error);
       t.failed = true;
       return nullptr;
     }
@@ -240,8 +242,16 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 // ---------------------------------------------------------------- drawing
 
+void SdlRenderDevice::AdoptDrawnSvgs() {
+  for (std::size_t i = pendingSvgs_.size(); i-- > 0;) {
+    SdlTexture* t = pendingSvgs_[i];
+    if (SvgRasterizer::Ready(t->pending)) Resident(*t);  // takes it off the list
+  }
+}
+
 void SdlRenderDevice::Clear(Color color) {
   ++frame_;
+  if (!pendingSvgs_.empty()) AdoptDrawnSvgs();
   if (frame_ % text_cache::kSweepEvery == 0) EvictIdleText();
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   SDL_RenderClear(renderer_);

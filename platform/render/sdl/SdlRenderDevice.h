@@ -24,6 +24,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextKey.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/render/sdl/SvgRasterizer.h"
 
 namespace engine {
 
@@ -79,6 +80,8 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Texture* Resident(SdlTexture& texture);
   void Drop(SdlTexture& texture);
   void EvictIdleText();
+  // Makes textures of the pictures the worker has finished.
+  void AdoptDrawnSvgs();
   static SDL_BlendMode ToSdl(BlendMode blend);
 
   SDL_Renderer* renderer_;
@@ -96,6 +99,10 @@ class SdlRenderDevice final : public RenderDevice {
   std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;
+  // Pictures are drawn on a worker thread as they are loaded and made into textures at the
+  // start of the first frame that finds them drawn (or when first drawn, whichever is first).
+  SvgRasterizer rasterizer_;
+  std::vector<SdlTexture*> pendingSvgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
   std::vector<SDL_Vertex> vertexScratch_;
 };

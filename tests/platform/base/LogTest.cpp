@@ -36,4 +36,26 @@ TEST(QuoteForLog, QuotesCutsAndEscapes) {
   }
 }
 
+TEST(EscapeForLog, EscapesAsQuotingDoesWithoutTheQuotes) {
+  const struct {
+    std::string text;
+    std::size_t maxChars;
+    std::string expected;
+  } cases[] = {
+      {"run.txt", 80, "run.txt"},
+      {"say \"hi\"\n", 80, "say \\\"hi\\\"\\n"},
+      {"\x1b[2J\xff", 80, "\\x1b[2J\\xff"},
+      {std::string(81, 'x'), 80, std::string(80, 'x') + "..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::EscapeForLog(c.text, c.maxChars), c.expected) << c.text;
+    std::string quoted;  // built in steps: GCC 12 misreports "\"" + std::string(...)
+    quoted += '"';
+    quoted += engine::EscapeForLog(c.text.substr(0, c.maxChars), c.maxChars);
+    quoted += '"';
+    if (c.text.size() > c.maxChars) quoted += "...";
+    EXPECT_EQ(engine::QuoteForLog(c.text, c.maxChars), quoted) << c.text;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -196,6 +198,34 @@ TEST(TimeZone, ValidationNamesTheSettingAndTheProblem) {
     EXPECT_NO_THROW(ValidateTimeZone("Europe/Berlin"));
     EXPECT_NO_THROW(ValidateTimeZone(":Europe/Berlin"));
     EXPECT_NO_THROW(ValidateTimeZone(ZoneInfoDirectory() + "/Europe/Berlin"));
+  }
+}
+
+TEST(TimeZone, AZoneFileIsReadOnlyWhenItIsARegularFile) {
+  // A FIFO named as a zone file would wait for a writer for ever; a device would be read as one.
+  const std::filesystem::path fifo = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "zone-fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& zone : {fifo.string(), ":" + fifo.string(), std::string("/dev/zero"), std::string("/")}) {
+    SCOPED_TRACE(zone);
+    try {
+      ValidateTimeZone(zone);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("names a zone file"), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove(fifo);
+}
+
+TEST(TimeZone, AnUnknownSettingIsQuotedShortAndEscaped) {
+  try {
+    ValidateTimeZone("\x1b[2J" + std::string(200, 'Z'));
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+    EXPECT_NE(message.find("\"\\x1b[2J" + std::string(76, 'Z') + "\"..."), std::string::npos) << message;
   }
 }
 

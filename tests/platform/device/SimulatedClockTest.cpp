@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <vector>
+
+#include "platform/base/Log.h"
 #include "platform/device/sim/SimulatedClock.h"
 
 namespace engine {
@@ -51,6 +54,52 @@ TEST(SimulatedClock, RefusesTimesItCannotHold) {
   EXPECT_THROW(clock.SetTimeZone(""), std::invalid_argument);
   EXPECT_THROW(clock.SetTimeZone("Nowhere/Zone"), std::invalid_argument);
   EXPECT_EQ(clock.TimeZoneSetting(), "UTC0");
+}
+
+TEST(SimulatedClock, FramesStopTheClockAtTheEndOfTheCalendarWithOneLine) {
+  std::vector<std::string> lines;
+  const int sink = AddLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  SetStderrLogging(false);
+  struct Case {
+    const char* name;
+    std::int64_t start;
+    double frame;
+    std::int64_t expected;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"a frame short of the end runs on", kMaxTicks - 166'667, 1.0 / 60.0, kMaxTicks, false},
+      {"a frame past the end stops at it", kMaxTicks - 100, 1.0 / 60.0, kMaxTicks, true},
+      {"at the end a frame keeps it there", kMaxTicks, 1.0 / 60.0, kMaxTicks, true},
+      {"a frame of nothing at the end is no stop", kMaxTicks, 0.0, kMaxTicks, false},
+      {"a long frame far from the end runs on", kMaxTicks - 10 * kTicksPerSecond, 0.25, kMaxTicks - 97'500'000, false},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    SimulatedClock clock(c.start, "UTC0");
+    clock.OnFrame(c.frame);
+    EXPECT_LE(clock.UtcNowTicks(), kMaxTicks) << c.name;
+    EXPECT_LE(std::abs(clock.UtcNowTicks() - c.expected), 1) << c.name;  // a frame of 1/60 s is no whole tick
+    EXPECT_EQ(clock.StoppedAtEnd(), c.stops) << c.name;
+    EXPECT_EQ(lines.size(), c.stops ? 1u : 0u) << c.name;
+  }
+
+  // Standing at the end for an hour of frames says so once; moved back, it runs again and says so
+  // again when it comes back to the end.
+  lines.clear();
+  SimulatedClock clock(kMaxTicks - kTicksPerSecond, "UTC-14");
+  for (int frame = 0; frame < 60 * 3600; ++frame) clock.OnFrame(1.0 / 60.0);
+  EXPECT_EQ(clock.UtcNowTicks(), kMaxTicks);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "simulated clock: 9999-12-31T23:59:59 UTC is the end of the calendar; the clock stops there");
+  clock.AdvanceSeconds(-2.0);
+  EXPECT_FALSE(clock.StoppedAtEnd());
+  clock.OnFrame(0.5);
+  EXPECT_EQ(clock.UtcNowTicks(), kMaxTicks - 15'000'000);
+  for (int frame = 0; frame < 120; ++frame) clock.OnFrame(1.0 / 60.0);
+  EXPECT_EQ(lines.size(), 2u);
+  RemoveLogSink(sink);
+  SetStderrLogging(true);
 }
 
 TEST(SimulatedClock, JumpsToALocalDateTimeInItsZone) {

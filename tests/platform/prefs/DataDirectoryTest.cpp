@@ -56,6 +56,12 @@ TEST(DataDirectory, ResolvesByCommandLineThenOverrideThenXdgThenHome) {
        "XDG_STATE_HOME"},
       {"state: under HOME", engine::ResolveStateDirectory, "", {{"HOME", "/home/player"}},
        "/home/player/.local/state/zuzod", "HOME"},
+      {"config: own override", engine::ResolveConfigDirectory, "", {{"ZUZOD_CONFIG_DIR", "/override/config"}, {"XDG_CONFIG_HOME", "/xdg/config"}},
+       "/override/config", "ZUZOD_CONFIG_DIR"},
+      {"config: XDG_CONFIG_HOME", engine::ResolveConfigDirectory, "", {{"XDG_CONFIG_HOME", "/xdg/config"}, {"HOME", "/home/player"}},
+       "/xdg/config/zuzod", "XDG_CONFIG_HOME"},
+      {"config: under HOME", engine::ResolveConfigDirectory, "", {{"HOME", "/home/player"}},
+       "/home/player/.config/zuzod", "HOME"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

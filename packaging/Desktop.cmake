@@ -1,0 +1,56 @@
+# Installing the game as a desktop program (cmake --install, GNUInstallDirs) and its Debian
+# package (cpack -G DEB): the program in bin/, the assets in share/zuzod/, the desktop entry,
+# the icon in the hicolor theme (the SVG and PNG sizes rendered from it at build time), the
+# AppStream metainfo and the man page.
+
+set(ZUZOD_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+
+install(TARGETS zuzod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/art ${CMAKE_SOURCE_DIR}/assets/settings ${CMAKE_SOURCE_DIR}/assets/sounds
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzod
+        PATTERN src EXCLUDE PATTERN README.md EXCLUDE PATTERN .gitignore EXCLUDE)
+install(FILES ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/art/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${ZUZOD_APP_ID}.svg)
+
+# PNG icons for menus and docks that want fixed sizes, rendered from the same SVG by the same
+# rasteriser the game uses.
+set(icons)
+foreach(size 16 24 32 48 64 128 256 512)
+  set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${ZUZOD_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND render_icon ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${size} ${png}
+    DEPENDS render_icon ${CMAKE_SOURCE_DIR}/assets/art/icon.svg
+    COMMENT "Rendering the ${size} px icon" VERBATIM)
+  list(APPEND icons ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(zuzod_icons ALL DEPENDS ${icons})
+
+# The man page, compressed as Debian keeps them.
+set(man ${CMAKE_BINARY_DIR}/man/zuzod.6.gz)
+add_custom_command(OUTPUT ${man}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND sh -c "gzip -9n -c '${ZUZOD_PACKAGING}/zuzod.6' > '${man}'"
+  DEPENDS ${ZUZOD_PACKAGING}/zuzod.6 VERBATIM)
+add_custom_target(zuzod_man ALL DEPENDS ${man})
+install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zuzod)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Zuzod developers")
+set(CPACK_PACKAGE_CONTACT "Zuzod developers <dev@zuzod.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger game: throw knives into a turning target")
+set(CPACK_PACKAGE_DESCRIPTION "A round target turns in eased bursts at the top of the screen and every tap, click or key press throws a knife straight up into it. Knives stick and turn with the target; a throw that meets a knife already stuck, or an obstacle on the rim, bounces off and the round is lost. Every fifth stage a boss waits; coins on the rim buy new knives.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zuzod developers <dev@zuzod.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Texts are drawn with a sans-serif font that fontconfig finds; the libraries come from shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-freefont-ttf")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+include(CPack)

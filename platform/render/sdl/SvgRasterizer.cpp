@@ -1,0 +1,113 @@
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread.
+// LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
+
+#include "platform/render/sdl/SvgRasterizer.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+
+namespace engine {
+
+struct SvgRasterizer::Job {
+  enum class State : std::uint8_t { Queued, Drawing, Drawn, Taken };
+  std::string path;
+  int width = 0;
+  int height = 0;
+  // Changed under the rasteriser's mutex; atomic so that Ready may glance at it without.
+  std::atomic<State> state{State::Queued};
+  SDL_Surface* surface = nullptr;
+  std::string error;
+  ~Job() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+SvgRasterizer::~SvgRasterizer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+SDL_Surface* SvgRasterizer::Rasterise(const std::string& path, int width, int height, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) {
+    error = path + ": cannot open file (" + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!surface) error = path + ": cannot rasterise SVG (" + IMG_GetError() + ")";
+  return surface;
+}
+
+SvgRasterizer::Ticket SvgRasterizer::Queue(const std::string& path, int width, int height) {
+  auto job = std::make_shared<Job>();
+  job->path = path;
+  job->width = width;
+  job->height = height;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(job);
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+  }
+  wake_.notify_one();
+  return job;
+}
+
+bool SvgRasterizer::Ready(const Ticket& ticket) {
+  // Read without the lock: a stale "not yet" only means the picture is taken a frame later.
+  return ticket && ticket->state == Job::State::Drawn;
+}
+
+SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
+  if (!ticket) return nullptr;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (ticket->state == Job::State::Queued) {
+    // Not begun: quicker to draw it here than to wait for the worker's turn.
+    ticket->state = Job::State::Drawing;
+    lock.unlock();
+    std::string why;
+    SDL_Surface* surface = Rasterise(ticket->path, ticket->width, ticket->height, why);
+    lock.lock();
+    ticket->state = Job::State::Taken;
+    error = why;
+    return surface;
+  }
+  done_.wait(lock, [&] { return ticket->state != Job::State::Drawing; });
+  if (ticket->state == Job::State::Taken) {
+    error = ticket->path + ": taken twice";
+    return nullptr;
+  }
+  ticket->state = Job::State::Taken;
+  error = ticket->error;
+  SDL_Surface* surface = ticket->surface;
+  ticket->surface = nullptr;
+  return surface;
+}
+
+void SvgRasterizer::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    Ticket job = queue_.front();
+    queue_.pop_front();
+    if (job->state != Job::State::Queued) continue;  // a taker drew it already
+    job->state = Job::State::Drawing;
+    lock.unlock();
+    std::string error;
+    SDL_Surface* surface = Rasterise(job->path, job->width, job->height, error);
+    lock.lock();
+    job->surface = surface;
+    job->error = std::move(error);
+    job->state = Job::State::Drawn;
+    done_.notify_all();
+  }
+}
+
+}  // namespace engine

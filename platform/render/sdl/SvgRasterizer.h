@@ -1,0 +1,55 @@
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread.
+// LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
+#pragma once
+//
+// Rasterises SVG files into surfaces on a worker thread, in the order they were asked for, so
+// a program can show its first frame while the rest of its art is still being drawn. Whoever
+// needs a picture now takes it: it is drawn there and then if the worker has not begun it, and
+// waited for only if the worker is in the middle of it. Used by the SDL render device.
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class SvgRasterizer {
+ public:
+  struct Job;
+  using Ticket = std::shared_ptr<Job>;
+
+  SvgRasterizer() = default;
+  // Lets the job in progress finish and drops the rest.
+  ~SvgRasterizer();
+  SvgRasterizer(const SvgRasterizer&) = delete;
+  SvgRasterizer& operator=(const SvgRasterizer&) = delete;
+
+  // Asks for `path` drawn at `width` x `height` pixels.
+  Ticket Queue(const std::string& path, int width, int height);
+  // The surface of `ticket` (the caller owns it), or null with `error` saying why. A ticket is
+  // taken once.
+  SDL_Surface* Take(const Ticket& ticket, std::string& error);
+  // True when the picture is drawn and taking it costs nothing.
+  static bool Ready(const Ticket& ticket);
+
+  // Draws `path` at `width` x `height` on the calling thread.
+  static SDL_Surface* Rasterise(const std::string& path, int width, int height, std::string& error);
+
+ private:
+  void Work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;   // the worker: a job was queued, or stop
+  std::condition_variable done_;   // a taker: the worker finished a job
+  std::deque<Ticket> queue_;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The desktop program as a player installs it: validates the desktop entry and the AppStream
+# metainfo, builds the Debian package (cpack -G DEB), unpacks it into a scratch root and runs the
+# installed program from there, headless with a short script; fails when a file is missing from
+# the package or the program cannot find its assets. Installs the validators it needs itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh desktop-file-utils appstream dpkg-dev
+
+fail() { echo "check_package: $*" >&2; exit 1; }
+
+desktop-file-validate packaging/org.zuzod.Zuzod.desktop || fail "the desktop entry does not validate"
+appstreamcli validate --no-net packaging/org.zuzod.Zuzod.metainfo.xml >/tmp/zuzod-appstream.log 2>&1 ||
+  { cat /tmp/zuzod-appstream.log >&2; fail "the metainfo does not validate"; }
+
+cmake --preset package >/dev/null
+cmake --build --preset package -j"$(nproc)" >/dev/null
+rm -f build/package/zuzod_*.deb
+(cd build/package && cpack -G DEB >/dev/null) || fail "cpack cannot build the package"
+deb=$(ls build/package/zuzod_*.deb)
+
+fields=$(dpkg-deb --field "$deb" Package Section Depends Maintainer)
+grep -q "^Section: games$" <<<"$fields" || fail "$deb: not in section games"
+grep -q "^Depends: .*libsdl2" <<<"$fields" || fail "$deb: the dependencies were not computed from the libraries"
+
+root=$(mktemp -d /tmp/zuzod-root.XXXXXX)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+for f in usr/bin/zuzod usr/share/zuzod/art/manifest.json usr/share/zuzod/settings/knifegame.json \
+         usr/share/zuzod/sounds/background.json usr/share/applications/org.zuzod.Zuzod.desktop \
+         usr/share/metainfo/org.zuzod.Zuzod.metainfo.xml usr/share/icons/hicolor/scalable/apps/org.zuzod.Zuzod.svg \
+         usr/share/icons/hicolor/48x48/apps/org.zuzod.Zuzod.png usr/share/icons/hicolor/256x256/apps/org.zuzod.Zuzod.png \
+         usr/share/man/man6/zuzod.6.gz; do
+  [ -e "$root/$f" ] || fail "$deb: /$f is missing"
+done
+[ ! -e "$root/usr/share/zuzod/art/src" ] || fail "$deb: the art's sources were packaged"
+
+# The installed program on its own: no assets but the packaged ones, scratch user folders.
+printf 'seconds 5\npress playBtn\nseconds 1\ndump\nquit\n' >"$root/smoke.txt"
+home="$root/home"
+mkdir -p "$home"
+if ! env -u ZUZOD_ASSETS HOME="$home" XDG_CACHE_HOME="$home/.cache" \
+      "$root/usr/bin/zuzod" --headless --script "$root/smoke.txt" --trace "$root/trace.jsonl" 2>"$root/stderr"; then
+  cat "$root/stderr" >&2
+  fail "the installed program did not run"
+fi
+grep -q '"name":"knifegame"' "$root/trace.jsonl" || fail "the installed program did not reach the game scene"
+grep -q '"phase".*"Playing"' "$root/trace.jsonl" || fail "the installed program did not start a round"
+"$root/usr/bin/zuzod" --help | grep -q -- "--fullscreen" || fail "the installed program's --help is wrong"
+echo "check_package: $deb installs, validates and runs"

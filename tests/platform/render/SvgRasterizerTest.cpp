@@ -1,0 +1,61 @@
+// Pictures drawn on the worker thread: each one taken whole at its size, whether the worker got
+// to it first or the taker did; a file that cannot be read says so; leaving with work queued
+// neither hangs nor leaks.
+
+#include "platform/render/sdl/SvgRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ShippedAssets.h"
+
+namespace {
+
+const std::string kArt = (testing_support::ShippedAssets() / "art").string() + "/";
+
+TEST(SvgRasterizer, EveryPictureIsTakenWholeAtItsSizeInAnyOrder) {
+  engine::SvgRasterizer rasterizer;
+  // Square icons, asked for at square sizes (the loader keeps a picture's proportions).
+  const char* files[] = {"icon_play.svg", "icon_home.svg", "icon_gift.svg", "icon_coin.svg", "icon_star_filled.svg"};
+  std::vector<engine::SvgRasterizer::Ticket> tickets;
+  for (int round = 0; round < 4; ++round)
+    for (int i = 0; i < 5; ++i) {
+      const int side = 20 + 10 * i + round;
+      tickets.push_back(rasterizer.Queue(kArt + files[i], side, side));
+    }
+  // Backwards: the last ones asked for are still queued and are drawn by the taker.
+  for (std::size_t k = tickets.size(); k-- > 0;) {
+    std::string error;
+    SDL_Surface* surface = rasterizer.Take(tickets[k], error);
+    ASSERT_NE(surface, nullptr) << error;
+    const int side = 20 + 10 * static_cast<int>(k % 5) + static_cast<int>(k / 5);
+    EXPECT_EQ(surface->w, side);
+    EXPECT_EQ(surface->h, side);
+    EXPECT_TRUE(error.empty());
+    SDL_FreeSurface(surface);
+    std::string again;
+    EXPECT_EQ(rasterizer.Take(tickets[k], again), nullptr) << "a ticket is taken once";
+    EXPECT_FALSE(again.empty());
+  }
+}
+
+TEST(SvgRasterizer, AFileThatCannotBeReadIsAnErrorNamingIt) {
+  engine::SvgRasterizer rasterizer;
+  const auto ticket = rasterizer.Queue(kArt + "no_such_picture.svg", 16, 16);
+  std::string error;
+  EXPECT_EQ(rasterizer.Take(ticket, error), nullptr);
+  EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+}
+
+TEST(SvgRasterizer, LeavingWithWorkQueuedReturns) {
+  std::vector<engine::SvgRasterizer::Ticket> kept;
+  {
+    engine::SvgRasterizer rasterizer;
+    for (int i = 0; i < 50; ++i) kept.push_back(rasterizer.Queue(kArt + "backdrop.svg", 200, 350));
+  }
+  SUCCEED() << "the worker finished its job in progress and dropped the rest";
+}
+
+}  // namespace
