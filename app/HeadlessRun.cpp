@@ -20,7 +20,13 @@
 
 int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
-  services.prefs = MakePreferences(options);
+  try {
+    services.prefs = MakePreferences(options);
+  } catch (const GameAlreadyRunning& e) {
+    // A scripted run on a folder in use would play on a store it cannot save: a usage error.
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 2;
+  }
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {

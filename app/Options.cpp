@@ -92,8 +92,9 @@ const char* HelpText() {
          "                           ($XDG_CONFIG_HOME/zuzod)\n"
          "\n"
          "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
-         "could be opened, 2 for a bad option or settings file, a script line that cannot\n"
-         "be read or carried out, or assets that cannot be found.\n";
+         "could be opened or the game already runs with the same data folder, 2 for a bad\n"
+         "option or settings file, a script line that cannot be read or carried out,\n"
+         "assets that cannot be found, or (headless) a data folder another game uses.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& error) {

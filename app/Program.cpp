@@ -44,7 +44,12 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   }
 
   engine::EngineServices services = MakeStandInServices();
-  services.prefs = MakePreferences(options);
+  try {
+    services.prefs = MakePreferences(options);
+  } catch (const GameAlreadyRunning& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return 1;
+  }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {

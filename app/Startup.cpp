@@ -29,8 +29,14 @@ engine::EngineServices MakeStandInServices(std::uint64_t seed) {
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
   if (options.headless && options.dataDir.empty())
     return std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
-  return std::make_unique<engine::Preferences>(
-      engine::SqlitePreferenceBackend::InDirectory(engine::ResolveDataDirectory(options.dataDir)));
+  const engine::ResolvedDirectory folder = engine::ResolveDataDirectory(options.dataDir);
+  auto backend = engine::SqlitePreferenceBackend::InDirectory(folder);
+  // Two games on one store would each save over the other's progress.
+  if (backend->HeldByAnotherGame()) {
+    throw GameAlreadyRunning("the game is already running with the data folder " + folder.path.string() +
+                             "; close it first, or give this one another --data-dir");
+  }
+  return std::make_unique<engine::Preferences>(std::move(backend));
 }
 
 GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,

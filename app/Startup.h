@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "app/Options.h"
 #include "platform/engine/EngineServices.h"
@@ -25,8 +26,15 @@ class RenderDevice;
 // tools build their engines with these.
 engine::EngineServices MakeStandInServices(std::uint64_t seed = 0);
 
+// Another running game uses the store of the data folder; what() is the one line to print.
+class GameAlreadyRunning : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The store the options ask for: in memory for a headless run without --data-dir, else SQLite
-// in the data folder (the user's by default).
+// in the data folder (the user's by default). Throws GameAlreadyRunning when another running
+// game holds that store, before anything of it is read.
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options);
 
 // The game's running parts, built in the order they depend on one another and torn down in

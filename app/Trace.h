@@ -24,6 +24,11 @@ class Trace {
     *out_ << line.dump() << '\n';
   }
 
+  // Hands everything written so far to the system, so a run that is killed loses none of it.
+  void Flush() {
+    if (out_) out_->flush();
+  }
+
  private:
   std::ostream* out_;
   std::int64_t frame_ = 0;

@@ -37,8 +37,11 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace
     trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
   sink_ = engine::AddLogSink([&trace](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
+  // A write is in the trace before it can reach the disk (at the end of the frame), so after a
+  // crash the trace shows every value the store may hold.
   engine.prefs().SetWriteListener([&trace](const std::string& key, const engine::PrefValue& value) {
     trace.Write("pref", {{"key", key}, {"value", ToJson(value)}});
+    trace.Flush();
   });
   engine.analytics().SetListener([&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});

@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Input.h"
+#include "platform/gui/Canvas.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
@@ -152,7 +153,12 @@ void GameManagerKnife::PrepareGame() {
 }
 
 void GameManagerKnife::OnUpdate() {
-  if (gameState_ != ::GameState::Playing || !engine::Input::GetPointerDown() || disableTouch) return;
+  // While paused nothing is thrown; a press then belongs to the pause overlay.
+  if (gameState_ != ::GameState::Playing || disableTouch || engine::Time::GameTimeHeld()) return;
+  // A tap anywhere but on a shown button (the pause control), or Space, Enter or controller A
+  // wherever the pointer is.
+  const bool tap = engine::Input::GetPointerDown() && !engine::Canvas::IsPointerOverButton();
+  if (!tap && !engine::Input::GetActionDown(engine::InputAction::Submit)) return;
   SoundManager::Play(&SoundManager::throwKnife);
   disableTouch = true;
   --knifeCount;

@@ -102,6 +102,7 @@ void Engine::Step(float frameTime) {
 
   // 1. Input.
   input_.BeginFrame();
+  for (std::size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]->ProcessInput(input_);
 
   if (!paused_) {
     time_ += deltaTime_;
@@ -199,6 +200,12 @@ void Engine::AddFrameHook(FrameHook* hook) {
 }
 
 void Engine::RemoveFrameHook(FrameHook* hook) { std::erase(frameHooks_, hook); }
+
+void Engine::AddInputHook(InputHook* hook) {
+  if (hook && std::find(inputHooks_.begin(), inputHooks_.end(), hook) == inputHooks_.end()) inputHooks_.push_back(hook);
+}
+
+void Engine::RemoveInputHook(InputHook* hook) { std::erase(inputHooks_, hook); }
 
 // ---------------------------------------------------------------- lifecycle
 

@@ -5,7 +5,8 @@
 // call Step once per frame.
 //
 // One frame (Step), in this order:
-//   1. input: the events queued since the last frame become this frame's input state;
+//   1. input: the events queued since the last frame become this frame's input state, and the
+//      input hooks take what they take;
 //   2. fixed steps due by the accumulated game time: each runs the fixed-step hooks (physics,
 //      trigger contacts) and then the routines waiting for a physics step;
 //   3. OnStart of components that have not started, OnUpdate of every running component,
@@ -37,6 +38,14 @@ class FixedStepHook {
  public:
   virtual ~FixedStepHook() = default;
   virtual void FixedStep(float dt) = 0;
+};
+
+// Called in step 1, after the frame's input is in place and before any component's hooks: UI
+// that takes keys for itself (the keyboard focus) takes them here (InputState::TakeAction).
+class InputHook {
+ public:
+  virtual ~InputHook() = default;
+  virtual void ProcessInput(InputState& input) = 0;
 };
 
 // Called in step 5: Render before end-of-frame routines, Present after them.
@@ -130,6 +139,8 @@ class Engine {
   void RemoveFixedStepHook(FixedStepHook* hook);
   void AddFrameHook(FrameHook* hook);
   void RemoveFrameHook(FrameHook* hook);
+  void AddInputHook(InputHook* hook);
+  void RemoveInputHook(InputHook* hook);
 
   // --- routines (Component's StartRoutine etc. land here) ---
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -220,6 +231,7 @@ class Engine {
   std::unique_ptr<AnalyticsService> analytics_;
   std::vector<FixedStepHook*> fixedHooks_;
   std::vector<FrameHook*> frameHooks_;
+  std::vector<InputHook*> inputHooks_;
 
   std::vector<Component*> live_;  // created components in creation order; null once gone
   std::vector<Component*> startQueue_;

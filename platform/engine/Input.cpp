@@ -9,11 +9,22 @@ bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
 bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Current().input().position; }
 bool Input::GetBackPressed() { return Engine::Current().input().backPressed; }
+bool Input::GetActionDown(InputAction action) { return Engine::Current().input().ActionDown(action); }
+InputDevice Input::LastDevice() { return Engine::Current().input().lastDevice; }
+
+bool InputState::TakeAction(InputAction action) {
+  bool& down = actions_[static_cast<std::size_t>(action)];
+  const bool was = down;
+  down = false;
+  if (action == InputAction::Cancel) backPressed = false;
+  return was;
+}
 
 void InputState::BeginFrame() {
   pointerDown = false;
   pointerUp = false;
   backPressed = false;
+  actions_.fill(false);
   std::size_t used = 0;
   for (; used < queue_.size(); ++used) {
     const InputEvent& e = queue_[used];
@@ -25,6 +36,7 @@ void InputState::BeginFrame() {
         pointerDown = true;
         pointerHeld = true;
         position = e.position;
+        lastDevice = e.device;
         break;
       case InputEvent::Kind::PointerUp:
         pointerUp = true;
@@ -36,6 +48,12 @@ void InputState::BeginFrame() {
         break;
       case InputEvent::Kind::Back:
         backPressed = true;
+        actions_[static_cast<std::size_t>(InputAction::Cancel)] = true;
+        break;
+      case InputEvent::Kind::Action:
+        actions_[static_cast<std::size_t>(e.action)] = true;
+        if (e.action == InputAction::Cancel) backPressed = true;
+        lastDevice = e.device;
         break;
     }
   }

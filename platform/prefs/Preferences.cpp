@@ -14,6 +14,8 @@ Preferences::Preferences(std::unique_ptr<PreferenceBackend> backend) : backend_(
     auto node = stored.extract(stored.begin());
     values_.emplace(std::move(node.key()), Entry{std::move(node.mapped()), false});
   }
+  // A store that could only be read has said so; its failing commits need no second line.
+  reportedFailure_ = backend_->OpenedReadOnly();
 }
 
 Preferences::~Preferences() { Flush(); }
@@ -22,21 +24,45 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
   const auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const auto* value = std::get_if<std::int32_t>(&it->second.value);
-  return value != nullptr ? *value : defaultValue;
+  if (value == nullptr) {
+    ReportMistyped(*it, "an int");
+    return defaultValue;
+  }
+  return *value;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return std::string(defaultValue);
   const auto* value = std::get_if<std::string>(&it->second.value);
-  return value != nullptr ? *value : std::string(defaultValue);
+  if (value == nullptr) {
+    ReportMistyped(*it, "a text");
+    return std::string(defaultValue);
+  }
+  return *value;
 }
 
 std::string_view Preferences::GetStringView(std::string_view key, std::string_view defaultValue) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const auto* value = std::get_if<std::string>(&it->second.value);
-  return value != nullptr ? std::string_view(*value) : defaultValue;
+  if (value == nullptr) {
+    ReportMistyped(*it, "a text");
+    return defaultValue;
+  }
+  return *value;
+}
+
+void Preferences::ReportMistyped(const EntryMap::value_type& entry, const char* wanted) {
+  // Only another program, or an older game, leaves a value of the other type (coins stored as a
+  // text). Readers look every frame, so the line comes once per key.
+  if (entry.second.mistypeReported) return;
+  entry.second.mistypeReported = true;
+  const std::string held = std::holds_alternative<std::string>(entry.second.value)
+                               ? "the text " + QuoteForLog(std::get<std::string>(entry.second.value))
+                               : "the int " + std::to_string(std::get<std::int32_t>(entry.second.value));
+  LogWarning("Preferences: key " + QuoteForLog(entry.first) + " holds " + held + ", not " + wanted +
+             "; it reads as the default");
 }
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -51,6 +77,7 @@ void Preferences::Set(std::string_view key, PrefValue value) {
     it = values_.emplace(std::string(key), Entry{std::move(value), false}).first;
   } else if (it->second.value != value) {
     it->second.value = std::move(value);
+    it->second.mistypeReported = false;
   } else {
     // A clean entry already holds what is stored, so rewriting the same value (the wallet
     // writes its balance at every change) costs no commit.

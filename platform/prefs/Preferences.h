@@ -52,6 +52,10 @@ class PreferenceBackend {
   virtual std::string LastError() const = 0;
   // Where the values go, for log lines: a file path, or "memory".
   virtual std::string Location() const = 0;
+  // True when LoadAll's values could be read but not written (a read-only or full disk). The
+  // backend has already said so in the log; its commits fail until writing works again, so the
+  // caller does not report the first failure again, only the moment saving works.
+  virtual bool OpenedReadOnly() const { return false; }
 };
 
 // The store as the game uses it. Owned by the program (one per run) and handed to the
@@ -65,7 +69,8 @@ class Preferences {
   Preferences(const Preferences&) = delete;
   Preferences& operator=(const Preferences&) = delete;
 
-  // A key that was never written, or that holds the other type, reads as defaultValue.
+  // A key that was never written, or that holds the other type, reads as defaultValue. The first
+  // read of a key that holds the other type says so in one log line naming the key.
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   // The same without a copy, for readers that look every frame: valid until the key is next
@@ -97,10 +102,13 @@ class Preferences {
   struct Entry {
     PrefValue value;
     bool dirty = false;  // written since the last successful commit
+    mutable bool mistypeReported = false;  // a read of the other type has been logged
   };
   using EntryMap = std::unordered_map<std::string, Entry, PrefKeyHash, std::equal_to<>>;
 
   void Set(std::string_view key, PrefValue value);
+  // Logs, once per key, a read that found the other type.
+  static void ReportMistyped(const EntryMap::value_type& entry, const char* wanted);
   void Commit(bool durable);
 
   std::unique_ptr<PreferenceBackend> backend_;

@@ -53,6 +53,9 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
   options_ = options;
+  // Game controllers are welcome but not needed: without the subsystem the keyboard still plays.
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllersStarted_) LogWarning(std::string("window: no game controller support (") + SDL_GetError() + ")");
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -124,6 +127,10 @@ void GameWindow::Close() {
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
+  controllers_.clear();
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllersStarted_ = false;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
@@ -200,6 +207,21 @@ void GameWindow::PumpEvents(Engine& engine) {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         SetFocused(true, engine);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        // Plugged in now, or there at start (SDL announces those too).
+        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+          controllers_.push_back(controller);
+          const char* name = SDL_GameControllerName(controller);
+          Log(std::string("window: game controller ") + (name ? name : "(unnamed)"));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(controllers_, [&](SDL_GameController* controller) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.cdevice.which) return false;
+          SDL_GameControllerClose(controller);
+          return true;
+        });
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {

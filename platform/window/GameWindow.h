@@ -4,6 +4,7 @@
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:
+//   - opens game controllers as they are plugged in and closes them as they go;
 //   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/window/FramePacer.h"
@@ -110,6 +112,8 @@ class GameWindow {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
   bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
   int refreshRate_ = 0;  // of the window's display, 0 when unknown

@@ -14,7 +14,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
       if (event.button.button != SDL_BUTTON_LEFT) return true;
       const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
       if (event.type == SDL_MOUSEBUTTONDOWN)
-        Press(kMouse, at, input);
+        Press(kMouse, at, input, InputDevice::Mouse);
       else
         Release(kMouse, at, input);
       return true;
@@ -32,7 +32,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
       if (event.type == SDL_FINGERDOWN) {
         if (held_ & kFinger) return true;  // a second finger
         finger_ = event.tfinger.fingerId;
-        Press(kFinger, at, input);
+        Press(kFinger, at, input, InputDevice::Touch);
       } else if (primary && event.type == SDL_FINGERUP) {
         Release(kFinger, at, input);
       } else if (primary) {
@@ -43,39 +43,52 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Keycode key = event.key.keysym.sym;
-      const bool down = event.type == SDL_KEYDOWN;
-      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        if (down && !event.key.repeat) input.Queue({InputEvent::Kind::Back, {}});
-        return true;
+      InputAction action;
+      switch (key) {
+        case SDLK_SPACE: case SDLK_RETURN: case SDLK_KP_ENTER: action = InputAction::Submit; break;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: action = InputAction::Cancel; break;
+        case SDLK_UP: action = InputAction::Up; break;
+        case SDLK_DOWN: action = InputAction::Down; break;
+        case SDLK_LEFT: action = InputAction::Left; break;
+        case SDLK_RIGHT: action = InputAction::Right; break;
+        case SDLK_TAB: action = (event.key.keysym.mod & KMOD_SHIFT) ? InputAction::Previous : InputAction::Next; break;
+        case SDLK_PAUSE: action = InputAction::Pause; break;
+        default: return false;
       }
-      Source source;
-      if (key == SDLK_SPACE)
-        source = kSpace;
-      else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
-        source = kEnter;
-      else
-        return false;
-      if (event.key.repeat) return true;
-      // Before the mouse has been seen anywhere, a key press lands mid-screen.
-      const Vec2 at = knowsPosition_ ? last_ : logicalSize * 0.5f;
-      if (down)
-        Press(source, at, input);
-      else
-        Release(source, at, input);
+      // Moving the focus repeats while an arrow is held; throwing and closing do not.
+      const bool repeats = action != InputAction::Submit && action != InputAction::Cancel && action != InputAction::Pause;
+      if (event.type == SDL_KEYDOWN && (!event.key.repeat || repeats))
+        input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Keyboard});
       return true;
     }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      InputAction action;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: action = InputAction::Submit; break;
+        case SDL_CONTROLLER_BUTTON_B: action = InputAction::Cancel; break;
+        case SDL_CONTROLLER_BUTTON_START: case SDL_CONTROLLER_BUTTON_BACK: action = InputAction::Pause; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: action = InputAction::Up; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: action = InputAction::Down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: action = InputAction::Left; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: action = InputAction::Right; break;
+        default: return true;
+      }
+      input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
     default:
       return false;
   }
 }
 
-void SdlInputTranslator::Press(Source source, Vec2 position, InputState& input) {
+void SdlInputTranslator::Press(Source source, Vec2 position, InputState& input, InputDevice device) {
   if (held_ & source) return;
   const bool wasHeld = held_ != 0;
   held_ |= source;
   last_ = position;
-  knowsPosition_ = true;
-  input.Queue({wasHeld ? InputEvent::Kind::PointerMove : InputEvent::Kind::PointerDown, position});
+  input.Queue({wasHeld ? InputEvent::Kind::PointerMove : InputEvent::Kind::PointerDown, position, {}, device});
 }
 
 void SdlInputTranslator::Release(Source source, Vec2 position, InputState& input) {
@@ -87,7 +100,6 @@ void SdlInputTranslator::Release(Source source, Vec2 position, InputState& input
 
 void SdlInputTranslator::Move(Vec2 position, InputState& input) {
   last_ = position;
-  knowsPosition_ = true;
   input.Queue({InputEvent::Kind::PointerMove, position});
 }
 

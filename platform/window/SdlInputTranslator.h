@@ -3,17 +3,19 @@
 #pragma once
 //
 // Turns SDL's input events into the engine's input events for the frame loop. The left mouse
-// button, a touch, Space and Enter all press the game's one pointer: it goes down when the
-// first of them goes down and up when the last of them is let go, so holding the mouse while
-// tapping Space is still one press. Escape and a phone's back key are "back".
+// button and a touch press the game's one pointer: it goes down when the first of them goes
+// down and up when the last of them is let go. Keys and controller buttons are actions
+// (InputAction) and never touch the pointer, so Space throws wherever the mouse is and never
+// clicks a button under it: Space, Enter and A submit; Escape, the back key and B cancel;
+// arrows and the d-pad move; Tab and Shift+Tab go to the next and previous; Start, Back and
+// the Pause key pause. Arrows and Tab repeat while held; the others act once per press.
 //
 // Positions are pixels of the logical screen, origin top left, y down: the convention of
 // Input::PointerPosition and Camera::ScreenToWorldPoint. The window's renderer has mapped mouse
 // and touch positions through the letterbox into logical pixels before events reach here
 // (SDL does that for a renderer with a logical size), so mouse positions are taken as they are
 // and a touch's 0..1 position is scaled by the logical size. Presses in the bars around the
-// picture are presses too, at positions outside the screen. A key press lands where the pointer
-// last was, as a click would without moving the mouse (mid-screen before the pointer was seen).
+// picture are presses too, at positions outside the screen.
 
 #include <SDL.h>
 
@@ -38,15 +40,14 @@ class SdlInputTranslator {
   bool pointerHeld() const { return held_ != 0; }
 
  private:
-  enum Source : std::uint8_t { kMouse = 1, kSpace = 2, kEnter = 4, kFinger = 8 };
-  void Press(Source source, Vec2 position, InputState& input);
+  enum Source : std::uint8_t { kMouse = 1, kFinger = 8 };
+  void Press(Source source, Vec2 position, InputState& input, InputDevice device);
   void Release(Source source, Vec2 position, InputState& input);
   void Move(Vec2 position, InputState& input);
 
   std::uint8_t held_ = 0;
   SDL_FingerID finger_ = 0;  // the finger that holds the pointer, while kFinger is held
   Vec2 last_{};
-  bool knowsPosition_ = false;
 };
 
 }  // namespace engine

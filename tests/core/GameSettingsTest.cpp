@@ -52,7 +52,7 @@ json ValidSettings() {
 class GameSettingsTest : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& text) {
-    const auto dir = std::filesystem::temp_directory_path() / "zuzod_settings_test";
+    const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "zuzod_settings_test";
     std::filesystem::create_directories(dir);
     const auto file = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
     std::ofstream(file) << text;
@@ -402,7 +402,7 @@ TEST_F(GameSettingsTest, BrokenTextIsNamedByItsPlace) {
 // A settings path that is not a plain file is refused from its kind, before anything reads it:
 // a pipe would block the start, a device would be read without end.
 TEST_F(GameSettingsTest, APathThatIsNotAFileIsRefusedUnread) {
-  const auto dir = std::filesystem::temp_directory_path() / "zuzod_settings_test";
+  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "zuzod_settings_test";
   const auto folder = dir / "a_folder.json";
   const auto fifo = dir / "a_pipe.json";
   std::filesystem::create_directories(folder);

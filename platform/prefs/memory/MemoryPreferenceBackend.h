@@ -15,6 +15,9 @@ namespace engine {
 struct MemoryPreferenceStorage {
   PrefMap values;        // committed values
   bool failCommits = false;  // while set, every Commit fails and stores nothing
+  // What OpenedReadOnly answers: set it with failCommits to play a disk that can be read but
+  // not written.
+  bool openedReadOnly = false;
   int commits = 0;       // Commit calls that stored something (successful ones, durable or not)
   int durableCommits = 0;  // successful Commit calls with durable set
   int failedCommits = 0;   // Commit calls refused because failCommits was set
@@ -33,6 +36,7 @@ class MemoryPreferenceBackend final : public PreferenceBackend {
   bool Commit(std::span<const PrefChange> changes, bool durable) override;
   std::string LastError() const override;
   std::string Location() const override { return "memory"; }
+  bool OpenedReadOnly() const override { return storage_->openedReadOnly; }
 
  private:
   std::shared_ptr<MemoryPreferenceStorage> storage_;

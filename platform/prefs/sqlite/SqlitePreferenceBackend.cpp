@@ -2,9 +2,15 @@
 // LIMITATIONS: cannot merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +25,10 @@ namespace {
 
 // Bumped when the table layout changes; a file with another number is not read.
 constexpr int kSchemaVersion = 1;
+
+// The most commits a store that cannot be written lets pass between two attempts to reopen it
+// once its folder looks writable again (about ten seconds of frames).
+constexpr int kLongestRetryPause = 600;
 
 // Files SQLite keeps beside the database: the write-ahead log, its index, a rollback journal.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -59,48 +69,44 @@ std::string LocalTimestamp() {
 }  // namespace
 
 SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path file, SqlitePreferenceOptions options)
-    : file_(std::move(file)), options_(options) {
-  const std::string directoryError = CreatePrivateDirectories(file_.parent_path());
+    : file_(std::move(file)), directory_(file_.parent_path()), options_(options) {
+  const std::string directoryError = CreatePrivateDirectories(directory_);
   if (!directoryError.empty()) {
     LogWarning("Preferences: " + directoryError + "; settings and progress are not saved in this run");
     return;
   }
-
-  std::string reason;
-  const OpenResult result = TryOpen(reason);
-  if (result == OpenResult::Ok) return;
-  if (result == OpenResult::Unavailable) {
-    Close(false);
-    LogWarning("Preferences: cannot use " + file_.string() + " (" + reason +
-               "); settings and progress are not saved in this run");
+  // The lock comes before anything is read, so two games never both play on one store. It is
+  // released by the kernel when a game dies, so a crash never leaves a store locked.
+  if (TakeLock() == LockResult::HeldElsewhere) {
+    state_ = State::HeldElsewhere;
+    lastError_ = "another running game uses it";
     return;
   }
 
-  // The file is bad. Keep it for whoever wants to look at it, and start again on a new one.
-  Close(false);
-  std::string moveError;
-  if (!MoveAside(moveError)) {
-    LogError("Preferences: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
-             moveError + "); settings and progress are not saved in this run");
+  struct stat info {};
+  const bool existed = lstat(file_.c_str(), &info) == 0;
+  if (const int error = errno; !existed && error != ENOENT) {
+    // A folder we may not look into may well hold a store: it must not be written over.
+    LogWarning("Preferences: cannot look at " + file_.string() + " (" + std::strerror(error) +
+               "); it is left as it is, and settings and progress are not saved in this run");
     return;
   }
-  std::string freshReason;
-  if (TryOpen(freshReason) != OpenResult::Ok) {
-    Close(false);
-    LogError("Preferences: " + file_.string() + " was unusable (" + reason + ") and was moved to " +
-             movedAsideTo_.string() + ", but a new one cannot be created (" + freshReason +
-             "); settings and progress are not saved in this run");
-    return;
+  if (existed && stat(file_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    // SQLite reads an empty file as an empty database; the game itself never leaves one.
+    LogWarning("Preferences: " + file_.string() +
+               " is empty (0 bytes), which is not a store the game wrote; it starts with default settings");
   }
-  LogWarning("Preferences: " + file_.string() + " was unusable (" + reason + "); moved it to " +
-             movedAsideTo_.string() + " and started with default settings");
+  Open(existed);
 }
 
 SqlitePreferenceBackend::SqlitePreferenceBackend(MemoryOnlyTag, std::string reason) {
   LogWarning("Preferences: " + reason + "; settings and progress are not saved in this run");
 }
 
-SqlitePreferenceBackend::~SqlitePreferenceBackend() { Close(true); }
+SqlitePreferenceBackend::~SqlitePreferenceBackend() {
+  Close(true);
+  if (lockFd_ >= 0) close(lockFd_);  // only now that nothing more is written
+}
 
 std::unique_ptr<SqlitePreferenceBackend> SqlitePreferenceBackend::InDirectory(const ResolvedDirectory& directory,
                                                                               SqlitePreferenceOptions options) {
@@ -110,7 +116,182 @@ std::unique_ptr<SqlitePreferenceBackend> SqlitePreferenceBackend::InDirectory(co
   return std::make_unique<SqlitePreferenceBackend>(directory.path / kPreferencesFileName, options);
 }
 
-SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string& reason) {
+std::filesystem::path SqlitePreferenceBackend::LockFile() const { return WithSuffix(file_, kPreferencesLockSuffix); }
+
+SqlitePreferenceBackend::LockResult SqlitePreferenceBackend::TakeLock() {
+  const std::filesystem::path lockFile = LockFile();
+  int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // On a read-only medium an existing lock file still locks; where there is none, no other game
+  // can write either, and the lock is taken before this one writes (TryToWriteAgain).
+  if (fd < 0) fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LockResult::Unavailable;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    // A file system without locks (ENOLCK) cannot tell; the game then runs as it did before.
+    return error == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Unavailable;
+  }
+  lockFd_ = fd;
+  return LockResult::Held;
+}
+
+void SqlitePreferenceBackend::Open(bool existed) {
+  std::string reason;
+  switch (TryOpen(Access::ReadWrite, reason)) {
+    case OpenResult::Ok:
+      state_ = State::Writable;
+      return;
+    case OpenResult::Broken:
+      Close(false);
+      StartAgainAside(reason);
+      return;
+    case OpenResult::Unavailable:
+      Close(false);
+      break;
+  }
+  if (!existed) {
+    if (const int blocked = WriteBlocked(); blocked != 0) {
+      // Nothing to read, so defaults are all there is: they are kept in memory and saved as
+      // soon as the folder takes a file.
+      state_ = State::ReadOnly;
+      openedReadOnly_ = true;
+      lastError_ = std::string("cannot create the file: ") + std::strerror(blocked);
+      LogWarning("Preferences: cannot create " + file_.string() + " (" + std::strerror(blocked) +
+                 "); play goes on in memory, and saving starts as soon as writing works");
+      return;
+    }
+  } else if (ReadWithoutWriting(reason)) {
+    return;
+  }
+  LogWarning("Preferences: cannot use " + file_.string() + " (" + reason +
+             "); settings and progress are not saved in this run");
+}
+
+bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason) {
+  // A file we may not even read holds progress we cannot see: it is left exactly as it is, and
+  // nothing is written over it from a game that started without it.
+  if (const int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    close(fd);
+  } else {
+    const int error = errno;
+    LogWarning("Preferences: cannot read " + file_.string() + " (" + std::strerror(error) +
+               "); it is left as it is, and settings and progress are not saved in this run");
+    return true;
+  }
+
+  const int blocked = WriteBlocked();
+  const std::string why = blocked != 0 ? std::strerror(blocked) : writeReason;
+  // Without frames in the log the database file alone holds everything, and an immutable open
+  // reads it without making anything beside it: a log index made by a read-only open would take
+  // the read-only file's permissions and keep the store from being written once the file is
+  // writable again. A killed run's log needs SQLite's usual read, which uses the index it left.
+  struct stat log {};
+  const bool logHasFrames = stat(WithSuffix(file_, "-wal").c_str(), &log) == 0 && log.st_size > 0;
+  static constexpr Access kWithLog[] = {Access::ReadOnly, Access::Immutable};
+  static constexpr Access kFileAlone[] = {Access::Immutable};
+  for (const Access access : logHasFrames ? std::span<const Access>(kWithLog) : std::span<const Access>(kFileAlone)) {
+    std::string reason;
+    const OpenResult result = TryOpen(access, reason);
+    Close(false);
+    if (result == OpenResult::Broken) {
+      StartAgainAside(reason);
+      return true;
+    }
+    if (result != OpenResult::Ok) continue;
+    state_ = State::ReadOnly;
+    openedReadOnly_ = true;
+    lastError_ = why;
+    std::string line = "Preferences: " + file_.string() + " cannot be written (" + why +
+                       "); its saved progress is read, changes are kept in memory, and saving resumes as soon as "
+                       "writing works";
+    // An immutable open reads the database file alone: frames a killed run left in the log stay
+    // there until the store can be written, when SQLite recovers them.
+    if (access == Access::Immutable && logHasFrames) {
+      line += " (the last moments of the previous run, still in its log, cannot be read until then)";
+    }
+    LogWarning(line);
+    return true;
+  }
+  return false;
+}
+
+void SqlitePreferenceBackend::StartAgainAside(const std::string& reason) {
+  // The file is bad. Keep it for whoever wants to look at it, and start again on a new one.
+  std::string moveError;
+  if (!MoveAside(moveError)) {
+    LogError("Preferences: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
+             moveError + "); settings and progress are not saved in this run");
+    return;
+  }
+  std::string freshReason;
+  if (TryOpen(Access::ReadWrite, freshReason) != OpenResult::Ok) {
+    Close(false);
+    LogError("Preferences: " + file_.string() + " was unusable (" + reason + ") and was moved to " +
+             movedAsideTo_.string() + ", but a new one cannot be created (" + freshReason +
+             "); settings and progress are not saved in this run");
+    return;
+  }
+  state_ = State::Writable;
+  LogWarning("Preferences: " + file_.string() + " was unusable (" + reason + "); moved it to " +
+             movedAsideTo_.string() + " and started with default settings");
+}
+
+int SqlitePreferenceBackend::WriteBlocked() const {
+  // System calls only: this runs at every commit while the store cannot be written.
+  if (access(directory_.c_str(), W_OK) != 0) return errno;
+  if (access(file_.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  struct statvfs disk {};
+  if (statvfs(directory_.c_str(), &disk) == 0 && (geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0) return ENOSPC;
+  return 0;
+}
+
+bool SqlitePreferenceBackend::TryToWriteAgain() {
+  if (retryWait_ > 0) {
+    --retryWait_;
+    return false;
+  }
+  if (WriteBlocked() != 0) return false;
+  // The folder takes writes: take the lock if the medium did not let us before, then open for
+  // writing. A failure here despite a writable folder (a disk with a few blocks left, a file
+  // that went bad) waits longer and longer before the next full attempt.
+  const auto failed = [&](std::string reason) {
+    Close(false);
+    lastError_ = std::move(reason);
+    retryWait_ = retryPause_;
+    retryPause_ = std::min(retryPause_ * 2, kLongestRetryPause);
+    return false;
+  };
+  if (lockFd_ < 0 && TakeLock() == LockResult::HeldElsewhere) return failed("another running game uses it");
+  std::string reason;
+  quietLoad_ = true;  // what it holds was read and reported at the start
+  const OpenResult result = TryOpen(Access::ReadWrite, reason);
+  quietLoad_ = false;
+  if (result != OpenResult::Ok) return failed(reason);
+  loaded_.clear();
+  state_ = State::Writable;
+  retryPause_ = 1;
+  return true;
+}
+
+std::string SqlitePreferenceBackend::ImmutableUri() const {
+  // Every byte but the unreserved ones and the slashes is percent-encoded, so a folder name
+  // with '?', '#' or '%' cannot change what SQLite opens.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : file_.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access access, std::string& reason) {
   const bool existed = PathExists(file_);
   // Anything that goes wrong with a file we have just created is the disk's or the directory's
   // fault, never a reason to move the new file aside.
@@ -124,16 +305,32 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
     return OpenResult::Broken;
   }
 
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  int rc = SQLITE_OK;
+  switch (access) {
+    case Access::ReadWrite:
+      rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
+      break;
+    case Access::ReadOnly:
+      rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+      break;
+    case Access::Immutable:
+      rc = sqlite3_open_v2(ImmutableUri().c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+      break;
+  }
   if (rc != SQLITE_OK) {
     reason = std::string("cannot open: ") + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    // An existing file SQLite refuses to open (no read permission, say) is as useless as a
-    // corrupt one.
-    return existed && (rc == SQLITE_CANTOPEN || MeansBrokenFile(rc)) ? OpenResult::Broken : OpenResult::Unavailable;
+    // A file SQLite cannot open (no permission, a read-only folder) is not proved broken.
+    return existed && MeansBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, options_.openBusyTimeoutMs);
+  // SQLite falls back to reading a file it may not write; that is the read-only case.
+  if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
 
   // Everything is checked before anything is written, so a file that gets moved aside is kept
   // exactly as it was found. quick_check reads every page and checks the structure (without the
@@ -182,6 +379,10 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
   if (!fresh) {
     if (const OpenResult loaded = prepareAndLoad(); loaded != OpenResult::Ok) return loaded;
   }
+  if (access != Access::ReadWrite) {
+    if (fresh) loaded_.clear();  // nothing stored yet
+    return OpenResult::Ok;
+  }
 
   // Write-ahead logging: a commit appends to the log, so a process killed in the middle of one
   // leaves the previous state intact, and readers never see half a frame. With synchronous=NORMAL
@@ -189,7 +390,7 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(std::string
   // pages does); it survives a crash of the game, though not a power cut. Flush
   // makes everything durable with a checkpoint, which fsyncs the log, copies it into the
   // database, fsyncs that, and empties the log. A file that stays in another journal mode (a
-  // read-only medium) is still read; it is then written with synchronous=FULL.
+  // medium without shared memory) is still used; it is then written with synchronous=FULL.
   std::string mode;
   rc = QueryText("PRAGMA journal_mode=WAL", mode);
   if (MeansBrokenFile(rc)) return failure("cannot read", rc);
@@ -266,8 +467,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
     }
     // Only another program writes such a value. One key is not worth losing the rest for: it
     // reads as its default until the game writes it again.
-    if (problem != nullptr) {
-      LogWarning("Preferences: " + file_.string() + ": key \"" + key + "\" holds " + problem +
+    if (problem != nullptr && !quietLoad_) {
+      LogWarning("Preferences: " + file_.string() + ": key " + QuoteForLog(key) + " holds " + problem +
                  ", not an int or a text; it reads as the default");
     }
   }
@@ -335,7 +536,17 @@ bool SqlitePreferenceBackend::Fail(const char* what) {
 PrefMap SqlitePreferenceBackend::LoadAll() { return std::exchange(loaded_, {}); }
 
 bool SqlitePreferenceBackend::Commit(std::span<const PrefChange> changes, bool durable) {
-  if (db_ == nullptr) return true;  // memory only: there is nowhere to fail
+  switch (state_) {
+    case State::MemoryOnly:
+      return true;  // there is nowhere to fail
+    case State::HeldElsewhere:
+      return false;
+    case State::ReadOnly:
+      if (!TryToWriteAgain()) return false;
+      break;
+    case State::Writable:
+      break;
+  }
 
   if (!changes.empty()) {
     if (StepOnce(begin_) != SQLITE_DONE) return Fail("cannot start a transaction");

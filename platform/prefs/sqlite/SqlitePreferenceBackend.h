@@ -1,6 +1,6 @@
-// DEPENDENCIES: libsqlite3 3.37 or later (STRICT tables, WAL), POSIX rename/stat, the engine log.
-// LIMITATIONS: cannot merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 #pragma once
+// Depends on: libsqlite3 3.37 or later (STRICT tables, WAL, immutable URIs), POSIX flock/rename/stat, the engine log.
+// Cannot: share one store between two running games (the second is refused); keep unflushed frames through a power cut.
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,8 @@ namespace engine {
 
 // The store's file name inside the data directory.
 inline constexpr const char* kPreferencesFileName = "prefs.sqlite";
+// Beside it, the file whose advisory lock says a running game uses the store.
+inline constexpr const char* kPreferencesLockSuffix = ".lock";
 
 struct SqlitePreferenceOptions {
   // How long a commit waits for another process holding the file's write lock before it fails
@@ -26,10 +28,21 @@ struct SqlitePreferenceOptions {
 };
 
 // Keeps the preferences in one SQLite file (table prefs: key TEXT, value INTEGER or TEXT).
-// A file that cannot be opened, is not a database, fails SQLite's quick check or has another
-// layout is renamed aside ("<file>.corrupt-YYYYMMDD-HHMMSS", with its -wal/-shm) and a fresh one
-// is created; when no file can be used at all the backend keeps nothing and the game runs on
-// what it holds in memory. Either way one log line says what happened. Never throws.
+// Opening takes an exclusive advisory lock on "<file>.lock" first; while another process holds
+// it nothing is read or written (HeldByAnotherGame) and the program says the game is already
+// running. Then, in this order:
+// - a file SQLite proves broken (not a database, a failed quick check, another layout) is
+//   renamed aside ("<file>.corrupt-YYYYMMDD-HHMMSS", with its -wal/-shm) and a fresh one made;
+// - a file that can be read but not written (a read-only mount or folder, a full disk) is read,
+//   by a read-only or, failing that, an immutable open; commits then fail until writing works
+//   again, checked with a few system calls at each commit, and the first one that can write
+//   reopens the file and stores everything kept in memory (OpenedReadOnly);
+// - a file that cannot be read at all (permissions) is left exactly as it is, and nothing is
+//   saved in this run, so the progress in it is not overwritten from a game that never saw it;
+// - a file that cannot be created (a read-only folder) is handled like a read-only store with
+//   nothing in it.
+// Each case is one log line; a zero-length file (never one the game leaves) is one line too, and
+// then taken as fresh. Never throws.
 class SqlitePreferenceBackend final : public PreferenceBackend {
  public:
   // Opens or creates the file, creating its directory (mode 0700) and missing parents.
@@ -43,9 +56,15 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   static std::unique_ptr<SqlitePreferenceBackend> InDirectory(const ResolvedDirectory& directory,
                                                               SqlitePreferenceOptions options = {});
 
-  // True when no file could be used: commits then succeed without storing anything.
-  bool IsMemoryOnly() const { return db_ == nullptr; }
+  // True when nothing is saved in this run: commits then succeed without storing anything.
+  bool IsMemoryOnly() const { return state_ == State::MemoryOnly || state_ == State::HeldElsewhere; }
+  // True while the values were read but cannot be written yet (see the class comment).
+  bool IsReadOnly() const { return state_ == State::ReadOnly; }
+  // True when another running process holds the store's lock: nothing was read, and commits
+  // fail. The caller is expected to stop (the game is already running); it logs nothing itself.
+  bool HeldByAnotherGame() const { return state_ == State::HeldElsewhere; }
   const std::filesystem::path& File() const { return file_; }
+  std::filesystem::path LockFile() const;
   // Where an unusable file was moved this time (empty when none was).
   const std::filesystem::path& MovedAsideTo() const { return movedAsideTo_; }
 
@@ -53,15 +72,31 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   bool Commit(std::span<const PrefChange> changes, bool durable) override;
   std::string LastError() const override { return lastError_; }
   std::string Location() const override { return file_.string(); }
+  bool OpenedReadOnly() const override { return openedReadOnly_; }
 
  private:
   struct MemoryOnlyTag {};
   SqlitePreferenceBackend(MemoryOnlyTag, std::string reason);
 
+  enum class State { Writable, ReadOnly, MemoryOnly, HeldElsewhere };
+  // How a connection is opened: for writing; for reading, with SQLite's usual locks and log;
+  // or immutable, reading the database file alone (for a medium where even the log's index
+  // cannot be made).
+  enum class Access { ReadWrite, ReadOnly, Immutable };
   enum class OpenResult { Ok, Broken, Unavailable };
-  OpenResult TryOpen(std::string& reason);
+  enum class LockResult { Held, HeldElsewhere, Unavailable };
+
+  void Open(bool existed);
+  bool ReadWithoutWriting(const std::string& writeReason);
+  void StartAgainAside(const std::string& reason);
+  LockResult TakeLock();
+  OpenResult TryOpen(Access access, std::string& reason);
   OpenResult LoadRows(std::string& reason);
   bool CreateSchema(std::string& reason);
+  // The errno that stops writing into the store's folder and file (EROFS, EACCES, ENOSPC), or 0.
+  int WriteBlocked() const;
+  bool TryToWriteAgain();
+  std::string ImmutableUri() const;
   void Close(bool checkpoint);
   bool MoveAside(std::string& reason);
   bool Exec(const char* sql);
@@ -70,14 +105,21 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   bool Fail(const char* what);
 
   std::filesystem::path file_;
+  std::filesystem::path directory_;
   SqlitePreferenceOptions options_;
   std::filesystem::path movedAsideTo_;
+  State state_ = State::MemoryOnly;
+  bool openedReadOnly_ = false;
+  int lockFd_ = -1;      // holds the advisory lock while open
+  int retryWait_ = 0;    // commits to let pass before the next attempt to reopen for writing
+  int retryPause_ = 1;   // the next wait after a failed attempt; doubles up to a limit
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   bool walMode_ = false;
+  bool quietLoad_ = false;  // a reopen reads the rows again without reporting them again
   PrefMap loaded_;  // read at open, handed over by LoadAll
   std::string lastError_;
 };

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 std::filesystem::path Dir() {
-  const auto dir = std::filesystem::temp_directory_path() / "zuzod_regular_file_test";
+  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "zuzod_regular_file_test";
   std::filesystem::create_directories(dir);
   return dir;
 }

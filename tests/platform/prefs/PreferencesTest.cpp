@@ -46,6 +46,34 @@ TEST(Preferences, UnwrittenAndMistypedKeysReadTheDefault) {
   EXPECT_FALSE(prefs.HasKey("INT"));
 }
 
+TEST(Preferences, AReadOfTheOtherTypeIsReportedOncePerKey) {
+  prefs_test::LogCapture log;
+  Preferences prefs(std::make_unique<MemoryPreferenceBackend>());
+  prefs.SetString("knife_COINS", "lots");
+  prefs.SetInt("MusicVolume", 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(prefs.GetInt("knife_COINS", 50), 50);
+    EXPECT_EQ(prefs.GetString("MusicVolume", "False"), "False");
+    EXPECT_EQ(prefs.GetStringView("MusicVolume", "False"), "False");
+  }
+  ASSERT_EQ(log.Lines().size(), 2u) << log.Dump();
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[0].text,
+            "Preferences: key \"knife_COINS\" holds the text \"lots\", not an int; it reads as the default");
+  EXPECT_EQ(log.Lines()[1].text,
+            "Preferences: key \"MusicVolume\" holds the int 1, not a text; it reads as the default");
+
+  // A new value of the wrong type is worth a new line; one of the right type reads quietly.
+  prefs.SetString("knife_COINS", std::string(500, '9'));
+  EXPECT_EQ(prefs.GetInt("knife_COINS", 50), 50);
+  ASSERT_EQ(log.Lines().size(), 3u) << log.Dump();
+  EXPECT_LT(log.Lines()[2].text.size(), 200u) << "the value is quoted short";
+  prefs.SetInt("knife_COINS", 7);
+  EXPECT_EQ(prefs.GetInt("knife_COINS", 50), 7);
+  EXPECT_EQ(prefs.GetInt("never written", 3), 3);
+  EXPECT_EQ(log.Lines().size(), 3u) << log.Dump();
+}
+
 TEST(Preferences, WritesOfAFrameAreVisibleAtOnceAndCommittedTogether) {
   auto storage = std::make_shared<MemoryPreferenceStorage>();
   Preferences prefs(BackendOn(storage));
@@ -122,6 +150,26 @@ TEST(Preferences, ValuesSurviveReopenAndADroppedStoreFlushes) {
   EXPECT_EQ(reopened.GetString("empty", "default"), "");
   EXPECT_EQ(reopened.GetString("written in the last frame"), "kept");
   EXPECT_FALSE(reopened.HasPendingWrites());
+}
+
+TEST(Preferences, AStoreOpenedReadOnlySaysOnlyWhenSavingWorks) {
+  prefs_test::LogCapture log;
+  auto storage = std::make_shared<MemoryPreferenceStorage>();
+  storage->values.emplace("knife_COINS", 500);
+  storage->openedReadOnly = true;
+  storage->failCommits = true;
+  Preferences prefs(BackendOn(storage));
+  EXPECT_EQ(prefs.GetInt("knife_COINS"), 500);
+  prefs.SetInt("knife_COINS", 510);
+  for (int frame = 0; frame < 3; ++frame) prefs.CommitFrame();
+  prefs.Flush();
+  EXPECT_TRUE(log.Lines().empty()) << "the backend said it when it opened\n" << log.Dump();
+
+  storage->failCommits = false;
+  prefs.CommitFrame();
+  EXPECT_EQ(storage->values.at("knife_COINS"), PrefValue(510));
+  ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+  EXPECT_NE(log.Lines()[0].text.find("works again"), std::string::npos) << log.Dump();
 }
 
 TEST(Preferences, FailingCommitsKeepValuesLogOnceAndRetry) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -18,11 +22,13 @@
 
 #include "platform/prefs/Preferences.h"
 #include "PrefsTestSupport.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
 using engine::Preferences;
 using engine::SqlitePreferenceBackend;
+using testing_support::Isolation;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,16 +49,6 @@ void RunSql(const std::filesystem::path& file, const char* sql) {
   sqlite3_free(error);
   sqlite3_close(db);
 }
-
-// Kills and reaps a child process when a failed assertion leaves the test early.
-struct ChildGuard {
-  pid_t pid = -1;
-  ~ChildGuard() {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-};
 
 class SqlitePreferences : public ::testing::Test {
  protected:
@@ -145,7 +141,7 @@ TEST_F(SqlitePreferences, KilledWriterLeavesAConsistentStore) {
         if (write(channel[1], &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) _exit(1);
       }
     }
-    ChildGuard guard{child};
+    testing_support::ChildGuard guard{child};
     close(channel[1]);
     std::int32_t lastReported = committed;
     for (int i = 0; i < reportsBeforeKill; ++i) {
@@ -154,7 +150,7 @@ TEST_F(SqlitePreferences, KilledWriterLeavesAConsistentStore) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    guard.pid = -1;
+    guard.Release();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer died on its own: " << status;
     close(channel[0]);
 
@@ -333,13 +329,316 @@ TEST_F(SqlitePreferences, UnusableDirectoryRunsInMemory) {
   ExpectRunsInMemory(tmp_ / "zuzod/prefs.sqlite");
 }
 
-TEST_F(SqlitePreferences, ReadOnlyDirectoryRunsInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from creating the file";
+// The progress a player had before the game started on a store it cannot write.
+void StoreProgress(const std::filesystem::path& file) {
+  Preferences prefs(std::make_unique<SqlitePreferenceBackend>(file));
+  prefs.SetInt("knife_COINS", 500);
+  prefs.SetInt("HIGHESTSTATE", 7);
+  prefs.SetString("knifeGAMES_DAILY_REWARD_TIME", "-8584343740805775806");
+}
+
+// Opens a store that cannot be written: its progress shows, one line says why, play goes on in
+// memory without another line, and once `unblock` has made writing possible the next frame
+// saves everything kept in memory.
+void ExpectReadThenSavedOnceWritable(const std::filesystem::path& file, const std::string& reason,
+                                     const std::function<void()>& unblock) {
+  prefs_test::LogCapture log;
+  {
+    auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+    const SqlitePreferenceBackend* view = backend.get();
+    Preferences prefs(std::move(backend));
+    EXPECT_TRUE(view->IsReadOnly());
+    EXPECT_FALSE(view->IsMemoryOnly());
+    EXPECT_EQ(prefs.GetInt("knife_COINS"), 500) << "the saved progress shows";
+    EXPECT_EQ(prefs.GetInt("HIGHESTSTATE"), 7);
+    EXPECT_EQ(prefs.GetString("knifeGAMES_DAILY_REWARD_TIME"), "-8584343740805775806");
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find(file.string() + " cannot be written (" + reason + ")"), std::string::npos)
+        << log.Dump();
+    EXPECT_NE(log.Lines()[0].text.find("saving resumes as soon as writing works"), std::string::npos) << log.Dump();
+
+    prefs.SetInt("knife_COINS", 510);
+    for (int frame = 0; frame < 5; ++frame) prefs.CommitFrame();
+    prefs.SetString("knifeGAMES_DAILY_REWARD_TIME", "-8584343668805775806");
+    prefs.Flush();
+    EXPECT_TRUE(prefs.HasPendingWrites());
+    EXPECT_EQ(prefs.GetInt("knife_COINS"), 510);
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line for the whole time\n" << log.Dump();
+
+    unblock();
+    prefs.CommitFrame();
+    EXPECT_FALSE(prefs.HasPendingWrites()) << "the first frame that can write saves: " << view->LastError();
+    EXPECT_FALSE(view->IsReadOnly());
+    ASSERT_EQ(log.Lines().size(), 2u) << log.Dump();
+    EXPECT_NE(log.Lines()[1].text.find("works again"), std::string::npos) << log.Dump();
+  }
+  log.Clear();
+  Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
+  EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+  EXPECT_EQ(reopened.GetInt("knife_COINS"), 510);
+  EXPECT_EQ(reopened.GetInt("HIGHESTSTATE"), 7) << "keys not written in the read-only time are kept";
+  EXPECT_EQ(reopened.GetString("knifeGAMES_DAILY_REWARD_TIME"), "-8584343668805775806");
+}
+
+// Leaves a store as a run killed in the middle of play leaves it: its last frames only in the
+// write-ahead log beside it.
+void StoreProgressAndDie(const std::filesystem::path& file) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::SetStderrLogging(false);
+    Preferences prefs(std::make_unique<SqlitePreferenceBackend>(file));
+    prefs.SetInt("HIGHESTSTATE", 7);
+    prefs.SetString("knifeGAMES_DAILY_REWARD_TIME", "-8584343740805775806");
+    prefs.Flush();
+    prefs.SetInt("knife_COINS", 500);
+    prefs.CommitFrame();
+    _exit(0);  // no destructor: nothing is checkpointed or closed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u) << "the last frame is only in the log";
+}
+
+TEST_F(SqlitePreferences, AStoreInAFolderOrFileWithoutWritePermissionIsReadAndSavedOnceWritable) {
+  struct Case {
+    const char* name;
+    std::filesystem::perms folder;
+    std::filesystem::perms file;
+  };
+  const Case cases[] = {
+      {"a read-only folder", std::filesystem::perms(0500), std::filesystem::perms(0600)},
+      {"a read-only file", std::filesystem::perms(0700), std::filesystem::perms(0400)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    StoreProgress(file);
+    RUN_ISOLATED_OR_SKIP(
+        Isolation::UnprivilegedUser,
+        [&] {
+          std::filesystem::permissions(file, c.file);
+          std::filesystem::permissions(dir.Path(), c.folder);
+          ExpectReadThenSavedOnceWritable(file, "Permission denied", [&] {
+            std::filesystem::permissions(dir.Path(), std::filesystem::perms(0700));
+            std::filesystem::permissions(file, std::filesystem::perms(0600));
+          });
+        },
+        dir.Path());
+  }
+}
+
+TEST_F(SqlitePreferences, AFolderThatTakesNoFileStartsOnDefaultsAndSavesOnceItDoes) {
   const std::filesystem::path dir = tmp_ / "zuzod";
   std::filesystem::create_directory(dir);
-  std::filesystem::permissions(dir, std::filesystem::perms(0500));
-  ExpectRunsInMemory(dir / "prefs.sqlite");
-  std::filesystem::permissions(dir, std::filesystem::perms(0700));
+  RUN_ISOLATED_OR_SKIP(
+      Isolation::UnprivilegedUser,
+      [&] {
+        std::filesystem::permissions(dir, std::filesystem::perms(0500));
+        prefs_test::LogCapture log;
+        {
+          auto backend = std::make_unique<SqlitePreferenceBackend>(dir / "prefs.sqlite");
+          EXPECT_TRUE(backend->IsReadOnly());
+          Preferences prefs(std::move(backend));
+          ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+          EXPECT_NE(log.Lines()[0].text.find("cannot create " + (dir / "prefs.sqlite").string() +
+                                             " (Permission denied); play goes on in memory"),
+                    std::string::npos)
+              << log.Dump();
+          prefs.SetInt("knife_COINS", 5);
+          prefs.CommitFrame();
+          EXPECT_TRUE(prefs.HasPendingWrites());
+          std::filesystem::permissions(dir, std::filesystem::perms(0700));
+          prefs.CommitFrame();
+          EXPECT_FALSE(prefs.HasPendingWrites());
+          EXPECT_EQ(log.Lines().size(), 2u) << log.Dump();
+        }
+        Preferences reopened(std::make_unique<SqlitePreferenceBackend>(dir / "prefs.sqlite"));
+        EXPECT_EQ(reopened.GetInt("knife_COINS"), 5);
+      },
+      tmp_.Path());
+}
+
+// A store the game may not read holds progress it cannot see: nothing may be written over it,
+// and it is no reason to move it aside as broken.
+TEST_F(SqlitePreferences, AStoreThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    std::filesystem::perms folder;
+    std::filesystem::perms file;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a file without read permission", std::filesystem::perms(0700), std::filesystem::perms(0000), "cannot read"},
+      {"a folder that cannot be searched", std::filesystem::perms(0600), std::filesystem::perms(0600),
+       "cannot look at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    StoreProgress(file);
+    const std::string before = ReadFile(file);
+    RUN_ISOLATED_OR_SKIP(
+        Isolation::UnprivilegedUser,
+        [&] {
+          std::filesystem::permissions(file, c.file);
+          std::filesystem::permissions(dir.Path(), c.folder);
+          prefs_test::LogCapture log;
+          {
+            auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+            EXPECT_TRUE(backend->IsMemoryOnly());
+            EXPECT_TRUE(backend->MovedAsideTo().empty());
+            Preferences prefs(std::move(backend));
+            EXPECT_EQ(prefs.GetInt("knife_COINS", -1), -1);
+            ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+            EXPECT_NE(log.Lines()[0].text.find(std::string(c.line) + " " + file.string() +
+                                               " (Permission denied); it is left as it is"),
+                      std::string::npos)
+                << log.Dump();
+            prefs.SetInt("knife_COINS", 3);
+            prefs.Flush();
+            std::filesystem::permissions(dir.Path(), std::filesystem::perms(0700));
+            std::filesystem::permissions(file, std::filesystem::perms(0600));
+            prefs.SetInt("HIGHESTSTATE", 1);
+            prefs.Flush();
+          }
+          EXPECT_EQ(log.Lines().size(), 1u) << log.Dump();
+        },
+        dir.Path());
+    EXPECT_TRUE(ReadFile(file) == before) << "the file is as it was";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
+    EXPECT_EQ(reopened.GetInt("knife_COINS"), 500);
+  }
+}
+
+TEST_F(SqlitePreferences, AStoreOnAReadOnlyMountIsReadAndSavedOnceTheMountIsWritable) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+  };
+  const Case cases[] = {
+      {"closed cleanly", StoreProgress},
+      {"with a killed run's log beside it", StoreProgressAndDie},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    c.make(dir / "prefs.sqlite");
+    RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+      const char* path = dir.Path().c_str();
+      ASSERT_EQ(mount(path, path, nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+      ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+      ExpectReadThenSavedOnceWritable(dir / "prefs.sqlite", "Read-only file system", [&] {
+        ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+      });
+    });
+  }
+}
+
+// Fills the disk under `dir` with one file; the file's path is returned, to make room again.
+std::filesystem::path FillDisk(const std::filesystem::path& dir) {
+  const std::filesystem::path filler = dir / "filler";
+  std::ofstream out(filler, std::ios::binary);
+  const std::string block(4096, 'f');
+  while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) out.flush();
+  return filler;
+}
+
+TEST_F(SqlitePreferences, AStoreOnAFullDiskIsReadAndSavedOnceThereIsRoom) {
+  const std::filesystem::path disk = tmp_ / "disk";
+  std::filesystem::create_directory(disk);
+  RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k,mode=0700"), 0) << std::strerror(errno);
+    const std::filesystem::path file = disk / "prefs.sqlite";
+    StoreProgress(file);
+    const std::filesystem::path filler = FillDisk(disk);
+    ExpectReadThenSavedOnceWritable(file, "No space left on device", [&] { std::filesystem::remove(filler); });
+  });
+}
+
+TEST_F(SqlitePreferences, ADiskThatFillsDuringPlayKeepsTheFramesAndSavesThemOnceThereIsRoom) {
+  const std::filesystem::path disk = tmp_ / "disk";
+  std::filesystem::create_directory(disk);
+  RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k,mode=0700"), 0) << std::strerror(errno);
+    const std::filesystem::path file = disk / "prefs.sqlite";
+    prefs_test::LogCapture log;
+    {
+      Preferences prefs(std::make_unique<SqlitePreferenceBackend>(file));
+      prefs.SetInt("knife_COINS", 1);
+      prefs.Flush();
+      const std::filesystem::path filler = FillDisk(disk);
+      // Values too big for what the log still has room for.
+      for (int i = 0; i < 8; ++i) prefs.SetString("payload " + std::to_string(i), std::string(8000, 'p'));
+      prefs.SetInt("knife_COINS", 2);
+      for (int frame = 0; frame < 5; ++frame) prefs.CommitFrame();
+      prefs.Flush();
+      EXPECT_TRUE(prefs.HasPendingWrites());
+      ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+      EXPECT_NE(log.Lines()[0].text.find("cannot save to " + file.string()), std::string::npos) << log.Dump();
+      std::filesystem::remove(filler);
+      prefs.CommitFrame();
+      EXPECT_FALSE(prefs.HasPendingWrites());
+      ASSERT_EQ(log.Lines().size(), 2u) << log.Dump();
+      EXPECT_NE(log.Lines()[1].text.find("works again"), std::string::npos) << log.Dump();
+    }
+    Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
+    EXPECT_EQ(reopened.GetInt("knife_COINS"), 2);
+    EXPECT_EQ(reopened.GetString("payload 7"), std::string(8000, 'p'));
+  });
+}
+
+TEST_F(SqlitePreferences, AZeroLengthStoreIsOneLineAndThenAFreshStore) {
+  std::filesystem::create_directories(File().parent_path());
+  WriteFile(File(), "");
+  {
+    prefs_test::LogCapture log;
+    auto prefs = Open();
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].text, "Preferences: " + File().string() +
+                                       " is empty (0 bytes), which is not a store the game wrote; it starts with "
+                                       "default settings");
+    EXPECT_TRUE(backend_->MovedAsideTo().empty()) << "there is nothing in it to keep";
+    EXPECT_FALSE(backend_->IsMemoryOnly());
+    prefs->SetInt("knife_COINS", 4);
+  }
+  prefs_test::LogCapture log;
+  auto prefs = Open();
+  EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+  EXPECT_EQ(prefs->GetInt("knife_COINS"), 4);
+}
+
+// Two games on one store would each overwrite the other's progress with their own.
+TEST_F(SqlitePreferences, ASecondGameOnTheSameStoreIsRefusedUntilTheFirstCloses) {
+  auto first = Open();
+  first->SetInt("knife_COINS", 40);
+  first->CommitFrame();
+  {
+    prefs_test::LogCapture log;
+    SqlitePreferenceBackend second(File());
+    EXPECT_TRUE(second.HeldByAnotherGame());
+    EXPECT_TRUE(second.IsMemoryOnly());
+    EXPECT_TRUE(second.LoadAll().empty()) << "nothing is read";
+    const engine::PrefValue value = 1;
+    const engine::PrefChange change{"knife_COINS", &value};
+    EXPECT_FALSE(second.Commit({&change, 1}, true)) << "nothing is written";
+    EXPECT_TRUE(log.Lines().empty()) << "the program says it: " << log.Dump();
+  }
+  first->SetInt("knife_COINS", 41);
+  first->Flush();
+  EXPECT_FALSE(first->HasPendingWrites()) << "the first game keeps saving";
+  EXPECT_TRUE(std::filesystem::exists(File().string() + ".lock"));
+  first.reset();
+
+  SqlitePreferenceBackend later(File());
+  EXPECT_FALSE(later.HeldByAnotherGame());
+  EXPECT_EQ(std::get<std::int32_t>(later.LoadAll().at("knife_COINS")), 41);
 }
 
 TEST(SqlitePreferenceBackend, UnresolvedDirectoryRunsInMemory) {

@@ -201,9 +201,9 @@ TEST_F(GameWindowTest, ClicksTouchesAndKeysReachTheEngineInLogicalPixels) {
   EXPECT_TRUE(Frame().pointerUp);
 
   PushKey(SDL_KEYDOWN, SDLK_SPACE);
-  EXPECT_TRUE(Frame().pointerDown);
-  PushKey(SDL_KEYUP, SDLK_SPACE);
-  EXPECT_TRUE(Frame().pointerUp);
+  const InputState& space = Frame();
+  EXPECT_TRUE(space.ActionDown(InputAction::Submit));
+  EXPECT_FALSE(space.pointerDown) << "keys are actions, not clicks";
   PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
   const InputState& back = Frame();
   EXPECT_TRUE(back.backPressed);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using engine::InputAction;
+using engine::InputDevice;
 using engine::InputState;
 using engine::SdlInputTranslator;
 using engine::Vec2;
@@ -63,21 +65,19 @@ struct Fixture {
   }
 };
 
-TEST(SdlInputTranslator, MouseTouchSpaceAndEnterEachTapThePointer) {
+TEST(SdlInputTranslator, MouseAndTouchEachTapThePointer) {
   struct Case {
     const char* name;
     SDL_Event down;
     SDL_Event up;
     Vec2 position;
+    InputDevice device;
   };
   const Case cases[] = {
-      {"left button", Button(SDL_MOUSEBUTTONDOWN, 30, 40), Button(SDL_MOUSEBUTTONUP, 31, 41), {30, 40}},
+      {"left button", Button(SDL_MOUSEBUTTONDOWN, 30, 40), Button(SDL_MOUSEBUTTONUP, 31, 41), {30, 40}, InputDevice::Mouse},
       // A touch is 0..1 across the logical screen.
-      {"finger", Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), {270, 960}},
-      // Keys land mid-screen before the pointer was seen anywhere.
-      {"space", Key(SDL_KEYDOWN, SDLK_SPACE), Key(SDL_KEYUP, SDLK_SPACE), {540, 960}},
-      {"enter", Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN), {540, 960}},
-      {"keypad enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER), Key(SDL_KEYUP, SDLK_KP_ENTER), {540, 960}},
+      {"finger", Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), {270, 960},
+       InputDevice::Touch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +87,7 @@ TEST(SdlInputTranslator, MouseTouchSpaceAndEnterEachTapThePointer) {
     EXPECT_TRUE(pressed.pointerDown);
     EXPECT_TRUE(pressed.pointerHeld);
     EXPECT_EQ(pressed.position, c.position);
+    EXPECT_EQ(pressed.lastDevice, c.device);
     EXPECT_TRUE(f.Feed(c.up));
     const InputState& released = f.Frame();
     EXPECT_FALSE(released.pointerDown);
@@ -95,24 +96,63 @@ TEST(SdlInputTranslator, MouseTouchSpaceAndEnterEachTapThePointer) {
   }
 }
 
-TEST(SdlInputTranslator, SourcesHeldTogetherMakeOnePress) {
+SDL_Event Pad(Uint8 button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = button;
+  return e;
+}
+
+TEST(SdlInputTranslator, KeysAndControllerButtonsAreActionsThatNeverTouchThePointer) {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    InputAction action;
+    InputDevice device;
+  };
+  SDL_Event shiftTab = Key(SDL_KEYDOWN, SDLK_TAB);
+  shiftTab.key.keysym.mod = KMOD_LSHIFT;
+  const Case cases[] = {
+      {"space", Key(SDL_KEYDOWN, SDLK_SPACE), InputAction::Submit, InputDevice::Keyboard},
+      {"enter", Key(SDL_KEYDOWN, SDLK_RETURN), InputAction::Submit, InputDevice::Keyboard},
+      {"keypad enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER), InputAction::Submit, InputDevice::Keyboard},
+      {"escape", Key(SDL_KEYDOWN, SDLK_ESCAPE), InputAction::Cancel, InputDevice::Keyboard},
+      {"up", Key(SDL_KEYDOWN, SDLK_UP), InputAction::Up, InputDevice::Keyboard},
+      {"down", Key(SDL_KEYDOWN, SDLK_DOWN), InputAction::Down, InputDevice::Keyboard},
+      {"left", Key(SDL_KEYDOWN, SDLK_LEFT), InputAction::Left, InputDevice::Keyboard},
+      {"right", Key(SDL_KEYDOWN, SDLK_RIGHT), InputAction::Right, InputDevice::Keyboard},
+      {"tab", Key(SDL_KEYDOWN, SDLK_TAB), InputAction::Next, InputDevice::Keyboard},
+      {"shift+tab", shiftTab, InputAction::Previous, InputDevice::Keyboard},
+      {"controller A", Pad(SDL_CONTROLLER_BUTTON_A), InputAction::Submit, InputDevice::Controller},
+      {"controller B", Pad(SDL_CONTROLLER_BUTTON_B), InputAction::Cancel, InputDevice::Controller},
+      {"controller start", Pad(SDL_CONTROLLER_BUTTON_START), InputAction::Pause, InputDevice::Controller},
+      {"controller back", Pad(SDL_CONTROLLER_BUTTON_BACK), InputAction::Pause, InputDevice::Controller},
+      {"d-pad up", Pad(SDL_CONTROLLER_BUTTON_DPAD_UP), InputAction::Up, InputDevice::Controller},
+      {"d-pad right", Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), InputAction::Right, InputDevice::Controller},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Feed(Motion(100, 200));  // the mouse rests over something
+    f.Frame();
+    EXPECT_TRUE(f.Feed(c.event));
+    const InputState& s = f.Frame();
+    EXPECT_TRUE(s.ActionDown(c.action));
+    EXPECT_EQ(s.lastDevice, c.device);
+    EXPECT_FALSE(s.pointerDown || s.pointerUp || s.pointerHeld) << "a key is no click under the mouse";
+    EXPECT_EQ(s.backPressed, c.action == InputAction::Cancel);
+  }
+}
+
+TEST(SdlInputTranslator, HeldArrowsRepeatButThrowsAndClosesComeOncePerPress) {
   Fixture f;
-  f.Feed(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
-  f.Feed(Key(SDL_KEYDOWN, SDLK_SPACE));
-  EXPECT_TRUE(f.Frame().pointerDown);
-  f.Feed(Button(SDL_MOUSEBUTTONUP, 12, 12));  // Space still holds it
-  const InputState& stillHeld = f.Frame();
-  EXPECT_FALSE(stillHeld.pointerUp);
-  EXPECT_TRUE(stillHeld.pointerHeld);
-  EXPECT_EQ(stillHeld.position, (Vec2{12, 12}));
-  f.Feed(Key(SDL_KEYDOWN, SDLK_RETURN));  // a second key down is no second tap
-  EXPECT_FALSE(f.Frame().pointerDown);
-  f.Feed(Key(SDL_KEYUP, SDLK_SPACE));
-  f.Feed(Key(SDL_KEYUP, SDLK_RETURN));
-  const InputState& up = f.Frame();
-  EXPECT_TRUE(up.pointerUp);
-  EXPECT_FALSE(up.pointerHeld);
-  EXPECT_EQ(up.position, (Vec2{12, 12}));  // keys let go where the pointer was
+  f.Feed(Key(SDL_KEYDOWN, SDLK_DOWN, 1));
+  EXPECT_TRUE(f.Frame().ActionDown(InputAction::Down)) << "the focus walks on while an arrow is held";
+  f.Feed(Key(SDL_KEYDOWN, SDLK_SPACE, 1));
+  f.Feed(Key(SDL_KEYDOWN, SDLK_ESCAPE, 1));
+  const InputState& s = f.Frame();
+  EXPECT_FALSE(s.ActionDown(InputAction::Submit));
+  EXPECT_FALSE(s.ActionDown(InputAction::Cancel));
 }
 
 TEST(SdlInputTranslator, EventsThatAreNoTapChangeNothing) {
@@ -165,18 +205,16 @@ TEST(SdlInputTranslator, EscapeAndThePhoneBackKeyAreBackOncePerPress) {
   EXPECT_TRUE(f.Frame().backPressed);
 }
 
-TEST(SdlInputTranslator, KeyTapLandsWhereTheMouseIsAndReleaseAllEndsAHold) {
+TEST(SdlInputTranslator, ReleaseAllEndsAHoldOnce) {
   Fixture f;
-  f.Feed(Motion(100, 200));
-  f.Feed(Key(SDL_KEYDOWN, SDLK_SPACE));
-  const InputState& down = f.Frame();
-  EXPECT_TRUE(down.pointerDown);
-  EXPECT_EQ(down.position, (Vec2{100, 200}));
-
+  f.Feed(Button(SDL_MOUSEBUTTONDOWN, 100, 200));
+  EXPECT_TRUE(f.Frame().pointerDown);
   f.translator.ReleaseAll(f.input);
   EXPECT_FALSE(f.translator.pointerHeld());
-  EXPECT_TRUE(f.Frame().pointerUp);
-  f.Feed(Key(SDL_KEYUP, SDLK_SPACE));  // its real release, arriving later, is no second one
+  const InputState& up = f.Frame();
+  EXPECT_TRUE(up.pointerUp);
+  EXPECT_EQ(up.position, (Vec2{100, 200}));
+  f.Feed(Button(SDL_MOUSEBUTTONUP, 100, 200));  // its real release, arriving later, is no second one
   f.translator.ReleaseAll(f.input);
   EXPECT_FALSE(f.Frame().pointerUp);
 }

@@ -1,0 +1,392 @@
+// The program as a process: a saved game that survives the program being killed at any moment,
+// and a second copy on the same data folder that says the game is running and stops.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+#include "support/ChildProcess.h"
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path FreshDir(const std::string& name) {
+  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "program" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The built program, started with its standard output on a pipe the test reads and its standard
+// error in a file.
+class ProgramProcess {
+ public:
+  ProgramProcess(std::vector<std::string> args, const std::filesystem::path& stderrFile,
+                 const std::vector<std::string>& extraEnvironment = {}) {
+    args.insert(args.begin(), ZUZOD_PROGRAM);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe: " << std::strerror(errno);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string_view entry(*variable);
+      bool replaced = false;
+      for (const std::string& extra : extraEnvironment)
+        replaced = replaced || entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
+      if (!replaced) environment.emplace_back(entry);
+    }
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    const int rc = posix_spawn(&pid_, ZUZOD_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    output_ = out[0];
+    if (rc != 0) {
+      pid_ = -1;
+      ADD_FAILURE() << "cannot start " << ZUZOD_PROGRAM << ": " << std::strerror(rc);
+    }
+  }
+  ~ProgramProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+  }
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  // Takes what the program writes until `deadline`; false once its output has ended.
+  bool ReadUntil(std::chrono::steady_clock::time_point deadline) {
+    while (!ended_) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      pollfd ready{output_, POLLIN, 0};
+      const int n = poll(&ready, 1, static_cast<int>(left.count()));
+      if (n < 0 && errno != EINTR) ADD_FAILURE() << "poll: " << std::strerror(errno);
+      if (n > 0) ReadSome();
+    }
+    return false;
+  }
+  // Waits for the program's output to hold `text`; false if it ends first.
+  bool WaitFor(std::string_view text) {
+    while (text_.find(text) == std::string::npos) {
+      if (ended_) return false;
+      ReadSome();
+    }
+    return true;
+  }
+  void ReadToEnd() {
+    while (!ended_) ReadSome();
+  }
+  void Kill() { kill(pid_, SIGKILL); }
+  // Reaps the program and returns its wait status.
+  int Wait() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+  const std::string& Output() const { return text_; }
+
+ private:
+  void ReadSome() {
+    char buffer[65536];
+    const ssize_t n = read(output_, buffer, sizeof buffer);
+    if (n > 0) {
+      text_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      ended_ = true;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  bool ended_ = false;
+  std::string text_;
+};
+
+// A stored value as a text that tells its type: "int 5", "text abc".
+using StoreValues = std::map<std::string, std::string>;
+
+std::string FromTrace(const nlohmann::json& value) {
+  return value.is_number_integer() ? "int " + std::to_string(value.get<std::int64_t>())
+                                   : "text " + value.get<std::string>();
+}
+
+// Reads the store without changing it (a read-only connection recovers a killed run's log in
+// memory and leaves the files for the game to recover), after checking every page and index.
+StoreValues ReadStore(const std::filesystem::path& file, std::string& integrity) {
+  StoreValues values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return values;
+  }
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  integrity.clear();
+  while (sqlite3_step(check) == SQLITE_ROW) integrity += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  sqlite3_finalize(check);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    values[key] = sqlite3_column_type(select, 1) == SQLITE_INTEGER
+                      ? "int " + std::to_string(sqlite3_column_int64(select, 1))
+                      : std::string("text ") + reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return values;
+}
+
+// Plays rounds and collects gifts over and over: coins one per frame from every gift, the gift's
+// due time flushed at every collection, stage progress, the game-over counter. A press on a
+// button that is not shown only writes an error line, so the script needs no knowledge of how
+// each round goes.
+std::string PlayAndCollectGifts() {
+  std::string script = "seconds 4.2\nframes 40\n";
+  for (int round = 0; round < 40; ++round) {
+    script += "press dailyRewardBtn\nseconds 2\nclock +7200\npress playBtn\nseconds 1.2\n";
+    for (int throwNo = 0; throwNo < 12; ++throwNo) script += "tap 540 300\nseconds 0.25\n";
+    script += "seconds 1.5\npress dailyRewardBtn\nseconds 2\nclock +7200\npress BackTo_HomePage\nseconds 1\n";
+  }
+  return script;
+}
+
+int KillRuns() {
+  // A longer hunt: ZUZOD_KILL_RUNS=600 ctest -R Killed
+  if (const char* runs = std::getenv("ZUZOD_KILL_RUNS"); runs != nullptr && std::atoi(runs) > 0) return std::atoi(runs);
+  return 40;
+}
+
+// Every run plays on the store the killed runs before it left. After each kill the store must
+// pass SQLite's integrity check, open without a word from the game, and every key must hold the
+// value it had before the run or one the run wrote (the trace shows a write before it can reach
+// the disk). The moments of the kills are random, from the first instant of start-up (the store
+// being opened, a killed run's log recovered) to deep in play (gift coins every frame, flushes).
+TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
+  const std::filesystem::path dir = FreshDir("killed");
+  const std::filesystem::path script = dir / "play.txt";
+  std::ofstream(script) << PlayAndCollectGifts();
+  const std::filesystem::path data = dir / "data";
+  const std::filesystem::path file = data / "prefs.sqlite";
+  const std::filesystem::path errors = dir / "stderr.txt";
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> killAfterMicroseconds(0, 1'200'000);
+  std::set<std::string> keysSeen;
+  int runsKilled = 0;
+  const int runs = KillRuns();
+  for (int run = 0; run < runs; ++run) {
+    const int delay = killAfterMicroseconds(random);
+    SCOPED_TRACE("run " + std::to_string(run) + " of generator seed " + std::to_string(seed) + ", killed after " +
+                 std::to_string(delay) + " us");
+    std::string integrity = "ok";
+    const StoreValues before = run == 0 ? StoreValues{} : ReadStore(file, integrity);
+
+    ProgramProcess game({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-",
+                         "--seed", std::to_string(run)},
+                        errors);
+    // The first run is not killed before its store is made, so that no run finds a store cut off
+    // while SQLite wrote its first page (which the game reports as not its own).
+    if (run == 0) {
+      ASSERT_TRUE(game.WaitFor("\"kind\":\"pref\"")) << ReadFile(errors);
+    }
+    game.ReadUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(delay));
+    game.Kill();
+    game.ReadToEnd();
+    const int status = game.Wait();
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+      ++runsKilled;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "the game ended on its own with status " << status << ":\n" << ReadFile(errors);
+    }
+
+    const std::string stderrText = ReadFile(errors);
+    EXPECT_EQ(stderrText.find("Preferences:"), std::string::npos) << "the store did not open cleanly:\n" << stderrText;
+    std::map<std::string, std::set<std::string>> written;
+    std::istringstream lines(game.Output());
+    for (std::string line; std::getline(lines, line);) {
+      if (lines.eof()) break;  // cut off by the kill, and not a write: those are flushed whole
+      const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(record.is_discarded()) << "not a trace line: " << line;
+      if (record["kind"] == "pref") written[record["key"].get<std::string>()].insert(FromTrace(record["value"]));
+      if (record["kind"] == "log") {
+        EXPECT_NE(record["text"].get<std::string>().rfind("Preferences:", 0), 0u) << record["text"];
+      }
+    }
+
+    const StoreValues after = ReadStore(file, integrity);
+    ASSERT_EQ(integrity, "ok");
+    for (const auto& [key, value] : before)
+      EXPECT_TRUE(after.contains(key)) << key << " was lost; it held " << value;
+    for (const auto& [key, value] : after) {
+      keysSeen.insert(key);
+      const auto old = before.find(key);
+      const bool isOld = old != before.end() && old->second == value;
+      const bool isNew = written.contains(key) && written[key].contains(value);
+      EXPECT_TRUE(isOld || isNew) << key << " holds " << value << ", neither its old value ("
+                                  << (old != before.end() ? old->second : "none") << ") nor one the run wrote";
+    }
+  }
+  EXPECT_GT(runsKilled, runs / 2) << "most runs should be killed in the middle of play";
+  for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE"})
+    EXPECT_TRUE(keysSeen.contains(key)) << "the runs never got as far as storing " << key;
+}
+
+// The progress a player made before the disk went read-only or full shows when the game starts,
+// and play goes on.
+TEST(Program, ASavedGameOnAReadOnlyOrFullDiskShowsInTheGame) {
+  struct Case {
+    const char* name;
+    const char* reason;
+    // Makes the folder unwritable, in the test's own mount namespace.
+    void (*block)(const std::filesystem::path& data);
+  };
+  const Case cases[] = {
+      {"a read-only mount", "Read-only file system",
+       [](const std::filesystem::path& data) {
+         ASSERT_EQ(mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+         ASSERT_EQ(mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+             << std::strerror(errno);
+       }},
+      {"a full disk", "No space left on device",
+       [](const std::filesystem::path& data) {
+         std::ofstream out(data / "filler", std::ios::binary);
+         const std::string block(4096, 'f');
+         while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) out.flush();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = FreshDir("unwritable");
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::filesystem::path script = dir / "play.txt";
+    std::ofstream(script) << "seconds 4.2\nframes 40\ndump\npress dailyRewardBtn\nseconds 2\ndump\n";
+    RUN_ISOLATED_OR_SKIP(testing_support::Isolation::PrivateMounts, [&] {
+      ASSERT_EQ(mount("tmpfs", data.c_str(), "tmpfs", 0, "size=512k,mode=0700"), 0) << std::strerror(errno);
+      {
+        engine::Preferences prefs(
+            std::make_unique<engine::SqlitePreferenceBackend>(data / engine::kPreferencesFileName));
+        prefs.SetInt("knife_COINS", 500);
+        prefs.SetInt("HIGHESTSTATE", 7);
+        prefs.SetInt("STATE_SAVED_POINT", 6);
+        prefs.SetInt("BOSS_SAVED_STATE", 10);
+      }
+      c.block(data);
+
+      ProgramProcess game({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-"},
+                          dir / "stderr.txt");
+      game.ReadToEnd();
+      const int status = game.Wait();
+      const std::string errors = ReadFile(dir / "stderr.txt");
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << errors;
+      EXPECT_NE(errors.find("cannot be written (" + std::string(c.reason) + "); its saved progress is read"),
+                std::string::npos)
+          << errors;
+      const std::string& trace = game.Output();
+      EXPECT_NE(trace.find(R"("currentState":6,"highestState":7,"coins":500,)"), std::string::npos)
+          << "the saved progress shows on the home screen";
+      EXPECT_NE(trace.find(R"("kind":"pref","key":"knifeGAMES_DAILY_REWARD_TIME")"), std::string::npos)
+          << "play goes on: the gift is collected";
+      EXPECT_EQ(trace.find("Preferences:"), std::string::npos) << "one line at the start is all";
+    });
+  }
+}
+
+TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
+  const std::filesystem::path dir = FreshDir("second");
+  const std::filesystem::path script = dir / "play.txt";
+  std::ofstream(script) << PlayAndCollectGifts();
+  const std::filesystem::path data = dir / "data";
+
+  ProgramProcess first({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-"},
+                       dir / "first.txt");
+  ASSERT_TRUE(first.WaitFor("\"kind\":\"pref\"")) << "the first copy is playing\n" << ReadFile(dir / "first.txt");
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"headless", {"--headless", "--data-dir", data.string()}, 2},
+      // No video driver: a copy that went past the check would fail to open its window instead
+      // of waiting for a player.
+      {"in a window", {"--data-dir", data.string()}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramProcess second(c.args, dir / "second.txt", {"SDL_VIDEODRIVER=no-such-driver"});
+    second.ReadToEnd();
+    const int status = second.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+    EXPECT_EQ(ReadFile(dir / "second.txt"), "zuzod: the game is already running with the data folder " +
+                                                 data.string() +
+                                                 "; close it first, or give this one another --data-dir\n");
+  }
+
+  first.Kill();
+  first.ReadToEnd();
+  first.Wait();
+  const std::filesystem::path shortScript = dir / "short.txt";
+  std::ofstream(shortScript) << "frames 2\n";
+  ProgramProcess next({"--headless", "--script", shortScript.string(), "--data-dir", data.string()}, dir / "next.txt");
+  next.ReadToEnd();
+  const int status = next.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folder is free once the first copy is gone\n"
+                                                             << ReadFile(dir / "next.txt");
+}
+
+}  // namespace
