@@ -1,9 +1,12 @@
 #include "app/Driver.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
+#include "economy/CharacterInfo.h"
+#include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -15,6 +18,7 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/render/FrameRenderer.h"
 #include "scenes/KnifeGameScene.h"
@@ -28,8 +32,38 @@ void Collect(engine::Scene& scene, std::vector<T*>& out, bool includeInactive) {
   for (const auto& root : scene.roots()) root->GetComponentsInChildren<T>(out, includeInactive);
 }
 
+constexpr std::string_view kKnifePrefix = "knife:";
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The button of the collection grid's entry for the knife `name` (compared in upper case),
+// scrolled into view; null when the scene shows no such entry.
+engine::Button* KnifeEntry(std::string_view name) {
+  const std::string wanted = UpperCase(name);
+  std::vector<CharacterInfo*> entries;
+  Collect(engine::Engine::Current().ActiveScene(), entries, false);
+  for (CharacterInfo* entry : entries) {
+    if (entry->UnlockKey() != wanted) continue;
+    const auto* rect = entry->gameObject().GetComponent<engine::RectTransform>();
+    for (engine::GameObject* o = entry->gameObject().parent(); o && rect; o = o->parent()) {
+      if (auto* scroll = o->GetComponent<engine::ScrollRect>()) {
+        scroll->ScrollIntoView(*rect);
+        break;
+      }
+    }
+    return entry->gameObject().GetComponent<engine::Button>();
+  }
+  return nullptr;
+}
+
+// A button by its object's name, or "knife:NAME" for an entry of the collection grid.
 engine::RectTransform* ShownButton(std::string_view name) {
-  engine::Button* button = engine::Button::FindByName(name);
+  engine::Button* button = name.starts_with(kKnifePrefix) ? KnifeEntry(name.substr(kKnifePrefix.size()))
+                                                          : engine::Button::FindByName(name);
   auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (!button || !button->IsInteractable() || !rect) return nullptr;
   return rect;
@@ -228,5 +262,19 @@ void Driver::Dump() {
     buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                          {"clickable", b->IsInteractable()}};
   state["buttons"] = buttonMap;
+  // The collection's grid: each knife in order, bought or not, and which one is selected.
+  std::vector<CharacterInfo*> entries;
+  Collect(scene, entries, false);
+  if (!entries.empty()) {
+    const CharacterManager* manager = CharacterManager::Instance();
+    const int selected = manager ? manager->SelectedIndex() : -1;
+    ordered_json knives = ordered_json::array();
+    for (const CharacterInfo* entry : entries)
+      knives.push_back({{"name", entry->characterName},
+                        {"price", entry->characterPrice},
+                        {"unlocked", entry->IsUnlocked()},
+                        {"selected", entry->characterSequenceNumber == selected}});
+    state["knives"] = knives;
+  }
   trace_.Write("state", state);
 }

@@ -71,7 +71,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   {
     TraceHooks hooks(engine, *game->audio, trace);
     if (traceOut) engine::SetStderrLogging(false);
-    game->Start(engine);
+    game->Start(engine, options.quitAfterFrames);
     if (script.empty()) {
       for (int i = 0; i < 60; ++i) driver.Step();
       engine.Quit();

@@ -73,6 +73,7 @@ const char* HelpText() {
          "    --jobs=N          worker processes (default: one per core)\n"
          "    --out=DIR         where the tables and the report go (default simulation)\n"
          "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
+         "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --help              display this help and exit\n"
          "  --version           output version information and exit\n"
          "\n"
@@ -195,6 +196,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
           !(seconds >= kMinFrameTime && seconds <= kMaxFrameTime))
         return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
       options.frameTime = seconds;
+    } else if (arg == "--quit-after") {
+      if (!needValue(arg)) return ParseResult::Error;
+      long frames = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
+      if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000000)
+        return bad("expected a number of frames from 1 to 1000000000");
+      options.quitAfterFrames = frames;
     } else {
       error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;

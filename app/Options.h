@@ -45,6 +45,7 @@ struct Options {
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
   int firstPlayer = 0;        // the worker's first player's number
+  long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -15,12 +15,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
 
 namespace {
 
 // The game in a window, with sound, the user's folders and the machine's devices.
 int RunWindowed(const Options& options, const std::filesystem::path& assets) {
+  // Before anything starts SDL, so SIGTERM ends a start-up that is stuck and quits a game that
+  // plays as its close button does.
+  engine::QuitSignals signals;
   engine::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -82,7 +86,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
-  game->Start(engine);
+  game->Start(engine, options.quitAfterFrames);
+  signals.StartFrames();
   const int status = window.Run(engine);
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())

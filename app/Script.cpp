@@ -132,6 +132,21 @@ std::int64_t Whole(const Line& line, std::string_view text, std::string_view wha
   return value;
 }
 
+// A button's name, or "knife:" and a knife's name, which may hold spaces: the words joined by
+// one space.
+void ReadPress(const Line& line, ScriptAction& a) {
+  if (!line[0].starts_with("knife:")) {
+    if (line.size() != 1) line.FailUsage();
+    a.text = line[0];
+    return;
+  }
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0) a.text += ' ';
+    a.text += line[i];
+  }
+  if (a.text.size() == 6) line.FailUsage();
+}
+
 void ReadClock(const Line& line, ScriptAction& a) {
   if (line.size() == 1 && line[0].starts_with("+")) {
     a.kind = Kind::ClockAdvance;
@@ -216,7 +231,7 @@ const ActionRule kActions[] = {
     {"frames", "'frames N'", Kind::Frames, 1, 1, 0, ReadFrames},
     {"seconds", "'seconds S'", Kind::Seconds, 1, 1, 0, ReadSeconds},
     {"tap", "'tap' or 'tap X Y'", Kind::Tap, 0, 2, 2, ReadTap},
-    {"press", "'press NAME'", Kind::Press, 1, 1, 2, ReadText},
+    {"press", "'press NAME' or 'press knife:NAME'", Kind::Press, 1, 8, 2, ReadPress},
     {"back", "'back'", Kind::Back, 0, 0, 1},
     {"clock", "'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'", Kind::ClockAdvance, 1, 2, 0,
      ReadClock},

@@ -7,6 +7,8 @@
 //                       the next frame and up in the one after
 //   press NAME          the same press over the middle of the shown button of that name; a
 //                       missing, hidden or unclickable one is an error line, and the run goes on
+//   press knife:NAME    the same on the collection's grid entry of the knife of that name (any
+//                       letter case, spaces allowed), scrolled into view first
 //   back                the back key
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)

@@ -47,7 +47,17 @@ GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, e
       overlay(renderer),
       physics(engine) {}
 
-void GameRuntime::Start(engine::Engine& engine) {
+void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
+  if (quitAfterFrames > 0) {
+    frameLimit_.engine = &engine;
+    frameLimit_.left = quitAfterFrames;
+    engine.AddFrameHook(&frameLimit_);
+    limitAdded_ = true;
+  }
   RegisterGameScenes(*content);
   engine.LoadSceneNow(kSplashSceneIndex);
+}
+
+GameRuntime::~GameRuntime() {
+  if (limitAdded_) frameLimit_.engine->RemoveFrameHook(&frameLimit_);
 }

@@ -45,12 +45,26 @@ class GameRuntime {
   GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
               const std::filesystem::path& assets, const Options& options);
 
-  // Registers the scenes and opens the splash.
-  void Start(engine::Engine& engine);
+  // Registers the scenes and opens the splash; with `quitAfterFrames` the game quits as a
+  // player would once that many frames have been presented.
+  void Start(engine::Engine& engine, long quitAfterFrames = 0);
+  ~GameRuntime();
 
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<GameContent> content;
   engine::FrameRenderer renderer;
   engine::UiOverlay overlay;
   engine::Physics2D physics;
+
+ private:
+  // Counts presented frames and quits after the last one asked for.
+  struct FrameLimit final : engine::FrameHook {
+    engine::Engine* engine = nullptr;
+    long left = 0;
+    void Present() override {
+      if (left > 0 && --left == 0) engine->Quit();
+    }
+  };
+  FrameLimit frameLimit_;
+  bool limitAdded_ = false;
 };

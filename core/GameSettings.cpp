@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <optional>
 #include <sstream>
+
+#include "platform/device/LinkOpener.h"
 
 using engine::JsonDocument;
 using engine::JsonError;
@@ -54,6 +57,7 @@ constexpr double kShortestTime = 0.01;       // seconds: about a frame
 constexpr double kLongestTime = 600.0;       // seconds: ten minutes
 constexpr std::size_t kMaxNameLength = 64;   // names shown on screen
 constexpr std::size_t kMaxPictureName = 128;
+constexpr std::size_t kMaxLinkLength = 2000;  // the store page's address
 constexpr std::size_t kMaxSettingsBytes = std::size_t{16} << 20;
 
 std::string Text(int n) { return std::to_string(n); }
@@ -185,6 +189,13 @@ void ReadTimingsAndColours(JsonObject& top, GameSettings& s) {
   if (auto v = top.Get("knifeDisableColor")) s.knifeDisableColor = Colour(*v);
   if (auto v = top.Get("knifeEnableColor")) s.knifeEnableColor = Colour(*v);
   ReadWhole(top, "initialCoins", s.initialCoins, 0, kMaxCoins, "must be 0 or more");
+  if (auto v = top.Get("storeLink")) {
+    s.storeLink = v->String(kMaxLinkLength);
+    // The store page is opened by the platform's link service and shared as text: only an
+    // https address that the link service would open is accepted.
+    if (s.storeLink.rfind("https://", 0) != 0) v->Fail("must be an https:// address");
+    if (const std::optional<std::string> why = engine::WhyLinkIsRefused(s.storeLink)) v->Fail(*why);
+  }
 }
 
 TargetPieceSettings ReadPiece(const JsonValue& value, const SettingsReferences& refs) {
@@ -289,6 +300,12 @@ BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
   return r;
 }
 
+// Stored keys of the game other than the knives' own flags.
+constexpr const char* kOtherStoredKeys[] = {
+    "_isFistTimeFrameRate", "BackgroundMusicVolume", "BOSS_SAVED_STATE", "STATE_SAVED_POINT", "HIGHESTSTATE",
+    "knife_COINS", "knife_CURRENT_CHARACTER", "knifeGAMES_DAILY_REWARD_TIME", "MutePreference", "MusicPreference",
+    "MusicVolume", "ButtonVolume", "AllSoundsVolume", "_isFreeCoinFirstTime", "GerFreeCoin", "rate", "level"};
+
 KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::string>& names, const SettingsReferences& refs) {
   KnifeEntrySettings e;
   const JsonValue name = k.Require("characterName");
@@ -297,6 +314,9 @@ KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::str
   std::string upper = e.characterName;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (!names.insert(upper).second) name.Fail("\"" + e.characterName + "\" is used twice (names are compared in upper case)");
+  // The upper-cased name is the key of the knife's bought flag: it must not be another key.
+  for (const char* other : kOtherStoredKeys)
+    if (upper == other) name.Fail("\"" + e.characterName + "\" in upper case is a stored key of the game (" + other + ")");
   e.sprite = RequiredPicture(k, "sprite", refs);
   ReadWhole(k, "characterPrice", e.characterPrice, 0, kMaxCoins, "must be 0 or more");
   k.Read("isFree", e.isFree);
@@ -375,10 +395,6 @@ GameSettings ReadGameSettings(const JsonDocument& doc, const SettingsReferences&
   for (JsonObject& b : Records(top, "listBossStateConfig", "must hold at least one record (the first boss)"))
     s.listBossStateConfig.push_back(ReadBossStage(b, refs));
 
-  std::vector<JsonObject> knives = Records(top, "knives", "must hold at least one knife");
-  std::set<std::string> names;
-  for (std::size_t i = 0; i < knives.size(); ++i) s.knives.push_back(ReadKnife(knives[i], i, names, refs));
-
   ReadStageDots(top, s);
   s.sounds = ReadSounds(top, refs);
   top.CheckUnknown();
@@ -408,6 +424,21 @@ GameSettings ParseGameSettings(std::string_view text, const std::string& fileLab
 GameSettings LoadGameSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
   try {
     return ReadGameSettings(JsonDocument::Load(path, kMaxSettingsBytes), refs);
+  } catch (const JsonError& e) {
+    throw SettingsError(e);
+  }
+}
+
+std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& path, const SettingsReferences& refs) {
+  try {
+    const JsonDocument doc = JsonDocument::Load(path, kMaxSettingsBytes);
+    JsonObject top(doc.Root());
+    std::vector<KnifeEntrySettings> knives;
+    std::vector<JsonObject> records = Records(top, "characters", "must hold at least one knife");
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < records.size(); ++i) knives.push_back(ReadKnife(records[i], i, names, refs));
+    top.CheckUnknown();
+    return knives;
   } catch (const JsonError& e) {
     throw SettingsError(e);
   }

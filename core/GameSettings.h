@@ -83,6 +83,8 @@ struct GameSettings {
   engine::Color knifeDisableColor{0.3f, 0.3f, 0.35f, 0.6f};
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   int initialCoins = 0;
+  // The game's page in the store: opened by a five-star rating and shared with friends.
+  std::string storeLink = "https://zuzod.example.org/";
 
   TargetSettings target;
   BodySettings knife;
@@ -93,7 +95,6 @@ struct GameSettings {
 
   std::vector<NormalStageSettings> listNormalStateConfig;
   std::vector<BossStageSettings> listBossStateConfig;
-  std::vector<KnifeEntrySettings> knives;
 
   int ordinaryDots = 5;  // lit dots of the ordinary stages between two bosses
   int bossDots = 6;      // dots of the second container (the last one stands for the boss)
@@ -122,6 +123,12 @@ GameSettings ParseGameSettings(std::string_view text, const std::string& fileLab
 // settings read before without opening the file again.
 std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem::path& file,
                                                            const SettingsReferences& references);
+
+// Reads and validates the knife collection (knives.json: the list `characters`, in the order of
+// the collection). Rules: names unique in upper case (the upper-cased name is the knife's stored
+// key, so it must not be another stored key of the game), prices 0 or more, every picture in the
+// art, the first knife free (it is selected on a new installation). Throws SettingsError.
+std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& file, const SettingsReferences& references);
 
 // The easing curve of a name ("EaseOutQuad"); false for an unknown name.
 bool LerpTypeFromName(std::string_view name, LerpType& out);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/GameSettings.h"
+#include "platform/device/LinkOpener.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Require(s.testingState >= 0 && s.testingState < kReachableStages);
-  Require(!s.listNormalStateConfig.empty() && !s.listBossStateConfig.empty() && !s.knives.empty());
-  Require(s.knives.front().isFree);
+  Require(!s.listNormalStateConfig.empty() && !s.listBossStateConfig.empty());
+  Require(s.storeLink.rfind("https://", 0) == 0 && !engine::WhyLinkIsRefused(s.storeLink));
   for (const NormalStageSettings& r : s.listNormalStateConfig) {
     const NormalStateConfig& c = r.config;
     Require(c.MinKnifeNumber >= 1 && c.MaxKnifeNumber > c.MinKnifeNumber && c.MaxKnifeNumber <= 301);

@@ -26,6 +26,11 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   references.requiredSounds = kRequiredSounds;
   const std::filesystem::path folder = settingsDir.empty() ? assets / "settings" : settingsDir;
   content->settings = LoadGameSettingsCached(folder / "knifegame.json", references);
+  std::error_code error;
+  const std::filesystem::path knives = std::filesystem::exists(folder / "knives.json", error)
+                                           ? folder / "knives.json"
+                                           : assets / "settings" / "knives.json";
+  content->knives = LoadKnifeSettings(knives, references);
   return content;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameSettings.h"
 #include "platform/sound/synth/SoundLibrary.h"
@@ -18,12 +19,13 @@ class RenderDevice;
 struct GameContent {
   std::filesystem::path assets;  // the assets folder
   std::shared_ptr<const GameSettings> settings;
+  std::vector<KnifeEntrySettings> knives;  // the knife collection, in its order
   engine::SpriteLibrary sprites;
   const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
 
-  // Loads the pictures and the settings file from `assets` (settings from `settingsDir` when
-  // given) and checks the settings against the pictures and `sounds`, which must outlive the
-  // content. Throws SettingsError with one line naming the file, the field and the rule.
+  // Loads the pictures and the settings files (knifegame.json and knives.json) from `assets`, or
+  // from `settingsDir` when given (knives.json from `assets` when that folder has none), and
+  // checks the settings against the pictures and `sounds`, which must outlive the content. Throws SettingsError with one line naming the file, the field and the rule.
   static std::unique_ptr<GameContent> Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,
                                            const std::filesystem::path& assets,
                                            const std::filesystem::path& settingsDir = {});
@@ -42,6 +44,8 @@ std::filesystem::path FindAssetsDirectory(std::string* looked = nullptr);
 inline constexpr const char* kSplashSceneName = "splash";
 inline constexpr int kSplashSceneIndex = 0;
 inline constexpr const char* kGameSceneName = "knifegame";
+inline constexpr const char* kCharacterSceneName = "Character";
+inline constexpr int kCharacterSceneIndex = 2;
 
 // Registers the game's scenes with the engine; they build from `content`, which must outlive them.
 void RegisterGameScenes(const GameContent& content);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
@@ -23,6 +24,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/gui/Image.h"
+#include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "services/Authentication.h"
 #include "ui/UIManagerKnife.h"
@@ -253,17 +255,18 @@ void BuildPersistentManagers(const GameContent& content) {
     if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
   }
 
-  // The knife collection: each entry an inactive object whose first child shows the knife.
+  // Background music and the button click, apart from the sound manager: the music first.
+  GameObject* music = GameObject::Create("AudioSourcesScript");
+  auto* track = music->AddComponent<engine::AudioSource>();
+  track->SetClip(content.sounds->Find("background"));
+  track->SetLoop(true);
+  track->SetVolume(0.8f);
+  music->AddComponent<engine::AudioSource>()->SetClip(content.sounds->Find("button"));
+  music->AddComponent<AudioSourcesScript>();
+
+  // The knife collection: each entry an inactive grid tile whose first child shows the knife.
   GameObject* collection = GameObject::Create("CharacterManager");
-  auto* characters = collection->AddComponent<CharacterManager>();
-  for (std::size_t i = 0; i < s.knives.size(); ++i) {
-    const KnifeEntrySettings& knife = s.knives[i];
-    GameObject* entry = GameObject::Create("Knife" + std::to_string(i), collection);
-    GameObject* picture = GameObject::Create("Picture", entry);
-    picture->AddComponent<engine::Image>()->sprite = content.Sprite(knife.sprite);
-    entry->SetActive(false);
-    characters->characters.push_back(entry);
-  }
+  BuildKnifeEntries(content, *collection->AddComponent<CharacterManager>(), *collection);
 
   GameObject::Create("Authentication")->AddComponent<Authentication>();
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();

@@ -4,6 +4,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
+#include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "ui/SplashStart.h"
@@ -33,4 +34,6 @@ void RegisterGameScenes(const GameContent& content) {
   // The splash opens the game scene by its build index.
   engine::SceneManager::Register(kGameSceneName, start::kNextSceneIndex,
                                  [shared](engine::Scene&) { BuildKnifeGameScene(*shared); });
+  engine::SceneManager::Register(kCharacterSceneName, kCharacterSceneIndex,
+                                 [shared](engine::Scene&) { BuildCharacterScene(*shared); });
 }

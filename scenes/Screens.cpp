@@ -3,7 +3,11 @@
 
 #include <functional>
 
+#include "audio/AudioSourcesScript.h"
+#include "audio/SoundsSetting.h"
 #include "core/GameManagerKnife.h"
+#include "ui/Setting.h"
+#include "ui/ShareImage.h"
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
@@ -182,6 +186,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                        {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
 
+  // The knife collection, at the upper left across from the coins.
+  layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
+                {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+
   // The bottom row: settings, daily gift, sound.
   std::vector<engine::Handle<GameObject>> bottom;
   engine::Button* settings = layout.Button("SettingBtn", page, "button_round", "icon_settings", kBottom,
@@ -211,15 +219,62 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   // Settings page: music switch and the way back.
   GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 760.0f});
   layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
-  engine::Button* music = layout.Button("ToggleMusic", settingsPanel, "button_secondary", "", kCentre,
-                                        {0.0f, 40.0f}, {520.0f, 150.0f}, ui, [&ui] { ui.ToggleMusic(); });
-  layout.Picture("Icon", &music->gameObject(), "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+  // The music switch: its faces show whether the background music plays; the click comes from
+  // the music's own player.
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 110.0f}, {520.0f, 150.0f});
+  auto* musicImage = musicButton->AddComponent<engine::Image>();
+  musicImage->sprite = layout.content().Sprite("button_secondary");
+  musicImage->preserveAspect = true;
+  engine::Button* music = musicButton->AddComponent<engine::Button>();
+  auto* faces = canvas->AddComponent<SoundsSetting>();
+  faces->MusicOn = &layout.Picture("MusicOn", musicButton, "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
+                        ->gameObject();
+  faces->MusicOff = &layout.Picture("MusicOff", musicButton, "icon_music_off", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
+                         ->gameObject();
+  engine::Handle<SoundsSetting> switchFaces = faces;
+  music->onClick.AddListener([switchFaces] {
+    if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
+    if (SoundsSetting* s = switchFaces.Get()) s->ControlMusic_Volume();
+  });
   layout.Label("MusicLabel", &music->gameObject(), "MUSIC", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  // Rating: the star pop-up, whose top rating opens the game's store page.
+  auto* rating = canvas->AddComponent<Setting>();
+  rating->storeLink = layout.content().settings->storeLink;
+  engine::Handle<Setting> ratingHandle = rating;
+  auto onRating = [ratingHandle](std::function<void(Setting&)> action) {
+    return [ratingHandle, action = std::move(action)] {
+      if (Setting* s = ratingHandle.Get()) action(*s);
+    };
+  };
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, -50.0f},
+                                       {520.0f, 150.0f}, ui, onRating([](Setting& s) { s.rate(); }));
+  layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+  layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
                 {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
   GameObject* settingsPage = settingsPanel->parent();
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+
+  GameObject* ratePanel = layout.Modal("Ratepop", home, {860.0f, 700.0f});
+  layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
+  rating->starts.resize(6);
+  for (int k = 1; k <= 5; ++k) {
+    engine::Button* star = layout.Button("Star" + std::to_string(k), ratePanel, "icon_star_empty", "", kCentre,
+                                         {(static_cast<float>(k) - 3.0f) * 150.0f, 20.0f}, {130.0f, 130.0f}, ui,
+                                         onRating([k](Setting& s) { s.RateGame(k); }));
+    engine::Image* lit = layout.Picture("Lit", &star->gameObject(), "icon_star_filled", kCentre, {}, {130.0f, 130.0f});
+    lit->gameObject().SetActive(false);
+    rating->starts[static_cast<std::size_t>(k)] = &lit->gameObject();
+  }
+  engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
+                                         {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
+  layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
+  layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f}, ui,
+                onRating([](Setting& s) { s.close(); }));
+  ratePanel->parent()->SetActive(false);
+  rating->Ratepop = ratePanel->parent();
 
   // Free coins: opened from the coin counter of the home screen.
   GameObject* coins = layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
@@ -333,12 +388,22 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
                 ui, [&ui] { ui.BackTo_HomePage(); });
   ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
 
-  // Sharing arrives with the rating and sharing controls; until then its button stays hidden.
+  // The share control: the store link goes out through the platform's sharer.
   GameObject* share = layout.Node("shareBtn", over, kBottom, {330.0f, 460.0f}, {170.0f, 170.0f});
-  auto* shareIcon = layout.Node("shareImage", share, kCentre, {}, {96.0f, 96.0f})->AddComponent<engine::RawImage>();
-  shareIcon->sprite = layout.content().Sprite("icon_share");
   share->SetActive(false);
   ui.shareBtn = share;
+  GameObject* shareObject = layout.Node("shareImage", over, kBottom, {330.0f, 460.0f}, {170.0f, 170.0f});
+  auto* shareIcon = shareObject->AddComponent<engine::RawImage>();
+  shareIcon->sprite = layout.content().Sprite("button_round");
+  layout.Picture("Icon", shareObject, "icon_share", kCentre, {}, {96.0f, 96.0f});
+  auto* shareButton = shareObject->AddComponent<engine::Button>();
+  engine::Handle<UIManagerKnife> screens = &ui;
+  shareButton->onClick.AddListener([screens] {
+    UIManagerKnife* manager = screens.Get();
+    if (!manager) return;
+    manager->PlayButtonSound();
+    if (auto* sharing = manager->gameObject().GetComponent<ShareImage>()) sharing->ShareGame();
+  });
   ui.shareImage = shareIcon;
   screen->SetActive(false);
 }
@@ -386,4 +451,25 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   panel->color = {0.05f, 0.04f, 0.09f, covered ? 1.0f : 0.0f};
   cover->SetActive(covered);
   ui.gameplayPanel = panel;
+
+  // Short messages over everything: the rating's two answers and the sharer's notice.
+  auto* rating = canvas->GetComponent<Setting>();
+  auto toast = [&](const std::string& name, std::string_view text) {
+    GameObject* pill = layout.Node(name, canvas, kBottom, {0.0f, 560.0f}, {860.0f, 120.0f});
+    auto* back = pill->AddComponent<engine::Image>();
+    back->sprite = content.Sprite("button_secondary");
+    back->raycastTarget = false;
+    engine::Text* label = layout.Label("Text", pill, text, 46.0f, kCentre, {}, {820.0f, 100.0f});
+    pill->SetActive(false);
+    return label;
+  };
+  if (rating) {
+    rating->feedbacks = toast("feedbacks", "Choose your stars first")->gameObject().parent();
+    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!")->gameObject().parent();
+  }
+  auto* sharing = ui.gameObject().AddComponent<ShareImage>();
+  sharing->body = content.settings->storeLink;
+  engine::Text* notice = toast("ShareNotice", "");
+  sharing->notice = notice;
+  sharing->noticePanel = notice->gameObject().parent();
 }

@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  xdg-utils
   xvfb xauth
 )
 # A command that needs more (the fuzz stage needs clang) names it: ./scripts/setup.sh clang

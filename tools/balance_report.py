@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Charts and a self-contained report.html for a folder written by `zuzod --simulate`.
 
-    python3 tools/balance_report.py DIR [--settings FILE]
+    python3 tools/balance_report.py DIR [--knives FILE]
 
 Reads DIR/stages.csv, DIR/players.csv and DIR/tries.csv; writes DIR/win_rate.png,
 DIR/survival.png, DIR/coins.png, DIR/difficulty.png and DIR/report.html (the pictures inside it,
-so the one file can be mailed). Knife prices come from the game's settings file (the shipped
-assets/settings/knifegame.json unless --settings says otherwise). Needs python3-matplotlib
+so the one file can be mailed). Knife prices come from the knife collection's file (the shipped
+assets/settings/knives.json unless --knives says otherwise). Needs python3-matplotlib
 (scripts/balance.sh installs it).
 """
 
@@ -169,7 +169,7 @@ def knife_prices(settings):
     try:
         with open(settings, encoding="utf-8") as f:
             data = json.load(f)
-        return [(k.get("characterName", "?"), int(k.get("characterPrice", 0))) for k in data.get("knives", [])]
+        return [(k.get("characterName", "?"), int(k.get("characterPrice", 0))) for k in data.get("characters", [])]
     except (OSError, ValueError) as e:
         print(f"balance_report: {settings}: {e}; no knife prices drawn", file=sys.stderr)
         return []
@@ -199,7 +199,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
-    parser.add_argument("--settings", default=os.path.join(here, "..", "assets", "settings", "knifegame.json"))
+    parser.add_argument("--knives", default=os.path.join(here, "..", "assets", "settings", "knives.json"))
     args = parser.parse_args()
     folder = args.folder
     try:
@@ -213,7 +213,7 @@ def main():
         ("win_rate.png", "Win rate per stage", lambda p: chart_win_rate(stages, p)),
         ("survival.png", "Survival", lambda p: chart_survival(stages, p)),
         ("difficulty.png", "Difficulty and its jumps", lambda p: chart_difficulty(stages, p)),
-        ("coins.png", "Coins against knife prices", lambda p: chart_coins(tries, knife_prices(args.settings), p)),
+        ("coins.png", "Coins against knife prices", lambda p: chart_coins(tries, knife_prices(args.knives), p)),
     ]
     parts = ["<!doctype html><html><head><meta charset='utf-8'><title>Zuzod balance report</title>",
              "<style>body{font-family:sans-serif;max-width:900px;margin:2em auto;color:#222}"

@@ -347,6 +347,12 @@ void UIManagerKnife::BackTo_HomePage() {
   if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->HomePageClick();
 }
 
+void UIManagerKnife::CharacterBtn() {
+  GameManagerKnife::paggingCount = 0;
+  if (StateManager* states = StateManager::Instance()) states->ResetState();
+  RunLoadingScene("Character", 0.2f);
+}
+
 void UIManagerKnife::SettingBtn() {
   if (engine::GameObject* page = settingpage.Get()) page->SetActive(!page->activeSelf());
 }

@@ -84,6 +84,8 @@ class UIManagerKnife : public engine::Component {
   void RestartBtn(float delay);
   void HomeBtn();
   void BackTo_HomePage();
+  // Opens the knife collection.
+  void CharacterBtn();
   void SettingBtn();
   void BackBtn();
   void ToggleSound();

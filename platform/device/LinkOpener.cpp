@@ -29,21 +29,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The link as one printable log line: control and non-ASCII bytes as \xNN.
-std::string Printable(std::string_view link) {
-  std::string out;
-  for (unsigned char c : link) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      out += escaped;
-    }
-  }
-  return out;
-}
-
 std::optional<std::string> CheckPort(std::string_view port) {
   if (port.empty()) return std::nullopt;  // "host:" means the scheme's default port
   if (port.size() > 5) return "the port " + std::string(port) + " is not 1 to 65535";
@@ -60,6 +45,9 @@ std::optional<std::string> CheckPort(std::string_view port) {
 
 std::optional<std::string> WhyLinkIsRefused(std::string_view link) {
   if (link.empty()) return "the link is empty";
+  if (link.size() > kMaxLinkBytes)
+    return "the link is " + std::to_string(link.size()) + " bytes long, more than the " +
+           std::to_string(kMaxLinkBytes) + " a link may have";
   for (std::size_t i = 0; i < link.size(); ++i) {
     const char c = link[i];
     if (!IsUriCharacter(c)) {
@@ -116,7 +104,7 @@ std::optional<std::string> WhyLinkIsRefused(std::string_view link) {
 
 bool LinkOpener::Open(std::string_view link) {
   if (const std::optional<std::string> why = WhyLinkIsRefused(link)) {
-    LogWarning("link \"" + Printable(link) + "\" not opened: " + *why);
+    LogWarning("link " + QuoteForLog(link) + " not opened: " + *why);
     return false;
   }
   return Launch(std::string(link));

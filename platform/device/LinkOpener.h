@@ -5,17 +5,23 @@
 // link. Implementations: platform/device/system/SdlLinkOpener.h and
 // platform/device/sim/RecordingLinkOpener.h.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+// The longest link handed over. Store and web links are a few hundred bytes; a longer one is
+// refused rather than passed on, since the handler's command line (128 KiB an argument on
+// Linux) would drop it after the hand-over had been reported as done.
+inline constexpr std::size_t kMaxLinkBytes = 4096;
+
 // Why a link would be refused, or nullopt when it may be opened. Accepted: "http://" or
 // "https://" (any letter case), a host name, IPv4 or bracketed IPv6 address with an optional
 // port, then any path, query and fragment, all in the characters a URI allows (%XX for the
-// rest). Refused besides: user information before the host ("https://user@host"), which only
-// serves to disguise where a link goes.
+// rest), at most kMaxLinkBytes long. Refused besides: user information before the host
+// ("https://user@host"), which only serves to disguise where a link goes.
 std::optional<std::string> WhyLinkIsRefused(std::string_view link);
 
 class LinkOpener {
@@ -23,7 +29,8 @@ class LinkOpener {
   virtual ~LinkOpener() = default;
 
   // Hands an acceptable link to the platform and returns whether it was handed over; a refused
-  // link is logged (one warning line) and returns false. Main thread only.
+  // link is logged (one warning line quoting at most 80 characters of it) and returns false.
+  // Main thread only.
   bool Open(std::string_view link);
 
  protected:

@@ -9,6 +9,7 @@ bool Input::GetPointerUp() { return Engine::Current().input().pointerUp; }
 bool Input::GetPointerHeld() { return Engine::Current().input().pointerHeld; }
 Vec2 Input::PointerPosition() { return Engine::Current().input().position; }
 bool Input::GetBackPressed() { return Engine::Current().input().backPressed; }
+float Input::GetWheelDelta() { return Engine::Current().input().wheel; }
 bool Input::GetActionDown(InputAction action) { return Engine::Current().input().ActionDown(action); }
 InputDevice Input::LastDevice() { return Engine::Current().input().lastDevice; }
 
@@ -24,6 +25,7 @@ void InputState::BeginFrame() {
   pointerDown = false;
   pointerUp = false;
   backPressed = false;
+  wheel = 0.0f;
   actions_.fill(false);
   std::size_t used = 0;
   for (; used < queue_.size(); ++used) {
@@ -54,6 +56,9 @@ void InputState::BeginFrame() {
         actions_[static_cast<std::size_t>(e.action)] = true;
         if (e.action == InputAction::Cancel) backPressed = true;
         lastDevice = e.device;
+        break;
+      case InputEvent::Kind::Wheel:
+        wheel += e.position.y;
         break;
     }
   }

@@ -44,6 +44,9 @@ class Input {
   static Vec2 PointerPosition();
   // The back key, Escape or controller B this frame (the Cancel action), unless taken.
   static bool GetBackPressed();
+  // Notches the mouse wheel turned during this frame: positive away from the player (up),
+  // negative towards them; 0 without a turn.
+  static float GetWheelDelta();
   // Whether the action was pressed this frame and nobody took it.
   static bool GetActionDown(InputAction action);
   static InputDevice LastDevice();
@@ -51,9 +54,9 @@ class Input {
 
 struct InputEvent {
   // Back is the Cancel action of the phone's back key (kept for the driver's `back`).
-  enum class Kind { PointerDown, PointerUp, PointerMove, Back, Action };
+  enum class Kind { PointerDown, PointerUp, PointerMove, Back, Action, Wheel };
   Kind kind;
-  Vec2 position{};
+  Vec2 position{};  // the pointer; for Wheel, y holds the notches turned (positive up)
   InputAction action = InputAction::Submit;      // for Action
   InputDevice device = InputDevice::Mouse;       // who sent it (pointer events: mouse or touch)
 };
@@ -84,6 +87,7 @@ class InputState {
   bool pointerUp = false;
   bool pointerHeld = false;
   bool backPressed = false;
+  float wheel = 0.0f;
   Vec2 position{};
   InputDevice lastDevice = InputDevice::Mouse;
 

@@ -1,6 +1,7 @@
 #include "platform/gui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -72,7 +73,7 @@ void Canvas::Layout(Vec2 output) {
   if (!laidOut_) return;
   rect_ = {0.0f, 0.0f, output.x / scale_, output.y / scale_};
   // Canvas units (y up, origin bottom left) to output pixels (y down, origin top left).
-  const Inherited root{{scale_, 0.0f, 0.0f, -scale_, 0.0f, output.y}, rect_, 1.0f, true, true, nullptr};
+  const Inherited root{{scale_, 0.0f, 0.0f, -scale_, 0.0f, output.y}, rect_, 1.0f, true, true, nullptr, false, {}};
   Visit(gameObject(), root, true);
 }
 
@@ -82,6 +83,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
   Button* button = nullptr;
   LayoutGroup* layout = nullptr;
   Graphic* graphic = nullptr;
+  bool mask = false;
   for (const auto& c : object.components()) {
     auto* ui = dynamic_cast<UiBehaviour*>(c.get());
     if (!ui) continue;
@@ -104,6 +106,9 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
         break;
       case Role::Graphic:
         if (!graphic) graphic = static_cast<Graphic*>(ui);
+        break;
+      case Role::Mask:
+        mask = true;
         break;
       default:
         break;
@@ -130,6 +135,20 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
     here.blocks = here.blocks && group->blocksRaycasts;
   }
   if (button) here.button = button;
+  if (mask) {
+    // The mask's rectangle on screen, inside any mask above it.
+    const Vec2 a = here.toPixels.Apply({here.rect.x, here.rect.y});
+    const Vec2 b = here.toPixels.Apply({here.rect.x + here.rect.w, here.rect.y + here.rect.h});
+    RectF clip{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    if (here.clipped) {
+      const float x0 = std::max(clip.x, here.clip.x), y0 = std::max(clip.y, here.clip.y);
+      const float x1 = std::min(clip.x + clip.w, here.clip.x + here.clip.w);
+      const float y1 = std::min(clip.y + clip.h, here.clip.y + here.clip.h);
+      clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    here.clipped = true;
+    here.clip = clip;
+  }
   if (rt) {
     rt->toScreen_ = here.toPixels;
     rt->laidOutRect_ = here.rect;
@@ -143,7 +162,8 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
       tint = Multiply(tint, button->pressedTint);
   }
   const bool target = button != nullptr || (graphic && graphic->raycastTarget);
-  nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks, target});
+  nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks, target,
+                    here.clipped, here.clip});
 
   if (layout) layout->Arrange(here.rect);
   for (const auto& child : object.children())
@@ -152,15 +172,25 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
 
 void Canvas::Draw(RenderDevice& device) {
   Layout(device.OutputSize());
+  const RectF* clip = nullptr;  // the clip the device draws with now
   for (const Node& n : nodes_) {
     if (!n.graphic || n.tint.a <= 0.0f) continue;
+    const RectF* wanted = n.clipped ? &n.clip : nullptr;
+    if (wanted != clip && !(wanted && clip && *wanted == *clip)) {
+      device.SetClip(wanted);
+      clip = wanted;
+    }
     n.graphic->DrawUi(UiDrawContext{device, n.toPixels, n.rect, n.tint, scale_});
   }
+  if (clip) device.SetClip(nullptr);
 }
 
 const Canvas::Node* Canvas::HitTest(Vec2 screen) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     if (!it->target || !it->blocks) continue;
+    if (it->clipped && !(screen.x >= it->clip.x && screen.x <= it->clip.x + it->clip.w && screen.y >= it->clip.y &&
+                         screen.y <= it->clip.y + it->clip.h))
+      continue;  // hidden by a mask
     Affine2 inverse;
     if (!it->toPixels.Invert(inverse)) continue;  // squashed to nothing (scale 0)
     const Vec2 p = inverse.Apply(screen);
@@ -211,6 +241,20 @@ Button* Canvas::ButtonAt(Vec2 screen) {
 bool Canvas::IsPointerOverButton() { return ButtonAt(Input::PointerPosition()) != nullptr; }
 
 Button* Canvas::PressedButton() { return State().pressed.Get(); }
+
+void Canvas::CancelPress() { State().pressed.Reset(); }
+
+GameObject* Canvas::ObjectAt(Vec2 screen) {
+  SortActive();
+  const Vec2 output = Camera::ScreenSize();
+  auto& list = State().active;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Canvas& canvas = **it;
+    canvas.Layout(output);
+    if (const Node* hit = canvas.HitTest(screen)) return hit->object;
+  }
+  return nullptr;
+}
 
 void Canvas::HandlePointer() {
   PointerState& s = State();

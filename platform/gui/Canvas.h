@@ -14,6 +14,8 @@
 // canvas, topmost element first) and click a button the press began and ended on. The press
 // stays a tap for the game; IsPointerOverButton tells the game whether it landed on a button.
 // A canvas nested in another canvas's tree is skipped by the outer one and draws on its own.
+// An element with a RectMask2D shows its subtree only inside its own rectangle (a scrolling
+// list's window); presses outside it pass through the hidden part.
 
 #include <cstdint>
 #include <vector>
@@ -69,6 +71,11 @@ class Canvas : public UiBehaviour {
   static bool IsPointerOverButton();
   // The button held by the current press, or null.
   static Button* PressedButton();
+  // Lets go of the current press without a click: a drag that scrolls a list takes it over.
+  static void CancelPress();
+  // The object of the topmost element a press at `screen` (output pixels) would land on,
+  // topmost canvas first (a button's picture, a pop-up's cover, ...); null over nothing.
+  static GameObject* ObjectAt(Vec2 screen);
 
   Canvas() = default;
   Canvas(const Canvas& other);
@@ -88,6 +95,8 @@ class Canvas : public UiBehaviour {
     bool interactable;  // canvas groups allow clicks
     bool blocks;        // canvas groups let presses land here
     bool target;        // a press can land on this element (a raycast graphic or a button)
+    bool clipped;       // a mask above it (or on it) restricts it to `clip`
+    RectF clip;         // output pixels, origin top left
   };
   struct Inherited {
     Affine2 toPixels;
@@ -96,6 +105,8 @@ class Canvas : public UiBehaviour {
     bool interactable;
     bool blocks;
     Button* button;
+    bool clipped;
+    RectF clip;
   };
 
   void Visit(GameObject& object, const Inherited& parent, bool isRoot);

@@ -66,23 +66,41 @@ void HorizontalOrVerticalLayoutGroup::PlaceAlong(std::vector<Child>& children, R
   }
 }
 
-void GridLayoutGroup::Place(std::vector<Child>& children, RectF inner) {
-  const int n = static_cast<int>(children.size());
+namespace {
+int GridColumns(GridLayoutGroup::Constraint constraint, int constraintCount, float width, Vec2 cellSize, Vec2 spacing,
+                int n) {
   int columns = 1;
   switch (constraint) {
-    case Constraint::Flexible:
-      columns = static_cast<int>(std::floor((inner.w + spacing.x + 1e-3f) / (cellSize.x + spacing.x)));
+    case GridLayoutGroup::Constraint::Flexible:
+      columns = static_cast<int>(std::floor((width + spacing.x + 1e-3f) / (cellSize.x + spacing.x)));
       break;
-    case Constraint::FixedColumnCount:
+    case GridLayoutGroup::Constraint::FixedColumnCount:
       columns = constraintCount;
       break;
-    case Constraint::FixedRowCount: {
+    case GridLayoutGroup::Constraint::FixedRowCount: {
       const int rows = std::max(1, constraintCount);
       columns = (n + rows - 1) / rows;
       break;
     }
   }
-  columns = std::clamp(columns, 1, std::max(1, n));
+  return std::clamp(columns, 1, std::max(1, n));
+}
+}  // namespace
+
+float GridLayoutGroup::PreferredHeight(float width) const {
+  int n = 0;
+  for (const auto& child : gameObject().children())
+    if (child->activeSelf() && child->GetComponent<RectTransform>()) ++n;
+  const float vertical = padding.top + padding.bottom;
+  if (n == 0) return vertical;
+  const int columns = GridColumns(constraint, constraintCount, width - padding.left - padding.right, cellSize, spacing, n);
+  const int rows = (n + columns - 1) / columns;
+  return vertical + static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+}
+
+void GridLayoutGroup::Place(std::vector<Child>& children, RectF inner) {
+  const int n = static_cast<int>(children.size());
+  const int columns = GridColumns(constraint, constraintCount, inner.w, cellSize, spacing, n);
   const int rows = (n + columns - 1) / columns;
   const float blockW = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
   const float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;

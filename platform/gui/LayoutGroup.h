@@ -86,6 +86,10 @@ class GridLayoutGroup : public LayoutGroup {
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
 
+  // The height the grid's active children take, padding included, in a container `width`
+  // wide: what a scrolling list sizes its content to.
+  float PreferredHeight(float width) const;
+
  protected:
   void Place(std::vector<Child>& children, RectF inner) override;
 };

@@ -10,7 +10,7 @@ namespace engine {
 
 class UiBehaviour : public Component {
  public:
-  enum class Role : std::uint8_t { RectTransform, CanvasGroup, Button, Layout, Graphic, Canvas, Other };
+  enum class Role : std::uint8_t { RectTransform, CanvasGroup, Button, Layout, Graphic, Canvas, Mask, Other };
   virtual Role uiRole() const = 0;
 };
 

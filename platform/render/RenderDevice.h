@@ -73,6 +73,9 @@ class RenderDevice {
   virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                              BlendMode blend = BlendMode::Alpha) = 0;
   virtual void FillRect(RectF rect, Color color) = 0;
+  // Restricts later drawing to `clip` (output pixels), or lifts the restriction with null.
+  // Clear ignores it. Devices without clipping draw everything (the null device draws nothing).
+  virtual void SetClip(const RectF* clip) { (void)clip; }
 
   // Writes what has been drawn so far to a PNG file. Returns false (and logs why) on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;

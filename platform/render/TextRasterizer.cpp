@@ -1,11 +1,42 @@
 #include "platform/render/TextRasterizer.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Log.h"
 
 namespace engine {
 namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The places fontconfig would look for a configuration file of this name, in its order.
+std::vector<std::string> FontConfigCandidates(const std::string& name) {
+  if (name.starts_with("~")) {
+    const std::string home = Env("HOME");
+    if (home.empty()) return {};
+    return {home + name.substr(1)};
+  }
+  if (name.starts_with("/")) return {Env("FONTCONFIG_SYSROOT") + name};
+  std::vector<std::string> out;
+  std::string_view folders = std::getenv("FONTCONFIG_PATH") ? std::getenv("FONTCONFIG_PATH") : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    if (const std::string_view folder = folders.substr(0, colon); !folder.empty())
+      out.push_back(std::string(folder) + "/" + name);
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  out.push_back("/etc/fonts/" + name);
+  return out;
+}
 
 // One fontconfig match: the file and whether its weight is bold.
 std::string Match(const char* pattern, bool& isBold) {
@@ -38,7 +69,28 @@ TextRasterizer::~TextRasterizer() {
   if (ttfReady_) TTF_Quit();
 }
 
+std::string TextRasterizer::DropUnreadableFontConfigFile() {
+  const std::string setting = Env("FONTCONFIG_FILE");
+  if (setting.empty()) return {};
+  for (const std::string& candidate : FontConfigCandidates(setting)) {
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) != 0) continue;  // fontconfig looks further, as here
+    // A folder is fontconfig's own way of giving several files; it reads the *.conf inside.
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
+    const char* what = S_ISFIFO(info.st_mode)                         ? "a pipe"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                        : "neither a file nor a folder";
+    unsetenv("FONTCONFIG_FILE");
+    const std::string line = "text: FONTCONFIG_FILE " + QuoteForLog(setting) + " is " + what +
+                             ", which fontconfig would wait on or read without end; its own configuration is used instead";
+    LogWarning(line);
+    return line;
+  }
+  return {};
+}
+
 std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* isBold) {
+  DropUnreadableFontConfigFile();
   if (!FcInit()) {
     error = "fontconfig cannot be initialised";
     return {};

@@ -24,8 +24,17 @@ class TextRasterizer {
 
   // The font file fontconfig gives for "sans-serif:bold" (or "sans-serif"), falling back to any
   // sans. Empty (and `error` set) when fontconfig finds nothing. `isBold` (if given) tells
-  // whether the face found is itself bold.
+  // whether the face found is itself bold. Calls DropUnreadableFontConfigFile first.
   static std::string FindFontFile(bool bold, std::string& error, bool* isBold = nullptr);
+
+  // fontconfig reads the file FONTCONFIG_FILE names whole on its first use, with no way to stop
+  // it: a FIFO or a terminal blocks the game for good, /dev/zero never ends. When the setting
+  // names anything but a file or a folder (looked up as fontconfig does: "~/" from HOME, an
+  // absolute path, else in FONTCONFIG_PATH's folders and /etc/fonts), it is removed from the
+  // environment, so fontconfig reads its own configuration, and one warning line says so.
+  // Returns that line, or empty when the setting is fine or unset. Main thread, before
+  // fontconfig's first use.
+  static std::string DropUnreadableFontConfigFile();
 
   // A new surface of the text in white, lines broken at "\n"; the caller frees it. Null for
   // empty text or when no font can be opened (logged once).

@@ -2,6 +2,7 @@
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 
 #include "platform/window/GameWindow.h"
+#include "platform/window/QuitSignals.h"
 
 #include <SDL_image.h>
 
@@ -190,6 +191,8 @@ int GameWindow::LimiterRate(const Engine& engine) const {
 
 void GameWindow::PumpEvents(Engine& engine) {
   if (!window_) return;
+  // SIGTERM and its kind quit as the close button does (QuitSignals.h).
+  if (QuitSignals::Requested()) engine.Quit();
   InputState& input = engine.input();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

@@ -8,8 +8,9 @@
 //   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
-//     window is closed (quit hooks run and preferences are flushed), toggles desktop
-//     fullscreen on F11, and has the device remake its textures after a render reset;
+//     window is closed or QuitSignals reports a signal (quit hooks run and preferences are
+//     flushed), toggles desktop fullscreen on F11, and has the device remake its textures
+//     after a render reset;
 //   - tells the screen service the logical screen size (and the safe-area override);
 //   - steps the engine with the real time since the last frame; the FrameRenderer's present
 //     hook shows the frame;

@@ -24,6 +24,13 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
       // A finger holding the pointer owns its position; a mouse sliding meanwhile does not move it.
       if (!(held_ & kFinger)) Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, input);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      float notches = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0.0f) input.Queue({InputEvent::Kind::Wheel, {0.0f, notches}});
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

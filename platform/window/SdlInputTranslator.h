@@ -8,7 +8,8 @@
 // (InputAction) and never touch the pointer, so Space throws wherever the mouse is and never
 // clicks a button under it: Space, Enter and A submit; Escape, the back key and B cancel;
 // arrows and the d-pad move; Tab and Shift+Tab go to the next and previous; Start, Back and
-// the Pause key pause. Arrows and Tab repeat while held; the others act once per press.
+// the Pause key pause. Arrows and Tab repeat while held; the others act once per press. The
+// mouse wheel is passed on in notches.
 //
 // Positions are pixels of the logical screen, origin top left, y down: the convention of
 // Input::PointerPosition and Camera::ScreenToWorldPoint. The window's renderer has mapped mouse

@@ -27,7 +27,7 @@ std::string Read(const std::filesystem::path& file) {
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  int Run(const std::string& script, const std::string& name) {
+  int Run(const std::string& script, const std::string& name, long quitAfterFrames = 0) {
     const auto dir = TempDir();
     const auto scriptFile = dir / (name + ".txt");
     std::ofstream(scriptFile) << script;
@@ -36,10 +36,25 @@ class HeadlessRun : public ::testing::Test {
     options.script = scriptFile.string();
     options.trace = (dir / (name + ".jsonl")).string();
     options.seed = 7;
+    options.quitAfterFrames = quitAfterFrames;
     return RunProgram(options);
   }
   std::string Trace(const std::string& name) { return Read(TempDir() / (name + ".jsonl")); }
 };
+
+// --quit-after ends a run as a player's quit would, once that many frames were shown.
+TEST_F(HeadlessRun, QuitAfterEndsTheRunOnceThatManyFramesWereShown) {
+  // The splash opens the game at 4 s (frame 241); the dump comes 30 frames later.
+  const std::string script = "seconds 4.2\nframes 30\ndump\n";
+  ASSERT_EQ(Run(script, "quit-early", 200), 0);
+  const std::string early = Trace("quit-early");
+  EXPECT_EQ(early.find(R"("name":"knifegame")"), std::string::npos) << early;
+  EXPECT_EQ(early.find(R"("kind":"state")"), std::string::npos);
+  ASSERT_EQ(Run(script, "quit-late", 400), 0);
+  const std::string late = Trace("quit-late");
+  EXPECT_NE(late.find(R"("name":"knifegame")"), std::string::npos);
+  EXPECT_NE(late.find(R"("kind":"state")"), std::string::npos);
+}
 
 TEST_F(HeadlessRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
   const std::string script =

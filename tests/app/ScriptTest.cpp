@@ -46,7 +46,9 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"tap 5 y", "run.txt:2: tap Y needs a number, not 'y'"},
       {"tap 1081 5", "run.txt:2: tap 1081 5 lies off the 1080 x 1920 screen"},
       {"tap 5 -1", "run.txt:2: tap 5 -1 lies off the 1080 x 1920 screen"},
-      {"press", "run.txt:2: expected 'press NAME'"},
+      {"press", "run.txt:2: expected 'press NAME' or 'press knife:NAME'"},
+      {"press two buttons", "run.txt:2: expected 'press NAME' or 'press knife:NAME'"},
+      {"press knife:", "run.txt:2: expected 'press NAME' or 'press knife:NAME'"},
       {"back now", "run.txt:2: expected 'back'"},
       {"network maybe", "run.txt:2: expected 'network on' or 'network off'"},
       {"clock 5", "run.txt:2: expected 'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'"},
@@ -114,6 +116,14 @@ TEST(Script, LongLinesAndLongScriptsAreRefusedWithoutKeepingThem) {
   while (many.size() <= kMaxScriptBytes) many += "dump # and a comment to fill the line up\n";
   const int lines = static_cast<int>(kMaxScriptBytes / 41) + 1;
   EXPECT_EQ(ErrorOf(many), "run.txt:" + std::to_string(lines) + ": the script is longer than 8388608 bytes");
+}
+
+TEST(Script, AKnifesNameMayHoldSpaces) {
+  std::istringstream in("press knife:Candy  Cane\npress knife:TANTO\n");
+  const auto actions = ParseScript(in, "knives.txt");
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].text, "knife:Candy Cane");
+  EXPECT_EQ(actions[1].text, "knife:TANTO");
 }
 
 TEST(Script, ReadsEveryAction) {

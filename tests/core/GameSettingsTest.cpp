@@ -40,8 +40,7 @@ json ValidSettings() {
       {"BossSprite": "boss", "BossName": "Saw", "FinishedState": 5, "KnifeNumber": 8,
        "MinRotatingSpeed": 150, "MaxRotatingSpeed": 200, "StaticKnifeNumber": 2, "LerpTypes": ["EaseInOutQuad"]}
     ],
-    "knives": [{"characterName": "Kitchen", "sprite": "knife", "isFree": true},
-               {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100}],
+    "storeLink": "https://store.example.org/app/zuzod",
     "knife": {"sprite": "knife", "size": [0.3, 1.4]}, "staticKnife": {"sprite": "knife"},
     "obstacle": {"sprite": "piece"}, "coin": {"sprite": "piece"},
     "stageDots": {"ordinary": 5, "boss": 6},
@@ -71,7 +70,7 @@ TEST_F(GameSettingsTest, ValidFileLoads) {
   EXPECT_EQ(s.listNormalStateConfig[0].brokenPieces, std::vector<std::string>{"piece"});
   EXPECT_EQ(s.listBossStateConfig[0].config.FinishedState, 5);
   EXPECT_EQ(s.initialCoins, 50);
-  EXPECT_EQ(s.knives[1].characterPrice, 100);
+  EXPECT_EQ(s.storeLink, "https://store.example.org/app/zuzod");
 }
 
 TEST_F(GameSettingsTest, FieldsTheFileLeavesOutKeepTheDeclaredDefaults) {
@@ -303,22 +302,6 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
        "listBossStateConfig[0].LerpTypes[0]: unknown easing curve \"EaseSideways\""},
       {"boss field misspelt", [&](json& j) { boss(j)["Speed"] = 1; }, "listBossStateConfig[0].Speed: unknown field"},
       // The knife collection.
-      {"no knives", [](json& j) { j["knives"] = json::array(); }, "knives: must hold at least one knife"},
-      {"no knife list", [](json& j) { j.erase("knives"); }, "knives: is required"},
-      {"knife without a name", [](json& j) { j["knives"][1]["characterName"] = ""; }, "knives[1].characterName: must not be empty"},
-      {"knife name twice", [](json& j) { j["knives"][1]["characterName"] = "KITCHEN"; },
-       "knives[1].characterName: \"KITCHEN\" is used twice (names are compared in upper case)"},
-      {"knife name too long", [](json& j) { j["knives"][1]["characterName"] = std::string(65, 'k'); },
-       "knives[1].characterName: must be at most 64 characters long"},
-      {"knife picture missing", [](json& j) { j["knives"][1]["sprite"] = "nothing"; },
-       "knives[1].sprite: no picture named \"nothing\" in the art"},
-      {"knife price negative", [](json& j) { j["knives"][1]["characterPrice"] = -1; },
-       "knives[1].characterPrice: must be 0 or more"},
-      {"knife price huge", [](json& j) { j["knives"][1]["characterPrice"] = 1e10; },
-       "knives[1].characterPrice: must be between 0 and 1000000"},
-      {"free as text", [](json& j) { j["knives"][1]["isFree"] = "no"; }, "knives[1].isFree: must be true or false"},
-      {"first knife not free", [](json& j) { j["knives"][0]["isFree"] = false; },
-       "knives[0].isFree: the first knife is selected on a new installation and must be free"},
       // Stage-progress dots.
       {"no boss dot", [](json& j) { j["stageDots"]["boss"] = 5; },
        "stageDots.boss: must be more than the ordinary dots (the last one stands for the boss)"},
@@ -339,6 +322,12 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
        "sounds.throwKnife: no sound recipe named \"silence\""},
       {"unmapped sound", [](json& j) { j["sounds"].erase("throwKnife"); },
        "sounds.throwKnife: is required (a sound the game plays)"},
+      {"store link over http", [](json& j) { j["storeLink"] = "http://store.example.org/zuzod"; },
+       "storeLink: must be an https:// address"},
+      {"store link with a space", [](json& j) { j["storeLink"] = "https://store.example.org/a b"; },
+       "storeLink: character 28 (0x20) is not allowed in a link"},
+      {"store link with user", [](json& j) { j["storeLink"] = "https://me@store.example.org/"; },
+       "storeLink: links with user information (user@host) are not opened"},
       {"no sounds at all", [](json& j) { j.erase("sounds"); }, "sounds.throwKnife: is required (a sound the game plays)"},
       {"sound a number", [](json& j) { j["sounds"]["throwKnife"] = 5; }, "sounds.throwKnife: must be a text"},
       {"sounds a list", [](json& j) { j["sounds"] = json::array(); }, "sounds: must be an object"},
@@ -350,6 +339,66 @@ TEST_F(GameSettingsTest, EachBrokenRuleIsNamed) {
     const auto file = Write(j.dump(2));
     try {
       LoadGameSettings(file, refs);
+      ADD_FAILURE() << "loaded although broken";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.message);
+    }
+  }
+}
+
+json ValidKnives() {
+  return json::parse(R"({"characters": [
+    {"characterName": "Kitchen", "sprite": "knife", "isFree": true},
+    {"characterName": "Dagger", "sprite": "knife", "characterPrice": 100},
+    {"characterName": "Gold", "sprite": "knife", "characterPrice": 5000}
+  ]})");
+}
+
+TEST_F(GameSettingsTest, KnifeCollectionLoadsInOrder) {
+  const std::vector<KnifeEntrySettings> knives = LoadKnifeSettings(Write(ValidKnives().dump()), refs);
+  ASSERT_EQ(knives.size(), 3u);
+  EXPECT_EQ(knives[0].characterName, "Kitchen");
+  EXPECT_TRUE(knives[0].isFree);
+  EXPECT_EQ(knives[1].characterPrice, 100);
+  EXPECT_FALSE(knives[2].isFree);
+}
+
+TEST_F(GameSettingsTest, EachBrokenKnifeRuleIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(json&)> mutate;
+    const char* message;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {"no knives", [](json& j) { j["characters"] = json::array(); }, "characters: must hold at least one knife"},
+      {"same name in another case", [](json& j) { j["characters"][2]["characterName"] = "dAGGER"; },
+       "characters[2].characterName: \"dAGGER\" is used twice (names are compared in upper case)"},
+      {"name of a stored key", [](json& j) { j["characters"][1]["characterName"] = "HighestState"; },
+       "characters[1].characterName: \"HighestState\" in upper case is a stored key of the game (HIGHESTSTATE)"},
+      {"first knife not free", [](json& j) { j["characters"][0]["isFree"] = false; },
+       "characters[0].isFree: the first knife is selected on a new installation and must be free"},
+      {"misspelt field", [](json& j) { j["characters"][1]["price"] = 3; }, "characters[1].price: unknown field"},
+      {"no knife list", [](json& j) { j.erase("characters"); }, "characters: is required"},
+      {"knife without a name", [](json& j) { j["characters"][1]["characterName"] = ""; }, "characters[1].characterName: must not be empty"},
+      {"knife name twice", [](json& j) { j["characters"][1]["characterName"] = "KITCHEN"; },
+       "characters[1].characterName: \"KITCHEN\" is used twice (names are compared in upper case)"},
+      {"knife name too long", [](json& j) { j["characters"][1]["characterName"] = std::string(65, 'k'); },
+       "characters[1].characterName: must be at most 64 characters long"},
+      {"knife picture missing", [](json& j) { j["characters"][1]["sprite"] = "nothing"; },
+       "characters[1].sprite: no picture named \"nothing\" in the art"},
+      {"knife price negative", [](json& j) { j["characters"][1]["characterPrice"] = -1; },
+       "characters[1].characterPrice: must be 0 or more"},
+      {"knife price huge", [](json& j) { j["characters"][1]["characterPrice"] = 1e10; },
+       "characters[1].characterPrice: must be between 0 and 1000000"},
+      {"free as text", [](json& j) { j["characters"][1]["isFree"] = "no"; }, "characters[1].isFree: must be true or false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json j = ValidKnives();
+    c.mutate(j);
+    const auto file = Write(j.dump(2));
+    try {
+      LoadKnifeSettings(file, refs);
       ADD_FAILURE() << "loaded although broken";
     } catch (const SettingsError& e) {
       EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.message);
@@ -379,8 +428,8 @@ TEST_F(GameSettingsTest, BrokenTextIsNamedByItsPlace) {
        "target.position[1]: number too large"},
       {"nesting too deep", "\"initialCoins\":50", "\"initialCoins\":" + deep,
        "initialCoins" + deepPath + ": nested deeper than 64 levels"},
-      {"a missing comma", "\"knifeUpSpeed\":40,", "\"knifeUpSpeed\":40 ", "line 1, column 136: not valid JSON"},
-      {"a broken byte in a text", "\"Saw\"", "\"S\xff\"", "line 1, column 301: not valid JSON"},
+      {"a missing comma", "\"knifeUpSpeed\":40,", "\"knifeUpSpeed\":40 ", "line 1, column 149: not valid JSON"},
+      {"a broken byte in a text", "\"Saw\"", "\"S\xff\"", "line 1, column 166: not valid JSON"},
   };
   const std::string valid = ValidSettings().dump();
   for (const Case& c : cases) {
@@ -434,7 +483,12 @@ TEST_F(GameSettingsTest, TheShippedSettingsLoad) {
   const GameSettings s = LoadGameSettings(testing_support::ShippedAssets() / "settings" / "knifegame.json", {});
   EXPECT_FALSE(s.listNormalStateConfig.empty());
   EXPECT_FALSE(s.listBossStateConfig.empty());
-  EXPECT_TRUE(s.knives.front().isFree);
+  const std::vector<KnifeEntrySettings> knives =
+      LoadKnifeSettings(testing_support::ShippedAssets() / "settings" / "knives.json", {});
+  ASSERT_GE(knives.size(), 16u);
+  EXPECT_TRUE(knives.front().isFree);
+  for (std::size_t i = 1; i < knives.size(); ++i)
+    EXPECT_GT(knives[i].characterPrice, knives[i - 1].characterPrice) << "prices rise along the collection";
 }
 
 TEST_F(GameSettingsTest, SyntaxErrorNamesTheLine) {

@@ -340,7 +340,184 @@ def ember():
     return k
 
 
-DESIGNS = [kitchen, dagger, cleaver, scimitar, tanto, serrated, kunai, golden, crystal, ember]
+def talon():
+    k = Knife("knife_talon", "Talon")
+    # a claw: the blade sweeps out to the right and hooks back to its point
+    outer = bezier((30, 196), (20, 120), (34, 40), (62, 10), n=20)
+    inner = bezier((62, 10), (52, 44), (44, 110), (52, 196), n=20, include_start=False)
+    blade = poly(outer + inner)
+    k.part(blade, k.svg.linear(20, 0, 64, 0, [(0, "#3a3f52"), (0.5, "#23273a"), (1, "#14161f")]))
+    k.detail(blade.difference(translate(blade, 5, 2)), "#c7ccdd", 0.85)  # the honed inner curve
+    k.detail(stroke(bezier((34, 186), (28, 130), (38, 60), (58, 18), n=12), 1.6), "#8a90a8", 0.6)
+    guard = rrect(20, 190, 40, 12, 6)
+    k.part(guard, k.svg.linear(0, 190, 0, 202, [(0, "#e34d4d"), (1, "#7a1620")]))
+    grip = rrect(31, 200, 18, 76, 6)
+    k.part(grip, k.svg.linear(31, 0, 49, 0, [(0, "#3b3845"), (0.5, "#24222c"), (1, "#15141a")]))
+    wrap_bands(grip, 204, 276, 10, 7, 3.5, "#e34d4d", k, 0.85)
+    ring_ = ring(CX, 294, 10, 19, 14)
+    k.part(ring_, k.svg.linear(0, 275, 0, 313, [(0, "#e34d4d"), (1, "#7a1620")]))
+    k.detail(ring(CX, 294, 14, 17, 14).intersection(box(0, 275, 38, 296)), "#ffb0b0", 0.6)
+    return k
+
+
+def machete():
+    k = Knife("knife_machete", "Machete")
+    blade = poly([(22, 200), (20, 60)] + bezier((20, 60), (20, 30), (40, 10), (66, 8), n=10, include_start=False) +
+                 bezier((66, 8), (70, 40), (66, 120), (60, 200), n=12, include_start=False))
+    k.part(blade, k.svg.linear(20, 0, 68, 0, [(0, "#cfd6de"), (0.55, "#9aa3ad"), (1, "#5e6670")]))
+    k.detail(blade.difference(translate(blade, -8, 0)), "#f4f7fa", 0.9)
+    k.detail(stroke([(27, 70), (28, 194)], 2, cap="flat"), "#6d7580", 0.6)
+    k.detail(rrect(24, 120, 18, 40, 8), "#8a6a40", 0.25)  # a little rust from the jungle
+    handle = union(rrect(26, 198, 30, 106, 10), poly([(26, 290), (20, 314), (56, 314), (56, 290)]))
+    k.part(handle, k.svg.linear(20, 0, 58, 0, [(0, "#6fae4a"), (0.5, "#3f7d2a"), (1, "#22501a")]))
+    for y in (222, 252, 282):
+        rivet(k, 41, y, 4.5)
+    k.detail(stroke([(30, 206), (30, 296)], 2, cap="flat"), "#a6d68a", 0.5)
+    return k
+
+
+def leaf():
+    k = Knife("knife_leaf", "Leafblade")
+    half = bezier((CX, 6), (12, 50), (10, 130), (33, 196), n=20)
+    blade = poly(half + [(2 * CX - x, y) for x, y in reversed(half)])
+    k.part(blade, k.svg.linear(12, 0, 68, 0, [(0, "#b9f27a"), (0.5, "#5bbf3a"), (1, "#2a7a25")]))
+    left, right = halves(blade, CX)
+    k.detail(left, "#ffffff", 0.18)
+    veins = [stroke([(CX, 20), (CX, 192)], 2.6)]
+    for y in range(50, 180, 24):
+        veins.append(stroke([(CX, y + 14), (CX - 16, y)], 1.8))
+        veins.append(stroke([(CX, y + 14), (CX + 16, y)], 1.8))
+    k.detail(union(*veins).intersection(grow(blade, -3)), "#2a6b1f", 0.75)
+    stem = rrect(35, 194, 10, 16, 3)
+    k.part(stem, "#7a4e25")
+    grip = union(rrect(31, 206, 18, 86, 8), circle(CX, 300, 12, 12))
+    k.part(grip, k.svg.linear(28, 0, 52, 0, [(0, "#b07a45"), (0.5, "#7a4e25"), (1, "#4d2f14")]))
+    k.detail(stroke(bezier((36, 212), (44, 240), (34, 262), (42, 292), n=10), 2, res=2), "#d8a46c", 0.6)
+    k.detail(poly(star_points(CX, 300, 6, 2.5, 5)), "#b9f27a", 0.9)
+    return k
+
+
+def bone():
+    k = Knife("knife_bone", "Fossil")
+    # a chipped stone blade on a bone
+    left = [(26, 192), (22, 160), (27, 140), (21, 112), (27, 84), (24, 56), (33, 30), (CX, 8)]
+    right = [(CX, 8), (49, 34), (56, 62), (52, 88), (58, 118), (52, 146), (57, 170), (54, 192)]
+    blade = poly(left + right[1:])
+    k.part(blade, k.svg.linear(20, 0, 60, 0, [(0, "#9ea3a8"), (0.5, "#6f757c"), (1, "#484d54")]))
+    chips = []
+    for (x, y) in [(30, 60), (46, 80), (32, 118), (47, 140), (36, 168), (44, 40)]:
+        chips.append(poly([(x, y - 9), (x + 7, y), (x, y + 9), (x - 7, y)]))
+    k.detail(union(*chips).intersection(blade), "#c9ced3", 0.55)
+    k.detail(blade.difference(translate(blade, 4, 0)), "#dfe3e7", 0.7)
+    tie = rrect(22, 188, 36, 16, 5)
+    k.part(tie, "#8a5a2b")
+    wrap_bands(tie, 186, 206, 6, 3, 2.2, "#5a3818", k, 0.9)
+    shaft = rrect(33, 200, 14, 90, 6)
+    knob = union(circle(31, 300, 9, 12), circle(49, 300, 9, 12), circle(CX, 292, 8, 10))
+    k.part(union(shaft, knob), k.svg.linear(22, 0, 58, 0, [(0, "#fffbea"), (0.6, "#e9dfc0"), (1, "#b8aa84")]))
+    k.detail(stroke([(37, 208), (37, 286)], 1.8, cap="flat"), "#ffffff", 0.7)
+    k.detail(circle(44, 250, 2.5, 6), "#b8aa84", 0.8)
+    return k
+
+
+def trident():
+    k = Knife("knife_trident", "Trident")
+    prongs = union(poly([(CX, 6), (46, 26), (45, 150), (35, 150), (34, 26)]),
+                   poly([(14, 40), (22, 56), (24, 140), (16, 150), (12, 140)]),
+                   poly([(66, 40), (58, 56), (56, 140), (64, 150), (68, 140)]))
+    bar = poly(bezier((10, 140), (16, 176), (64, 176), (70, 140), n=12) + [(66, 140), (CX, 160), (14, 140)])
+    head = union(prongs, bar, rrect(34, 150, 12, 40, 3))
+    k.part(head, k.svg.linear(10, 0, 70, 0, [(0, "#9ff0ff"), (0.5, "#2fb5d6"), (1, "#106987")]))
+    k.detail(head.difference(translate(head, 3, 0)), "#e8feff", 0.8)
+    k.detail(circle(CX, 164, 6, 10), k.svg.radial(38, 162, 7, [(0, "#fff3b0"), (0.6, "#ffb02e"), (1, "#a0600c")]))
+    collar = rrect(28, 188, 24, 12, 4)
+    k.part(collar, gold(k, y=(188, 200)))
+    shaft = rrect(34, 198, 12, 104, 5)
+    k.part(shaft, k.svg.linear(34, 0, 46, 0, [(0, "#2f6fd6"), (0.5, "#1d3f8f"), (1, "#10225a")]))
+    wrap_bands(shaft, 204, 300, 12, 5, 3, "#9ff0ff", k, 0.7)
+    cap = rrect(30, 300, 20, 14, 6)
+    k.part(cap, gold(k, y=(300, 314)))
+    return k
+
+
+def candy():
+    k = Knife("knife_candy", "Candy Cane")
+    half = bezier((CX, 8), (30, 30), (24, 90), (26, 196), n=16)
+    blade = poly(half + [(2 * CX - x, y) for x, y in reversed(half)])
+    k.part(blade, "#fff7f7")
+    stripes = []
+    for y in range(0, 220, 26):
+        stripes.append(stroke([(0, y + 14), (W, y - 10)], 9, cap="flat"))
+    k.detail(union(*stripes).intersection(blade), "#ee2a4a")
+    left, right = halves(blade, CX)
+    k.detail(left, "#ffffff", 0.35)
+    k.detail(right, "#8a1026", 0.18)
+    bow = union(ellipse(24, 198, 14, 9, angle=-20, segs=14), ellipse(56, 198, 14, 9, angle=20, segs=14),
+                circle(CX, 199, 8, 10))
+    k.part(bow, k.svg.linear(0, 188, 0, 210, [(0, "#7ee07a"), (1, "#2a8a35")]))
+    k.detail(circle(CX, 199, 4, 8), "#c6f5b8")
+    grip = rrect(32, 206, 16, 100, 8)
+    k.part(grip, "#fff7f7")
+    k.detail(union(*[stroke([(0, y + 8), (W, y - 6)], 6, cap="flat") for y in range(200, 320, 16)]).intersection(grip),
+             "#ee2a4a")
+    k.detail(grip.intersection(box(0, 0, 37, 320)), "#ffffff", 0.4)
+    return k
+
+
+def serpent():
+    k = Knife("knife_serpent", "Serpent")
+    # a blade that waves like a snake on its way to the point
+    import math as _m
+    left, right = [], []
+    n = 26
+    for i in range(n + 1):
+        t = i / n
+        y = 196 - t * 188
+        w = 12 * (1 - t) ** 0.8 + 0.5
+        x = CX + 7 * _m.sin(t * _m.pi * 4)
+        left.append((x - w, y))
+        right.append((x + w, y))
+    blade = poly(left + list(reversed(right)))
+    k.part(blade, k.svg.linear(18, 0, 62, 0, [(0, "#e6fff0"), (0.5, "#9fd8b5"), (1, "#4b8f6a")]))
+    k.detail(blade.difference(translate(blade, -5, 0)), "#ffffff", 0.7)
+    k.detail(stroke([(x, y) for (x, y) in [((a[0] + b[0]) / 2, a[1]) for a, b in zip(left, right)]][2:-2], 1.6),
+             "#2f6b4b", 0.6)
+    head = poly([(10, 196), (CX, 186), (70, 196), (CX, 208)])
+    k.part(head, k.svg.linear(0, 186, 0, 208, [(0, "#4fd18b"), (1, "#1b6b43")]))
+    k.detail(circle(22, 196, 3, 6), "#ffe44a")
+    k.detail(circle(58, 196, 3, 6), "#ffe44a")
+    grip = rrect(32, 204, 16, 92, 7)
+    k.part(grip, k.svg.linear(32, 0, 48, 0, [(0, "#3fbf7a"), (0.5, "#1f7a4b"), (1, "#0f4a2c")]))
+    scales = []
+    for i in range(7):
+        y = 212 + i * 12
+        scales.append(ring(CX, y, 4, 6, 10).intersection(box(0, y, 80, y + 7)))
+    k.detail(union(*scales).intersection(grip), "#9ff0c0", 0.8)
+    tail = poly(bezier((32, 294), (28, 306), (44, 318), (50, 304), n=8) + [(48, 294)])
+    k.part(tail, k.svg.linear(0, 294, 0, 316, [(0, "#3fbf7a"), (1, "#0f4a2c")]))
+    return k
+
+
+def bolt():
+    k = Knife("knife_bolt", "Thunderbolt")
+    blade = poly([(CX + 2, 6), (58, 62), (44, 70), (60, 122), (45, 128), (54, 196), (28, 196), (33, 136), (20, 130),
+                  (30, 78), (18, 72)])
+    k.part(blade, k.svg.linear(18, 0, 60, 0, [(0, "#fffbd0"), (0.45, "#ffe23a"), (1, "#f29a0a")]))
+    k.detail(blade.difference(grow(blade, -4)).intersection(box(0, 0, CX, 320)), "#ffffff", 0.8)
+    k.detail(grow(blade, -7), "#fffbe6", 0.55)
+    guard = union(rrect(14, 190, 52, 12, 6), poly(star_points(14, 196, 9, 4, 4)), poly(star_points(66, 196, 9, 4, 4)))
+    k.part(guard, k.svg.linear(0, 188, 0, 204, [(0, "#6a7cff"), (1, "#2a2f8f")]))
+    grip = rrect(32, 200, 16, 92, 6)
+    k.part(grip, k.svg.linear(32, 0, 48, 0, [(0, "#4a5bd6"), (0.5, "#2a2f8f"), (1, "#171a52")]))
+    zig = stroke([(CX, 206), (44, 222), (36, 238), (44, 254), (36, 270), (CX, 286)], 3)
+    k.detail(zig.intersection(grip), "#ffe23a")
+    pommel = poly(star_points(CX, 302, 13, 6, 5))
+    k.part(pommel, k.svg.linear(0, 288, 0, 316, [(0, "#fffbd0"), (1, "#f29a0a")]))
+    return k
+
+
+DESIGNS = [kitchen, dagger, cleaver, scimitar, tanto, serrated, kunai, golden, crystal, ember, talon, machete, leaf,
+           bone, trident, candy, serpent, bolt]
 
 
 def light_text(name, tolerance=0.6):

@@ -23,8 +23,9 @@ PPU = 192  # pixels per world unit
 BUDGET = 30 * 1024
 
 # Order of the knife collection, plainest first.
-KNIFE_ORDER = ["knife_kitchen", "knife_dagger", "knife_cleaver", "knife_serrated", "knife_tanto", "knife_kunai",
-               "knife_scimitar", "knife_ember", "knife_crystal", "knife_golden"]
+KNIFE_ORDER = ["knife_kitchen", "knife_dagger", "knife_cleaver", "knife_machete", "knife_serrated", "knife_bone",
+               "knife_tanto", "knife_kunai", "knife_leaf", "knife_candy", "knife_scimitar", "knife_talon",
+               "knife_serpent", "knife_trident", "knife_ember", "knife_bolt", "knife_crystal", "knife_golden"]
 
 TARGETS = {  # name: (rim radius in px, display name)
     "target_log": (targets.RIM, "Log"),

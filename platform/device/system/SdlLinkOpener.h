@@ -1,5 +1,6 @@
 // DEPENDENCIES: SDL2's SDL_OpenURL, which starts the desktop's handler (xdg-open) without a shell.
-// LIMITATIONS: cannot tell whether a browser is installed or the page loaded; only that the handler started.
+// LIMITATIONS: cannot tell whether the handler ran, a browser is installed or the page loaded: SDL
+// reports success once it has forked, so a missing xdg-open is looked for on PATH beforehand.
 #pragma once
 
 #include "platform/device/LinkOpener.h"

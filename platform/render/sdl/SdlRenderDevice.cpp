@@ -242,6 +242,18 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 // ---------------------------------------------------------------- drawing
 
+void SdlRenderDevice::SetClip(const RectF* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // Whole pixels that cover the rectangle; an empty one still clips everything away.
+  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void SdlRenderDevice::AdoptDrawnSvgs() {
   for (std::size_t i = pendingSvgs_.size(); i-- > 0;) {
     SdlTexture* t = pendingSvgs_[i];

@@ -52,6 +52,7 @@ class SdlRenderDevice final : public RenderDevice {
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                      BlendMode blend = BlendMode::Alpha) override;
   void FillRect(RectF rect, Color color) override;
+  void SetClip(const RectF* clip) override;
   bool SaveScreenshot(const std::string& path) override;
   // Shows the frame on a window; a software device keeps its picture in its surface.
   void Present() override;

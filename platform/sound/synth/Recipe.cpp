@@ -336,7 +336,8 @@ Music ReadMusic(const Value& v) {
   if (auto x = obj.Get("stepsPerBeat")) music.stepsPerBeat = x->Whole(1, 16);
   music.bars = obj.Require("bars").Whole(1, 64);
   if (auto x = obj.Get("swing")) music.swing = x->Between(0.0, 0.5);
-  if (music.LoopSeconds() > 60.0) obj.Get("bars")->Fail("the loop must not last longer than 60 s");
+  // Long enough for an arrangement that does not tire on repeat, short enough to render at start.
+  if (music.LoopSeconds() > 180.0) obj.Get("bars")->Fail("the loop must not last longer than 180 s");
 
   const Value instruments = obj.Require("instruments");
   Object instObj(instruments);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/device/sim/RecordingLinkOpener.h"
+#include "platform/device/system/SdlLinkOpener.h"
 #include "platform/base/Log.h"
 
 namespace engine {
@@ -73,14 +75,44 @@ TEST(LinkOpener, RefusesEverythingElseWithOneLineNamingIt) {
     const std::string& line = log.lines[0];
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-    const std::string link = c.link;
-    if (link.find('\n') == std::string::npos) {
-      EXPECT_NE(line.find("link \"" + link + "\""), std::string::npos) << line;
-    } else {
-      EXPECT_NE(line.find("https://example.com/\\x0asecond line"), std::string::npos) << line;
-    }
+    EXPECT_NE(line.find("link " + QuoteForLog(c.link) + " not opened"), std::string::npos) << line;
   }
   EXPECT_TRUE(opener.OpenedLinks().empty());
+}
+
+TEST(SdlLinkOpener, WithoutXdgOpenALinkIsNotReportedOpened) {
+  // SDL would fork, fail to start the handler in the child, and still report success.
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", (std::string(ZUZOD_TEST_BINARY_DIR) + "/no-such-folder").c_str(), 1);
+  LogCapture log;
+  SdlLinkOpener opener;
+  EXPECT_FALSE(opener.Open("https://example.com/"));
+  EXPECT_FALSE(opener.Open("https://example.com/" + std::string(kMaxLinkBytes, 'a')));
+  if (old) setenv("PATH", saved.c_str(), 1); else unsetenv("PATH");
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "link \"https://example.com/\" could not be opened: xdg-open is not installed (xdg-utils)");
+  EXPECT_NE(log.lines[1].find("more than the 4096 a link may have"), std::string::npos) << log.lines[1];
+}
+
+TEST(LinkOpener, ALinkLongerThanAFewKilobytesIsRefusedAndQuotedShort) {
+  const std::string prefix = "https://example.com/?q=";
+  const struct {
+    std::size_t bytes;
+    bool opened;
+  } cases[] = {{kMaxLinkBytes, true}, {kMaxLinkBytes + 1, false}, {3u << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const std::string link = prefix + std::string(c.bytes - prefix.size(), 'a');
+    LogCapture log;
+    RecordingLinkOpener opener;
+    EXPECT_EQ(opener.Open(link), c.opened);
+    EXPECT_EQ(opener.OpenedLinks().size(), c.opened ? 1u : 0u);
+    if (c.opened) continue;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "link \"" + link.substr(0, 80) + "\"... not opened: the link is " + std::to_string(c.bytes) +
+                                " bytes long, more than the 4096 a link may have");
+  }
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ TEST(ShippedSounds, EveryRecipeRendersAsAFinishedSound) {
     EXPECT_GT(stats.loudestRms, 0.03) << "audible";
     EXPECT_LT(stats.dc, 2e-3);
     if (sound.loops) {
-      EXPECT_GE(sound.LengthSeconds(), 8.0);
-      EXPECT_LE(sound.LengthSeconds(), 16.0);
+      // Background music runs for a minute at least before it repeats, so it does not tire.
+      EXPECT_GE(sound.LengthSeconds(), 60.0);
+      EXPECT_LE(sound.LengthSeconds(), 180.0);
       EXPECT_LT(stats.seam, stats.typicalStep) << "the loop's end runs into its start without a jump";
     } else {
       EXPECT_LE(sound.LengthSeconds(), 3.0);

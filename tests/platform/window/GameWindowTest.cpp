@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/QuitSignals.h"
 
 namespace {
 
@@ -287,6 +289,24 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsThroughTheEngine) {
   EXPECT_TRUE(engine.QuitRequested());
   EXPECT_EQ(hooks->quits, 1);
   EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after the close";
+  EXPECT_TRUE(storage->values.contains("best"));
+}
+
+TEST_F(GameWindowTest, ASignalOnceFramesRunQuitsAsClosingTheWindowDoes) {
+  auto storage = std::make_shared<MemoryPreferenceStorage>();
+  engine.SetPreferences(std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>(storage)));
+  QuitSignals signals;
+  OpenOrFail();
+  Frame();
+  engine.prefs().SetInt("best", 7);  // outside a frame: only a flush stores it
+  const auto frames = engine.frameCount();
+
+  signals.StartFrames();
+  ASSERT_EQ(raise(SIGTERM), 0);  // handled before raise returns
+  EXPECT_TRUE(QuitSignals::Requested());
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(hooks->quits, 1);
+  EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after the signal";
   EXPECT_TRUE(storage->values.contains("best"));
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The music switch of a screen: two faces, one shown while the background music is on and one
+// while it is muted, and the action of the music button, which flips the switch by the face
+// that is shown and mutes or restarts the music of AudioSourcesScript. The copy created last
+// is instance(); AudioSourcesScript sets its faces from the stored switch once at start-up.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+class SoundsSetting : public engine::Component {
+ public:
+  static SoundsSetting* instance() { return instance_.Get(); }
+
+  // --- scene settings ---
+  engine::Handle<engine::GameObject> MusicOn;   // shown while the music is on
+  engine::Handle<engine::GameObject> MusicOff;  // shown while it is muted
+
+  // Shows the face that matches the stored switch ("True": muted; anything else: on).
+  void CheckSoundIsOnOff();
+  // The music button: from the on face mutes the music and stores "True"; from the off face
+  // unmutes it, stores "False" and plays it again from its beginning; with neither face shown,
+  // nothing.
+  void ControlMusic_Volume();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::Handle<SoundsSetting> instance_;
+};

@@ -1,0 +1,233 @@
+#include "economy/CharacterHandler.h"
+
+#include <charconv>
+
+#include "audio/SoundManager.h"
+#include "economy/CharacterInfo.h"
+#include "economy/CharacterManager.h"
+#include "economy/CoinManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/Time.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/TweenEvents.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "services/RewardedVideo.h"
+
+using knifeByTolvrin::CoinManager;
+using knifeByTolvrin::SoundManager;
+
+engine::Handle<CharacterHandler> CharacterHandler::instance_;
+
+namespace {
+
+constexpr const char* kGameSceneName = "knifegame";
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_view name) {
+  if (engine::GameObject* o = object.Get())
+    if (auto* tweens = o->GetComponent<engine::TweenEvents>()) tweens->Play(name);
+}
+
+void Open(const engine::Handle<engine::GameObject>& popUp, std::string_view tween) {
+  SetActive(popUp, true);
+  PlayTween(popUp, tween);
+}
+
+void SetNumber(engine::Text* text, int value) {
+  if (!text) return;
+  char buffer[16];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  text->SetText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+bool IsOpen(const engine::Handle<engine::GameObject>& popUp) {
+  const engine::GameObject* o = popUp.Get();
+  return o && o->activeSelf();
+}
+
+int Coins() { return CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0; }
+
+}  // namespace
+
+void CharacterHandler::OnCreate() {
+  if (!instance_) instance_ = this;
+}
+
+void CharacterHandler::OnDestroy() {
+  if (instance_ == this) instance_.Reset();
+}
+
+void CharacterHandler::OnStart() {
+  CharacterManager* characters = CharacterManager::Instance();
+  engine::GameObject* grid = contentGrid.Get();
+  if (characters && grid) {
+    for (std::size_t i = 0; i < characters->characters.size(); ++i) {
+      const engine::GameObject* entry = characters->characters[i].Get();
+      if (!entry) continue;
+      // The list's entries are inactive; their copies in the grid are what the player sees.
+      engine::GameObject* copy = engine::Instantiate(*entry, nullptr);
+      copy->transform().SetParent(&grid->transform(), false);
+      copy->SetActive(true);
+      if (auto* info = copy->GetComponent<CharacterInfo>()) info->characterSequenceNumber = static_cast<int>(i);
+    }
+    const int index = characters->SelectedIndex();
+    if (index >= 0 && index < static_cast<int>(characters->characters.size())) {
+      if (engine::GameObject* record = characters->characters[index].Get()) {
+        if (auto* info = record->GetComponent<CharacterInfo>()) {
+          selectedCharInfo = info;
+          const engine::Image* picture = info->Picture();
+          const engine::Sprite* sprite = picture ? picture->sprite : nullptr;
+          ShowPreview(sprite);
+          if (engine::Text* name = knifeNameTxt.Get()) name->SetText(info->UnlockKey());
+        }
+      }
+    }
+  }
+  ShowCoins();
+  ShowSelection();
+  if (engine::ParticleSystem* particle = unlockedParticle.Get()) particle->gameObject().SetActive(false);
+}
+
+void CharacterHandler::ShowPreview(const engine::Sprite* sp) {
+  if (engine::SpriteRenderer* preview = selectedKnife.Get()) {
+    preview->sprite = sp;
+    if (sp) {
+      const float scale = preview->transform().localScale().y;
+      const float up = (sp->pivot.y - 0.5f) * sp->WorldSize().y * scale;
+      const float right = (sp->pivot.x - 0.5f) * sp->WorldSize().x * scale;
+      preview->transform().SetPosition({previewCentre.x + right, previewCentre.y + up, 0.0f});
+    }
+  }
+  if (engine::Image* preview = selectedKnifeMy.Get()) preview->sprite = sp;
+}
+
+void CharacterHandler::ShowSelection() {
+  engine::GameObject* grid = contentGrid.Get();
+  CharacterManager* characters = CharacterManager::Instance();
+  if (!grid || !characters || !tileSprite) return;
+  const int selected = characters->SelectedIndex();
+  for (const auto& child : grid->children()) {
+    const auto* info = child->GetComponent<CharacterInfo>();
+    auto* tile = child->GetComponent<engine::Image>();
+    if (!info || !tile) continue;
+    const bool chosen = info->characterSequenceNumber == selected && selectedTileSprite;
+    tile->sprite = chosen ? selectedTileSprite : tileSprite;
+  }
+}
+
+void CharacterHandler::OnUpdate() {
+  // The back key closes the pop-up on top, or leaves the collection.
+  if (engine::Input::GetBackPressed()) {
+    if (IsOpen(rewardCoinPopUp)) {
+      CloseCoinRewardedPopUp();
+    } else if (IsOpen(notEnoghCoinPopUp)) {
+      CloseNotEnoughApple();
+    } else if (IsOpen(NoInternetPanel)) {
+      CloseNoInternetPopUp();
+    } else {
+      BackBtn();
+    }
+  }
+  // Only the sign of the axis counts: the rays turn at 60 degrees a second, clockwise on screen.
+  rotateflg -= 0.2f;
+  const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
+  if (engine::GameObject* rays = raysObject.Get()) rays->transform().Rotate(degrees);
+}
+
+void CharacterHandler::ShowCoins() { SetNumber(totalCoinTxt.Get(), Coins()); }
+
+void CharacterHandler::SetSelectedKnife(const engine::Sprite* sp, CharacterInfo& charInfor) {
+  selectedCharInfo = &charInfor;
+  ShowPreview(sp);
+  engine::SpriteRenderer* preview = selectedKnife.Get();
+  engine::Image* preview2 = selectedKnifeMy.Get();
+  if (engine::Text* name = knifeNameTxt.Get()) name->SetText(charInfor.UnlockKey());
+  if (charInfor.IsUnlocked()) {
+    if (preview) preview->color = unlockedColor;
+    if (preview2) preview2->color = unlockedColor;
+    SetActive(characterPriceUI, true);
+    if (engine::Text* price = characterPriceTxt.Get()) price->SetText("");
+    SetActive(priceCoinIcon, false);
+    if (engine::Text* label = buyText.Get()) label->SetText("Select");
+    SelectBtn();
+    return;
+  }
+  if (preview) preview->color = lockedColor;
+  if (preview2) preview2->color = lockedColor;
+  SetActive(characterPriceUI, true);
+  SetNumber(characterPriceTxt.Get(), charInfor.characterPrice);
+  SetActive(priceCoinIcon, true);
+  if (engine::Text* label = buyText.Get()) label->SetText("BUY");
+  if (Coins() >= charInfor.characterPrice) SetActive(unlockBtn, true);
+}
+
+void CharacterHandler::SelectBtn() {
+  PlayButtonSound();
+  CharacterInfo* current = selectedCharInfo.Get();
+  if (CharacterManager* characters = CharacterManager::Instance(); characters && current)
+    characters->SetSelectedIndex(current->characterSequenceNumber);
+  ShowSelection();
+}
+
+void CharacterHandler::UnlockBtn() {
+  CharacterInfo* current = selectedCharInfo.Get();
+  if (!current) return;
+  if (!current->Unlock()) {
+    OpenNotEnoughApple();
+    return;
+  }
+  SoundManager::Play(&SoundManager::unlock);
+  StartRoutine(PlayUnlockedParticle());
+  const engine::SpriteRenderer* preview = selectedKnife.Get();
+  SetSelectedKnife(preview ? preview->sprite : nullptr, *current);
+  const engine::Image* preview2 = selectedKnifeMy.Get();
+  SetSelectedKnife(preview2 ? preview2->sprite : nullptr, *current);
+  current->UpdateKnifeImg();
+  ShowCoins();
+}
+
+engine::Routine CharacterHandler::PlayUnlockedParticle() {
+  engine::ParticleSystem* particle = unlockedParticle.Get();
+  if (!particle) co_return;
+  particle->gameObject().SetActive(true);
+  particle->Play();
+  co_await engine::WaitForSeconds(particle->startLifetimeMultiplier());
+  if (engine::ParticleSystem* still = unlockedParticle.Get()) still->gameObject().SetActive(false);
+}
+
+void CharacterHandler::BackBtn() {
+  PlayButtonSound();
+  engine::SceneManager::LoadScene(kGameSceneName);
+}
+
+void CharacterHandler::watchVideoForFreeCoin() {
+  if (engine::Device::network().Reachability() == engine::NetworkReachability::NotReachable) {
+    Open(NoInternetPanel, "NoInternetPanelOpen");
+    return;
+  }
+  // The rewarded video comes with the advertising controller; until one registers, nothing shows.
+}
+
+void CharacterHandler::ReviveSuccess_and_Add_Extra_capsule() {
+  SetActive(watchVideoBtn, false);
+  PlayTween(notEnoghCoinPopUp, "NotEnoughAppleClose");
+  if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(kVideoReward);
+  ShowCoins();
+  Open(rewardCoinPopUp, "FreeCoinPanelOpen");
+}
+
+void CharacterHandler::OpenNotEnoughApple() { Open(notEnoghCoinPopUp, "NotEnoughAppleOpen"); }
+void CharacterHandler::CloseNotEnoughApple() { PlayTween(notEnoghCoinPopUp, "NotEnoughAppleClose"); }
+void CharacterHandler::OpenCoinRewardedPopUp() { Open(rewardCoinPopUp, "FreeCoinPanelOpen"); }
+void CharacterHandler::CloseCoinRewardedPopUp() { PlayTween(rewardCoinPopUp, "FreeCoinPanelClose"); }
+void CharacterHandler::CloseNoInternetPopUp() { PlayTween(NoInternetPanel, "NoInternetPanelClose"); }
+
+void CharacterHandler::PlayButtonSound() { SoundManager::Play(&SoundManager::button); }

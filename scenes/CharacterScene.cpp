@@ -1,0 +1,322 @@
+#include "scenes/CharacterScene.h"
+
+#include <functional>
+#include <string>
+
+#include "economy/CharacterHandler.h"
+#include "economy/CharacterManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/LayoutGroup.h"
+#include "platform/gui/RectMask2D.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollRect.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/TweenEvents.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/GameContent.h"
+#include "scenes/KnifeGameScene.h"
+#include "ui/SafeArea.h"
+
+using engine::Alignment;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.28f, 1.0f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
+
+constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+
+// The grid: four tiles across, each the collection tile's proportions.
+constexpr Vec2 kTileSize{200.0f, 266.0f};
+constexpr Vec2 kTileSpacing{28.0f, 28.0f};
+constexpr int kColumns = 4;
+
+// Where the preview stands on the play field (world units) and how tall the knife is there.
+constexpr Vec2 kPreviewCentre{0.0f, 2.5f};
+constexpr float kPreviewHeight = 2.75f;
+
+enum SortingOrder : int { kBackdrop = -100, kRays = -10, kPreview = 10, kSparkles = 20 };
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                 Vec2 pivot = {0.5f, 0.5f}) {
+  return engine::CreateUiElement(name, parent, anchor, pos, size, pivot);
+}
+
+GameObject* Fill(const std::string& name, GameObject* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<engine::RectTransform>()->Stretch();
+  return object;
+}
+
+engine::Image* Picture(const GameContent& content, const std::string& name, GameObject* parent,
+                       const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size, Color color = kWhite) {
+  auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
+  image->sprite = sprite.empty() ? nullptr : content.Sprite(sprite);
+  image->color = color;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
+                    Vec2 pos, Vec2 size, Color color = kWhite, Alignment alignment = Alignment::MiddleCenter) {
+  auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  label->shadowOffset = {0.0f, -4.0f};
+  label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+  return label;
+}
+
+// A button with a background picture and an optional icon; a press runs `action` on the
+// screen's handler, if it still exists.
+engine::Button* Button(const GameContent& content, const std::string& name, GameObject* parent,
+                       const std::string& background, const std::string& icon, Vec2 anchor, Vec2 pos, Vec2 size,
+                       CharacterHandler& handler, std::function<void(CharacterHandler&)> action, Vec2 iconSize = {}) {
+  GameObject* object = Node(name, parent, anchor, pos, size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->sprite = content.Sprite(background);
+  image->preserveAspect = true;
+  if (!icon.empty()) {
+    const Vec2 inner = iconSize.x > 0.0f ? iconSize : Vec2{size.y * 0.55f, size.y * 0.55f};
+    Picture(content, "Icon", object, icon, kCentre, {}, inner);
+  }
+  auto* button = object->AddComponent<engine::Button>();
+  engine::Handle<CharacterHandler> screen = &handler;
+  button->onClick.AddListener([screen, action = std::move(action)] {
+    if (CharacterHandler* h = screen.Get()) action(*h);
+  });
+  return button;
+}
+
+// A pop-up: a dimmed cover over the whole screen that takes every press, a panel in the
+// middle with a title and a message, and a close button. Opened by `open`, closed by `close`
+// (which hides it at its end). Returns the cover.
+GameObject* PopUp(const GameContent& content, GameObject* parent, const std::string& name, std::string_view title,
+                  std::string_view message, const std::string& icon, const std::string& open, const std::string& close,
+                  CharacterHandler& handler, std::function<void(CharacterHandler&)> closeAction) {
+  GameObject* cover = Fill(name, parent);
+  cover->AddComponent<engine::Image>()->color = kShade;
+  GameObject* panel = Node("Panel", cover, kCentre, {0.0f, 40.0f}, {860.0f, 860.0f});
+  panel->AddComponent<engine::Image>()->sprite = content.Sprite("panel");
+  Label("Title", panel, title, 64.0f, kTop, {0.0f, -120.0f}, {760.0f, 100.0f}, kGold);
+  Picture(content, "Icon", panel, icon, kCentre, {0.0f, 100.0f}, {180.0f, 180.0f});
+  Label("Message", panel, message, 40.0f, kCentre, {0.0f, -90.0f}, {720.0f, 140.0f});
+  Button(content, name + "Close", panel, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
+         handler, [closeAction = std::move(closeAction)](CharacterHandler& h) {
+           h.PlayButtonSound();
+           closeAction(h);
+         },
+         {80.0f, 80.0f});
+  auto* tweens = cover->AddComponent<engine::TweenEvents>();
+  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Fade, .from = {0.0f, 0.0f}, .to = {1.0f, 1.0f},
+               .duration = 0.2f, .ease = engine::Ease::OutQuad});
+  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Fade, .from = {1.0f, 1.0f}, .to = {0.0f, 0.0f},
+               .duration = 0.15f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+  cover->SetActive(false);
+  return cover;
+}
+
+void BuildPlayField(const GameContent& content, CharacterHandler& handler) {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographicSize = 5.0f;
+  camera->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
+  GameObject* backdrop = GameObject::Create("Backdrop");
+  auto* back = backdrop->AddComponent<engine::SpriteRenderer>();
+  back->sprite = content.Sprite("backdrop");
+  back->sortingOrder = kBackdrop;
+
+  GameObject* rays = GameObject::Create("raysObject");
+  rays->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});
+  rays->transform().SetLocalScale({1.25f, 1.25f, 1.0f});
+  auto* raysSprite = rays->AddComponent<engine::SpriteRenderer>();
+  raysSprite->sprite = content.Sprite("rays");
+  raysSprite->color = {1.0f, 0.85f, 0.5f, 0.3f};
+  raysSprite->sortingOrder = kRays;
+  handler.raysObject = rays;
+
+  // The knife stands upright in the middle of the rays whatever its pivot: the object is placed
+  // where the pivot of a centred picture falls, each time the picture changes (see the handler).
+  GameObject* preview = GameObject::Create("selectedKnife");
+  const engine::Sprite* first = content.Sprite(content.knives.front().sprite);
+  const float scale = first ? kPreviewHeight / first->WorldSize().y : 1.0f;
+  preview->transform().SetLocalScale({scale, scale, 1.0f});
+  preview->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});
+  auto* sprite = preview->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite = first;
+  sprite->sortingOrder = kPreview;
+  handler.selectedKnife = sprite;
+  handler.previewCentre = kPreviewCentre;
+
+  GameObject* sparkles = GameObject::Create("unlockedParticle");
+  sparkles->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});
+  auto* p = sparkles->AddComponent<engine::ParticleSystem>();
+  p->sprite = content.Sprite("particle_sparkle");
+  p->sortingOrder = kSparkles;
+  p->duration = 0.8f;
+  p->startLifetime = {0.6f, 1.1f};
+  p->startSpeed = {1.5f, 5.0f};
+  p->startSize = {0.14f, 0.34f};
+  p->angularVelocity = {-360.0f, 360.0f};
+  p->startColor = {1.0f, 0.9f, 0.45f, 1.0f};
+  p->endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+  p->endSize = 0.3f;
+  p->gravity = {0.0f, -2.0f};
+  p->bursts = {{0.0f, 36}, {0.15f, 20}};
+  p->shapeRadius = 0.5f;
+  p->blend = engine::BlendMode::Additive;
+  p->maxParticles = 64;
+  handler.unlockedParticle = p;
+}
+
+void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
+  Button(content, "BackBtn", screen, "button_round", "icon_back", kTopLeft, {120.0f, -120.0f}, {150.0f, 150.0f},
+         handler, [](CharacterHandler& h) { h.BackBtn(); });
+  Label("Title", screen, "KNIVES", 80.0f, kTop, {0.0f, -120.0f}, {520.0f, 110.0f}, kWhite);
+
+  GameObject* coins = Node("TotalCoins", screen, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  Picture(content, "CoinIcon", coins, "icon_coin", kRight, {-45.0f, 0.0f}, {80.0f, 80.0f});
+  handler.totalCoinTxt = Label("totalCoinTxt", coins, "0", 60.0f, kLeft, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
+                               Alignment::MiddleRight);
+
+  // The watch-video button: a video for 100 coins.
+  engine::Button* video = Button(content, "watchVideoBtn", screen, "button_secondary", "", kTopRight,
+                                 {-190.0f, -230.0f}, {300.0f, 100.0f}, handler, [](CharacterHandler& h) {
+                                   h.PlayButtonSound();
+                                   h.watchVideoForFreeCoin();
+                                 });
+  Picture(content, "VideoIcon", &video->gameObject(), "icon_video", kLeft, {60.0f, 0.0f}, {64.0f, 64.0f});
+  Label("VideoLabel", &video->gameObject(), "+100", 46.0f, kCentre, {30.0f, 0.0f}, {180.0f, 80.0f}, kGold);
+  handler.watchVideoBtn = &video->gameObject();
+}
+
+void BuildCurrentKnife(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
+  handler.knifeNameTxt = Label("knifeNameTxt", screen, "", 70.0f, kBottom, {0.0f, 1110.0f}, {900.0f, 100.0f}, kGold);
+
+  // The row under the name: the knife lying down, its price, the buy/select button.
+  GameObject* row = Node("CurrentKnife", screen, kBottom, {0.0f, 990.0f}, {920.0f, 130.0f});
+  engine::Image* second = Picture(content, "selectedKnifeMy", row, content.knives.front().sprite, kLeft,
+                                  {110.0f, 0.0f}, {50.0f, 200.0f});
+  second->gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+  handler.selectedKnifeMy = second;
+
+  GameObject* price = Node("characterPriceUI", row, kCentre, {-70.0f, 0.0f}, {300.0f, 100.0f});
+  engine::Image* coin = Picture(content, "PriceCoin", price, "icon_coin", kLeft, {40.0f, 0.0f}, {72.0f, 72.0f});
+  handler.priceCoinIcon = &coin->gameObject();
+  handler.characterPriceTxt = Label("characterPriceTxt", price, "", 60.0f, kLeft, {190.0f, 0.0f}, {220.0f, 90.0f},
+                                    kGold, Alignment::MiddleLeft);
+  handler.characterPriceUI = price;
+  coin->gameObject().SetActive(false);
+
+  engine::Button* unlock = Button(content, "unlockBtn", row, "button_primary", "", kRight, {-180.0f, 0.0f},
+                                  {340.0f, 120.0f}, handler, [](CharacterHandler& h) { h.UnlockBtn(); });
+  handler.buyText = Label("buyText", &unlock->gameObject(), "Select", 56.0f, kCentre, {}, {320.0f, 100.0f});
+  handler.unlockBtn = &unlock->gameObject();
+}
+
+void BuildGrid(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
+  // The grid's window: a rounded panel the tiles scroll in, cut off at its edges.
+  GameObject* frame = Node("Shelf", screen, kBottom, {0.0f, 470.0f}, {1000.0f, 860.0f});
+  auto* shelf = frame->AddComponent<engine::Image>();
+  shelf->sprite = content.Sprite("panel");
+  shelf->color = {1.0f, 1.0f, 1.0f, 0.55f};
+  shelf->raycastTarget = false;
+  GameObject* window = Node("Characters", frame, kCentre, {}, {960.0f, 820.0f});
+  window->AddComponent<engine::RectMask2D>();
+  auto* catcher = window->AddComponent<engine::Image>();
+  catcher->color = {0.0f, 0.0f, 0.0f, 0.0f};  // takes presses between the tiles, so a drag starts there too
+  auto* scroll = window->AddComponent<engine::ScrollRect>();
+
+  GameObject* grid = GameObject::Create("contentGrid", window);
+  auto* rt = grid->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0.0f, 1.0f};
+  rt->anchorMax = {1.0f, 1.0f};
+  rt->pivot = {0.5f, 1.0f};
+  rt->sizeDelta = {0.0f, 0.0f};
+  auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+  layout->cellSize = kTileSize;
+  layout->spacing = kTileSpacing;
+  layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = kColumns;
+  layout->childAlignment = Alignment::UpperCenter;
+  layout->padding = {0.0f, 0.0f, 24.0f, 24.0f};
+  grid->ReserveChildren(content.knives.size());
+  scroll->content = rt;
+  handler.contentGrid = grid;
+}
+
+}  // namespace
+
+void BuildKnifeEntries(const GameContent& content, CharacterManager& manager, GameObject& parent) {
+  for (std::size_t i = 0; i < content.knives.size(); ++i) {
+    const KnifeEntrySettings& knife = content.knives[i];
+    GameObject* entry = GameObject::Create("Knife" + std::to_string(i), &parent);
+    auto* rt = entry->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = kTileSize;
+    auto* tile = entry->AddComponent<engine::Image>();
+    tile->sprite = content.Sprite("collection_tile");
+    entry->AddComponent<engine::Button>();
+    // The first child carries the knife's picture.
+    GameObject* picture = Node("Picture", entry, kCentre, {0.0f, 22.0f}, {50.0f, 200.0f});
+    auto* image = picture->AddComponent<engine::Image>();
+    image->sprite = content.Sprite(knife.sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    GameObject* price = Node("Price", entry, kBottom, {0.0f, 30.0f}, {190.0f, 46.0f});
+    engine::Image* coin = Picture(content, "appleimage", price, "icon_coin", kLeft, {24.0f, 0.0f}, {40.0f, 40.0f});
+    engine::Text* text = Label("txt", price, "", 34.0f, kCentre, {14.0f, 0.0f}, {150.0f, 46.0f}, kWhite);
+    auto* info = entry->AddComponent<CharacterInfo>();
+    info->characterName = knife.characterName;
+    info->characterPrice = knife.characterPrice;
+    info->isFree = knife.isFree;
+    info->txt = text;
+    info->appleimage = &coin->gameObject();
+    entry->SetActive(false);
+    manager.characters.push_back(entry);
+  }
+}
+
+void BuildCharacterScene(const GameContent& content) {
+  BuildPersistentManagers(content);
+
+  GameObject* handlerObject = GameObject::Create("CharacterHandler");
+  auto* handler = handlerObject->AddComponent<CharacterHandler>();
+  // A locked knife's preview blushes, so its colours still show before it is bought.
+  handler->lockedColor = {1.0f, 0.5f, 0.5f, 1.0f};
+  handler->tileSprite = content.Sprite("collection_tile");
+  handler->selectedTileSprite = content.Sprite("collection_tile_selected");
+  BuildPlayField(content, *handler);
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* screen = Fill("CharacterUI", canvas);
+  screen->AddComponent<SafeArea>()->Panel = screen->GetComponent<engine::RectTransform>();
+  BuildTopBar(content, screen, *handler);
+  BuildCurrentKnife(content, screen, *handler);
+  BuildGrid(content, screen, *handler);
+
+  handler->notEnoghCoinPopUp =
+      PopUp(content, canvas, "notEnoghCoinPopUp", "NOT ENOUGH COINS",
+            "Take coins from the target, open\nthe daily gift or watch a video", "icon_coin",
+            "NotEnoughAppleOpen", "NotEnoughAppleClose", *handler, [](CharacterHandler& h) { h.CloseNotEnoughApple(); });
+  handler->rewardCoinPopUp = PopUp(content, canvas, "rewardCoinPopUp", "FREE COINS", "100 coins are yours!",
+                                   "icon_gift", "FreeCoinPanelOpen", "FreeCoinPanelClose", *handler,
+                                   [](CharacterHandler& h) { h.CloseCoinRewardedPopUp(); });
+  handler->NoInternetPanel = PopUp(content, canvas, "NoInternetPanel", "NO INTERNET",
+                                   "Videos need a connection.\nPlease try again later.", "icon_video",
+                                   "NoInternetPanelOpen", "NoInternetPanelClose", *handler,
+                                   [](CharacterHandler& h) { h.CloseNoInternetPopUp(); });
+}
