@@ -58,6 +58,8 @@ const char* HelpText() {
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
          "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
          "  --offline           behave as if there were no network\n"
+         "  --verbose           print the game's log lines on the console too (they\n"
+         "                      always go to zuzod.log, or to the trace)\n"
          "  --headless          run without a window or sound device\n"
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
@@ -87,7 +89,8 @@ const char* HelpText() {
          "\n"
          "Files:\n"
          "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
-         "  ~/.local/state/zuzod/    the event log, analytics.jsonl ($XDG_STATE_HOME/zuzod)\n"
+         "  ~/.local/state/zuzod/    the event log, analytics.jsonl, and the game's log,\n"
+         "                           zuzod.log ($XDG_STATE_HOME/zuzod)\n"
          "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
          "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
          "                           ($XDG_CONFIG_HOME/zuzod)\n"
@@ -163,6 +166,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (!needValue(arg)) return ParseResult::Error;
       if (value.empty()) return bad("expected a folder");
       options.demo = value;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
       if (const std::string why = ParseSize(value, options.width, options.height); !why.empty()) return bad(why);

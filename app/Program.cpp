@@ -47,6 +47,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
 
+  // Every log line of the run, whatever reaches the console.
+  std::unique_ptr<engine::LogFile> logFile;
   engine::EngineServices services = MakeStandInServices();
   try {
     services.prefs = MakePreferences(options);
@@ -60,6 +62,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
       engine::LogWarning(error);
     services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+    logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
+    if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }
   engine::Engine engine(std::move(services));
 
@@ -120,6 +124,9 @@ std::string CheckDataDirectory(const std::string& dataDir) {
 }  // namespace
 
 int RunProgram(const Options& options) {
+  // The game's plain lines ("CurrentState3", the analytics notes) are for the log file and the
+  // trace; the console shows them only on request, warnings and errors always.
+  engine::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (const std::string error = CheckDataDirectory(options.dataDir); !error.empty()) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;

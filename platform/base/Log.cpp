@@ -11,7 +11,12 @@ struct Sinks {
   std::vector<std::pair<int, LogSink>> list;
   int nextId = 1;
   bool toStderr = true;
+  LogLevel stderrLowest = LogLevel::Info;
 };
+
+const char* Prefix(LogLevel level) {
+  return level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+}
 
 Sinks& GetSinks() {
   static Sinks sinks;
@@ -99,10 +104,8 @@ std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
 
 void Log(std::string_view line, LogLevel level) {
   Sinks& sinks = GetSinks();
-  if (sinks.toStderr) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-  }
+  if (sinks.toStderr && level >= sinks.stderrLowest)
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
   for (auto& [id, sink] : sinks.list) sink(level, line);
 }
 
@@ -119,5 +122,31 @@ void RemoveLogSink(int id) {
 }
 
 void SetStderrLogging(bool enabled) { GetSinks().toStderr = enabled; }
+
+void SetStderrLevel(LogLevel lowest) { GetSinks().stderrLowest = lowest; }
+
+LogFile::LogFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::filesystem::rename(file, previous, ec);
+  }
+  file_ = std::fopen(file.c_str(), "w");
+  if (!file_) {
+    error_ = "log: cannot write " + QuoteForLog(file.string(), 200);
+    return;
+  }
+  std::FILE* out = file_;
+  sink_ = AddLogSink([out](LogLevel level, std::string_view line) {
+    std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    std::fflush(out);
+  });
+}
+
+LogFile::~LogFile() {
+  if (sink_) RemoveLogSink(sink_);
+  if (file_) std::fclose(file_);
+}
 
 }  // namespace engine

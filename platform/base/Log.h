@@ -1,9 +1,12 @@
 #pragma once
 // The debug log: plain lines the game writes ("CurrentState3", "Boss Deffected!!") and the
 // engine's own notices (a store moved aside, no audio device). Lines go to every sink; the
-// default sink prints to standard error. The driver adds a sink that writes its trace.
+// default sink prints to standard error. The driver adds a sink that writes its trace, the
+// windowed program a log file (LogFile).
 
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +27,27 @@ int AddLogSink(LogSink sink);
 void RemoveLogSink(int id);
 // The standard-error sink is on by default; tests and the headless driver may turn it off.
 void SetStderrLogging(bool enabled);
+// The lowest level the standard-error sink prints (Info by default). The program prints the
+// game's plain lines only when asked to be verbose; warnings and errors always.
+void SetStderrLevel(LogLevel lowest);
+
+// Writes every line, with its level's prefix, to a file while it lives: the file is replaced
+// at each opening (the previous one is kept as FILE.1) and flushed after every line, so a
+// crash keeps what came before. Main thread only, like the log.
+class LogFile {
+ public:
+  // On failure nothing is written and error() says why.
+  explicit LogFile(const std::filesystem::path& file);
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  const std::string& error() const { return error_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int sink_ = 0;
+  std::string error_;
+};
 
 // A text from outside the program (a stored value, a line of a file) made safe to put in a log
 // line: in double quotes, at most maxChars characters, cut with "..." after them; quotes,

@@ -98,6 +98,9 @@ std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* is
   bool matchedBold = false;
   std::string file = Match(bold ? "sans-serif:bold" : "sans-serif", matchedBold);
   if (file.empty()) file = Match("sans", matchedBold);
+  // Only the file's path is kept; fontconfig's configuration and caches are freed again, so
+  // nothing of it is left for the leak checker at exit (and a later search loads them anew).
+  FcFini();
   if (file.empty()) error = "fontconfig finds no sans-serif font (install fonts-dejavu-core)";
   if (isBold) *isBold = matchedBold;
   return file;

@@ -145,6 +145,7 @@ int GameWindow::Run(Engine& engine) {
   double vsyncSince = 0.0;
   while (!engine.QuitRequested()) {
     RunFrame(engine, frameTime);
+    if (engine.QuitRequested()) break;  // no wait for a frame that will not come
     const int rate = LimiterRate(engine);
     pacer_.SetTargetFrameRate(rate);
     const double wait = pacer_.WaitAfterFrame(Seconds(SDL_GetPerformanceCounter()));
@@ -170,6 +171,9 @@ int GameWindow::Run(Engine& engine) {
       vsyncFrames = 0;
     }
   }
+  // The quit has stored everything (the engine flushed the preferences); the window goes at
+  // once, before the slower teardown behind it (the sound device can take seconds to close).
+  if (window_) SDL_HideWindow(window_);
   return 0;
 }
 

@@ -247,9 +247,11 @@ void SdlRenderDevice::SetClip(const RectF* clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  // Whole pixels that cover the rectangle; an empty one still clips everything away.
-  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
-  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
+  // itself); an empty one still clips everything away.
+  const RectF c{offset_.x + clip->x * scale_, offset_.y + clip->y * scale_, clip->w * scale_, clip->h * scale_};
+  const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
   const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_RenderSetClipRect(renderer_, &rect);
 }

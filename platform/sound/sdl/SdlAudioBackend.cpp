@@ -1,10 +1,11 @@
-// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM).
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when present, only to quiet its own error lines.
 // LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
 
 #include "platform/sound/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,24 @@ namespace {
 // SDL_mixer has one device per process; a second backend must not close the first one's.
 bool gDeviceTaken = false;
 
+// ALSA writes its own error lines (no card, no default device) to standard error while SDL
+// probes it; the one warning below says what matters. SDL loads ALSA at run time, so it is
+// reached the same way here; where ALSA is not installed there is nothing to quiet. The
+// library stays loaded, since its error handler is its own state.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return false;
+    auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaError);
+    return setHandler != nullptr;
+  }();
+  (void)done;
+}
+
 int ToMixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -28,6 +47,7 @@ int ToMixVolume(float volume) {
 
 SdlAudioBackend::SdlAudioBackend() {
   std::string reason;
+  QuietAlsa();
   if (gDeviceTaken) {
     reason = "another audio backend holds the device";
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

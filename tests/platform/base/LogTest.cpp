@@ -1,7 +1,14 @@
-// Quoting outside texts for the log: the cut, the escapes, and what is left as it is.
+// Quoting outside texts for the log: the cut, the escapes, and what is left as it is. Which
+// lines reach standard error, and the log file that keeps them all.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -34,6 +41,68 @@ TEST(QuoteForLog, QuotesCutsAndEscapes) {
   for (const Case& c : cases) {
     EXPECT_EQ(engine::QuoteForLog(c.text, c.maxChars), c.expected) << c.name;
   }
+}
+
+// What the process writes to standard error while it lives.
+std::string StderrOf(const std::function<void()>& write) {
+  std::FILE* file = std::tmpfile();
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(fileno(file), 2);
+  write();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return text;
+}
+
+TEST(Log, PlainLinesReachTheConsoleOnlyWhenAskedWarningsAlways) {
+  engine::SetStderrLogging(true);
+  engine::SetStderrLevel(engine::LogLevel::Warning);
+  const std::string quiet = StderrOf([] {
+    engine::Log("Enabling data collection.");
+    engine::LogWarning("audio: no output device");
+  });
+  engine::SetStderrLevel(engine::LogLevel::Info);
+  const std::string verbose = StderrOf([] { engine::Log("CurrentState3"); });
+  EXPECT_EQ(quiet, "warning: audio: no output device\n");
+  EXPECT_EQ(verbose, "CurrentState3\n");
+}
+
+TEST(LogFile, KeepsEveryLineAndThePreviousRunsFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "zuzod_log_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "zuzod.log";
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  engine::SetStderrLogging(false);
+  {
+    engine::LogFile file(path);
+    ASSERT_EQ(file.error(), "");
+    engine::Log("CurrentState1");
+    engine::LogError("store: disk full");
+    EXPECT_EQ(read(path), "CurrentState1\nerror: store: disk full\n") << "written as it happens";
+  }
+  engine::Log("after the file closed");
+  {
+    engine::LogFile file(path);
+    engine::Log("CurrentState2");
+  }
+  engine::SetStderrLogging(true);
+  EXPECT_EQ(read(path), "CurrentState2\n");
+  EXPECT_EQ(read(dir / "zuzod.log.1"), "CurrentState1\nerror: store: disk full\n");
+  engine::LogFile nowhere(dir / "no" / "such" / "folder" / "zuzod.log");
+  EXPECT_NE(nowhere.error().find("cannot write"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(EscapeForLog, EscapesAsQuotingDoesWithoutTheQuotes) {

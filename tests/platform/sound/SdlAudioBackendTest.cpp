@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,54 @@ void ExpectSilentFallback(SdlAudioBackend& backend, const LogCapture& log) {
   EXPECT_FALSE(source.IsPlaying());
   ASSERT_EQ(log.warnings.size(), 1u) << "said once, not once per play";
   EXPECT_NE(log.warnings[0].find("no output device"), std::string::npos) << log.warnings[0];
+}
+
+// Everything written to standard error (the file descriptor, as C libraries write) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fileno(file_), 2);
+  }
+  ~StderrCapture() {
+    Stop();
+    std::fclose(file_);
+  }
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, 2);
+      close(saved_);
+      saved_ = -1;
+    }
+    std::string text;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
+TEST(SdlAudioBackend, ALSAsOwnErrorLinesStayQuietAndOurWarningIsOneWholeLine) {
+  const std::string driver = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+  SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+  StderrCapture capture;
+  bool opened = false;
+  {
+    SdlAudioBackend backend;
+    opened = backend.HasDevice();
+  }
+  const std::string text = capture.Stop();
+  SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  if (opened) return;  // a machine with a sound card has nothing to warn about
+  const std::string start = "warning: audio: no output device (";
+  ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line, ended: " << text;
 }
 
 TEST(SdlAudioBackend, WithoutADeviceItRunsSilentlyAndSaysSoOnce) {

@@ -292,6 +292,27 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsThroughTheEngine) {
   EXPECT_TRUE(storage->values.contains("best"));
 }
 
+// Quits from inside a frame, as the exit pop-up's "Yes" does.
+class QuitInFrame final : public Component {
+ public:
+  void OnUpdate() override { Engine::Current().Quit(); }
+};
+
+TEST_F(GameWindowTest, AQuitInAFrameHidesTheWindowAsTheRunEndsWithTheStoreFlushed) {
+  auto storage = std::make_shared<MemoryPreferenceStorage>();
+  engine.SetPreferences(std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>(storage)));
+  OpenOrFail();
+  Frame();
+  ASSERT_EQ(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u);
+  engine.prefs().SetInt("best", 7);
+  GameObject::Create("exit")->AddComponent<QuitInFrame>();
+  const auto frames = engine.frameCount();
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(engine.frameCount(), frames + 1) << "the frame of the press is the last";
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u) << "the window stays up during teardown";
+  EXPECT_TRUE(storage->values.contains("best"));
+}
+
 TEST_F(GameWindowTest, ASignalOnceFramesRunQuitsAsClosingTheWindowDoes) {
   auto storage = std::make_shared<MemoryPreferenceStorage>();
   engine.SetPreferences(std::make_unique<Preferences>(std::make_unique<MemoryPreferenceBackend>(storage)));

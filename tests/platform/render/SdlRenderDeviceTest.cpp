@@ -1,0 +1,48 @@
+// The software device laying out a larger screen on its own pixels: drawing, clipping and
+// letterboxing all land in the same real pixels.
+
+#include "platform/render/sdl/SdlRenderDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+
+namespace {
+
+using render_test::ColourNear;
+using render_test::PixelAt;
+
+// A 1080 x 1920 layout on 216 x 384 pixels: a fifth.
+TEST(SdlRenderDevice, AClipInLayoutUnitsCutsTheSameRealPixelsAsTheDrawing) {
+  auto device = engine::SdlRenderDevice::CreateSoftware(216, 384, {1080.0f, 1920.0f});
+  ASSERT_TRUE(device);
+  EXPECT_FLOAT_EQ(device->PixelScale(), 0.2f);
+  device->Clear(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+  const engine::RectF clip{500.0f, 1000.0f, 300.0f, 400.0f};  // pixels 100..160 across, 200..280 down
+  device->SetClip(&clip);
+  device->FillRect({0.0f, 0.0f, 1080.0f, 1920.0f}, engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+  device->SetClip(nullptr);
+  SDL_Surface* s = device->surface();
+  EXPECT_TRUE(ColourNear(PixelAt(s, 130, 240), {255, 0, 0}, 2)) << "inside the clip";
+  EXPECT_TRUE(ColourNear(PixelAt(s, 101, 201), {255, 0, 0}, 2));
+  EXPECT_TRUE(ColourNear(PixelAt(s, 98, 240), {0, 0, 0}, 2)) << "left of it";
+  EXPECT_TRUE(ColourNear(PixelAt(s, 130, 198), {0, 0, 0}, 2)) << "above it";
+  EXPECT_TRUE(ColourNear(PixelAt(s, 162, 240), {0, 0, 0}, 2)) << "right of it";
+  EXPECT_TRUE(ColourNear(PixelAt(s, 130, 282), {0, 0, 0}, 2)) << "below it";
+}
+
+// A surface of another shape shows the layout letterboxed in the middle, as a window would.
+TEST(SdlRenderDevice, AWiderSurfaceLetterboxesTheLayoutInTheMiddle) {
+  auto device = engine::SdlRenderDevice::CreateSoftware(400, 384, {1080.0f, 1920.0f});
+  ASSERT_TRUE(device);
+  device->Clear(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+  device->FillRect({0.0f, 0.0f, 1080.0f, 1920.0f}, engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
+  SDL_Surface* s = device->surface();
+  // 216 pixels wide, centred: 92..308.
+  EXPECT_TRUE(ColourNear(PixelAt(s, 90, 190), {0, 0, 0}, 2));
+  EXPECT_TRUE(ColourNear(PixelAt(s, 94, 190), {0, 255, 0}, 2));
+  EXPECT_TRUE(ColourNear(PixelAt(s, 306, 190), {0, 255, 0}, 2));
+  EXPECT_TRUE(ColourNear(PixelAt(s, 310, 190), {0, 0, 0}, 2));
+}
+
+}  // namespace
