@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
@@ -163,6 +164,11 @@ bool Driver::Do(const ScriptAction& a) {
       engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
       Step();
       return true;
+    case Kind::Key:
+    case Kind::ControllerButton:
+      engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+      Step();
+      return true;
     // The reader has checked the numbers, the date-time and the zone; what is left is a move
     // out of the years 1 to 9999 from where the clock stands.
     case Kind::ClockAdvance:
@@ -250,6 +256,10 @@ void Driver::Dump() {
     }
   }
   state["active"] = active;
+  // Where the keyboard focus is (null when no screen takes keys), and whether a round is paused.
+  const engine::Button* focused = engine::FocusScope::Focused();
+  state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
+  state["paused"] = engine_.GameTimeHeld();
   std::vector<engine::Text*> texts;
   Collect(scene, texts, false);
   ordered_json textMap = ordered_json::object();

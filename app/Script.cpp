@@ -227,12 +227,43 @@ void ReadNetwork(const Line& line, ScriptAction& a) {
   a.text = line[0];
 }
 
+void ReadKey(const Line& line, ScriptAction& a) {
+  static constexpr std::pair<std::string_view, engine::InputAction> kKeys[] = {
+      {"space", engine::InputAction::Submit}, {"enter", engine::InputAction::Submit},
+      {"escape", engine::InputAction::Cancel}, {"up", engine::InputAction::Up},
+      {"down", engine::InputAction::Down},     {"left", engine::InputAction::Left},
+      {"right", engine::InputAction::Right},   {"tab", engine::InputAction::Next}};
+  for (const auto& [name, action] : kKeys) {
+    if (line[0] != name) continue;
+    a.text = name;
+    a.input = action;
+    a.device = engine::InputDevice::Keyboard;
+    return;
+  }
+  line.Fail("key " + Quote(line[0]) + " is none of space, enter, escape, up, down, left, right, tab");
+}
+
+void ReadControllerButton(const Line& line, ScriptAction& a) {
+  static constexpr std::pair<std::string_view, engine::InputAction> kButtons[] = {
+      {"A", engine::InputAction::Submit}, {"B", engine::InputAction::Cancel}, {"START", engine::InputAction::Pause}};
+  for (const auto& [name, action] : kButtons) {
+    if (line[0] != name) continue;
+    a.text = name;
+    a.input = action;
+    a.device = engine::InputDevice::Controller;
+    return;
+  }
+  line.Fail("button " + Quote(line[0]) + " is none of A, B, START");
+}
+
 const ActionRule kActions[] = {
     {"frames", "'frames N'", Kind::Frames, 1, 1, 0, ReadFrames},
     {"seconds", "'seconds S'", Kind::Seconds, 1, 1, 0, ReadSeconds},
     {"tap", "'tap' or 'tap X Y'", Kind::Tap, 0, 2, 2, ReadTap},
     {"press", "'press NAME' or 'press knife:NAME'", Kind::Press, 1, 8, 2, ReadPress},
     {"back", "'back'", Kind::Back, 0, 0, 1},
+    {"key", "'key NAME'", Kind::Key, 1, 1, 1, ReadKey},
+    {"button", "'button A|B|START'", Kind::ControllerButton, 1, 1, 1, ReadControllerButton},
     {"clock", "'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'", Kind::ClockAdvance, 1, 2, 0,
      ReadClock},
     {"tz", "'tz ZONE'", Kind::TimeZone, 1, 1, 0, ReadTimeZone},

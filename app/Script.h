@@ -10,6 +10,9 @@
 //   press knife:NAME    the same on the collection's grid entry of the knife of that name (any
 //                       letter case, spaces allowed), scrolled into view first
 //   back                the back key
+//   key NAME            a key press in the next frame: space, enter, escape, up, down, left,
+//                       right, tab
+//   button A|B|START    a game controller's button pressed in the next frame
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
@@ -42,6 +45,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/engine/Input.h"
 
 // The screen a headless run plays on: a 1080 x 1920 phone (taps are in its pixels, y down).
 inline constexpr float kScriptScreenWidth = 1080.0f;
@@ -57,8 +61,8 @@ inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
   enum class Kind {
-    Frames, Seconds, Tap, Press, Back, ClockAdvance, ClockSet, TimeZone, Network, Screenshot, Dump, Quit,
-    Frame, Pointer, Pause, Ticks, ClockUtc, Pref
+    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, Screenshot,
+    Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref
   };
   Kind kind;
   int line = 0;
@@ -66,6 +70,9 @@ struct ScriptAction {
   double number = 0.0;      // frames N, seconds S, clock +S
   float x = kScriptScreenWidth / 2, y = kScriptScreenHeight / 2;
   std::string text;
+  // key and button: what the press means to the game and where it came from.
+  engine::InputAction input = engine::InputAction::Submit;
+  engine::InputDevice device = engine::InputDevice::Keyboard;
   std::string value;       // pref text: the value (`number` is 1 for a text, 0 for an int)
   std::int64_t whole = 0;  // ticks, clock utc, pref int
 };

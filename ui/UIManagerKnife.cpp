@@ -163,6 +163,8 @@ void UIManagerKnife::OnPhase(GameState state) {
 void UIManagerKnife::OnUpdate() {
   if (engine::Input::GetBackPressed()) OpenExitPopUp();
   UpdateMuteButtons();
+  if (engine::Text* hint = hintTxt.Get())
+    hint->SetText(engine::Input::LastDevice() == engine::InputDevice::Touch ? kTouchHint : kDesktopHint);
   const int coins = CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0;
   SetNumber(coinsTxt, coins);
   SetNumber(coinsTxt1, coins);

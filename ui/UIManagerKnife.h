@@ -62,6 +62,10 @@ class UIManagerKnife : public engine::Component {
   engine::Handle<engine::GameObject> raysObject1;
   engine::Handle<engine::GameObject> FreeCoinPanel;
   engine::Handle<engine::GameObject> exitPopUp;
+  // The home screen's hint, worded for the way the player last played.
+  engine::Handle<engine::Text> hintTxt;
+  static constexpr const char* kDesktopHint = "CLICK OR PRESS SPACE TO THROW";
+  static constexpr const char* kTouchHint = "TAP ANYWHERE TO THROW";
   // Where the daily gift button stands on the home page and on the game-over screen: the one
   // button moves to whichever of the two screens shows it.
   engine::Handle<engine::GameObject> giftBtnHomePlace;
