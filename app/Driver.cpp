@@ -8,6 +8,7 @@
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
@@ -186,6 +187,10 @@ bool Driver::Do(const ScriptAction& a) {
       sim.network->SetReachability(a.text == "on" ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                   : engine::NetworkReachability::NotReachable);
       return true;
+    case Kind::AdsFill:
+      if (auto* house = dynamic_cast<engine::HouseAdService*>(engine::AdService::Current()))
+        house->SetFillOverride(a.text == "on");
+      return true;
     case Kind::Screenshot:
       // Taken at the end of the next frame the script runs, so asking for a picture does not
       // change what happens.
@@ -272,6 +277,11 @@ void Driver::Dump() {
     buttonMap[b->gameObject().name()] = {{"active", b->gameObject().activeInHierarchy()},
                                          {"clickable", b->IsInteractable()}};
   state["buttons"] = buttonMap;
+  if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
+    const engine::Ad* showing = house->ShowingAd();
+    state["ads"] = {{"banner", house->BannerShown()},
+                    {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+  }
   // The collection's grid: each knife in order, bought or not, and which one is selected.
   std::vector<CharacterInfo*> entries;
   Collect(scene, entries, false);

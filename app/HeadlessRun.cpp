@@ -68,6 +68,12 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   // The saved values a recording started with are the store the game opens, not writes of its own.
   driver.ApplyPrefs(script);
   int status = 0;
+  game->ads->SetListener(
+      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   {
     TraceHooks hooks(engine, *game->audio, trace);
     if (traceOut) engine::SetStderrLogging(false);
@@ -79,6 +85,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
       status = driver.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
     }
   }
+  game->ads->SetListener(nullptr);
   engine::SetStderrLogging(true);
   return status;
 }

@@ -227,6 +227,11 @@ void ReadNetwork(const Line& line, ScriptAction& a) {
   a.text = line[0];
 }
 
+void ReadAdsFill(const Line& line, ScriptAction& a) {
+  if (line[0] != "fill" || (line[1] != "on" && line[1] != "off")) line.FailUsage();
+  a.text = line[1];
+}
+
 void ReadKey(const Line& line, ScriptAction& a) {
   static constexpr std::pair<std::string_view, engine::InputAction> kKeys[] = {
       {"space", engine::InputAction::Submit}, {"enter", engine::InputAction::Submit},
@@ -268,6 +273,7 @@ const ActionRule kActions[] = {
      ReadClock},
     {"tz", "'tz ZONE'", Kind::TimeZone, 1, 1, 0, ReadTimeZone},
     {"network", "'network on' or 'network off'", Kind::Network, 1, 1, 0, ReadNetwork},
+    {"ads", "'ads fill on' or 'ads fill off'", Kind::AdsFill, 2, 2, 0, ReadAdsFill},
     {"screenshot", "'screenshot FILE'", Kind::Screenshot, 1, 1, 0, ReadText},
     {"dump", "'dump'", Kind::Dump},
     {"quit", "'quit'", Kind::Quit},

@@ -16,6 +16,7 @@
 //   clock +S | clock set YYYY-MM-DDTHH:MM:SS   move the simulated clock
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
+//   ads fill on|off     the next advertisement loads fill or fail
 //   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
@@ -61,8 +62,8 @@ inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
   enum class Kind {
-    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, Screenshot,
-    Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref
+    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill,
+    Screenshot, Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref
   };
   Kind kind;
   int line = 0;

@@ -26,6 +26,7 @@
 #include "platform/gui/Image.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
+#include "services/AdmobAds.h"
 #include "services/Authentication.h"
 #include "ui/UIManagerKnife.h"
 
@@ -307,6 +308,11 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->hitTargetParticlePrefab = BuildHitEffect(content);
   game->coinExplodeParticlePrefab = BuildCoinEffect(content);
   game->bossExplodeParticlePrefab = BuildBossEffect(content);
+
+  // The advertising controller of this scene; a new one starts with every load.
+  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
+  ads->testing = content.ads.testing;
+  ads->units = content.ads.units;
 
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();

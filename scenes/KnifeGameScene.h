@@ -18,7 +18,7 @@ inline constexpr const char* kScreenObjectNames[] = {
     "bossFightUI",  "RaysbossFight", "knifeCountUI", "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
     "gameOverUI",   "gameplayPanel", "gameNameTxt",  "highestStateTxt", "playBtn",        "restartBtn",
     "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",    "soundOffBtn",    "FreeCoinPanel",
-    "exitPopUp",    "pausePage"};
+    "exitPopUp",    "pausePage",    "NoInternetPanel"};
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);

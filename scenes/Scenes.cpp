@@ -7,7 +7,9 @@
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "services/AdmobAds.h"
 #include "ui/SplashStart.h"
+#include "ui/UIManagerKnife.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ void BuildSplashScene(const GameContent& content) {
 
 void RegisterGameScenes(const GameContent& content) {
   const GameContent* shared = &content;
+  // A watched video with the revive tag continues the round on the screen manager of the moment.
+  AdmobAds::SetRewardRoute(AdmobAds::kRewardForReviveLevel, [] {
+    if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->ReviveSuccessful_And_Level_NotFailed();
+  });
   engine::SceneManager::Register(kSplashSceneName, kSplashSceneIndex,
                                  [shared](engine::Scene&) { BuildSplashScene(*shared); });
   // The splash opens the game scene by its build index.

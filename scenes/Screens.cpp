@@ -9,6 +9,7 @@
 #include "ui/Setting.h"
 #include "ui/ShareImage.h"
 #include "platform/engine/GameObject.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/FocusScope.h"
@@ -466,14 +467,52 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   pause->pausePage = page;
 }
 
-void BuildReviveScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* revive = layout.Fill("reviveUI", canvas);
-  revive->AddComponent<engine::Image>()->color = kShade;
-  engine::Image* ring = layout.Picture("reviveCoverImg", revive, "revive_ring", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
+// The revive offer: inside the play screen, so it goes away with it when the game-over screen
+// comes after the countdown ran out.
+void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
+  GameObject* revive = layout.Fill("reviveUI", play);
+  revive->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
+  GameObject* content = layout.Fill("ReviveContent", revive);
+  FitToSafeArea(*content);
+  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kTop, {0.0f, -400.0f}, {900.0f, 150.0f}, kGold);
+  layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
+                 {1.0f, 1.0f, 1.0f, 0.15f});
+  engine::Image* ring = layout.Picture("reviveCoverImg", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f});
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ui.reviveCoverImg = ring;
-  ui.txtTimer = layout.Label("txtTimer", revive, "5", 150.0f, kCentre, {0.0f, 120.0f}, {300.0f, 200.0f});
+  ui.txtTimer = layout.Label("txtTimer", content, "5", 170.0f, kCentre, {0.0f, 160.0f}, {300.0f, 220.0f});
+
+  engine::Button* watch = layout.Button("ReviveBtn", content, "button_primary", "", kCentre, {0.0f, -260.0f},
+                                        {640.0f, 180.0f}, ui, [&ui] { ui.ReviveBtn(); });
+  layout.Picture("Icon", &watch->gameObject(), "icon_video", {0.0f, 0.5f}, {110.0f, 4.0f}, {100.0f, 100.0f});
+  layout.Label("ReviveLabel", &watch->gameObject(), "REVIVE", 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
+  engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
+                                           {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
+  layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
+  layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
+                [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
+
+  // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
+  // beside the screens, so hiding the revive screen leaves it alone.
+  auto* tick = GameObject::Create("countDownAudio", play->parent())->AddComponent<engine::AudioSource>();
+  const GameSettings& s = *layout.content().settings;
+  for (const auto& [name, recipe] : s.sounds)
+    if (name == "tick") tick->SetClip(layout.content().sounds->Find(recipe));
+  tick->SetLoop(true);
+  tick->SetPlayOnAwake(false);
+  ui.countDownAudio = tick;
+
+  GameObject* noInternet = layout.Modal("NoInternetPanel", revive, {860.0f, 640.0f});
+  layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
+               {0.0f, 20.0f}, {760.0f, 160.0f});
+  layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
+                {420.0f, 150.0f}, ui, [&ui] { ui.CloseNoInternetPopUp(); }, {80.0f, 80.0f});
+  AddPopUpTweens(*noInternet->parent(), "NoInternetPanelOpen", "NoInternetPanelClose");
+  noInternet->parent()->SetActive(false);
+  ui.NoInternetPanel = noInternet->parent();
+
   revive->SetActive(false);
   ui.reviveUI = revive;
 }
@@ -488,7 +527,7 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
 
   BuildHomeScreen(layout, canvas, ui);
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
-  BuildReviveScreen(layout, canvas, ui);
+  BuildReviveScreen(layout, ui.gameplayUI.Get(), ui);
   BuildGameOverScreen(layout, canvas, ui);
   BuildPauseMenu(layout, canvas, ui);
 
