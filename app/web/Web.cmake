@@ -11,6 +11,9 @@
 set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
+# What the C library lacks, for every program of this build.
+target_sources(zuzod_app PRIVATE ${CMAKE_SOURCE_DIR}/app/web/compat/NoSpawn.cpp)
+
 # The driver under node: the same main, files straight from the disk, the caller's environment.
 set_target_properties(zuzod PROPERTIES SUFFIX ".js")
 target_link_options(zuzod PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
