@@ -42,7 +42,7 @@ prepare_apt() {
   # The mirror the machine already uses, else Debian's own.
   local mirror
   mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-           grep -oE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' | head -n1 | awk '{print $2}' || true)
+           grep -oE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' | awk 'NR == 1 {print $2}' || true)
   mirror="${mirror:-http://deb.debian.org/debian}"
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   cat >"$apt_dir/sources.list.d/zuzod-web-src.sources" <<EOF
@@ -93,7 +93,7 @@ build() {
   recipe=$({ declare -f cmake_web; declare -f "build_$name"; } | sha256sum | cut -c1-16)
   local stamp="$cache/stamps/$name"
   local want
-  want="$(basename "$src") $recipe $(emcc --version | head -n1 | sha256sum | cut -c1-8)"
+  want="$(basename "$src") $recipe $(emcc --version | sed -n 1p | sha256sum | cut -c1-8)"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return; fi
   say "building $name from $(basename "$src") (log: $cache/build/$name.log)"
   rm -rf "$cache/build/$name"

@@ -34,7 +34,7 @@ for script in docs/screenshots.txt fuzz/corpus/script/every_action.txt; do
   if cmp -s "$work/desktop.jsonl" "$work/web.jsonl"; then
     result 0 "$script: the trace under node equals the desktop's ($(wc -l <"$work/web.jsonl") lines)"
   else
-    diff "$work/desktop.jsonl" "$work/web.jsonl" | head -n 10
+    diff "$work/desktop.jsonl" "$work/web.jsonl" | sed -n 1,10p || true
     result 1 "$script: the trace under node differs from the desktop's"
   fi
   rm -rf "$work"
