@@ -350,9 +350,12 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   const GameSettings& s = *layout.content().settings;
   // Both rows start at the same left edge, so their ordinary dots coincide.
   const float rowWidth = kDotSize * static_cast<float>(s.bossDots - 1) + kBossDotSize + kDotSpacing * (s.bossDots - 1);
-  GameObject* row1 = layout.Node("PaggingImgPage1", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  // The rows end the header: the play field keeps below kPlayHeaderBottom.
+  constexpr float kRowHeight = 70.0f;
+  const Vec2 rowAt{0.0f, -(kPlayHeaderBottom - kRowHeight * 0.5f)};
+  GameObject* row1 = layout.Node("PaggingImgPage1", play, kTop, rowAt, {rowWidth, kRowHeight});
   game.ActivePaggingImg1 = DotRow(layout, row1, s.bossDots, true);
-  GameObject* row0 = layout.Node("PaggingImgPage", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  GameObject* row0 = layout.Node("PaggingImgPage", play, kTop, rowAt, {rowWidth, kRowHeight});
   game.ActivePaggingImg = DotRow(layout, row0, s.ordinaryDots, false);
   game.PaggingImgPage = row0;
   game.PaggingImgPage1 = row1;
@@ -519,11 +522,11 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
 
 }  // namespace
 
-void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
-                  GameObject& knifeCounterTemplate) {
+engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
+                             GameObject& knifeCounterTemplate) {
   Layout layout(content);
   GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
+  auto* screens = canvas->AddComponent<engine::Canvas>();
 
   BuildHomeScreen(layout, canvas, ui);
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
@@ -570,4 +573,5 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   engine::Text* notice = toast("ShareNotice", "");
   sharing->notice = notice;
   sharing->noticePanel = notice->gameObject().parent();
+  return *screens;
 }
