@@ -347,6 +347,13 @@ void BuildPersistentManagers(const GameContent& content) {
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
 }
 
+AdmobAds& BuildAdvertising(const GameContent& content) {
+  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
+  ads->testing = content.ads.testing;
+  ads->units = content.ads.units;
+  return *ads;
+}
+
 void BuildKnifeGameScene(const GameContent& content) {
   const GameSettings& s = *content.settings;
   BuildPersistentManagers(content);
@@ -383,10 +390,7 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->coinExplodeParticlePrefab = BuildCoinEffect(content);
   game->bossExplodeParticlePrefab = BuildBossEffect(content);
 
-  // The advertising controller of this scene; a new one starts with every load.
-  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
-  ads->testing = content.ads.testing;
-  ads->units = content.ads.units;
+  BuildAdvertising(content);
 
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();
