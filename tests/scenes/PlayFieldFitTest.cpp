@@ -58,7 +58,9 @@ TEST(FitPlayField, TheTargetStaysBetweenTheHeaderAndTheWaitingKnife) {
     const PlayFieldFit fit = FitPlayField(room);
     EXPECT_EQ(fit.orthographicSize > 5.0f, c.zooms) << fit.orthographicSize;
     EXPECT_FLOAT_EQ(fit.targetPosition.x, 0.25f);
-    if (!std::isnan(c.targetY)) EXPECT_FLOAT_EQ(fit.targetPosition.y, c.targetY);
+    if (!std::isnan(c.targetY)) {
+      EXPECT_FLOAT_EQ(fit.targetPosition.y, c.targetY);
+    }
     const float s = fit.orthographicSize;
     const float reachTop = PixelsDown(room, s, fit.targetPosition.y + room.reach);
     const float reachBottom = PixelsDown(room, s, fit.targetPosition.y - room.reach);
@@ -195,6 +197,6 @@ TEST_P(StuckKnivesClearTheHeader, AKnifeAtTheTopOfTheRimCoversNeitherTheTitleNor
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeAreas, StuckKnivesClearTheHeader, ::testing::ValuesIn(kSafeAreas),
-                         [](const ::testing::TestParamInfo<SafeAreaCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
 
 }  // namespace

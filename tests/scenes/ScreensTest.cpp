@@ -281,6 +281,6 @@ TEST(SplashPicture, DrawsNothingNearItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeAreas, ScreensTest, ::testing::ValuesIn(kSafeAreas),
-                         [](const ::testing::TestParamInfo<SafeAreaCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
 
 }  // namespace
