@@ -176,6 +176,13 @@ TEST_P(ScreensTest, HomeAndItsPages) {
   ExpectShown(ExpectLaidOut("exit question"), {"exitPopUp/Panel", "Exit_Yes", "Exit_No"});
 }
 
+TEST_P(ScreensTest, TheGiftsAmountOverItsCoins) {
+  ReachHomeWithBanner();
+  ASSERT_TRUE(Press("dailyRewardBtn"));
+  Seconds(1.0f);
+  ExpectShown(ExpectLaidOut("gift"), {"giftAmountTxt", "giftAmountTxt/CoinIcon"});
+}
+
 TEST_P(ScreensTest, PlayPauseReviveAndGameOver) {
   ReachHomeWithBanner();
   StartRound();
