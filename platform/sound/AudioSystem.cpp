@@ -14,9 +14,12 @@ AudioSystem::AudioSystem(AudioSystemOptions options) {
   if (current_) throw std::logic_error("AudioSystem: one exists already");
 
   if (options.output == AudioOutput::Device) {
-    // Without a device the SDL backend has already said so in the log, once.
+    // Without a device the SDL backend has already said so in the log, once. It is kept all
+    // the same: its teardown waits on SDL's threads, which is for the end, not the start.
     auto device = std::make_unique<SdlAudioBackend>();
+    sdl_ = device.get();
     if (device->HasDevice()) backend_ = std::move(device);
+    else failedDevice_ = std::move(device);
   }
   if (!backend_) {
     auto recording = std::make_unique<NullAudioBackend>();
@@ -75,6 +78,10 @@ void AudioSystem::Update(double seconds) { backend_->Update(seconds); }
 void AudioSystem::Present() {
   HoldOutput(pausedMuted_ || engine_->GameTimeHeld());
   Update(engine_->unscaledDeltaTime());
+}
+
+void AudioSystem::LeaveDeviceToProcessExit() {
+  if (sdl_) sdl_->LeaveToProcessExit();
 }
 
 void AudioSystem::Attach(AudioSource* source) { sources_.push_back(source); }

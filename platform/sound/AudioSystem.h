@@ -30,6 +30,7 @@ namespace engine {
 
 class AudioSource;
 class NullAudioBackend;
+class SdlAudioBackend;
 
 // $XDG_CACHE_HOME/zuzod/sounds, else $HOME/.cache/zuzod/sounds; empty when neither is known.
 std::filesystem::path DefaultSoundCacheFolder();
@@ -88,6 +89,12 @@ class AudioSystem final : public FrameHook {
   void SetPausedMuted(bool pausedMuted);
   bool PausedMuted() const { return pausedMuted_; }
 
+  // For a program on its way out, once nothing more is played: every voice stops now and
+  // the sound device is left for the end of the process to close, since closing it waits on
+  // SDL's audio thread (two buffers and more) and quitting after a failed open on its device
+  // watcher. Does nothing without an SDL backend.
+  void LeaveDeviceToProcessExit();
+
   // Moves the backend's clock on by `seconds` of real time; the frame hook does this with the
   // unscaled frame time. Without an Engine, the owner calls it.
   void Update(double seconds);
@@ -122,6 +129,8 @@ class AudioSystem final : public FrameHook {
 
   std::unique_ptr<AudioBackend> backend_;
   NullAudioBackend* recording_ = nullptr;
+  SdlAudioBackend* sdl_ = nullptr;                // the SDL backend, open or not
+  std::unique_ptr<AudioBackend> failedDevice_;   // an SDL backend that found no device
   ObservedBackend observed_{*this};
   synth::SoundLibrary library_;
   std::vector<std::pair<int, PlayListener>> listeners_;
