@@ -27,7 +27,11 @@ AudioSystem::AudioSystem(AudioSystemOptions options) {
     backend_ = std::move(recording);
   }
 
-  if (!options.soundsFolder.empty()) library_ = synth::SoundLibrary::Load(options.soundsFolder, options.cacheFolder);
+  if (!options.soundsFolder.empty()) {
+    library_ = options.loadInBackground ? synth::SoundLibrary::Read(options.soundsFolder, options.cacheFolder)
+                                        : synth::SoundLibrary::Load(options.soundsFolder, options.cacheFolder);
+    rendersWaitForFirstFrame_ = options.loadInBackground;
+  }
 
   current_ = this;
   if (Engine::HasCurrent()) {
@@ -75,7 +79,22 @@ void AudioSystem::HoldOutput(bool held) {
 
 void AudioSystem::Update(double seconds) { backend_->Update(seconds); }
 
+void AudioSystem::StartRendering() {
+  rendersWaitForFirstFrame_ = false;
+  library_.StartRendering();
+}
+
+void AudioSystem::AdoptFinishedSounds() {
+  if (!library_.Loading() || library_.AdoptFinished() == 0) return;
+  for (AudioSource* source : sources_)
+    if (source->core_) source->core_->StartIfWaiting();
+}
+
 void AudioSystem::Present() {
+  // The renders begin at the second present, when the first frame is on the screen: they
+  // would take the machine from it (a dozen threads, a hundred megabytes of buffers).
+  if (rendersWaitForFirstFrame_ && ++presents_ >= 2) StartRendering();
+  AdoptFinishedSounds();
   HoldOutput(pausedMuted_ || engine_->GameTimeHeld());
   Update(engine_->unscaledDeltaTime());
 }

@@ -48,6 +48,13 @@ struct AudioSystemOptions {
   // Where rendered sounds are kept between runs so start-up does not render them again (the
   // music loop alone takes half a second, several in a debug build); empty renders every time.
   std::filesystem::path cacheFolder = DefaultSoundCacheFolder();
+  // False: every sound is rendered before the system exists, so every play finds its clip
+  // (headless runs and tests, whose traces must not depend on the machine's speed). True: the
+  // recipes are checked at once, the clips are there at once, and they are rendered in the
+  // background from the second frame on (or from StartRendering); each sounds from the present
+  // after its render ends, and a source asked to Play one before that starts then (a window
+  // run, whose first frame must not wait for the music loop).
+  bool loadInBackground = false;
 };
 
 class AudioSystem final : public FrameHook {
@@ -73,6 +80,11 @@ class AudioSystem final : public FrameHook {
 
   // The game's sounds by name ("hitCoin", "background", ...).
   const synth::SoundLibrary& sounds() const { return library_; }
+  // Fills the clips whose background render has finished and starts the sources that were
+  // waiting for them; the frame hook does this at every present while sounds are loading.
+  void AdoptFinishedSounds();
+  // Starts the background renders now rather than at the second frame (no Engine, tests).
+  void StartRendering();
   // Throws std::out_of_range naming the sound when there is none of that name.
   AudioClipPtr Clip(const std::string& name) const;
 
@@ -138,6 +150,8 @@ class AudioSystem final : public FrameHook {
   std::vector<AudioSource*> sources_;
   Engine* engine_ = nullptr;
   bool pausedMuted_ = false;
+  bool rendersWaitForFirstFrame_ = false;
+  int presents_ = 0;
   bool outputHeld_ = false;  // what the backend was last told
   void HoldOutput(bool held);
 };

@@ -155,7 +155,7 @@ void SdlAudioBackend::FreeUnusedChunks() {
 
 VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& start) {
   if (!open_) return silent_->StartVoice(clip, start);
-  if (!clip) return kNoVoice;
+  if (!clip || !clip->Ready()) return kNoVoice;
   FreeUnusedChunks();
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return kNoVoice;

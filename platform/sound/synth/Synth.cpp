@@ -129,7 +129,14 @@ double Oscillator(Wave wave, double phase, double dt, double duty, dsp::Pcg32& n
 
 double Wrap01(double x) { return x - std::floor(x); }
 
-void RenderLayer(const Layer& layer, const Strike& strike, Buses& out) {
+// How often a render looks at its stop flag: about a tenth of a millisecond of work.
+constexpr std::size_t kStopCheckFrames = 4096;
+
+void StopIfAsked(const std::atomic<bool>* stop) {
+  if (stop && stop->load(std::memory_order_relaxed)) throw RenderStopped();
+}
+
+void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const std::atomic<bool>* stop) {
   const double sr = kSampleRate;
   EnvelopeGenerator env(layer.envelope, layer.length ? *layer.length : strike.gate, sr);
   const std::size_t count = env.Length();
@@ -163,6 +170,7 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out) {
   double phase = 0.0, modPhase = 0.0, ringPhase = 0.0;
   double freq = frequencyAt(0.0);
   for (std::size_t n = 0; n < count; ++n) {
+    if (n % kStopCheckFrames == 0) StopIfAsked(stop);
     const double t = static_cast<double>(n) / sr;
     if (!constantPitch) freq = frequencyAt(t);
     const double dt = std::min(freq / sr, 0.5);
@@ -216,16 +224,25 @@ double SendOf(const std::optional<double>& own, const auto& effect) {
 // Runs an effect over the sends and adds its output to the mix. A loop goes through it twice
 // and keeps the second pass, so the effect's state at the loop's start is what the loop's
 // end leaves behind: echoes ring on across the seam.
+// The effects keep their state between calls, so running them in slices (to look at the stop
+// flag between) gives the same samples as one call.
 template <typename Effect>
-void AddEffect(Effect& effect, const std::vector<float>& send, std::vector<float>& mix, std::size_t frames, bool loop) {
+void AddEffect(Effect& effect, const std::vector<float>& send, std::vector<float>& mix, std::size_t frames, bool loop,
+               const std::atomic<bool>* stop) {
+  auto run = [&](float* out) {
+    for (std::size_t at = 0; at < frames; at += kStopCheckFrames) {
+      StopIfAsked(stop);
+      effect.Process(send.data() + 2 * at, out + 2 * at, std::min(kStopCheckFrames, frames - at));
+    }
+  };
   if (loop) {
     std::vector<float> warmUp(send.size());
-    effect.Process(send.data(), warmUp.data(), frames);
+    run(warmUp.data());
   }
-  effect.Process(send.data(), mix.data(), frames);
+  run(mix.data());
 }
 
-void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix) {
+void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix, const std::atomic<bool>* stop) {
   const Effects& fx = recipe.effects;
   const bool loop = buses.wrap;
   const std::size_t frames = buses.frames;
@@ -233,12 +250,14 @@ void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix) {
 
   if (fx.delay) {
     dsp::StereoDelay delay(*fx.delay, kSampleRate);
-    AddEffect(delay, buses.delay, mix, frames, loop);
+    AddEffect(delay, buses.delay, mix, frames, loop, stop);
   }
+  StopIfAsked(stop);
   if (fx.reverb) {
     dsp::SmallReverb reverb(*fx.reverb, kSampleRate);
-    AddEffect(reverb, buses.reverb, mix, frames, loop);
+    AddEffect(reverb, buses.reverb, mix, frames, loop, stop);
   }
+  StopIfAsked(stop);
   if (!fx.filters.empty()) {
     std::vector<dsp::Biquad> left(fx.filters.size()), right(fx.filters.size());
     const std::vector<float> input = mix;
@@ -370,7 +389,7 @@ double EffectTail(const Effects& fx) {
   return std::min(tail, 10.0);
 }
 
-RenderedSound RenderEffect(const Recipe& recipe) {
+RenderedSound RenderEffect(const Recipe& recipe, const std::atomic<bool>* stop) {
   double end = 0.0;
   for (const Layer& layer : recipe.layers) end = std::max(end, LayerEnd(layer, 0.0));
   const double tail = EffectTail(recipe.effects);
@@ -384,12 +403,13 @@ RenderedSound RenderEffect(const Recipe& recipe) {
     strike.sendDelay = SendOf(layer.sends.delay, recipe.effects.delay);
     strike.sendReverb = SendOf(layer.sends.reverb, recipe.effects.reverb);
     strike.seed = dsp::MixSeed(recipe.seed, i);
-    RenderLayer(layer, strike, buses);
+    StopIfAsked(stop);
+    RenderLayer(layer, strike, buses, stop);
   }
 
   RenderedSound sound;
   sound.name = recipe.name;
-  ApplyMaster(recipe, buses, sound.samples);
+  ApplyMaster(recipe, buses, sound.samples, stop);
 
   // An effect's echoes end where they fall below hearing, not at the generous estimate, and
   // fade out over a little longer than the usual end so the cut is not heard.
@@ -412,7 +432,7 @@ RenderedSound RenderEffect(const Recipe& recipe) {
   return sound;
 }
 
-RenderedSound RenderMusic(const Recipe& recipe) {
+RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop) {
   const Music& music = *recipe.music;
   const double step = music.StepSeconds();
   const auto frames = static_cast<std::size_t>(std::llround(music.LoopSeconds() * kSampleRate));
@@ -436,11 +456,12 @@ RenderedSound RenderMusic(const Recipe& recipe) {
         strike.sendReverb = SendOf(inst.sends.reverb, recipe.effects.reverb);
         std::vector<double> freqs = event.freqs;
         if (freqs.empty()) freqs.push_back(inst.note ? *inst.note : 0.0);
+        StopIfAsked(stop);
         for (double f : freqs) {
           strike.noteFreq = f;
           for (std::size_t l = 0; l < inst.layers.size(); ++l) {
             strike.seed = dsp::MixSeed(dsp::MixSeed(recipe.seed, t), (strikeCount << 8) | l);
-            RenderLayer(inst.layers[l], strike, buses);
+            RenderLayer(inst.layers[l], strike, buses, stop);
           }
           ++strikeCount;
         }
@@ -452,14 +473,17 @@ RenderedSound RenderMusic(const Recipe& recipe) {
   RenderedSound sound;
   sound.name = recipe.name;
   sound.loops = true;
-  ApplyMaster(recipe, buses, sound.samples);
+  ApplyMaster(recipe, buses, sound.samples, stop);
+  StopIfAsked(stop);
   Level(recipe, sound.samples, true);
   return sound;
 }
 
 }  // namespace
 
-RenderedSound Render(const Recipe& recipe) { return recipe.music ? RenderMusic(recipe) : RenderEffect(recipe); }
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop) {
+  return recipe.music ? RenderMusic(recipe, stop) : RenderEffect(recipe, stop);
+}
 
 AudioClipPtr ToClip(const RenderedSound& sound) {
   return AudioClip::FromFloat(sound.name, sound.sampleRate, 2, sound.samples);

@@ -5,6 +5,8 @@
 // the loop's end (releases, echoes, reverberation) continues at its start, so the loop repeats
 // without a seam. The same recipe always gives the same samples.
 
+#include <atomic>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,16 @@ struct RenderedSound {
   double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate; }
 };
 
-RenderedSound Render(const Recipe& recipe);
+// Thrown by Render when its stop flag is raised: nobody wants the sound any more (the game
+// quits while it is still being rendered in the background).
+class RenderStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "rendering stopped"; }
+};
+
+// With `stop`, the flag is looked at between notes and between stages of the render, so a
+// raised flag ends the render within a few milliseconds by RenderStopped.
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop = nullptr);
 // The rendered sound as a 16-bit stereo clip named after the recipe.
 AudioClipPtr ToClip(const RenderedSound& sound);
 

@@ -118,6 +118,17 @@ TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible
   EXPECT_EQ(Mix_Playing(-1), 3);
 }
 
+TEST(SdlAudioBackend, AClipStillBeingRenderedStartsNoChannel) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  const auto pending = AudioClip::Pending("background");
+  EXPECT_EQ(backend.StartVoice(pending, {"music", 1.0f, 1.0f, true, false}), kNoVoice);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  pending->Fill(AudioClip("background", SdlAudioBackend::kSampleRate, 2, std::vector<std::int16_t>(2 * 4410, 0)));
+  EXPECT_NE(backend.StartVoice(pending, {"music", 1.0f, 1.0f, true, false}), kNoVoice);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 // Run in a child process, since the device it leaves open stays open for the process.
 TEST(SdlAudioBackend, LeftToTheProcessExitItStopsEveryVoiceAndLeavesTheDeviceOpen) {
   EXPECT_EXIT(

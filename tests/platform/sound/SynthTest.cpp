@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -168,6 +169,23 @@ TEST(Synth, NoteNamesGiveEqualTemperedFrequencies) {
       ASSERT_TRUE(f.has_value());
       EXPECT_NEAR(*f, c.hz, 1e-3);
     }
+  }
+}
+
+TEST(Synth, ARaisedStopFlagEndsARenderAndALoweredOneChangesNothing) {
+  const Recipe effect = ParseRecipe(R"({"layers": [{"wave": "saw", "freq": 220, "length": 0.2}],
+                                        "effects": {"reverb": {"size": 0.5, "mix": 0.3}}})",
+                                    "assets/sounds/test.json");
+  const Recipe music = ParseRecipe(R"({"music": {"tempo": 120, "bars": 1, "beatsPerBar": 2, "stepsPerBeat": 2,
+      "instruments": {"a": {"layers": [{"wave": "sine"}]}}, "patterns": {"p": "C4 E4 G4 C5"},
+      "tracks": [{"instrument": "a", "patterns": ["p"]}]}})",
+                                   "assets/sounds/loop.json");
+  for (const Recipe* recipe : {&effect, &music}) {
+    SCOPED_TRACE(recipe->name);
+    std::atomic<bool> stop{true};
+    EXPECT_THROW(Render(*recipe, &stop), RenderStopped);
+    stop = false;
+    EXPECT_EQ(Render(*recipe, &stop).samples, Render(*recipe).samples);
   }
 }
 
