@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
+#include "app/Simulation.h"
 #include "app/Startup.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
@@ -141,6 +142,8 @@ int RunProgram(const Options& options) {
                  looked.c_str());
     return 2;
   }
+  if (options.simulate) return RunSimulation(options, assets);
+  if (!options.demo.empty()) return RunDemo(options, assets);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {

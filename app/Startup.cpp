@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -42,13 +43,31 @@ std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
   return std::make_unique<engine::Preferences>(std::move(backend));
 }
 
+std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content) {
+  const AdsSettings& a = content.ads;
+  engine::HouseAdSettings house;
+  house.initializeDelay = a.initializeDelay;
+  house.loadDelay = a.loadDelay;
+  house.fill = a.fill;
+  house.interstitialCloseDelay = a.interstitialCloseDelay;
+  house.rewardedLength = a.rewardedLength;
+  house.bannerText = a.bannerText;
+  for (const HouseAdEntry& entry : a.houseAds)
+    house.creatives.push_back({content.Sprite(entry.picture), entry.headline, entry.line});
+  house.closeIcon = content.Sprite("icon_close");
+  house.closeBackground = content.Sprite("button_round");
+  house.bannerIcon = content.Sprite("icon_knife_counter");
+  return std::make_unique<engine::HouseAdService>(std::move(house));
+}
+
 GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
                          const std::filesystem::path& assets, const Options& options)
     : audio(MakeAudio(output, assets)),
       content(GameContent::Load(device, audio->sounds(), assets, options.settingsDir)),
       renderer(engine, device),
       overlay(renderer),
-      physics(engine) {}
+      physics(engine),
+      ads(MakeHouseAds(*content)) {}
 
 void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
   if (quitAfterFrames > 0) {

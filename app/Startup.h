@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/Options.h"
+#include "platform/ads/AdService.h"
 #include "platform/engine/EngineServices.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
@@ -37,6 +38,9 @@ class GameAlreadyRunning : public std::runtime_error {
 // game holds that store, before anything of it is read.
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options);
 
+// The house-ad service the settings describe, with the game's art.
+std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content);
+
 // The game's running parts, built in the order they depend on one another and torn down in
 // the reverse order. Building throws std::exception with one line (a broken settings file or
 // sound recipe names the file, the field and the rule).
@@ -55,6 +59,8 @@ class GameRuntime {
   engine::FrameRenderer renderer;
   engine::UiOverlay overlay;
   engine::Physics2D physics;
+  // The house-ad service, drawn over the game (after the overlay, so its canvas exists).
+  std::unique_ptr<engine::AdService> ads;
 
  private:
   // Counts presented frames and quits after the last one asked for.

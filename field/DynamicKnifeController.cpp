@@ -6,6 +6,7 @@
 #include "core/GameManagerKnife.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -20,6 +21,17 @@ using knifeByTolvrin::SoundManager;
 
 namespace {
 constexpr const char* kFinishTag = "Finish";
+
+// A controller's shake, felt as the sounds are heard: not while the sound switch is off.
+void Shake(float strength, int milliseconds) {
+  const SoundManager* sounds = SoundManager::Instance();
+  if (sounds && sounds->IsMuted()) return;
+  engine::Device::rumble().Play(strength, milliseconds);
+}
+constexpr float kHitShake = 0.35f;
+constexpr int kHitShakeMs = 70;
+constexpr float kLostShake = 1.0f;
+constexpr int kLostShakeMs = 450;
 }  // namespace
 
 void DynamicKnifeController::OnEnable() {
@@ -102,6 +114,7 @@ void DynamicKnifeController::Fail() {
   oneTimeGameOver = false;
   if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->disableTouch = true;
   SoundManager::Play(&SoundManager::gameOver);
+  Shake(kLostShake, kLostShakeMs);
   if (boxCollider) boxCollider->SetEnabled(false);
   if (rigid) {
     rigid->SetBodyType(engine::RigidbodyType2D::Dynamic);
@@ -136,6 +149,7 @@ engine::Routine DynamicKnifeController::DisableObject() {
 
 void DynamicKnifeController::Stick(const AimHit& hit) {
   SoundManager::Play(&SoundManager::hitTarget);
+  Shake(kHitShake, kHitShakeMs);
   engine::GameObject* target = hit.object.Get();
   float r = 0.0f;
   if (auto* circle = target->GetComponent<engine::CircleCollider2D>()) r = circle->radius();

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectMask2D.h"
@@ -114,12 +115,17 @@ GameObject* PopUp(const GameContent& content, GameObject* parent, const std::str
   Label("Title", panel, title, 64.0f, kTop, {0.0f, -120.0f}, {760.0f, 100.0f}, kGold);
   Picture(content, "Icon", panel, icon, kCentre, {0.0f, 100.0f}, {180.0f, 180.0f});
   Label("Message", panel, message, 40.0f, kCentre, {0.0f, -90.0f}, {720.0f, 140.0f});
-  Button(content, name + "Close", panel, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
-         handler, [closeAction = std::move(closeAction)](CharacterHandler& h) {
-           h.PlayButtonSound();
-           closeAction(h);
-         },
-         {80.0f, 80.0f});
+  engine::Button* closeButton =
+      Button(content, name + "Close", panel, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
+             {420.0f, 150.0f}, handler, [closeAction = std::move(closeAction)](CharacterHandler& h) {
+               h.PlayButtonSound();
+               closeAction(h);
+             },
+             {80.0f, 80.0f});
+  auto* focus = cover->AddComponent<engine::FocusScope>();
+  focus->firstFocus = closeButton;
+  focus->cancel = closeButton;
+  focus->ring = content.Sprite("focus_ring");
   auto* tweens = cover->AddComponent<engine::TweenEvents>();
   tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Fade, .from = {0.0f, 0.0f}, .to = {1.0f, 1.0f},
                .duration = 0.2f, .ease = engine::Ease::OutQuad});
@@ -291,6 +297,7 @@ void BuildKnifeEntries(const GameContent& content, CharacterManager& manager, Ga
 
 void BuildCharacterScene(const GameContent& content) {
   BuildPersistentManagers(content);
+  BuildAdvertising(content);  // the video that pays coins
 
   GameObject* handlerObject = GameObject::Create("CharacterHandler");
   auto* handler = handlerObject->AddComponent<CharacterHandler>();
@@ -307,6 +314,11 @@ void BuildCharacterScene(const GameContent& content) {
   BuildTopBar(content, screen, *handler);
   BuildCurrentKnife(content, screen, *handler);
   BuildGrid(content, screen, *handler);
+  // Keys and controllers: the buy / select button first, Escape goes back to the game.
+  auto* focus = screen->AddComponent<engine::FocusScope>();
+  if (GameObject* unlock = handler->unlockBtn.Get()) focus->firstFocus = unlock->GetComponent<engine::Button>();
+  if (GameObject* back = screen->FindDescendant("BackBtn")) focus->cancel = back->GetComponent<engine::Button>();
+  focus->ring = content.Sprite("focus_ring");
 
   handler->notEnoghCoinPopUp =
       PopUp(content, canvas, "notEnoghCoinPopUp", "NOT ENOUGH COINS",

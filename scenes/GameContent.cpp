@@ -31,6 +31,9 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
                                            ? folder / "knives.json"
                                            : assets / "settings" / "knives.json";
   content->knives = LoadKnifeSettings(knives, references);
+  const std::filesystem::path ads =
+      std::filesystem::exists(folder / "ads.json", error) ? folder / "ads.json" : assets / "settings" / "ads.json";
+  content->ads = LoadAdsSettings(ads, references.spriteExists);
   return content;
 }
 

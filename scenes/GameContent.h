@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
+#include "services/AdsSettings.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -20,12 +21,15 @@ struct GameContent {
   std::filesystem::path assets;  // the assets folder
   std::shared_ptr<const GameSettings> settings;
   std::vector<KnifeEntrySettings> knives;  // the knife collection, in its order
+  AdsSettings ads;  // ads.json: the controller's ids and the house ads
   engine::SpriteLibrary sprites;
   const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
 
-  // Loads the pictures and the settings files (knifegame.json and knives.json) from `assets`, or
-  // from `settingsDir` when given (knives.json from `assets` when that folder has none), and
-  // checks the settings against the pictures and `sounds`, which must outlive the content. Throws SettingsError with one line naming the file, the field and the rule.
+  // Loads the pictures and the settings files (knifegame.json, knives.json and ads.json) from
+  // `assets`, or from `settingsDir` when given (knives.json and ads.json from `assets` when that
+  // folder has none), and checks the settings against the pictures and `sounds`, which must
+  // outlive the content. Throws SettingsError or AdsSettingsError with one line naming the
+  // file, the field and the rule.
   static std::unique_ptr<GameContent> Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,
                                            const std::filesystem::path& assets,
                                            const std::filesystem::path& settingsDir = {});

@@ -26,6 +26,7 @@
 #include "platform/gui/Image.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
+#include "services/AdmobAds.h"
 #include "services/Authentication.h"
 #include "ui/UIManagerKnife.h"
 
@@ -272,6 +273,13 @@ void BuildPersistentManagers(const GameContent& content) {
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
 }
 
+AdmobAds& BuildAdvertising(const GameContent& content) {
+  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
+  ads->testing = content.ads.testing;
+  ads->units = content.ads.units;
+  return *ads;
+}
+
 void BuildKnifeGameScene(const GameContent& content) {
   const GameSettings& s = *content.settings;
   BuildPersistentManagers(content);
@@ -307,6 +315,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->hitTargetParticlePrefab = BuildHitEffect(content);
   game->coinExplodeParticlePrefab = BuildCoinEffect(content);
   game->bossExplodeParticlePrefab = BuildBossEffect(content);
+
+  BuildAdvertising(content);
 
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();

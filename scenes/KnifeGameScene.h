@@ -4,6 +4,7 @@
 // persistent managers (whose later copies remove themselves). Assembled from the settings.
 
 struct GameContent;
+class AdmobAds;
 class GameManagerKnife;
 class UIManagerKnife;
 
@@ -18,10 +19,14 @@ inline constexpr const char* kScreenObjectNames[] = {
     "bossFightUI",  "RaysbossFight", "knifeCountUI", "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
     "gameOverUI",   "gameplayPanel", "gameNameTxt",  "highestStateTxt", "playBtn",        "restartBtn",
     "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",    "soundOffBtn",    "FreeCoinPanel",
-    "exitPopUp"};
+    "exitPopUp",    "pausePage",    "NoInternetPanel"};
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
+
+// The advertising controller of a scene (the game scene and the collection); a new one starts
+// with every load, as the scene's other objects do.
+AdmobAds& BuildAdvertising(const GameContent& content);
 
 // The persistent managers; every scene that needs them creates them, and only the first set lives.
 void BuildPersistentManagers(const GameContent& content);

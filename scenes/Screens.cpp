@@ -9,8 +9,10 @@
 #include "ui/Setting.h"
 #include "ui/ShareImage.h"
 #include "platform/engine/GameObject.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RawImage.h"
@@ -21,6 +23,7 @@
 #include "ui/SafeArea.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::Alignment;
@@ -117,6 +120,15 @@ class Layout {
     return button;
   }
 
+  // Makes `root` a screen worked by keys and controllers: `first` has the focus when it comes
+  // up, `cancel` is what Escape / B press there (none: Escape is left to the game).
+  void Focus(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
+    auto* scope = root->AddComponent<engine::FocusScope>();
+    scope->firstFocus = first;
+    scope->cancel = cancel;
+    scope->ring = content_.Sprite("focus_ring");
+  }
+
   const GameContent& content() const { return content_; }
 
  private:
@@ -176,7 +188,8 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Text* title = layout.Label("gameNameTxt", page, "", 40.0f, kTop, {0.0f, -560.0f}, {900.0f, 420.0f});
   layout.Picture("Logo", &title->gameObject(), "logo", kCentre, {}, {860.0f, 400.0f});
   ui.gameNameTxt = title;
-  layout.Label("HintTxt", page, "TAP ANYWHERE TO THROW", 44.0f, kTop, {0.0f, -840.0f}, {900.0f, 70.0f}, kSoft);
+  ui.hintTxt = layout.Label("HintTxt", page, UIManagerKnife::kDesktopHint, 44.0f, kTop, {0.0f, -840.0f},
+                            {900.0f, 70.0f}, kSoft);
 
   // The chosen knife, waiting under the play button as it waits in play (its picture is set
   // when the screen starts).
@@ -185,6 +198,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom,
                                        {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
+  layout.Focus(page, play);
 
   // The knife collection, at the upper left across from the coins.
   layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
@@ -250,9 +264,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                        {520.0f, 150.0f}, ui, onRating([](Setting& s) { s.rate(); }));
   layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
   layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
-  layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
-                {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
+  engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom,
+                                       {0.0f, 150.0f}, {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
   GameObject* settingsPage = settingsPanel->parent();
+  layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
 
@@ -260,6 +275,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
   layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
   rating->starts.resize(6);
+  engine::Button* topStar = nullptr;
   for (int k = 1; k <= 5; ++k) {
     engine::Button* star = layout.Button("Star" + std::to_string(k), ratePanel, "icon_star_empty", "", kCentre,
                                          {(static_cast<float>(k) - 3.0f) * 150.0f, 20.0f}, {130.0f, 130.0f}, ui,
@@ -267,12 +283,15 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
     engine::Image* lit = layout.Picture("Lit", &star->gameObject(), "icon_star_filled", kCentre, {}, {130.0f, 130.0f});
     lit->gameObject().SetActive(false);
     rating->starts[static_cast<std::size_t>(k)] = &lit->gameObject();
+    topStar = star;
   }
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
                                          {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
   layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
-  layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f}, ui,
-                onRating([](Setting& s) { s.close(); }));
+  engine::Button* rateClose = layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom,
+                                            {250.0f, 140.0f}, {150.0f, 150.0f}, ui,
+                                            onRating([](Setting& s) { s.close(); }));
+  layout.Focus(ratePanel->parent(), topStar, rateClose);
   ratePanel->parent()->SetActive(false);
   rating->Ratepop = ratePanel->parent();
 
@@ -294,8 +313,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
   layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
                {760.0f, 140.0f});
-  layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f}, {420.0f, 150.0f},
-                ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
+  engine::Button* close =
+      layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
+                    {420.0f, 150.0f}, ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
+  layout.Focus(freeCoins->parent(), close, close);
   AddPopUpTweens(*freeCoins->parent(), "FreeCoinPanelOpen", "FreeCoinPanelClose");
   freeCoins->parent()->SetActive(false);
   ui.FreeCoinPanel = freeCoins->parent();
@@ -309,6 +330,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f},
                                      {320.0f, 140.0f}, ui, [&ui] { ui.Exit_No(); });
   layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Focus(exit->parent(), no, no);
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
   exit->parent()->SetActive(false);
   ui.exitPopUp = exit->parent();
@@ -340,6 +362,13 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
   ui.coinsTxt = layout.Label("coinsTxt", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                              Alignment::MiddleRight);
+
+  // The pause control in the corner; a press on it is no throw.
+  layout.Button("PauseBtn", play, "button_round", "icon_pause", kTopLeft, {110.0f, -125.0f}, {130.0f, 130.0f}, ui,
+                [] {
+                  if (PauseMenu* pause = PauseMenu::Instance()) pause->Pause();
+                },
+                {72.0f, 72.0f});
 
   GameObject* bossRays = &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
                                       {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
@@ -384,6 +413,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
                                           {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
                                           {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
+  layout.Focus(over, restart);
   layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f},
                 ui, [&ui] { ui.BackTo_HomePage(); });
   ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
@@ -408,14 +438,84 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   screen->SetActive(false);
 }
 
-void BuildReviveScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* revive = layout.Fill("reviveUI", canvas);
-  revive->AddComponent<engine::Image>()->color = kShade;
-  engine::Image* ring = layout.Picture("reviveCoverImg", revive, "revive_ring", kCentre, {0.0f, 120.0f}, {420.0f, 420.0f});
+// The pause overlay: go on, go home, and the two sound switches.
+void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
+  GameObject* holder = layout.Fill("PauseMenu", canvas);
+  auto* pause = holder->AddComponent<PauseMenu>();
+  GameObject* panel = layout.Modal("pausePage", holder, {860.0f, 980.0f});
+  layout.Label("PauseTitle", panel, "PAUSED", 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
+  engine::Handle<PauseMenu> menu = pause;
+  engine::Button* resume = layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f},
+                                         {560.0f, 160.0f}, ui, [menu] {
+                                           if (PauseMenu* p = menu.Get()) p->Resume();
+                                         }, {90.0f, 90.0f});
+  layout.Button("PauseHomeBtn", panel, "button_secondary", "icon_home", kTop, {0.0f, -500.0f}, {560.0f, 160.0f},
+                ui, [menu] {
+                  if (PauseMenu* p = menu.Get()) p->Home();
+                }, {90.0f, 90.0f});
+  engine::Button* sound = layout.Button("PauseSound", panel, "button_round", "", kBottom, {-120.0f, 150.0f},
+                                        {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
+  pause->soundOnIcon = &layout.Picture("On", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->soundOffIcon = &layout.Picture("Off", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  engine::Button* music = layout.Button("PauseMusic", panel, "button_round", "", kBottom, {120.0f, 150.0f},
+                                        {170.0f, 170.0f}, ui, [&ui] { ui.ToggleMusic(); });
+  pause->musicOnIcon = &layout.Picture("On", &music->gameObject(), "icon_music_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->musicOffIcon = &layout.Picture("Off", &music->gameObject(), "icon_music_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  GameObject* page = panel->parent();
+  layout.Focus(page, resume, resume);
+  page->SetActive(false);
+  pause->pausePage = page;
+}
+
+// The revive offer: inside the play screen, so it goes away with it when the game-over screen
+// comes after the countdown ran out.
+void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
+  GameObject* revive = layout.Fill("reviveUI", play);
+  revive->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
+  GameObject* content = layout.Fill("ReviveContent", revive);
+  FitToSafeArea(*content);
+  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kTop, {0.0f, -400.0f}, {900.0f, 150.0f}, kGold);
+  layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
+                 {1.0f, 1.0f, 1.0f, 0.15f});
+  engine::Image* ring = layout.Picture("reviveCoverImg", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f});
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ui.reviveCoverImg = ring;
-  ui.txtTimer = layout.Label("txtTimer", revive, "5", 150.0f, kCentre, {0.0f, 120.0f}, {300.0f, 200.0f});
+  ui.txtTimer = layout.Label("txtTimer", content, "5", 170.0f, kCentre, {0.0f, 160.0f}, {300.0f, 220.0f});
+
+  engine::Button* watch = layout.Button("ReviveBtn", content, "button_primary", "", kCentre, {0.0f, -260.0f},
+                                        {640.0f, 180.0f}, ui, [&ui] { ui.ReviveBtn(); });
+  layout.Picture("Icon", &watch->gameObject(), "icon_video", {0.0f, 0.5f}, {110.0f, 4.0f}, {100.0f, 100.0f});
+  layout.Label("ReviveLabel", &watch->gameObject(), "REVIVE", 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
+  engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
+                                           {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
+  layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
+  layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
+                [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
+  layout.Focus(revive, watch, noThanks);
+
+  // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
+  // beside the screens, so hiding the revive screen leaves it alone.
+  auto* tick = GameObject::Create("countDownAudio", play->parent())->AddComponent<engine::AudioSource>();
+  const GameSettings& s = *layout.content().settings;
+  for (const auto& [name, recipe] : s.sounds)
+    if (name == "tick") tick->SetClip(layout.content().sounds->Find(recipe));
+  tick->SetLoop(true);
+  tick->SetPlayOnAwake(false);
+  ui.countDownAudio = tick;
+
+  GameObject* noInternet = layout.Modal("NoInternetPanel", revive, {860.0f, 640.0f});
+  layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
+               {0.0f, 20.0f}, {760.0f, 160.0f});
+  engine::Button* closeNoInternet =
+      layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
+                    {420.0f, 150.0f}, ui, [&ui] { ui.CloseNoInternetPopUp(); }, {80.0f, 80.0f});
+  layout.Focus(noInternet->parent(), closeNoInternet, closeNoInternet);
+  AddPopUpTweens(*noInternet->parent(), "NoInternetPanelOpen", "NoInternetPanelClose");
+  noInternet->parent()->SetActive(false);
+  ui.NoInternetPanel = noInternet->parent();
+
   revive->SetActive(false);
   ui.reviveUI = revive;
 }
@@ -430,8 +530,9 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
 
   BuildHomeScreen(layout, canvas, ui);
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
-  BuildReviveScreen(layout, canvas, ui);
+  BuildReviveScreen(layout, ui.gameplayUI.Get(), ui);
   BuildGameOverScreen(layout, canvas, ui);
+  BuildPauseMenu(layout, canvas, ui);
 
   // The amount of a daily gift, over its coins while every screen is hidden.
   engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},

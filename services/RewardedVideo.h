@@ -1,14 +1,11 @@
 #pragma once
-// Whether a rewarded video is ready to be shown. The advertising controller registers itself
-// as the source; without one nothing is ever ready, so a lost throw ends the round.
+// Whether a rewarded video is ready to be shown: the advertising controller that started last
+// holds a rewarded ad that reports itself loaded. Without a controller nothing is ever ready,
+// so a lost throw ends the round.
 
-#include <functional>
+#include "services/AdmobAds.h"
 
 class RewardedVideo {
  public:
-  static bool IsLoaded() { return source_ ? source_() : false; }
-  static void SetSource(std::function<bool()> source) { source_ = std::move(source); }
-
- private:
-  static inline std::function<bool()> source_;
+  static bool IsLoaded() { return AdmobAds::RewardedAdLoaded(); }
 };

@@ -1,6 +1,7 @@
 #include "ui/UIManagerKnife.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "core/GameManagerKnife.h"
@@ -20,6 +21,7 @@
 #include "platform/gui/RawImage.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
+#include "services/AdmobAds.h"
 #include "services/Authentication.h"
 
 using engine::PlayerPrefs;
@@ -59,6 +61,11 @@ void RunLoadingScene(const std::string& sceneName, float delay) {
 }
 
 const std::string& ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
+
+void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_view name) {
+  if (engine::GameObject* o = object.Get())
+    if (auto* tweens = o->GetComponent<engine::TweenEvents>()) tweens->Play(name);
+}
 }  // namespace
 
 void UIManagerKnife::OnCreate() {
@@ -154,7 +161,9 @@ void UIManagerKnife::OnPhase(GameState state) {
     case GameState::FinishState:
       StartRoutine(FadingInGameplayPanel(1.5f));
       break;
-    case GameState::Revive:  // the revive offer comes with the advertising controller
+    case GameState::Revive:
+      StartRoutine(ShowReviveUI(0.5f));
+      break;
     case GameState::Prepare:
       break;
   }
@@ -163,6 +172,8 @@ void UIManagerKnife::OnPhase(GameState state) {
 void UIManagerKnife::OnUpdate() {
   if (engine::Input::GetBackPressed()) OpenExitPopUp();
   UpdateMuteButtons();
+  if (engine::Text* hint = hintTxt.Get())
+    hint->SetText(engine::Input::LastDevice() == engine::InputDevice::Touch ? kTouchHint : kDesktopHint);
   const int coins = CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0;
   SetNumber(coinsTxt, coins);
   SetNumber(coinsTxt1, coins);
@@ -270,6 +281,85 @@ void UIManagerKnife::ReportLevelComplete() {
   if (Authentication* analytics = Authentication::instance())
     analytics->SetScreen("Level Complete " + std::to_string(playedStage_));
   Authentication::LogLevelSuccess("ImpossibleLevelCompleteEvent " + std::to_string(playedStage_), 1, 1, true);
+}
+
+// --- the revive offer ---
+
+namespace {
+constexpr float kReviveSeconds = 5.0f;
+
+// The nearest whole number; a value exactly halfway goes to the even neighbour (4.5 reads 4,
+// 0.5 reads 0), so the last half second reads 0.
+float RoundHalfToEven(float value) {
+  const float below = std::floor(value);
+  const float rest = value - below;
+  if (rest > 0.5f) return below + 1.0f;
+  if (rest < 0.5f) return below;
+  return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
+}
+
+void StopTicking(const engine::Handle<engine::AudioSource>& tick) {
+  if (engine::AudioSource* source = tick.Get()) source->Stop();
+}
+}  // namespace
+
+engine::Routine UIManagerKnife::ShowReviveUI(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  Show(reviveUI, true);
+  reviveCountDown_ = StartRoutine(ReviveCountDown());
+}
+
+engine::Routine UIManagerKnife::ReviveCountDown() {
+  float time = kReviveSeconds;
+  if (engine::AudioSource* tick = countDownAudio.Get()) {
+    tick->SetMute(SoundManager::Instance() && SoundManager::Instance()->IsMuted());
+    tick->Play();
+  }
+  while (time > 0.0f) {
+    // Hidden by any means (declined, another screen): the offer is over, and this is not a loss.
+    const engine::GameObject* screen = reviveUI.Get();
+    if (!screen || !screen->activeInHierarchy()) co_return;
+    time -= engine::Time::DeltaTime();
+    if (engine::Image* ring = reviveCoverImg.Get()) ring->fillAmount = time / kReviveSeconds;
+    const float shown = RoundHalfToEven(time);
+    if (shown >= 0.0f) SetNumber(txtTimer, static_cast<int>(shown));
+    co_await engine::WaitForNextFrame();
+  }
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->GameOver();
+  StopTicking(countDownAudio);
+}
+
+void UIManagerKnife::ReviveBtn() {
+  if (engine::Device::network().Reachability() != engine::NetworkReachability::NotReachable) {
+    if (AdmobAds* ads = AdmobAds::instance()) {
+      ads->SendRewardsFor = AdmobAds::kRewardForReviveLevel;
+      ads->ShowRewardedAd();
+    }
+    return;
+  }
+  Show(NoInternetPanel, true);
+  PlayTween(NoInternetPanel, "NoInternetPanelOpen");
+}
+
+void UIManagerKnife::NoThanksBtn_Clicked() {
+  Show(reviveUI, false);
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->GameOver();
+  if (AdmobAds* ads = AdmobAds::instance()) ads->ShowInterstitialAd();
+}
+
+void UIManagerKnife::SkipBtn() {
+  Show(reviveUI, false);
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->GameOver();
+}
+
+void UIManagerKnife::CloseNoInternetPopUp() { PlayTween(NoInternetPanel, "NoInternetPanelClose"); }
+
+void UIManagerKnife::ReviveSuccessful_And_Level_NotFailed() {
+  StopTicking(countDownAudio);
+  StopRoutine(reviveCountDown_);
+  reviveCountDown_ = {};
+  if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->SetContinueGame();
+  Show(reviveUI, false);
 }
 
 engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
@@ -393,12 +483,6 @@ void UIManagerKnife::DailyRewardBtn() {
   manager->CreateCoinsForReward(amount, 0.5f);
 }
 
-namespace {
-void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_view name) {
-  if (engine::GameObject* o = object.Get())
-    if (auto* tweens = o->GetComponent<engine::TweenEvents>()) tweens->Play(name);
-}
-}  // namespace
 
 void UIManagerKnife::FreeCoinFirstTime() {
   Show(FreeCoinPanel, true);

@@ -2,7 +2,10 @@
 // The screen manager of the game scene: switches the home, play, game-over and settings screens
 // when the phase changes, writes the texts that change during play (stage, coins, best stage),
 // colours the knife counter, shows the boss banner and runs the fades between stages. It also
-// carries the handlers of the home-screen and game-over controls. It holds no game rules.
+// carries the handlers of the home-screen and game-over controls, and runs the revive offer: the
+// revive screen with its five-second countdown, the request for the rewarded video, the two
+// ways of declining, the no-internet pop-up and the confirmation that continues the round. It
+// holds no game rules.
 
 #include <string>
 #include <vector>
@@ -62,6 +65,10 @@ class UIManagerKnife : public engine::Component {
   engine::Handle<engine::GameObject> raysObject1;
   engine::Handle<engine::GameObject> FreeCoinPanel;
   engine::Handle<engine::GameObject> exitPopUp;
+  // The home screen's hint, worded for the way the player last played.
+  engine::Handle<engine::Text> hintTxt;
+  static constexpr const char* kDesktopHint = "CLICK OR PRESS SPACE TO THROW";
+  static constexpr const char* kTouchHint = "TAP ANYWHERE TO THROW";
   // Where the daily gift button stands on the home page and on the game-over screen: the one
   // button moves to whichever of the two screens shows it.
   engine::Handle<engine::GameObject> giftBtnHomePlace;
@@ -102,6 +109,16 @@ class UIManagerKnife : public engine::Component {
   void DisableAllUI_GiftBtnClicked();
   engine::Routine DisableAllUI_GiftBtnClickedCourutine();
 
+  // --- the revive offer ---
+  engine::Routine ShowReviveUI(float delay);
+  engine::Routine ReviveCountDown();
+  void ReviveBtn();
+  void NoThanksBtn_Clicked();
+  void SkipBtn();
+  void CloseNoInternetPopUp();
+  // The video was watched: the round goes on, whatever the phase is now.
+  void ReviveSuccessful_And_Level_NotFailed();
+
   engine::Routine ShowGameOverUI(float delay);
   engine::Routine FadingOutGameplayPanel();
   engine::Routine FadingInGameplayPanel(float delay);
@@ -130,4 +147,5 @@ class UIManagerKnife : public engine::Component {
   // resets the stage counter before the player presses restart).
   int playedStage_ = 0;
   PhaseListener phase_;
+  engine::RoutineId reviveCountDown_;
 };

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceServices.h"
 
 #include "platform/device/sim/RecordingLinkOpener.h"
+#include "platform/device/sim/RecordingRumble.h"
 #include "platform/device/sim/RecordingScreenSleep.h"
 #include "platform/device/sim/RecordingSharer.h"
 #include "platform/device/sim/SimulatedClock.h"
@@ -9,6 +10,7 @@
 #include "platform/device/sim/SimulatedTickCount.h"
 #include "platform/device/system/ClipboardSharer.h"
 #include "platform/device/system/SdlLinkOpener.h"
+#include "platform/device/system/SdlRumble.h"
 #include "platform/device/system/SdlScreenSleep.h"
 #include "platform/device/system/SystemClock.h"
 #include "platform/device/system/SystemNetwork.h"
@@ -43,6 +45,7 @@ DeviceServices MakeSystemDeviceServices() {
   Install<SdlScreenSleep>(d.screenSleep);
   Install<SdlLinkOpener>(d.links);
   Install<ClipboardSharer>(d.sharing);
+  Install<SdlRumble>(d.rumble);
   return d;
 }
 
@@ -55,6 +58,7 @@ DeviceServices MakeSimulatedDeviceServices(std::uint64_t seed) {
   d.simulated.screenSleep = Install<RecordingScreenSleep>(d.screenSleep);
   d.simulated.links = Install<RecordingLinkOpener>(d.links);
   d.simulated.sharing = Install<RecordingSharer>(d.sharing);
+  d.simulated.rumble = Install<RecordingRumble>(d.rumble);
   return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One of each device service, as the engine hands them to the game: the clock, the millisecond
-// tick count, network reachability, the screen, screen sleep, links and sharing. The program
+// tick count, network reachability, the screen, screen sleep, links, sharing and the
+// controller's rumble. The program
 // makes the real set (MakeSystemDeviceServices); tests and the headless driver make the
 // simulated set (MakeSimulatedDeviceServices), whose parts they steer through `simulated`.
 
@@ -10,6 +11,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/Network.h"
+#include "platform/device/Rumble.h"
 #include "platform/device/Screen.h"
 #include "platform/device/ScreenSleep.h"
 #include "platform/device/TextSharer.h"
@@ -24,6 +26,7 @@ class SimulatedScreen;
 class RecordingScreenSleep;
 class RecordingLinkOpener;
 class RecordingSharer;
+class RecordingRumble;
 class WindowScreen;
 
 struct DeviceServices {
@@ -34,6 +37,7 @@ struct DeviceServices {
   std::unique_ptr<ScreenSleep> screenSleep;
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<TextSharer> sharing;
+  std::unique_ptr<Rumble> rumble;
 
   // The same objects as above under their simulated types, for the driver and tests to steer;
   // all null in the real set.
@@ -45,6 +49,7 @@ struct DeviceServices {
     RecordingScreenSleep* screenSleep = nullptr;
     RecordingLinkOpener* links = nullptr;
     RecordingSharer* sharing = nullptr;
+    RecordingRumble* rumble = nullptr;
   } simulated;
 
   // The real screen for the window backend to feed (SetPixelSize on open and resize); null in

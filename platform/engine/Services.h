@@ -44,6 +44,7 @@ class Device {
   static ScreenSleep& screenSleep() { return *Engine::Current().devices().screenSleep; }
   static LinkOpener& links() { return *Engine::Current().devices().links; }
   static TextSharer& sharing() { return *Engine::Current().devices().sharing; }
+  static Rumble& rumble() { return *Engine::Current().devices().rumble; }
 
   // Reseeds the shared random generator from the millisecond tick count, as the game does
   // before a turn of the target, after a stage's first draws and before each gift coin.

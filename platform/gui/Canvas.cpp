@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectTransform.h"
@@ -219,6 +220,7 @@ void Canvas::DrawAll(RenderDevice& device) {
   SortActive();
   auto& list = State().active;
   for (std::size_t i = 0; i < list.size(); ++i) list[i]->Draw(device);
+  FocusScope::DrawRing(device);
 }
 
 Button* Canvas::ButtonAt(Vec2 screen) {

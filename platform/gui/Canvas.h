@@ -61,7 +61,8 @@ class Canvas : public UiBehaviour {
 
   // Enabled canvases, in drawing order (sorted when asked).
   static const std::vector<Canvas*>& Active();
-  // Lays out and draws every enabled canvas, in drawing order.
+  // Lays out and draws every enabled canvas, in drawing order, then the keyboard focus ring
+  // (FocusScope) over them.
   static void DrawAll(RenderDevice& device);
 
   // The button a press at `screen` (output pixels) would land on, topmost canvas first; null

@@ -72,6 +72,8 @@ class RectTransform : public UiBehaviour {
   // frame with a press or release): the map from its own space to output pixels, and its
   // corners in pixels (bottom left, top left, top right, bottom right).
   const Affine2& toScreen() const { return toScreen_; }
+  // This element's rectangle in its own space at that layout (origin at its pivot).
+  const RectF& laidOutRect() const { return laidOutRect_; }
   std::array<Vec2, 4> ScreenCorners() const;
   // The smallest upright pixel rectangle holding the corners (origin top left, y down).
   RectF ScreenBounds() const;

@@ -96,8 +96,9 @@ class AudioSystem final : public FrameHook {
 
   // Holds every sound, silent, while the window has lost focus, and lets them go on from where
   // they were when it returns. Sources keep their own pause and mute states. The sounds that
-  // play when the engine's game time is held (a pause) are held the same way from that frame's
-  // end until the hold is released; sounds started during the hold (a button's click) play.
+  // play when the engine's game time is held (a pause) are held from that frame's end until
+  // the hold is released (AudioSourceCore::Hold); sounds started during the hold (a button's
+  // click) play.
   void SetPausedMuted(bool pausedMuted);
   bool PausedMuted() const { return pausedMuted_; }
 
@@ -150,10 +151,9 @@ class AudioSystem final : public FrameHook {
   std::vector<AudioSource*> sources_;
   Engine* engine_ = nullptr;
   bool pausedMuted_ = false;
+  bool heldForGameTime_ = false;  // the sources' plays are held (AudioSourceCore::Hold)
   bool rendersWaitForFirstFrame_ = false;
   int presents_ = 0;
-  bool outputHeld_ = false;  // what the backend was last told
-  void HoldOutput(bool held);
 };
 
 }  // namespace engine

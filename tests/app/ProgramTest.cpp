@@ -220,14 +220,28 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   const std::filesystem::path file = data / "prefs.sqlite";
   const std::filesystem::path errors = dir / "stderr.txt";
 
+  // How long a whole run takes on this machine and build (a sanitizer build is many times
+  // slower than a release one), so the kills fall across the whole run on either. The second of
+  // two runs is timed: the first also fills the sound cache, which the killed runs find full.
+  std::chrono::microseconds wholeRun{};
+  for (int calibration = 0; calibration < 2; ++calibration) {
+    const auto start = std::chrono::steady_clock::now();
+    ProgramProcess whole({"--headless", "--script", script.string(), "--data-dir", (dir / "calibration").string(),
+                          "--trace", "-"},
+                         errors);
+    whole.ReadToEnd();
+    const int status = whole.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
+    wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  }
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> killAfterMicroseconds(0, 1'200'000);
+  std::uniform_int_distribution<long> killAfterMicroseconds(0, std::max<long>(1000, wholeRun.count() * 9 / 10));
   std::set<std::string> keysSeen;
   int runsKilled = 0;
   const int runs = KillRuns();
   for (int run = 0; run < runs; ++run) {
-    const int delay = killAfterMicroseconds(random);
+    const long delay = killAfterMicroseconds(random);
     SCOPED_TRACE("run " + std::to_string(run) + " of generator seed " + std::to_string(seed) + ", killed after " +
                  std::to_string(delay) + " us");
     std::string integrity = "ok";

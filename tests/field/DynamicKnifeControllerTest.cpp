@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "field/PlayFieldFixture.h"
+#include "platform/device/sim/RecordingRumble.h"
 
 namespace {
 
@@ -169,6 +171,35 @@ TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards)
   EXPECT_FLOAT_EQ(knives[0]->lastKnifeForceUp, 25.0f);
   EXPECT_FLOAT_EQ(knives[1]->torque, 7.0f);
   EXPECT_FLOAT_EQ(knives[0]->torque, 15.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThrownKnifeTest, AHitShakesTheControllerBrieflyALostRoundLongerAndNothingWhileTheSoundIsOff) {
+  struct Case {
+    const char* name;
+    bool muted;
+    std::size_t shakes;
+  };
+  const Case cases[] = {{"sound on", false, 2}, {"sound off", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReachPlay();
+    if (knifeByTolvrin::SoundManager::Instance()->IsMuted() != c.muted) knifeByTolvrin::SoundManager::Instance()->ToggleMute();
+    auto& shakes = eng().devices().simulated.rumble->Shakes();
+    const std::size_t before = shakes.size();
+    Tap();  // sticks
+    Seconds(0.6f);
+    Tap();  // into the knife just stuck (the target stands still)
+    Seconds(0.6f);
+    ASSERT_EQ(shakes.size() - before, c.shakes);
+    if (c.shakes == 2) {
+      EXPECT_LT(shakes[before].milliseconds, shakes[before + 1].milliseconds) << "the lost round shakes longer";
+      EXPECT_LT(shakes[before].strength, shakes[before + 1].strength);
+    }
+  }
 }
 
 }  // namespace
