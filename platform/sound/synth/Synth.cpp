@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <thread>
 
 #include "platform/sound/synth/Dsp.h"
 
@@ -136,13 +139,40 @@ void StopIfAsked(const std::atomic<bool>* stop) {
   if (stop && stop->load(std::memory_order_relaxed)) throw RenderStopped();
 }
 
-void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const std::atomic<bool>* stop) {
+// The frames [begin, end) of the buses one render writes; a music loop is rendered in several
+// such slices side by side.
+struct Slice {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The last sample n < count of a layer starting at frame `first` that lands in the slice, or
+// -1 when none does. A looping render's samples wrap round the loop's end.
+long LastSampleIn(const Slice& slice, std::size_t first, std::size_t count, const Buses& out) {
+  long last = -1;
+  const long width = static_cast<long>(slice.end - slice.begin);
+  for (long base = static_cast<long>(slice.begin) - static_cast<long>(first); base < static_cast<long>(count);
+       base += static_cast<long>(out.frames)) {
+    const long lo = std::max(base, 0L), hi = std::min(base + width, static_cast<long>(count)) - 1;
+    if (hi >= lo) last = hi;
+    if (!out.wrap) break;
+  }
+  return last;
+}
+
+// Renders one play of a layer into the buses, writing only the frames of `slice`. The samples
+// before the slice are computed all the same (filters and envelopes run from the start), so
+// every slice gets exactly the samples a single render of the whole would.
+void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const Slice& slice,
+                 const std::atomic<bool>* stop) {
   const double sr = kSampleRate;
   EnvelopeGenerator env(layer.envelope, layer.length ? *layer.length : strike.gate, sr);
   const std::size_t count = env.Length();
   const auto first = static_cast<std::size_t>(std::llround((strike.start + layer.start) * sr));
   if (!out.wrap && first >= out.frames) return;
   std::size_t frame = out.wrap ? first % out.frames : first;
+  const long lastSample = LastSampleIn(slice, frame, count, out);
+  if (lastSample < 0) return;
 
   dsp::Pcg32 noise(layer.seed ? *layer.seed : strike.seed);
   std::vector<dsp::Biquad> filters(layer.filters.size());
@@ -169,7 +199,7 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const std
 
   double phase = 0.0, modPhase = 0.0, ringPhase = 0.0;
   double freq = frequencyAt(0.0);
-  for (std::size_t n = 0; n < count; ++n) {
+  for (std::size_t n = 0; n <= static_cast<std::size_t>(lastSample); ++n) {
     if (n % kStopCheckFrames == 0) StopIfAsked(stop);
     const double t = static_cast<double>(n) / sr;
     if (!constantPitch) freq = frequencyAt(t);
@@ -193,17 +223,19 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const std
     phase = Wrap01(phase + dt);
     if (layer.fm) modPhase = Wrap01(modPhase + freq * layer.fm->ratio / sr);
 
-    const std::size_t i = frame * 2;
-    const double l = s * gainL, r = s * gainR;
-    out.dry[i] += static_cast<float>(l);
-    out.dry[i + 1] += static_cast<float>(r);
-    if (strike.sendDelay > 0.0) {
-      out.delay[i] += static_cast<float>(l * strike.sendDelay);
-      out.delay[i + 1] += static_cast<float>(r * strike.sendDelay);
-    }
-    if (strike.sendReverb > 0.0) {
-      out.reverb[i] += static_cast<float>(l * strike.sendReverb);
-      out.reverb[i + 1] += static_cast<float>(r * strike.sendReverb);
+    if (frame >= slice.begin && frame < slice.end) {
+      const std::size_t i = frame * 2;
+      const double l = s * gainL, r = s * gainR;
+      out.dry[i] += static_cast<float>(l);
+      out.dry[i + 1] += static_cast<float>(r);
+      if (strike.sendDelay > 0.0) {
+        out.delay[i] += static_cast<float>(l * strike.sendDelay);
+        out.delay[i + 1] += static_cast<float>(r * strike.sendDelay);
+      }
+      if (strike.sendReverb > 0.0) {
+        out.reverb[i] += static_cast<float>(l * strike.sendReverb);
+        out.reverb[i + 1] += static_cast<float>(r * strike.sendReverb);
+      }
     }
     if (++frame == out.frames) {
       if (!out.wrap) break;
@@ -404,7 +436,7 @@ RenderedSound RenderEffect(const Recipe& recipe, const std::atomic<bool>* stop) 
     strike.sendReverb = SendOf(layer.sends.reverb, recipe.effects.reverb);
     strike.seed = dsp::MixSeed(recipe.seed, i);
     StopIfAsked(stop);
-    RenderLayer(layer, strike, buses, stop);
+    RenderLayer(layer, strike, buses, Slice{0, frames}, stop);
   }
 
   RenderedSound sound;
@@ -432,12 +464,18 @@ RenderedSound RenderEffect(const Recipe& recipe, const std::atomic<bool>* stop) 
   return sound;
 }
 
-RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop) {
+RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop, unsigned threads) {
   const Music& music = *recipe.music;
   const double step = music.StepSeconds();
   const auto frames = static_cast<std::size_t>(std::llround(music.LoopSeconds() * kSampleRate));
   Buses buses(frames, true);
 
+  // Every play of every layer, in the order they are mixed.
+  struct Play {
+    const Layer* layer;
+    Strike strike;
+  };
+  std::vector<Play> plays;
   for (std::size_t t = 0; t < music.tracks.size(); ++t) {
     const Track& track = music.tracks[t];
     const Instrument& inst = music.instruments.at(track.instrument);
@@ -456,12 +494,11 @@ RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop) {
         strike.sendReverb = SendOf(inst.sends.reverb, recipe.effects.reverb);
         std::vector<double> freqs = event.freqs;
         if (freqs.empty()) freqs.push_back(inst.note ? *inst.note : 0.0);
-        StopIfAsked(stop);
         for (double f : freqs) {
           strike.noteFreq = f;
           for (std::size_t l = 0; l < inst.layers.size(); ++l) {
             strike.seed = dsp::MixSeed(dsp::MixSeed(recipe.seed, t), (strikeCount << 8) | l);
-            RenderLayer(inst.layers[l], strike, buses, stop);
+            plays.push_back({&inst.layers[l], strike});
           }
           ++strikeCount;
         }
@@ -469,6 +506,36 @@ RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop) {
       at += pattern.steps;
     }
   }
+
+  // The loop is cut into slices rendered side by side; each adds the plays in the same order,
+  // so every sample is the same sum as in one pass. Plays that cross a cut are computed by
+  // both slices, which costs little next to the minute a loop lasts.
+  auto render = [&](Slice slice) {
+    for (const Play& play : plays) {
+      StopIfAsked(stop);
+      RenderLayer(*play.layer, play.strike, buses, slice, stop);
+    }
+  };
+  constexpr std::size_t kMinSliceFrames = 5 * kSampleRate;
+  if (threads == 0) threads = std::min(std::max(1u, std::thread::hardware_concurrency()), 8u);
+  const std::size_t slices = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, frames / kMinSliceFrames));
+  std::vector<std::future<void>> others;
+  for (std::size_t k = 1; k < slices; ++k)
+    others.push_back(std::async(std::launch::async, render, Slice{frames * k / slices, frames * (k + 1) / slices}));
+  std::exception_ptr failed;
+  try {
+    render(Slice{0, frames / slices});
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  for (std::future<void>& other : others) {
+    try {
+      other.get();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
 
   RenderedSound sound;
   sound.name = recipe.name;
@@ -481,8 +548,8 @@ RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop) {
 
 }  // namespace
 
-RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop) {
-  return recipe.music ? RenderMusic(recipe, stop) : RenderEffect(recipe, stop);
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop, unsigned threads) {
+  return recipe.music ? RenderMusic(recipe, stop, threads) : RenderEffect(recipe, stop);
 }
 
 AudioClipPtr ToClip(const RenderedSound& sound) {

@@ -35,9 +35,11 @@ class RenderStopped : public std::exception {
   const char* what() const noexcept override { return "rendering stopped"; }
 };
 
-// With `stop`, the flag is looked at between notes and between stages of the render, so a
-// raised flag ends the render within a few milliseconds by RenderStopped.
-RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop = nullptr);
+// With `stop`, the flag is looked at every few thousand samples, so a raised flag ends the
+// render within a tenth of a millisecond or so by RenderStopped. A music loop of more than ten
+// seconds is rendered by up to `threads` threads side by side (0: as many as the machine has,
+// at most 8), each taking a slice of the loop; the samples are the same whatever the count.
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop = nullptr, unsigned threads = 0);
 // The rendered sound as a 16-bit stereo clip named after the recipe.
 AudioClipPtr ToClip(const RenderedSound& sound);
 
