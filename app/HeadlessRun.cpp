@@ -31,7 +31,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/reminders/sim/SimulatedReminderScheduler.h"
 #include "scenes/KnifeGameScene.h"
+#include "services/NotificationPopUp.h"
 
 namespace {
 
@@ -43,6 +45,10 @@ constexpr engine::Vec2 kHeadlessScreen{kScriptScreenWidth, kScriptScreenHeight};
 ordered_json ToJson(const engine::PrefValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
   return std::get<std::string>(value);
+}
+
+ordered_json ToJson(const engine::PendingReminder& r) {
+  return {{"id", r.id}, {"due", engine::FormatDateTime(r.dueUtcTicks)}, {"title", r.title}, {"text", r.text}};
 }
 
 ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
@@ -153,6 +159,22 @@ class HeadlessRun {
         renderer_.RequestScreenshot(a.text);
         screenshotPending_ = true;
         return true;
+      case Kind::Reminders: {
+        ordered_json pending = ordered_json::array();
+        if (const engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current())
+          for (const engine::PendingReminder& r : scheduler->Pending()) pending.push_back(ToJson(r));
+        trace_.Write("reminders", {{"pending", pending}});
+        return true;
+      }
+      case Kind::OpenFromReminder:
+        // The click reaches a game that is starting at its first ask; a running one was in the
+        // background (the notification was in front) and comes back.
+        if (auto* sim = dynamic_cast<engine::SimulatedReminderScheduler*>(engine::ReminderScheduler::Current()))
+          sim->OpenFromNotification(a.text);
+        engine_.SetPaused(true);
+        engine_.SetPaused(false);
+        Step();
+        return true;
       case Kind::Dump:
         Dump();
         return true;
@@ -234,6 +256,10 @@ class HeadlessRun {
     const engine::Button* focused = engine::FocusScope::Focused();
     state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
     state["paused"] = engine_.GameTimeHeld();
+    // The reminders' pop-up panel, on its own canvas for the run: its message while it shows.
+    const NotificationPopUp* popUp = NotificationPopUp::Instance();
+    const engine::GameObject* popUpPanel = popUp ? popUp->panel.Get() : nullptr;
+    if (popUpPanel && popUpPanel->activeInHierarchy()) state["notification"] = popUp->message();
     std::vector<engine::Text*> texts;
     Collect(scene, texts, false);
     ordered_json textMap = ordered_json::object();
@@ -349,6 +375,11 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
         if (!detail.empty()) fields["detail"] = detail;
         trace.Write("ad", fields);
       });
+  game->reminders->SetListener([&](std::string_view event, const engine::PendingReminder* reminder) {
+    ordered_json fields = {{"event", event}};
+    if (reminder) fields.update(ToJson(*reminder));
+    trace.Write("reminder", fields);
+  });
   if (traceOut) engine::SetStderrLogging(false);
 
   game->Start(engine, options.quitAfterFrames);
@@ -361,6 +392,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     status = run.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
   }
   game->ads->SetListener(nullptr);
+  game->reminders->SetListener(nullptr);
   game->audio->RemovePlayListener(sounds);
   engine::RemoveLogSink(sink);
   engine::SetStderrLogging(true);

@@ -32,6 +32,10 @@ struct Options {
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
   float frameTime = kDefaultFrameTime;
   long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
+  // The return reminders.
+  bool listReminders = false;  // --reminders: print the pending list and end
+  std::string remind;          // --remind ID: show that reminder's notification (its timer runs this)
+  std::string reminderOpened;  // --reminder-opened ID: the player clicked that reminder's notification
 };
 
 enum class ParseResult { Run, Help, Version, Error };

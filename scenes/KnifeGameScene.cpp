@@ -28,6 +28,8 @@
 #include "scenes/GameContent.h"
 #include "services/AdmobAds.h"
 #include "services/Authentication.h"
+#include "services/NotificationExample.h"
+#include "services/NotificationPopUp.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::GameObject;
@@ -271,6 +273,8 @@ void BuildPersistentManagers(const GameContent& content) {
 
   GameObject::Create("Authentication")->AddComponent<Authentication>();
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
+  // Built once: it stays for the run.
+  if (!NotificationPopUp::Instance()) BuildNotificationPopUp(content);
 }
 
 void BuildKnifeGameScene(const GameContent& content) {
@@ -313,6 +317,9 @@ void BuildKnifeGameScene(const GameContent& content) {
   auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
   ads->testing = content.ads.testing;
   ads->units = content.ads.units;
+
+  // The return reminders: every load of this scene schedules them anew.
+  GameObject::Create("NotificationExample")->AddComponent<NotificationExample>();
 
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();

@@ -29,3 +29,6 @@ void BuildPersistentManagers(const GameContent& content);
 // The screens of the game scene, wired to the screen manager and the game manager.
 void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
                   engine::GameObject& knifeCounterTemplate);
+
+// The reminders' pop-up panel on a canvas of its own over the game's screens (one for the run).
+void BuildNotificationPopUp(const GameContent& content);
