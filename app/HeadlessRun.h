@@ -8,6 +8,10 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/base/Math.h"
+
+// The reference screen of headless runs, the one scripts tap on; screenshots are saved at half size.
+inline constexpr engine::Vec2 kHeadlessScreen{kScriptScreenWidth, kScriptScreenHeight};
 
 // Runs `script` (60 frames when it is empty) with the game's assets from `assets`; returns the
 // exit status.

@@ -66,6 +66,16 @@ const char* HelpText() {
          "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
          "  --frame-time=S      headless: seconds per frame, 0.001 to 0.25 (default 0.016667)\n"
+         "  --demo=DIR          headless: the bot plays a few stages at 'good' and leaves\n"
+         "                      pictures and a chart of the run in DIR\n"
+         "  --simulate          let simulated players play (see README); with\n"
+         "    --skill=NAME      casual, good or expert (default: each of them)\n"
+         "    --players=N       players per skill (default 100)\n"
+         "    --stages=N        a player stops after clearing N stages (default 30)\n"
+         "    --seed=N          the first player's seed; player i plays with N+i\n"
+         "    --jobs=N          worker processes (default: one per core)\n"
+         "    --out=DIR         where the tables and the report go (default simulation)\n"
+         "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
          "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --reminders         list the return reminders still to come and exit\n"
          "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
@@ -130,6 +140,38 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.fullscreenGiven = true;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--simulate") {
+      options.simulate = true;
+    } else if (arg == "--simulate-worker") {
+      options.simulate = true;
+      options.simulateWorker = true;
+    } else if (arg == "--first-player") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.firstPlayer, 0, 2000000000)) return bad("expected a whole number");
+    } else if (arg == "--merge") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.merge.emplace_back(value);
+    } else if (arg == "--skill") {
+      if (!needValue(arg)) return ParseResult::Error;
+      options.skill = value;
+    } else if (arg == "--players") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.players, 1, 10000000)) return bad("expected a whole number from 1");
+    } else if (arg == "--stages") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.stages, 1, 100000)) return bad("expected a whole number from 1");
+      options.stagesGiven = true;
+    } else if (arg == "--jobs") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (!ParseInt(value, options.jobs, 1, 4096)) return bad("expected a whole number from 1");
+    } else if (arg == "--out") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a folder");
+      options.out = value;
+    } else if (arg == "--demo") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a folder");
+      options.demo = value;
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--size") {
@@ -183,6 +225,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;
     }
+  }
+  if ((options.simulate || !options.demo.empty()) && (options.headless || !options.script.empty() || !options.trace.empty())) {
+    error = "zuzod: --simulate and --demo run the bot themselves; they cannot go with --headless, --script or --trace";
+    return ParseResult::Error;
   }
   if ((!options.script.empty() || !options.trace.empty()) && !options.headless) {
     error = "zuzod: --script and --trace need --headless";

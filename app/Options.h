@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Seconds a headless frame lasts: 60 frames a second unless --frame-time says otherwise, from
 // 1000 frames a second to 4.
@@ -31,6 +32,20 @@ struct Options {
   std::string trace;           // where the trace goes ("-" for standard output)
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
   float frameTime = kDefaultFrameTime;
+  // Simulated players (app/Simulation.h).
+  bool simulate = false;
+  std::string skill;          // one skill of the bot's settings; empty: every skill
+  int players = 100;          // players per skill
+  int stages = 30;            // a player stops after clearing this many stages
+  bool stagesGiven = false;   // --stages was on the command line
+  int jobs = 0;               // worker processes; 0: one per core
+  std::string out = "simulation";  // the folder the results go to
+  std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
+  // The headless demo: the bot plays a few stages, with pictures and a chart in this folder.
+  std::string demo;
+  // Internal: this process is one worker of a simulation, writing its records to stdout.
+  bool simulateWorker = false;
+  int firstPlayer = 0;        // the worker's first player's number
   long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
   // The return reminders.
   bool listReminders = false;  // --reminders: print the pending list and end

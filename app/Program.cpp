@@ -13,6 +13,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Script.h"
+#include "app/Simulation.h"
 #include "app/Startup.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
@@ -271,6 +272,8 @@ int RunProgram(const Options& options) {
     return 2;
   }
   if (!options.remind.empty()) return Remind(options.remind, assets);
+  if (options.simulate) return RunSimulation(options, assets);
+  if (!options.demo.empty()) return RunDemo(options, assets);
   std::vector<ScriptAction> script;
   if (!options.script.empty()) {
     try {

@@ -125,6 +125,13 @@ void ReadTap(const Line& line, ScriptAction& a) {
 
 void ReadText(const Line& line, ScriptAction& a) { a.text = line[0]; }
 
+std::int64_t Whole(const Line& line, std::string_view text, std::string_view what) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) line.Fail(std::string(what) + ", not " + Quote(text));
+  return value;
+}
+
 // A button's name, or "knife:" and a knife's name, which may hold spaces: the words joined by
 // one space.
 void ReadPress(const Line& line, ScriptAction& a) {
@@ -155,6 +162,10 @@ void ReadClock(const Line& line, ScriptAction& a) {
     } catch (const std::invalid_argument& e) {
       line.Fail(std::string("clock set: ") + e.what());
     }
+  } else if (line.size() == 2 && line[0] == "utc") {
+    a.kind = Kind::ClockUtc;
+    a.whole = Whole(line, line[1], "clock utc needs whole ticks of 100 ns");
+    if (a.whole < 0 || a.whole > engine::kMaxTicks) line.Fail("clock utc must lie within the years 1 to 9999");
   } else {
     line.FailUsage();
   }
@@ -166,6 +177,48 @@ void ReadTimeZone(const Line& line, ScriptAction& a) {
     engine::ValidateTimeZone(a.text);
   } catch (const std::invalid_argument& e) {
     line.Fail(std::string("tz: ") + e.what());
+  }
+}
+
+void ReadFrame(const Line& line, ScriptAction& a) {
+  a.number = line.Number(line[0], "frame needs seconds");
+  if (!(a.number >= 0.0 && a.number <= 10.0)) line.Fail("frame needs seconds between 0 and 10");
+}
+
+// Anywhere, even off the screen: a window's bars around the picture take presses too.
+void ReadPointer(const Line& line, ScriptAction& a) {
+  if (line[0] != "down" && line[0] != "move" && line[0] != "up") line.FailUsage();
+  a.text = line[0];
+  a.x = static_cast<float>(line.Number(line[1], "pointer X needs a number"));
+  a.y = static_cast<float>(line.Number(line[2], "pointer Y needs a number"));
+}
+
+void ReadOnOff(const Line& line, ScriptAction& a) {
+  if (line[0] != "on" && line[0] != "off") line.FailUsage();
+  a.text = line[0];
+}
+
+void ReadTicks(const Line& line, ScriptAction& a) {
+  a.whole = Whole(line, line[0], "ticks needs a whole number of milliseconds");
+  if (a.whole < 0 || a.whole > 0xFFFFFFFFLL) line.Fail("ticks must lie between 0 and 4294967295");
+}
+
+void ReadPref(const Line& line, ScriptAction& a) {
+  if (line[1] != "int" && line[1] != "text") line.FailUsage();
+  auto decode = [&](std::string_view text) {
+    try {
+      return PercentDecode(text, "");
+    } catch (const ScriptError& e) {
+      line.Fail(std::string(e.what()).substr(2));
+    }
+  };
+  a.text = decode(line[0]);
+  if (line[1] == "int") {
+    a.whole = Whole(line, line[2], "pref int needs a whole number");
+    if (a.whole < INT32_MIN || a.whole > INT32_MAX) line.Fail("pref int must fit in 32 bits");
+  } else {
+    a.number = 1;
+    a.value = decode(line[2]);
   }
 }
 
@@ -225,7 +278,8 @@ const ActionRule kActions[] = {
     {"back", "'back'", Kind::Back, 0, 0, 1},
     {"key", "'key NAME'", Kind::Key, 1, 1, 1, ReadKey},
     {"button", "'button A|B|START'", Kind::ControllerButton, 1, 1, 1, ReadControllerButton},
-    {"clock", "'clock +S' or 'clock set YYYY-MM-DDTHH:MM:SS'", Kind::ClockAdvance, 1, 2, 0, ReadClock},
+    {"clock", "'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'", Kind::ClockAdvance, 1, 2, 0,
+     ReadClock},
     {"tz", "'tz ZONE'", Kind::TimeZone, 1, 1, 0, ReadTimeZone},
     {"network", "'network on' or 'network off'", Kind::Network, 1, 1, 0, ReadNetwork},
     {"ads", "'ads fill on' or 'ads fill off'", Kind::AdsFill, 2, 2, 0, ReadAdsFill},
@@ -234,6 +288,11 @@ const ActionRule kActions[] = {
     {"open-from-reminder", "'open-from-reminder DATA'", Kind::OpenFromReminder, 1, 1, 1, ReadReminderData},
     {"dump", "'dump'", Kind::Dump},
     {"quit", "'quit'", Kind::Quit},
+    {"frame", "'frame S'", Kind::Frame, 1, 1, 1, ReadFrame},
+    {"pointer", "'pointer down|move|up X Y'", Kind::Pointer, 3, 3, 0, ReadPointer},
+    {"pause", "'pause on' or 'pause off'", Kind::Pause, 1, 1, 0, ReadOnOff},
+    {"ticks", "'ticks MS'", Kind::Ticks, 1, 1, 0, ReadTicks},
+    {"pref", "'pref KEY int N' or 'pref KEY text VALUE'", Kind::Pref, 3, 3, 0, ReadPref},
 };
 
 const ActionRule* FindAction(std::string_view verb) {
@@ -302,6 +361,8 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
     if (args.size() < rule->minArgs || args.size() > rule->maxArgs) line.FailUsage();
     ScriptAction a{rule->kind, lineNumber};
     a.frames = rule->frames;
+    if (a.kind == Kind::Pref && frames > 0)
+      line.Fail("pref sets what the game starts with: it must come before the first frame");
     if (rule->read) rule->read(line, a);
     frames += a.frames;
     if (frames > kMaxScriptFrames)
@@ -318,6 +379,54 @@ std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float fr
     throw ScriptError(name + ": " + error);
   std::istringstream in(std::move(text));
   return ParseScript(in, name, frameTime);
+}
+
+namespace {
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~' || c == ':' || c == '+' || c == '/';
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (Unreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string PercentDecode(std::string_view text, const std::string& where) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    const int hi = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+    if (hi < 0 || lo < 0) throw ScriptError(where + ": '%' must be followed by two hexadecimal digits");
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
 }
 
 bool ScriptTakesScreenshots(const std::vector<ScriptAction>& script) {

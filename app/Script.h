@@ -24,6 +24,14 @@
 //   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
+// and the actions a frame-by-frame recording is made of:
+//   frame S             run one frame of S seconds
+//   pointer down|move|up X Y   the pointer at screen pixel X, Y, seen by the next frame
+//   pause on|off        the window lost or regained the focus
+//   ticks MS            the next frame reads the device's tick count as MS
+//   clock utc TICKS     the next frame reads the clock as TICKS (100 ns since 0001-01-01 UTC)
+//   pref KEY int N | pref KEY text VALUE   a saved value the game starts with; only before
+//                       the first action that runs a frame (KEY and VALUE percent-encoded)
 //
 // Everything a line can be checked for on its own is checked while reading, so a script that
 // reads runs to its end: numbers are finite and in range, zones exist, date-times are dates,
@@ -38,6 +46,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Options.h"
@@ -57,8 +66,8 @@ inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
   enum class Kind {
-    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill, Screenshot,
-    Dump, Quit, Reminders, OpenFromReminder
+    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill,
+    Screenshot, Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref, Reminders, OpenFromReminder
   };
   Kind kind;
   int line = 0;
@@ -69,6 +78,8 @@ struct ScriptAction {
   // key and button: what the press means to the game and where it came from.
   engine::InputAction input = engine::InputAction::Submit;
   engine::InputDevice device = engine::InputDevice::Keyboard;
+  std::string value;       // pref text: the value (`number` is 1 for a text, 0 for an int)
+  std::int64_t whole = 0;  // ticks, clock utc, pref int
 };
 
 class ScriptError : public std::runtime_error {
@@ -85,3 +96,9 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file, float frameTime = kDefaultFrameTime);
 
 bool ScriptTakesScreenshots(const std::vector<ScriptAction>& script);
+
+// The percent-encoding of pref keys and texts: bytes other than letters, digits and
+// "-._~:+/" become %XX, so a value may hold spaces, '#' or line breaks.
+std::string PercentEncode(std::string_view text);
+// Throws ScriptError (naming `where`) for a bad escape.
+std::string PercentDecode(std::string_view text, const std::string& where);

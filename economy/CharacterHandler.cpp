@@ -17,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/RewardedVideo.h"
+#include "services/AdmobAds.h"
 
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
@@ -213,7 +214,11 @@ void CharacterHandler::watchVideoForFreeCoin() {
     Open(NoInternetPanel, "NoInternetPanelOpen");
     return;
   }
-  // The rewarded video comes with the advertising controller; until one registers, nothing shows.
+  // The video pays when it closes, through the controller's reward for this tag.
+  if (AdmobAds* ads = AdmobAds::instance()) {
+    ads->SendRewardsFor = AdmobAds::kRewardForExtraCapsule;
+    if (ads->rewardedAd) ads->rewardedAd->Show();
+  }
 }
 
 void CharacterHandler::ReviveSuccess_and_Add_Extra_capsule() {

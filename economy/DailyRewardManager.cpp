@@ -115,7 +115,16 @@ std::int64_t DailyRewardManager::TimeUntilNextReward() {
   return due.ticks - DeviceClock().LocalNowTicks();
 }
 
-bool DailyRewardManager::CanRewardNow() { return TimeUntilNextReward() <= 0; }
+bool DailyRewardManager::CanRewardNow() {
+  if (TimeUntilNextReward() > 0) return false;
+  // A gift collected so late on the calendar's last day that the next would fall after its end
+  // is the last one: its due time was kept at the calendar's last moment, which the clock
+  // reaches but never passes, so it must not make every gift from then on due at once.
+  if (engine::PlayerPrefs::GetStringView(NextRewardTimePPK, "").empty()) return true;
+  DateTime later = GetNextRewardTime();
+  later.ticks += engine::kTicksPerSecond;
+  return WithinCalendar(later).ticks == later.ticks;
+}
 
 void DailyRewardManager::ResetNextRewardTime() {
   const std::int64_t span =

@@ -297,6 +297,7 @@ void BuildKnifeEntries(const GameContent& content, CharacterManager& manager, Ga
 
 void BuildCharacterScene(const GameContent& content) {
   BuildPersistentManagers(content);
+  BuildAdvertising(content);  // the video that pays coins
 
   GameObject* handlerObject = GameObject::Create("CharacterHandler");
   auto* handler = handlerObject->AddComponent<CharacterHandler>();

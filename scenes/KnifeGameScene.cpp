@@ -277,6 +277,13 @@ void BuildPersistentManagers(const GameContent& content) {
   if (!NotificationPopUp::Instance()) BuildNotificationPopUp(content);
 }
 
+AdmobAds& BuildAdvertising(const GameContent& content) {
+  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
+  ads->testing = content.ads.testing;
+  ads->units = content.ads.units;
+  return *ads;
+}
+
 void BuildKnifeGameScene(const GameContent& content) {
   const GameSettings& s = *content.settings;
   BuildPersistentManagers(content);
@@ -313,10 +320,7 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->coinExplodeParticlePrefab = BuildCoinEffect(content);
   game->bossExplodeParticlePrefab = BuildBossEffect(content);
 
-  // The advertising controller of this scene; a new one starts with every load.
-  auto* ads = GameObject::Create("AdmobAds")->AddComponent<AdmobAds>();
-  ads->testing = content.ads.testing;
-  ads->units = content.ads.units;
+  BuildAdvertising(content);
 
   // The return reminders: every load of this scene schedules them anew.
   GameObject::Create("NotificationExample")->AddComponent<NotificationExample>();

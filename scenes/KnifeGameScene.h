@@ -4,6 +4,7 @@
 // persistent managers (whose later copies remove themselves). Assembled from the settings.
 
 struct GameContent;
+class AdmobAds;
 class GameManagerKnife;
 class UIManagerKnife;
 
@@ -22,6 +23,10 @@ inline constexpr const char* kScreenObjectNames[] = {
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
+
+// The advertising controller of a scene (the game scene and the collection); a new one starts
+// with every load, as the scene's other objects do.
+AdmobAds& BuildAdvertising(const GameContent& content);
 
 // The persistent managers; every scene that needs them creates them, and only the first set lives.
 void BuildPersistentManagers(const GameContent& content);

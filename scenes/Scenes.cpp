@@ -7,6 +7,7 @@
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "economy/CharacterHandler.h"
 #include "services/AdmobAds.h"
 #include "ui/SplashStart.h"
 #include "ui/UIManagerKnife.h"
@@ -34,6 +35,10 @@ void RegisterGameScenes(const GameContent& content) {
   // A watched video with the revive tag continues the round on the screen manager of the moment.
   AdmobAds::SetRewardRoute(AdmobAds::kRewardForReviveLevel, [] {
     if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->ReviveSuccessful_And_Level_NotFailed();
+  });
+  // A watched video with the coin tag pays the collection's handler of the moment.
+  AdmobAds::SetRewardRoute(AdmobAds::kRewardForExtraCapsule, [] {
+    if (CharacterHandler* handler = CharacterHandler::Instance()) handler->ReviveSuccess_and_Add_Extra_capsule();
   });
   engine::SceneManager::Register(kSplashSceneName, kSplashSceneIndex,
                                  [shared](engine::Scene&) { BuildSplashScene(*shared); });

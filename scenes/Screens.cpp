@@ -494,6 +494,7 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
+  layout.Focus(revive, watch, noThanks);
 
   // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
   // beside the screens, so hiding the revive screen leaves it alone.
@@ -509,8 +510,10 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
   layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
                {0.0f, 20.0f}, {760.0f, 160.0f});
-  layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
-                {420.0f, 150.0f}, ui, [&ui] { ui.CloseNoInternetPopUp(); }, {80.0f, 80.0f});
+  engine::Button* closeNoInternet =
+      layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
+                    {420.0f, 150.0f}, ui, [&ui] { ui.CloseNoInternetPopUp(); }, {80.0f, 80.0f});
+  layout.Focus(noInternet->parent(), closeNoInternet, closeNoInternet);
   AddPopUpTweens(*noInternet->parent(), "NoInternetPanelOpen", "NoInternetPanelClose");
   noInternet->parent()->SetActive(false);
   ui.NoInternetPanel = noInternet->parent();

@@ -54,6 +54,20 @@ foreach(folder core field ui economy audio services scenes)
   endforeach()
 endforeach()
 
+# The bot plays on what a player sees: the pictures of a frame. It includes nothing of the game
+# or the engine beyond the picture list and the maths under it.
+file(GLOB_RECURSE files ${SOURCE_DIR}/bot/*.h ${SOURCE_DIR}/bot/*.cpp)
+foreach(f ${files})
+  file(STRINGS ${f} includes REGEX "^#include \"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" path "${line}")
+    if(NOT path MATCHES "^bot/" AND NOT path STREQUAL "platform/render/DrawnPicture.h" AND NOT path MATCHES "^platform/base/")
+      file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+      string(APPEND failures "${rel}: includes ${path}; the bot sees only the pictures of a frame\n")
+    endif()
+  endforeach()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "includes against the direction of the layers:\n${failures}")
 endif()

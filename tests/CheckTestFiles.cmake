@@ -5,7 +5,7 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ ${SOURCE_DIR}/tests/README.md readme)
 set(failures "")
-foreach(folder app core field ui economy audio services scenes platform)
+foreach(folder app bot core field ui economy audio services scenes platform)
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h)
   foreach(header ${headers})
     get_filename_component(dir ${header} DIRECTORY)

@@ -61,11 +61,24 @@ struct InputEvent {
   InputDevice device = InputDevice::Mouse;       // who sent it (pointer events: mouse or touch)
 };
 
+// Told of every event as it is queued, before any frame sees it (a recording of a window
+// run listens). Must not queue events itself.
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void OnQueued(const InputEvent& event) = 0;
+};
+
 // Per-frame input state, filled by the frame loop from the queued events.
 class InputState {
  public:
   InputState() { queue_.reserve(64); }
-  void Queue(InputEvent event) { queue_.push_back(event); }
+  void Queue(InputEvent event) {
+    if (listener_) listener_->OnQueued(event);
+    queue_.push_back(event);
+  }
+  // Not owned; null for nobody.
+  void SetListener(InputListener* listener) { listener_ = listener; }
   // Applies the events queued since the last frame. A release queued in the same poll as its
   // press is held back to the next frame, so the press is seen as down for one frame.
   void BeginFrame();
@@ -86,6 +99,7 @@ class InputState {
  private:
   std::vector<InputEvent> queue_;
   std::array<bool, kInputActionCount> actions_{};
+  InputListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -183,13 +183,21 @@ void FocusScope::DrawRing(RenderDevice& device) {
   if (!RingVisible()) return;
   const FocusScope* scope = Current();
   const Button* button = Focused();
-  if (!button || !button->IsActiveAndEnabled() || !scope->ring || !scope->ring->texture) return;
+  if (!button || !button->IsActiveAndEnabled()) return;
   const auto* rect = button->gameObject().GetComponent<RectTransform>();
   if (!rect) return;
   // The button's own space, y up, origin at its pivot: its rectangle grown by the margin.
   const RectF laid = rect->laidOutRect();
   const float m = scope->ringMargin;
   const RectF r{laid.x - m, laid.y - m, laid.w + 2.0f * m, laid.h + 2.0f * m};
+  if (!scope->ring || !scope->ring->texture) {
+    // No picture for it: a plain frame of four bars.
+    const float t = 10.0f;
+    const RectF bars[] = {{r.x, r.y + r.h - t, r.w, t}, {r.x, r.y, r.w, t}, {r.x, r.y + t, t, r.h - 2.0f * t},
+                          {r.x + r.w - t, r.y + t, t, r.h - 2.0f * t}};
+    for (const RectF& bar : bars) DrawUiQuad(device, rect->toScreen(), bar, nullptr, {}, scope->ringColor);
+    return;
+  }
   const float c = std::min({scope->ringCorner, r.w * 0.5f, r.h * 0.5f});
   const float xs[] = {r.x, r.x + c, r.x + r.w - c};
   const float ws[] = {c, r.w - 2.0f * c, c};

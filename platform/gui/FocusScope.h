@@ -43,7 +43,8 @@ class FocusScope : public UiBehaviour {
   // --- settings, filled in when the screen is built ---
   Handle<Button> firstFocus;  // empty: the first of its buttons
   Handle<Button> cancel;      // empty: Cancel is left to the game
-  const Sprite* ring = nullptr;  // white, drawn in nine parts (a third of it each way kept)
+  // White, drawn in nine parts (a third of it each way kept); without one a plain frame.
+  const Sprite* ring = nullptr;
   Color ringColor{1.0f, 0.82f, 0.28f, 1.0f};
   float ringMargin = 16.0f;  // canvas units outside the button
   float ringCorner = 44.0f;  // canvas units of each corner part

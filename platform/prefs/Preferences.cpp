@@ -1,5 +1,6 @@
 #include "platform/prefs/Preferences.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -132,6 +133,14 @@ void Preferences::Commit(bool durable) {
     reportedFailure_ = false;
     Log("Preferences: saving to " + backend_->Location() + " works again");
   }
+}
+
+std::vector<std::pair<std::string, PrefValue>> Preferences::Snapshot() const {
+  std::vector<std::pair<std::string, PrefValue>> out;
+  out.reserve(values_.size());
+  for (const auto& [key, entry] : values_) out.emplace_back(key, entry.value);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
 }
 
 }  // namespace engine

@@ -77,6 +77,8 @@ class Preferences {
   // written or the store is destroyed.
   std::string_view GetStringView(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
+  // Every key with its value, sorted by key (a recording writes down what the game starts with).
+  std::vector<std::pair<std::string, PrefValue>> Snapshot() const;
   // Visible to reads at once; stored at the next CommitFrame or Flush. Writing a key with the
   // other type replaces its value and type.
   void SetInt(std::string_view key, std::int32_t value);

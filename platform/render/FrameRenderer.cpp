@@ -9,6 +9,7 @@ namespace engine {
 
 FrameRenderer::FrameRenderer(Engine& engine, RenderDevice& device) : engine_(engine), device_(device) {
   sorted_.reserve(1024);
+  pictures_.reserve(1024);
   overlays_.reserve(16);
   Camera::SetScreenSize(device_.OutputSize());
   engine_.AddFrameHook(this);
@@ -50,6 +51,16 @@ void FrameRenderer::Render() {
     return oa != ob ? oa < ob : a.added < b.added;
   });
   for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i].drawer->Draw(device_);
+
+  if (observer_) {
+    pictures_.clear();
+    if (camera) {
+      DrawnPicture picture;
+      for (const Renderer* r : sorted_)
+        if (r->Describe(*camera, picture)) pictures_.push_back(picture);
+    }
+    observer_->OnPicturesDrawn(pictures_);
+  }
 
   if (!screenshotPath_.empty()) {
     device_.SaveScreenshot(screenshotPath_);

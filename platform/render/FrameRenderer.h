@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/DrawnPicture.h"
 #include "platform/render/RenderDevice.h"
 
 namespace engine {
@@ -46,6 +47,11 @@ class FrameRenderer final : public FrameHook {
   // Writes the next rendered frame to a PNG before it is presented.
   void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 
+  // Hands the world's pictures of every rendered frame to `observer` (null: nobody). The list
+  // lives in room reserved up front and is filled only while someone observes, so steady frames
+  // still allocate nothing. Not owned; clear it before it goes.
+  void SetPictureObserver(PictureObserver* observer) { observer_ = observer; }
+
   RenderDevice& device() { return device_; }
   // The world renderers drawn in the last frame, in drawing order (for tests and debugging).
   const std::vector<Renderer*>& lastDrawOrder() const { return sorted_; }
@@ -60,6 +66,8 @@ class FrameRenderer final : public FrameHook {
   RenderDevice& device_;
   Color fallbackBackdrop_{0.13f, 0.12f, 0.20f, 1.0f};
   std::vector<Renderer*> sorted_;
+  std::vector<DrawnPicture> pictures_;
+  PictureObserver* observer_ = nullptr;
   std::vector<OverlayEntry> overlays_;
   std::uint64_t overlaysAdded_ = 0;
   std::string screenshotPath_;

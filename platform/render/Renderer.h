@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class RenderDevice;
+struct DrawnPicture;
 
 class Renderer : public Component {
  public:
@@ -27,6 +28,9 @@ class Renderer : public Component {
   // Draws this renderer through `camera`; called by the frame renderer at Render, only while
   // active and enabled. Must not create or destroy objects.
   virtual void Draw(RenderDevice& device, const Camera& camera) = 0;
+  // Describes the picture Draw would show through `camera` for an observer of the frame; false
+  // when it shows none that a player could name (nothing to draw, or particles).
+  virtual bool Describe(const Camera& /*camera*/, DrawnPicture& /*out*/) const { return false; }
 
   // Every renderer that is enabled and active right now, in no particular order.
   static const std::vector<Renderer*>& Active();

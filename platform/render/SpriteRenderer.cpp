@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawnPicture.h"
 #include "platform/render/RenderDevice.h"
 
 namespace engine {
@@ -49,6 +50,19 @@ void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
     src.h = -src.h;
   }
   device.DrawTexture(*sprite->texture, src, p.dst, p.angle, p.pivot, color);
+}
+
+bool SpriteRenderer::Describe(const Camera& camera, DrawnPicture& out) const {
+  if (!sprite || !sprite->texture || color.a <= 0.0f) return false;
+  Placement p;
+  if (!Place(camera, p)) return false;
+  out.sprite = sprite->name;
+  out.position = {p.dst.x + p.pivot.x, p.dst.y + p.pivot.y};
+  out.size = {p.dst.w, p.dst.h};
+  out.angle = p.angle;
+  out.alpha = color.a;
+  out.sortingOrder = sortingOrder;
+  return true;
 }
 
 }  // namespace engine

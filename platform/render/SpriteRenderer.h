@@ -20,6 +20,7 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;              // mirrored top to bottom about the pivot
 
   void Draw(RenderDevice& device, const Camera& camera) override;
+  bool Describe(const Camera& camera, DrawnPicture& out) const override;
 
   // The screen rectangle the sprite is drawn into before turning, its turn (degrees clockwise
   // on screen) and the pivot inside the rectangle; false when there is nothing to draw.

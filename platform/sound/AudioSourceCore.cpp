@@ -81,11 +81,27 @@ void AudioSourceCore::Resume() {
   Prune();
   auto resume = [this](SourceVoice& play) {
     if (play.voice == kNoVoice || !play.paused) return;
-    backend_.ResumeVoice(play.voice);
+    if (!play.held) backend_.ResumeVoice(play.voice);  // a held one goes on when the hold ends
     play.paused = false;
   };
   resume(own_);
   std::for_each(oneShots_.begin(), oneShots_.end(), resume);
+}
+
+void AudioSourceCore::Hold(bool hold) {
+  Prune();
+  auto apply = [this, hold](SourceVoice& play) {
+    if (play.voice == kNoVoice) return;
+    if (hold && !play.held && !play.paused) {
+      backend_.PauseVoice(play.voice);
+      play.held = true;
+    } else if (!hold && play.held) {
+      play.held = false;
+      if (!play.paused) backend_.ResumeVoice(play.voice);
+    }
+  };
+  apply(own_);
+  std::for_each(oneShots_.begin(), oneShots_.end(), apply);
 }
 
 void AudioSourceCore::Stop() {

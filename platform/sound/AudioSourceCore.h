@@ -46,6 +46,10 @@ class AudioSourceCore {
   // Pauses every play sounding now; Resume continues them where they were.
   void Pause();
   void Resume();
+  // Holds (true) every play sounding now, where it is, while game time is held, and lets them
+  // go on (false). Plays started during the hold sound as usual, and so does one the game
+  // resumes then that was paused before it; one the game pauses during the hold stays paused.
+  void Hold(bool hold);
   // Ends every play of the source, the own clip and the one-shots.
   void Stop();
 
@@ -60,6 +64,7 @@ class AudioSourceCore {
     VoiceId voice = kNoVoice;
     float volumeScale = 1.0f;
     bool paused = false;
+    bool held = false;  // stopped where it was by Hold
   };
 
   float EffectiveVolume(float volumeScale) const;

@@ -61,19 +61,17 @@ void AudioSystem::RemovePlayListener(int id) {
 void AudioSystem::SetPausedMuted(bool pausedMuted) {
   if (pausedMuted == pausedMuted_) return;
   pausedMuted_ = pausedMuted;
-  HoldOutput(pausedMuted_ || (engine_ && engine_->GameTimeHeld()));
-}
-
-void AudioSystem::HoldOutput(bool held) {
-  if (held == outputHeld_) return;
-  outputHeld_ = held;
-  backend_->SetOutputPaused(held);
+  backend_->SetOutputPaused(pausedMuted);
 }
 
 void AudioSystem::Update(double seconds) { backend_->Update(seconds); }
 
 void AudioSystem::Present() {
-  HoldOutput(pausedMuted_ || engine_->GameTimeHeld());
+  if (const bool held = engine_->GameTimeHeld(); held != heldForGameTime_) {
+    heldForGameTime_ = held;
+    for (AudioSource* source : sources_)
+      if (AudioSourceCore* core = source->core_.get()) core->Hold(held);
+  }
   Update(engine_->unscaledDeltaTime());
 }
 

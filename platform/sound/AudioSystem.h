@@ -83,8 +83,9 @@ class AudioSystem final : public FrameHook {
 
   // Holds every sound, silent, while the window has lost focus, and lets them go on from where
   // they were when it returns. Sources keep their own pause and mute states. The sounds that
-  // play when the engine's game time is held (a pause) are held the same way from that frame's
-  // end until the hold is released; sounds started during the hold (a button's click) play.
+  // play when the engine's game time is held (a pause) are held from that frame's end until
+  // the hold is released (AudioSourceCore::Hold); sounds started during the hold (a button's
+  // click) play.
   void SetPausedMuted(bool pausedMuted);
   bool PausedMuted() const { return pausedMuted_; }
 
@@ -129,8 +130,7 @@ class AudioSystem final : public FrameHook {
   std::vector<AudioSource*> sources_;
   Engine* engine_ = nullptr;
   bool pausedMuted_ = false;
-  bool outputHeld_ = false;  // what the backend was last told
-  void HoldOutput(bool held);
+  bool heldForGameTime_ = false;  // the sources' plays are held (AudioSourceCore::Hold)
 };
 
 }  // namespace engine

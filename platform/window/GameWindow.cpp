@@ -1,7 +1,8 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, and the SDL render device.
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 
 #include "platform/window/GameWindow.h"
+#include "platform/window/ServerWindowSize.h"
 #include "platform/window/QuitSignals.h"
 
 #include <SDL_image.h>
@@ -48,8 +49,10 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;
   if (std::string none = MissingDisplay(); !none.empty()) return none;
   if (!options.appId.empty()) {
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options.appId.c_str());
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str());
+    // SDL 2.26 reads these from the environment when the window is made; one the player set
+    // stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
@@ -88,6 +91,8 @@ std::string GameWindow::Open(const WindowOptions& options) {
   reportedScale_ = device_->PixelScale();
   focused_ = true;
   windowedSize_ = size;
+  borderlessFullscreen_ = false;
+  fullscreenCheck_ = options.fullscreen ? kFullscreenCheckFrames : 0;
   translator_ = SdlInputTranslator{};
   pacer_.Reset();
   overriddenScreen_ = nullptr;
@@ -243,7 +248,26 @@ void GameWindow::PumpEvents(Engine& engine) {
     }
   }
   FeedScreen(engine);
+  WatchFullscreen();
   WatchPixelScale();
+}
+
+void GameWindow::WatchFullscreen() {
+  if (fullscreenCheck_ == 0 || --fullscreenCheck_ > 0) return;
+  // Desktop fullscreen is the window manager's to grant; without one (a bare X server) the
+  // window stays as it was, so it covers the display itself, borderless.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  // SDL takes the display's size for the window's once it asked; the X server says what it is.
+  SDL_Point size{};
+  if (!ServerWindowSize(window_, size) || (size.x == display.w && size.y == display.h)) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  borderlessFullscreen_ = true;
+  Log("window: the desktop did not make the window fullscreen; it covers the display itself");
 }
 
 void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine) {
@@ -312,7 +336,15 @@ void GameWindow::ReadRefreshRate() {
 
 void GameWindow::ToggleFullscreen() {
   if (!window_) return;
+  if (borderlessFullscreen_) {
+    borderlessFullscreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
   const bool on = !fullscreen();
+  fullscreenCheck_ = on ? kFullscreenCheckFrames : 0;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogWarning(std::string("window: cannot ") + (on ? "enter" : "leave") + " fullscreen (" + SDL_GetError() + ")");
 }
@@ -330,6 +362,7 @@ WindowSettings GameWindow::CurrentSettings() const {
 }
 
 bool GameWindow::fullscreen() const {
+  if (borderlessFullscreen_) return window_ != nullptr;
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 

@@ -1,4 +1,4 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, and the SDL render device.
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
 // LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 #pragma once
 //
@@ -9,7 +9,8 @@
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
 //     window is closed or QuitSignals reports a signal (quit hooks run and preferences are
-//     flushed), toggles desktop fullscreen on F11, and has the device remake its textures
+//     flushed), toggles desktop fullscreen on F11 (where no window manager grants it, the
+//     window covers the display itself, borderless), and has the device remake its textures
 //     after a render reset;
 //   - tells the screen service the logical screen size (and the safe-area override);
 //   - steps the engine with the real time since the last frame; the FrameRenderer's present
@@ -99,6 +100,9 @@ class GameWindow {
   // Frames a new pixel scale must hold before onPixelScaleChanged is called (a drag-resize
   // changes it every frame).
   static constexpr int kScaleSettleFrames = 15;
+  // Frames a window manager has to grant desktop fullscreen before the window covers the
+  // display by itself.
+  static constexpr int kFullscreenCheckFrames = 30;
 
  private:
   void SetIcon(const std::string& file);
@@ -106,6 +110,7 @@ class GameWindow {
   void SetFocused(bool focused, Engine& engine);
   void FeedScreen(Engine& engine);
   void WatchPixelScale();
+  void WatchFullscreen();
   void ReadRefreshRate();
 
   WindowOptions options_;
@@ -120,6 +125,8 @@ class GameWindow {
   int refreshRate_ = 0;  // of the window's display, 0 when unknown
   bool focused_ = true;
   SDL_Point windowedSize_{};  // the last size in points while not fullscreen
+  bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
+  int fullscreenCheck_ = 0;  // frames left before checking that fullscreen was granted
 
   SdlInputTranslator translator_;
   FramePacer pacer_;

@@ -51,7 +51,14 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"press knife:", "run.txt:2: expected 'press NAME' or 'press knife:NAME'"},
       {"back now", "run.txt:2: expected 'back'"},
       {"network maybe", "run.txt:2: expected 'network on' or 'network off'"},
-      {"clock 5", "run.txt:2: expected 'clock +S' or 'clock set YYYY-MM-DDTHH:MM:SS'"},
+      {"clock 5", "run.txt:2: expected 'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'"},
+      {"clock utc -1", "run.txt:2: clock utc must lie within the years 1 to 9999"},
+      {"pointer left 1 2", "run.txt:2: expected 'pointer down|move|up X Y'"},
+      {"pointer down 1 nan", "run.txt:2: pointer Y needs a number, not 'nan'"},
+      {"pause maybe", "run.txt:2: expected 'pause on' or 'pause off'"},
+      {"ticks -4", "run.txt:2: ticks must lie between 0 and 4294967295"},
+      {"frame 11", "run.txt:2: frame needs seconds between 0 and 10"},
+      {"pref k int 1", "run.txt:2: pref sets what the game starts with: it must come before the first frame"},
       {"clock +inf", "run.txt:2: clock +S needs a number of seconds, not 'inf'"},
       {"clock +nan", "run.txt:2: clock +S needs a number of seconds, not 'nan'"},
       {"clock +", "run.txt:2: clock +S needs a number of seconds, not ''"},
@@ -197,6 +204,49 @@ TEST(Script, OnlyARegularFileIsReadAsAScript) {
       EXPECT_EQ(e.what(), c.error) << c.path;
     }
   }
+}
+
+TEST(Script, ReadsTheActionsOfARecording) {
+  std::istringstream in(
+      "pref knife_COINS int 42\npref note text a%20b%23c%0A\ntz UTC0\nticks 4294967295\nclock utc 639028224000000000\n"
+      "pointer down 10.5 20\npointer move 11 21\npointer up 12 22\nframe 0.0171\npause on\nframe 0.5\n");
+  const auto a = ParseScript(in, "rec.txt");
+  ASSERT_EQ(a.size(), 11u);
+  EXPECT_EQ(a[0].kind, ScriptAction::Kind::Pref);
+  EXPECT_EQ(a[0].text, "knife_COINS");
+  EXPECT_EQ(a[0].whole, 42);
+  EXPECT_EQ(a[1].value, "a b#c\n") << "percent-encoded, so a text may hold anything";
+  EXPECT_EQ(a[3].whole, 4294967295LL);
+  EXPECT_EQ(a[4].whole, 639028224000000000LL);
+  EXPECT_EQ(a[5].text, "down");
+  EXPECT_EQ(a[5].x, 10.5f);
+  EXPECT_EQ(a[7].text, "up");
+  EXPECT_EQ(a[8].kind, ScriptAction::Kind::Frame);
+  EXPECT_DOUBLE_EQ(a[8].number, 0.0171);
+  EXPECT_EQ(a[9].text, "on");
+}
+
+TEST(Script, BadSavedValuesAreNamed) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"pref k int x", "run.txt:1: pref int needs a whole number, not 'x'"},
+      {"pref k int 2147483648", "run.txt:1: pref int must fit in 32 bits"},
+      {"pref k text a%2", "run.txt:1: '%' must be followed by two hexadecimal digits"},
+      {"pref k text a%zz", "run.txt:1: '%' must be followed by two hexadecimal digits"},
+      {"pref k real 1", "run.txt:1: expected 'pref KEY int N' or 'pref KEY text VALUE'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(std::string(c.line) + "\n"), c.error) << c.line;
+  }
+}
+
+TEST(Script, PercentEncodingRoundTrips) {
+  const std::string text = std::string("Grap\nGift # 100% ") + '\0' + "\xff";
+  const std::string encoded = PercentEncode(text);
+  EXPECT_EQ(encoded.find_first_of(" #\n"), std::string::npos);
+  EXPECT_EQ(PercentDecode(encoded, "here"), text);
 }
 
 }  // namespace

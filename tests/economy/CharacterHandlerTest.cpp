@@ -10,6 +10,7 @@
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "platform/ads/scripted/ScriptedAdService.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedNetwork.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +20,7 @@
 #include "platform/gui/Text.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "services/AdmobAds.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -193,6 +195,28 @@ TEST_F(CharacterHandlerTest, AVideoRewardAddsOneHundredOnceAndHidesTheButton) {
   Frames(30);
   EXPECT_FALSE(Shown(Handler()->notEnoghCoinPopUp)) << "its close tween hides it";
   EXPECT_EQ(Coins(), 120);
+}
+
+// The watch-video button through the advertising controller of the collection scene: the video
+// is shown, and its close pays 100 coins once (the tag is cleared before the reward).
+TEST_F(CharacterHandlerTest, TheVideoButtonShowsTheRewardedVideoAndItsClosePaysOnce) {
+  engine::ScriptedAdService service;
+  service.autoFill = true;
+  Open(20);
+  Frames(3);  // the collection's controller starts and its rewarded video loads
+  ASSERT_TRUE(AdmobAds::RewardedAdLoaded());
+  Handler()->watchVideoForFreeCoin();
+  Frames(1);
+  EXPECT_EQ(Coins(), 20) << "nothing is paid while the video plays";
+  service.EarnReward();
+  service.Close();
+  Frames(60);
+  EXPECT_EQ(Coins(), 120);
+  EXPECT_FALSE(Shown(Handler()->watchVideoBtn));
+  EXPECT_TRUE(Shown(Handler()->rewardCoinPopUp));
+  service.Close();
+  Frames(60);
+  EXPECT_EQ(Coins(), 120) << "a second close pays nothing";
 }
 
 TEST_F(CharacterHandlerTest, WithoutANetworkTheVideoButtonOpensTheNoInternetPopUp) {

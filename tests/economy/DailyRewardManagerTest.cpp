@@ -118,9 +118,10 @@ TEST_F(DailyReward, AnUnreadableStoredValueCountsAsDueIsReportedOnceAndIsOverwri
   EXPECT_FALSE(manager->CanRewardNow());
 }
 
-TEST_F(DailyReward, AGiftCollectedAtTheEndOfTheCalendarIsDueAtItsLastMoment) {
+TEST_F(DailyReward, AGiftCollectedAtTheEndOfTheCalendarIsTheLast) {
   // In each zone the latest hour the clock can show: the wait is cut to what is left of the
-  // year 9999, and the stored value reads back.
+  // year 9999, the stored value reads back, and once the clock stands at the calendar's end no
+  // gift is due again (else every press would pay).
   struct Case {
     const char* zone;
     const char* localNow;
@@ -144,6 +145,11 @@ TEST_F(DailyReward, AGiftCollectedAtTheEndOfTheCalendarIsDueAtItsLastMoment) {
     EXPECT_EQ(manager->TimeUntilNextReward(), kHour - 1);
     EXPECT_EQ(Label(), "0:59:59");
     EXPECT_TRUE(logs.empty()) << logs[0];
+    // The clock at the due time, the calendar's last moment (where a running clock stops).
+    clock().AdvanceSeconds(static_cast<double>(manager->TimeUntilNextReward()) / engine::kTicksPerSecond);
+    EXPECT_EQ(manager->TimeUntilNextReward(), 0);
+    EXPECT_FALSE(manager->CanRewardNow());
+    logs.clear();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Services.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
@@ -94,6 +95,10 @@ void HouseAdService::BuildCanvas() {
   auto* button = close->AddComponent<Button>();
   button->onClick.AddListener([this] { PressClose(); });
   close_ = button;
+  // Keys and controllers close it too, once its close button shows.
+  auto* focus = card->AddComponent<FocusScope>();
+  focus->firstFocus = button;
+  focus->cancel = button;
   card->SetActive(false);
   card_ = card;
 

@@ -77,6 +77,11 @@ void SimulatedClock::OnFrame(double unscaledSeconds) {
     throw std::invalid_argument("simulated clock: frame time must be 0 or more seconds, got " +
                                 std::to_string(unscaledSeconds));
   }
+  if (pinned_) {
+    pinned_ = false;
+    SetUtcTicks(pin_);
+    return;
+  }
   const double room = static_cast<double>(kMaxTicks - utcTicks_) - carriedTicks_;
   if (unscaledSeconds * static_cast<double>(kTicksPerSecond) <= room) {
     AdvanceSeconds(unscaledSeconds);
@@ -88,6 +93,12 @@ void SimulatedClock::OnFrame(double unscaledSeconds) {
     stoppedAtEnd_ = true;
     Log("simulated clock: " + FormatDateTime(kMaxTicks) + " UTC is the end of the calendar; the clock stops there");
   }
+}
+
+void SimulatedClock::PinForNextFrame(std::int64_t utcTicks) {
+  SetUtcTicks(utcTicks);
+  pinned_ = true;
+  pin_ = utcTicks;
 }
 
 }  // namespace engine

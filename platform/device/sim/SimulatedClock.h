@@ -51,11 +51,17 @@ class SimulatedClock final : public Clock {
   // or moved back.
   void OnFrame(double unscaledSeconds);
 
+  // Reads `utcTicks` from now, and again in the next frame whatever time that frame takes: a
+  // replay pins the readings a recorded run took. Throws as SetUtcTicks does.
+  void PinForNextFrame(std::int64_t utcTicks);
+
   // Whether the frames have run the clock into the end of the calendar (and it stands there).
   bool StoppedAtEnd() const { return stoppedAtEnd_; }
 
  private:
   std::int64_t utcTicks_ = kDefaultStartTicks;
+  bool pinned_ = false;
+  std::int64_t pin_ = 0;
   double carriedTicks_ = 0.0;  // the part of a tick that earlier advances left over, in [0, 1)
   std::string timeZone_{kDefaultTimeZone};
   bool stoppedAtEnd_ = false;

@@ -37,4 +37,21 @@ void SimulatedTickCount::AdvanceSeconds(double seconds) {
   carriedMicroseconds_ = micros - whole;
 }
 
+void SimulatedTickCount::OnFrame(double unscaledSeconds) {
+  AdvanceSeconds(unscaledSeconds);
+  if (!pinned_) return;
+  pinned_ = false;
+  start_ = pin_;
+  elapsedMicroseconds_ = 0;
+  carriedMicroseconds_ = 0.0;
+}
+
+void SimulatedTickCount::PinForNextFrame(std::uint32_t milliseconds) {
+  start_ = milliseconds;
+  elapsedMicroseconds_ = 0;
+  carriedMicroseconds_ = 0.0;
+  pinned_ = true;
+  pin_ = milliseconds;
+}
+
 }  // namespace engine

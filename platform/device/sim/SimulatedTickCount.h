@@ -21,7 +21,11 @@ class SimulatedTickCount final : public TickCount {
   // std::invalid_argument for a negative, non-finite or absurdly large value.
   void AdvanceSeconds(double seconds);
   // Called by the frame loop once per frame with the frame's unscaled seconds.
-  void OnFrame(double unscaledSeconds) { AdvanceSeconds(unscaledSeconds); }
+  void OnFrame(double unscaledSeconds);
+
+  // Reads `milliseconds` from now, and again in the next frame whatever time that frame
+  // takes: a replay pins the counts a recorded run read. Time goes on from the pinned count.
+  void PinForNextFrame(std::uint32_t milliseconds);
 
   std::uint32_t StartMilliseconds() const { return start_; }
 
@@ -29,6 +33,8 @@ class SimulatedTickCount final : public TickCount {
   std::uint32_t start_ = 0;
   std::uint64_t elapsedMicroseconds_ = 0;
   double carriedMicroseconds_ = 0.0;  // the part of a microsecond earlier advances left over
+  bool pinned_ = false;
+  std::uint32_t pin_ = 0;
 };
 
 }  // namespace engine

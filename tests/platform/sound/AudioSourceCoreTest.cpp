@@ -127,6 +127,45 @@ TEST(AudioSourceCore, PauseResumeStopAndPlayAgain) {
   EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
 }
 
+TEST(AudioSourceCore, AHoldStopsWhatSoundsAndLeavesTheGamesOwnPausesAsTheGameLeftThem) {
+  struct Case {
+    const char* name;
+    bool pausedBefore;      // the game paused the music before the hold
+    bool pauseDuring;       // ... or during it
+    bool resumeDuring;      // the game resumed it during the hold (the pause's music switch)
+    double heldAt;          // where the music stands after 2 s of hold
+    double after;           // ... and 1 s after the release
+  };
+  const Case cases[] = {
+      {"held, then going on", false, false, false, 1.0, 2.0},
+      {"paused by the game during the hold: stays paused", false, true, false, 1.0, 1.0},
+      // It was not playing when the hold came, so it is the game's to start, as a new play.
+      {"paused before, resumed during the hold: sounds at once", true, false, true, 3.0, 4.0},
+      {"paused before and left so: stays paused", true, false, false, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NullAudioBackend backend;
+    AudioSourceCore music(backend, "music");
+    music.SetClip(Clip("background", 10.0));
+    music.SetLoop(true);
+    music.Play();
+    const VoiceId voice = backend.Plays().back().voice;
+    backend.Update(1.0);
+    if (c.pausedBefore) music.Pause();
+    music.Hold(true);
+    if (c.pauseDuring) music.Pause();
+    if (c.resumeDuring) music.Resume();
+    backend.Update(2.0);
+    EXPECT_DOUBLE_EQ(backend.Voice(voice)->position, c.heldAt);
+    music.PlayOneShot(Clip("button", 0.1));
+    EXPECT_FALSE(backend.Voice(backend.Plays().back().voice)->paused) << "a click during the hold sounds";
+    music.Hold(false);
+    backend.Update(1.0);
+    EXPECT_DOUBLE_EQ(backend.Voice(voice)->position, c.after);
+  }
+}
+
 TEST(AudioSourceCore, OwnClipWithoutLoopEndsAtItsLength) {
   NullAudioBackend backend;
   AudioSourceCore source(backend, "countDown");

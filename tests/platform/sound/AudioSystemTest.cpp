@@ -87,8 +87,10 @@ TEST_F(AudioSystemTest, SoundsPlayingWhenGameTimeIsHeldWaitForItsRelease) {
   source->PlayOneShot(Clip("hitTarget", 0.5));
   Seconds(0.25f);
   eng().HoldGameTime();
-  Seconds(2.0f);
-  EXPECT_EQ(source->activePlayCount(), 1u) << "held half way";
+  Seconds(0.5f);
+  source->PlayOneShot(Clip("button", 0.5));  // a click on the pause overlay
+  Seconds(0.6f);
+  EXPECT_EQ(source->activePlayCount(), 1u) << "the click was heard to its end; the hit waits half way";
   eng().ReleaseGameTime();
   Seconds(0.3f);
   EXPECT_EQ(source->activePlayCount(), 0u) << "and played out after the release";

@@ -1,0 +1,66 @@
+#pragma once
+// One simulated player: a fresh saved game, the whole game headless on a fixed frame time and a
+// simulated clock, and a bot (bot/Bot.h) at the controls. The bot sees the pictures of each
+// frame and taps through the driver's input path; the player around it walks the menus as a
+// person would (play, restart, collect the daily gift, go home and come back hours later) by
+// pressing the buttons that are shown. Only the bookkeeping (which stage a try was, the coins)
+// reads the game; no decision does.
+//
+// Every draw of a player follows from its seed, so the same seed gives the same records in any
+// process and on any machine.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/BalanceTables.h"
+#include "bot/BotSettings.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/sound/synth/SoundLibrary.h"
+#include "scenes/GameContent.h"
+
+namespace engine {
+class FrameRenderer;
+}
+
+// What every player of one process shares: the bot's settings and the game's content, loaded
+// once. Load throws with one line naming the file, the field and the rule of a broken setting.
+struct SimulationWorld {
+  bot::BotSettings bot;
+  std::unique_ptr<engine::RenderDevice> device;  // null pictures, or a software surface for screenshots
+  std::unique_ptr<engine::synth::SoundLibrary> sounds;
+  std::unique_ptr<GameContent> content;
+  std::vector<int> bossStages;  // the stage numbers after which a boss comes, ascending
+
+  // `device` null: the null device (no pictures kept).
+  static std::unique_ptr<SimulationWorld> Load(const std::filesystem::path& assets,
+                                               const std::filesystem::path& settingsDir,
+                                               std::unique_ptr<engine::RenderDevice> device = nullptr);
+  // The place of a stage on the road: ordinary stage `number`, or the boss after it.
+  int StageIndex(int number, bool boss) const;
+};
+
+// The bot's settings file: bot.json in `settingsDir` when given and present, else the shipped one.
+std::filesystem::path BotSettingsFile(const std::filesystem::path& assets, const std::filesystem::path& settingsDir);
+
+struct PlayerPlan {
+  const bot::Skill* skill = nullptr;
+  int stages = 30;             // stop after clearing this many
+  std::uint64_t seed = 0;
+  int player = 0;
+  double maxPlayHours = 6.0;   // a player that plays this long stops ("time limit")
+};
+
+// Told how a player's game goes (the headless demo prints lines and takes pictures here).
+struct PlayerWatcher {
+  virtual ~PlayerWatcher() = default;
+  // After every frame; `trySeconds` is the time into the present try, negative between tries.
+  virtual void OnFrame(engine::FrameRenderer& /*renderer*/, double /*trySeconds*/) {}
+  virtual void OnTryEnded(const TryRecord& /*record*/) {}
+};
+
+// Plays one player to its end; appends its tries and returns its record. `frameSeconds` of
+// simulated play in total are added to `simulatedSeconds`.
+PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan, std::vector<TryRecord>& tries,
+                            double& simulatedSeconds, PlayerWatcher* watcher = nullptr);

@@ -1,0 +1,57 @@
+#include "app/TraceHooks.h"
+
+#include <cmath>
+#include <span>
+#include <variant>
+
+#include "core/GameManagerKnife.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/sound/AudioSystem.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json ToJson(const engine::PrefValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
+  return std::get<std::string>(value);
+}
+
+ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
+  ordered_json out = ordered_json::array();
+  for (const auto& p : parameters) std::visit([&](const auto& v) { out.push_back({p.name, v}); }, p.value);
+  return out;
+}
+
+}  // namespace
+
+TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace& trace)
+    : engine_(engine),
+      audio_(audio),
+      phases_(GameManagerKnife::GameStateChanged,
+              [&trace](GameState state) { trace.Write("phase", {{"value", GameStateName(state)}}); }) {
+  engine.SetSceneLoadedListener(
+      [&trace](engine::Scene& scene) { trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}}); });
+  sounds_ = audio.AddPlayListener([&trace](const engine::PlayRecord& play) {
+    trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
+  });
+  sink_ = engine::AddLogSink([&trace](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
+  // A write is in the trace before it can reach the disk (at the end of the frame), so after a
+  // crash the trace shows every value the store may hold.
+  engine.prefs().SetWriteListener([&trace](const std::string& key, const engine::PrefValue& value) {
+    trace.Write("pref", {{"key", key}, {"value", ToJson(value)}});
+    trace.Flush();
+  });
+  engine.analytics().SetListener([&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
+    trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
+  });
+}
+
+TraceHooks::~TraceHooks() {
+  audio_.RemovePlayListener(sounds_);
+  engine::RemoveLogSink(sink_);
+  engine_.SetSceneLoadedListener(nullptr);
+  engine_.prefs().SetWriteListener(nullptr);
+  engine_.analytics().SetListener(nullptr);
+}

@@ -1,0 +1,74 @@
+// The bot's settings: the shipped file, and each broken rule named by file, field and rule.
+
+#include "bot/BotSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ShippedAssets.h"
+
+namespace {
+
+TEST(BotSettings, TheShippedFileHoldsTheThreeSkills) {
+  const bot::BotSettings s =
+      bot::LoadBotSettings(testing_support::ShippedAssets() / "settings" / "bot.json");
+  ASSERT_EQ(s.skills.size(), 3u);
+  EXPECT_EQ(s.skills[0].name, "casual") << "the skills keep the file's order";
+  ASSERT_NE(s.FindSkill("expert"), nullptr);
+  EXPECT_LT(s.FindSkill("expert")->reactionMean, s.FindSkill("casual")->reactionMean);
+  EXPECT_EQ(s.FindSkill("nobody"), nullptr);
+}
+
+TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
+  const std::string skills = R"("good": {}, "expert": {})";
+  const struct {
+    const char* why;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"not JSON", "{", nullptr},
+      {"a skill missing", R"({"skills": {"casual": {}, "good": {}}})",
+       "bot.json: skills.expert: is required (the skills casual, good and expert)"},
+      {"a chance above one", R"({"skills": {"casual": {"mistakeRate": 1.5}, )" + skills + "}}",
+       "bot.json: skills.casual.mistakeRate: must lie between 0 and 1"},
+      {"a spread above the mean", R"({"skills": {"casual": {"reactionMean": 0.2, "reactionSpread": 0.3}, )" + skills + "}}",
+       "bot.json: skills.casual.reactionSpread: must not exceed reactionMean"},
+      {"a text for a number", R"({"skills": {"casual": {"clearance": "wide"}, )" + skills + "}}",
+       "bot.json: skills.casual.clearance: must be a number"},
+      {"a misspelt field", R"({"skills": {"casual": {"clearence": 10}, )" + skills + "}}",
+       "bot.json: skills.casual.clearence: unknown field"},
+      {"breaks the wrong way round", R"({"players": {"breakHoursMin": 5, "breakHoursMax": 1}})",
+       "bot.json: players.breakHoursMax: must not be below breakHoursMin"},
+      {"no tries", R"({"players": {"triesPerStage": 0}})", "bot.json: players.triesPerStage: must lie between 1 and 1000"},
+      {"an empty look", R"({"looks": {"knife": []}})", "bot.json: looks.knife: must be a list of at least one picture name"},
+      {"an unknown top field", R"({"speed": 3, "skills": {"casual": {}, )" + skills + "}}", "bot.json: speed: unknown field"},
+  };
+  for (const auto& c : cases) {
+    try {
+      bot::ParseBotSettings(c.text, "bot.json");
+      ADD_FAILURE() << c.why << ": accepted";
+    } catch (const bot::BotSettingsError& e) {
+      if (c.error) {
+        EXPECT_EQ(std::string(e.what()), c.error) << c.why;
+      } else {
+        EXPECT_TRUE(std::string(e.what()).starts_with("bot.json: (top level): not valid JSON")) << e.what();
+      }
+    }
+  }
+}
+
+TEST(BotSettings, LooksTellPicturesApartByNameOrPrefix) {
+  const bot::Looks looks;
+  using Kind = bot::Looks::Kind;
+  const struct {
+    const char* sprite;
+    Kind kind;
+  } cases[] = {
+      {"target_log", Kind::Target},       {"target_log_piece1", Kind::Other}, {"knife_dagger", Kind::Knife},
+      {"obstacle_apple", Kind::Obstacle}, {"coin", Kind::Coin},               {"coin_piece2", Kind::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(looks.Classify(c.sprite), c.kind) << c.sprite;
+}
+
+}  // namespace
