@@ -223,6 +223,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
   const int status = window.Run(engine);
+  // Nothing plays any more; the player should not wait on SDL's audio thread to close.
+  game->audio->LeaveDeviceToProcessExit();
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
       engine::LogWarning("window settings: " + error);
