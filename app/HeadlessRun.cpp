@@ -66,16 +66,14 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   Trace trace(traceOut);
   Driver driver(engine, options, trace, game->renderer);
   // The saved values a recording started with are the store the game opens, not writes of its own.
-  driver.ApplyPrefs(script);
+  if (!driver.ApplyOpening(script, engine::EscapeForLog(options.script, kShownPathChars))) {
+    trace.Write("error", {{"text", driver.error()}});
+    std::fprintf(stderr, "zuzod: %s\n", driver.error().c_str());
+    return 2;
+  }
   int status = 0;
-  game->ads->SetListener(
-      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
-        nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
-        if (!detail.empty()) fields["detail"] = detail;
-        trace.Write("ad", fields);
-      });
   {
-    TraceHooks hooks(engine, *game->audio, trace);
+    TraceHooks hooks(engine, *game->audio, *game->ads, trace);
     if (traceOut) engine::SetStderrLogging(false);
     game->Start(engine, options.quitAfterFrames);
     if (script.empty()) {
@@ -85,7 +83,6 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
       status = driver.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
     }
   }
-  game->ads->SetListener(nullptr);
   engine::SetStderrLogging(true);
   return status;
 }

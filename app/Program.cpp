@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/HeadlessRun.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
+#include "app/Trace.h"
+#include "app/TraceHooks.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
@@ -57,6 +63,29 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     return 1;
   }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  // A recording reads the machine's devices once a frame, so its replay can feed the same values.
+  std::optional<Recorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(options.record, *services.devices);
+    if (!recorder->error().empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", recorder->error().c_str());
+      return 2;
+    }
+  }
+  std::ofstream traceFile;
+  std::ostream* traceOut = nullptr;
+  if (options.trace == "-") {
+    traceOut = &std::cout;
+  } else if (!options.trace.empty()) {
+    traceFile.open(options.trace);
+    if (!traceFile) {
+      std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
+                   engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+      return 2;
+    }
+    traceOut = &traceFile;
+  }
+  Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
@@ -79,8 +108,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
-  // Away from the window the game holds still and silent.
-  window.onFocusChanged = [&game](bool focused) { game->audio->SetPausedMuted(!focused); };
+  // Away from the window the game holds still and silent (set below, with the recording).
   // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites
   // keep their identity, so everything showing them shows the new pictures.
   window.onPixelScaleChanged = [&](float) {
@@ -90,9 +118,30 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
+  // The trace numbers each frame as the headless driver does, so a replay's trace matches it.
+  std::optional<TraceHooks> hooks;
+  if (traceOut) hooks.emplace(engine, *game->audio, *game->ads, trace);
+  if (recorder) {
+    recorder->Begin(options, engine.prefs());
+    engine.input().SetListener(&*recorder);
+  }
+  window.onBeforeStep = [&](float frameTime) {
+    trace.SetFrame(engine.frameCount() + 1);
+    if (recorder) recorder->BeforeStep(frameTime);
+  };
+  window.onFocusChanged = [&game, &recorder](bool focused) {
+    if (recorder) recorder->OnPause(!focused);
+    game->audio->SetPausedMuted(!focused);
+  };
   game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
   const int status = window.Run(engine);
+  if (recorder) {
+    engine.input().SetListener(nullptr);
+    recorder->End();
+    if (!recorder->error().empty()) engine::LogError(recorder->error());
+  }
+  trace.Flush();
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
       engine::LogWarning("window settings: " + error);

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/GameManagerKnife.h"
+#include "platform/ads/AdService.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/sound/AudioSystem.h"
@@ -26,9 +27,10 @@ ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
 
 }  // namespace
 
-TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace& trace)
+TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, engine::AdService& ads, Trace& trace)
     : engine_(engine),
       audio_(audio),
+      ads_(ads),
       phases_(GameManagerKnife::GameStateChanged,
               [&trace](GameState state) { trace.Write("phase", {{"value", GameStateName(state)}}); }) {
   engine.SetSceneLoadedListener(
@@ -46,6 +48,12 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace
   engine.analytics().SetListener([&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  ads.SetListener([&trace](std::string_view event, engine::AdFormat format, std::string_view unit,
+                           std::string_view detail) {
+    nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+    if (!detail.empty()) fields["detail"] = detail;
+    trace.Write("ad", fields);
+  });
 }
 
 TraceHooks::~TraceHooks() {
@@ -54,4 +62,5 @@ TraceHooks::~TraceHooks() {
   engine_.SetSceneLoadedListener(nullptr);
   engine_.prefs().SetWriteListener(nullptr);
   engine_.analytics().SetListener(nullptr);
+  ads_.SetListener(nullptr);
 }

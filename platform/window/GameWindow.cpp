@@ -185,7 +185,9 @@ int GameWindow::Run(Engine& engine) {
 void GameWindow::RunFrame(Engine& engine, float frameTime) {
   PumpEvents(engine);
   // A close in this poll ends the loop before another frame is drawn.
-  if (!engine.QuitRequested()) engine.Step(frameTime);
+  if (engine.QuitRequested()) return;
+  if (onBeforeStep) onBeforeStep(frameTime);
+  engine.Step(frameTime);
 }
 
 int GameWindow::LimiterRate(const Engine& engine) const {

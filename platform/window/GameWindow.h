@@ -87,6 +87,10 @@ class GameWindow {
   // Called when focus leaves the window (false) and returns (true), after the engine was
   // paused or resumed: the caller mutes and unmutes its sound here.
   std::function<void(bool focused)> onFocusChanged;
+  // Called in every frame after the events were handled and just before the engine steps, with
+  // the frame's time step: a trace numbers the frame here, a recording writes what the frame
+  // will read. It must not step the engine or queue input.
+  std::function<void(float frameTime)> onBeforeStep;
   // Called once a resize has settled with the device's new PixelScale, so the caller can
   // rasterise its art again at the new resolution (SpriteLibrary::Load on device()).
   std::function<void(float pixelScale)> onPixelScaleChanged;

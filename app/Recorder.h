@@ -1,0 +1,82 @@
+#pragma once
+// A window run written down as a driver script (app/Script.h) that replays it headless, frame
+// for frame: `zuzod --headless --script FILE` feeds the game the same saved values, the same
+// input in the same frames, the same time steps and the same clock, tick and network readings,
+// so it writes the same trace as the window run did. A bug seen in a window becomes a file
+// anyone can replay.
+//
+// The machine's clock, tick count and network are read once at the start of each frame and
+// answer with that reading for the whole frame (the replay's simulated devices pin one reading
+// a frame too). The window run (app/Program.cpp) builds a Recorder before the engine takes the
+// devices, calls Begin before the game starts, BeforeStep in every frame (GameWindow's
+// onBeforeStep), OnPause when the focus changes and End once the game has quit. Input is seen
+// as it is queued (the engine's InputListener).
+//
+// The file is written as the run goes and handed to the system at every frame, so a run that
+// crashes or is killed keeps every frame up to the last one; a frame writes into a fixed buffer
+// and allocates nothing.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/device/Clock.h"
+#include "platform/device/Network.h"
+#include "platform/device/TickCount.h"
+#include "platform/engine/Input.h"
+
+namespace engine {
+struct DeviceServices;
+class Preferences;
+}  // namespace engine
+
+class Recorder final : public engine::InputListener {
+ public:
+  // Opens `file` for writing (truncated) and puts reading-per-frame wrappers around the clock,
+  // tick count and network of `devices`, the machine's, before the engine takes them. error()
+  // says why when the file cannot be opened; the wrappers are in place either way.
+  Recorder(const std::filesystem::path& file, engine::DeviceServices& devices);
+  ~Recorder() override;
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Empty, or the one line to print: the file cannot be opened or written.
+  const std::string& error() const { return error_; }
+
+  // Writes the head of the file: the version and the options a replay needs, the saved values
+  // the game starts with, the time zone and the readings the start-up will take. Call once
+  // the store is open and before the game starts.
+  void Begin(const Options& options, const engine::Preferences& prefs);
+  // Takes this frame's readings and writes them with its time step (as the engine will clamp
+  // it). Called just before the engine steps, after the frame's events were queued.
+  void BeforeStep(float frameTime);
+  // The window lost (true) or regained the focus, which pauses or resumes the engine at once.
+  void OnPause(bool paused);
+  void OnQueued(const engine::InputEvent& event) override;
+  // The game has quit: the last line, then the file is closed.
+  void End();
+
+  // The zone setting a simulated clock replays the machine's offsets with: the process's TZ, the
+  // zone /etc/localtime names, or /etc/timezone, whichever gives the real clock's offsets around
+  // `utcTicks`; else a fixed offset ("UTC-1" for an hour east of Greenwich).
+  static std::string ReplayTimeZone(const engine::Clock& real, std::int64_t utcTicks);
+
+ private:
+  class LatchedClock;
+  class LatchedTickCount;
+  class LatchedNetwork;
+
+  void Latch();
+  void WriteReadings();
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  std::FILE* file_ = nullptr;
+  std::string error_;
+  LatchedClock* clock_ = nullptr;
+  LatchedTickCount* ticks_ = nullptr;
+  LatchedNetwork* network_ = nullptr;
+  bool networkWritten_ = false;
+  bool lastReachable_ = true;
+};
