@@ -14,6 +14,7 @@
 #include "platform/device/sim/SimulatedNetwork.h"
 #include "platform/device/sim/SimulatedScreen.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
@@ -75,6 +76,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   {
     TraceHooks hooks(engine, *game->audio, *game->ads, trace);
     if (traceOut) engine::SetStderrLogging(false);
+    engine::Random::ResetState();
     game->Start(engine, options.quitAfterFrames);
     if (script.empty()) {
       for (int i = 0; i < 60; ++i) driver.Step();

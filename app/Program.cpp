@@ -19,6 +19,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
@@ -108,7 +109,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
-  // Away from the window the game holds still and silent (set below, with the recording).
+  // Away from the window the game holds still and silent.
+  window.onFocusChanged = [&game](bool focused) { game->audio->SetPausedMuted(!focused); };
   // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites
   // keep their identity, so everything showing them shows the new pictures.
   window.onPixelScaleChanged = [&](float) {
@@ -123,21 +125,14 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   if (traceOut) hooks.emplace(engine, *game->audio, *game->ads, trace);
   if (recorder) {
     recorder->Begin(options, engine.prefs());
-    engine.input().SetListener(&*recorder);
+    recorder->Attach(engine);
   }
-  window.onBeforeStep = [&](float frameTime) {
-    trace.SetFrame(engine.frameCount() + 1);
-    if (recorder) recorder->BeforeStep(frameTime);
-  };
-  window.onFocusChanged = [&game, &recorder](bool focused) {
-    if (recorder) recorder->OnPause(!focused);
-    game->audio->SetPausedMuted(!focused);
-  };
+  ConnectToWindow(window, engine, trace, recorder ? &*recorder : nullptr);
+  engine::Random::ResetState();
   game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
   const int status = window.Run(engine);
   if (recorder) {
-    engine.input().SetListener(nullptr);
     recorder->End();
     if (!recorder->error().empty()) engine::LogError(recorder->error());
   }

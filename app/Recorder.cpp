@@ -12,11 +12,14 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "app/Trace.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/window/GameWindow.h"
 
 // Each wrapper owns the machine's device and answers a whole frame with the reading taken at
 // its start.
@@ -134,6 +137,7 @@ Recorder::Recorder(const std::filesystem::path& file, engine::DeviceServices& de
 }
 
 Recorder::~Recorder() {
+  if (engine_) engine_->input().SetListener(nullptr);
   if (file_) std::fclose(file_);
 }
 
@@ -170,6 +174,11 @@ void Recorder::Begin(const Options& options, const engine::Preferences& prefs) {
   Latch();
   WriteReadings();
   if (file_ && std::fflush(file_) != 0 && error_.empty()) error_ = "--record: cannot write the recording";
+}
+
+void Recorder::Attach(engine::Engine& engine) {
+  engine_ = &engine;
+  engine.input().SetListener(this);
 }
 
 void Recorder::Latch() {
@@ -227,6 +236,8 @@ void Recorder::OnQueued(const engine::InputEvent& e) {
 }
 
 void Recorder::End() {
+  if (engine_) engine_->input().SetListener(nullptr);
+  engine_ = nullptr;
   Line("quit");
   if (!file_) return;
   const bool failed = std::ferror(file_) != 0;
@@ -264,4 +275,16 @@ std::string Recorder::ReplayTimeZone(const engine::Clock& real, std::int64_t utc
                   magnitude / 60 % 60, magnitude % 60);
   }
   return text;
+}
+
+void ConnectToWindow(engine::GameWindow& window, engine::Engine& engine, Trace& trace, Recorder* recorder) {
+  window.onBeforeStep = [&engine, &trace, recorder](float frameTime) {
+    trace.SetFrame(engine.frameCount() + 1);
+    if (recorder) recorder->BeforeStep(frameTime);
+  };
+  if (!recorder) return;
+  window.onFocusChanged = [recorder, then = std::move(window.onFocusChanged)](bool focused) {
+    recorder->OnPause(!focused);
+    if (then) then(focused);
+  };
 }

@@ -29,8 +29,12 @@
 
 namespace engine {
 struct DeviceServices;
+class Engine;
+class GameWindow;
 class Preferences;
 }  // namespace engine
+
+class Trace;
 
 class Recorder final : public engine::InputListener {
  public:
@@ -49,13 +53,15 @@ class Recorder final : public engine::InputListener {
   // the game starts with, the time zone and the readings the start-up will take. Call once
   // the store is open and before the game starts.
   void Begin(const Options& options, const engine::Preferences& prefs);
+  // Listens to the engine's queued input from now until End.
+  void Attach(engine::Engine& engine);
   // Takes this frame's readings and writes them with its time step (as the engine will clamp
   // it). Called just before the engine steps, after the frame's events were queued.
   void BeforeStep(float frameTime);
   // The window lost (true) or regained the focus, which pauses or resumes the engine at once.
   void OnPause(bool paused);
   void OnQueued(const engine::InputEvent& event) override;
-  // The game has quit: the last line, then the file is closed.
+  // The game has quit: the last line, then the file is closed and the input listener removed.
   void End();
 
   // The zone setting a simulated clock replays the machine's offsets with: the process's TZ, the
@@ -72,6 +78,7 @@ class Recorder final : public engine::InputListener {
   void WriteReadings();
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+  engine::Engine* engine_ = nullptr;
   std::FILE* file_ = nullptr;
   std::string error_;
   LatchedClock* clock_ = nullptr;
@@ -80,3 +87,9 @@ class Recorder final : public engine::InputListener {
   bool networkWritten_ = false;
   bool lastReachable_ = true;
 };
+
+// Wires a window run's trace and recording (null for none) into its window: before each step the
+// trace takes the frame's number (as the headless driver numbers frames) and the recording
+// writes the frame's lines; a change of focus is recorded before the window's own
+// onFocusChanged runs. Set the window's onFocusChanged first; call once, before the frames.
+void ConnectToWindow(engine::GameWindow& window, engine::Engine& engine, Trace& trace, Recorder* recorder);
