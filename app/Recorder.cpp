@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "app/Script.h"
@@ -26,26 +27,39 @@
 class Recorder::LatchedClock final : public engine::Clock {
  public:
   explicit LatchedClock(std::unique_ptr<engine::Clock> real) : real_(std::move(real)) { Latch(); }
-  std::int64_t UtcNowTicks() const override { return now_; }
+  std::int64_t UtcNowTicks() const override {
+    read_ = true;
+    return now_;
+  }
   std::int32_t UtcOffsetSecondsAt(std::int64_t utcTicks) const override { return real_->UtcOffsetSecondsAt(utcTicks); }
   std::string TimeZoneSetting() const override { return real_->TimeZoneSetting(); }
   void Latch() { now_ = real_->UtcNowTicks(); }
   const engine::Clock& real() const { return *real_; }
+  std::int64_t latched() const { return now_; }
+  // Whether the game read the reading since the last call.
+  bool TakeRead() { return std::exchange(read_, false); }
 
  private:
   std::unique_ptr<engine::Clock> real_;
   std::int64_t now_ = 0;
+  mutable bool read_ = false;
 };
 
 class Recorder::LatchedTickCount final : public engine::TickCount {
  public:
   explicit LatchedTickCount(std::unique_ptr<engine::TickCount> real) : real_(std::move(real)) { Latch(); }
-  std::uint32_t Milliseconds() const override { return now_; }
+  std::uint32_t Milliseconds() const override {
+    read_ = true;
+    return now_;
+  }
   void Latch() { now_ = real_->Milliseconds(); }
+  std::uint32_t latched() const { return now_; }
+  bool TakeRead() { return std::exchange(read_, false); }
 
  private:
   std::unique_ptr<engine::TickCount> real_;
   std::uint32_t now_ = 0;
+  mutable bool read_ = false;
 };
 
 // The driver replays reachability as on or off, so that is what a frame reads here: the
@@ -54,13 +68,18 @@ class Recorder::LatchedNetwork final : public engine::Network {
  public:
   explicit LatchedNetwork(std::unique_ptr<engine::Network> real) : real_(std::move(real)) { Latch(); }
   void Latch() { now_ = real_->Reachability(); }
+  bool TakeRead() { return std::exchange(read_, false); }
 
  protected:
-  engine::NetworkReachability Measure() const override { return now_; }
+  engine::NetworkReachability Measure() const override {
+    read_ = true;
+    return now_;
+  }
 
  private:
   std::unique_ptr<engine::Network> real_;
   engine::NetworkReachability now_ = engine::NetworkReachability::NotReachable;
+  mutable bool read_ = false;
 };
 
 namespace {
@@ -169,10 +188,17 @@ void Recorder::Begin(const Options& options, const engine::Preferences& prefs) {
       Line("pref %s text %s", PercentEncode(key).c_str(), PercentEncode(std::get<std::string>(value)).c_str());
     }
   }
-  Line("tz %s", ReplayTimeZone(clock_->real(), clock_->UtcNowTicks()).c_str());
-  // The readings the start-up takes, before the first frame.
+  Line("tz %s", ReplayTimeZone(clock_->real(), clock_->latched()).c_str());
+  // The readings the start-up takes, before the first frame, whether it takes them or not.
   Latch();
-  WriteReadings();
+  const bool reachable = network_->IsReachable();
+  Line("network %s", reachable ? "on" : "off");
+  lastReachable_ = reachable;
+  Line("ticks %u", static_cast<unsigned>(ticks_->latched()));
+  Line("clock utc %lld", static_cast<long long>(clock_->latched()));
+  ticks_->TakeRead();
+  clock_->TakeRead();
+  network_->TakeRead();
   if (file_ && std::fflush(file_) != 0 && error_.empty()) error_ = "--record: cannot write the recording";
 }
 
@@ -188,26 +214,44 @@ void Recorder::Latch() {
 }
 
 void Recorder::WriteReadings() {
-  const bool reachable = network_->IsReachable();
-  if (!networkWritten_ || reachable != lastReachable_) Line("network %s", reachable ? "on" : "off");
-  networkWritten_ = true;
-  lastReachable_ = reachable;
-  Line("ticks %u", static_cast<unsigned>(ticks_->Milliseconds()));
-  Line("clock utc %lld", static_cast<long long>(clock_->UtcNowTicks()));
+  // Only what the game read needs replaying; a reading it never took may be anything.
+  if (network_->TakeRead()) {
+    const bool reachable = network_->IsReachable();
+    network_->TakeRead();  // the recorder's own look
+    if (reachable != lastReachable_) Line("network %s", reachable ? "on" : "off");
+    lastReachable_ = reachable;
+  }
+  if (ticks_->TakeRead()) Line("ticks %u", static_cast<unsigned>(ticks_->latched()));
+  if (clock_->TakeRead()) Line("clock utc %lld", static_cast<long long>(clock_->latched()));
 }
 
-void Recorder::BeforeStep(float frameTime) {
-  Latch();
+void Recorder::FlushFrame() {
+  if (!framePending_) return;
+  framePending_ = false;
   WriteReadings();
-  // The engine clamps the step the same way; written so that it reads back as the same float.
-  Line("frame %.9g", static_cast<double>(std::clamp(frameTime, 0.0f, engine::kMaximumDeltaTime)));
+  Line("frame %.9g", static_cast<double>(pendingStep_));
   if (file_) std::fflush(file_);
 }
 
-void Recorder::OnPause(bool paused) { Line("pause %s", paused ? "on" : "off"); }
+void Recorder::BeforeStep(float frameTime) {
+  FlushFrame();
+  WriteReadings();  // taken between frames, from the readings of the frame before
+  Latch();
+  framePending_ = true;
+  // The engine clamps the step the same way; written so that it reads back as the same float.
+  pendingStep_ = std::clamp(frameTime, 0.0f, engine::kMaximumDeltaTime);
+}
+
+void Recorder::OnPause(bool paused) {
+  // The engine has paused already: what the game read while it paused comes first.
+  FlushFrame();
+  WriteReadings();
+  Line("pause %s", paused ? "on" : "off");
+}
 
 void Recorder::OnQueued(const engine::InputEvent& e) {
   using Kind = engine::InputEvent::Kind;
+  FlushFrame();
   const double x = e.position.x, y = e.position.y;
   switch (e.kind) {
     case Kind::PointerDown:
@@ -238,6 +282,8 @@ void Recorder::OnQueued(const engine::InputEvent& e) {
 void Recorder::End() {
   if (engine_) engine_->input().SetListener(nullptr);
   engine_ = nullptr;
+  FlushFrame();
+  WriteReadings();  // what the game read while it quit
   Line("quit");
   if (!file_) return;
   const bool failed = std::ferror(file_) != 0;

@@ -6,15 +6,16 @@
 // anyone can replay.
 //
 // The machine's clock, tick count and network are read once at the start of each frame and
-// answer with that reading for the whole frame (the replay's simulated devices pin one reading
-// a frame too). The window run (app/Program.cpp) builds a Recorder before the engine takes the
+// answer with that reading for the whole frame; a reading the game took is written before the
+// frame's time step, as the line that pins it in the replay's simulated devices (a reading
+// nobody took needs no line, which keeps an hour of play to a few megabytes). The window run (app/Program.cpp) builds a Recorder before the engine takes the
 // devices, calls Begin before the game starts, BeforeStep in every frame (GameWindow's
 // onBeforeStep), OnPause when the focus changes and End once the game has quit. Input is seen
 // as it is queued (the engine's InputListener).
 //
-// The file is written as the run goes and handed to the system at every frame, so a run that
-// crashes or is killed keeps every frame up to the last one; a frame writes into a fixed buffer
-// and allocates nothing.
+// The file is written as the run goes: a frame's lines are complete once it has run, and are
+// handed to the system then, so a run that crashes or is killed keeps every frame before the
+// last one. Writing a frame allocates nothing.
 
 #include <cstdint>
 #include <cstdio>
@@ -55,8 +56,9 @@ class Recorder final : public engine::InputListener {
   void Begin(const Options& options, const engine::Preferences& prefs);
   // Listens to the engine's queued input from now until End.
   void Attach(engine::Engine& engine);
-  // Takes this frame's readings and writes them with its time step (as the engine will clamp
-  // it). Called just before the engine steps, after the frame's events were queued.
+  // Takes this frame's readings and keeps its time step (as the engine will clamp it), written
+  // once the frame has run. Called just before the engine steps, after the frame's events were
+  // queued.
   void BeforeStep(float frameTime);
   // The window lost (true) or regained the focus, which pauses or resumes the engine at once.
   void OnPause(bool paused);
@@ -75,7 +77,10 @@ class Recorder final : public engine::InputListener {
   class LatchedNetwork;
 
   void Latch();
+  // The readings the game took since they were last written, as the lines that pin them.
   void WriteReadings();
+  // The frame that ran last: the readings it took, then its time step.
+  void FlushFrame();
   void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   engine::Engine* engine_ = nullptr;
@@ -84,8 +89,9 @@ class Recorder final : public engine::InputListener {
   LatchedClock* clock_ = nullptr;
   LatchedTickCount* ticks_ = nullptr;
   LatchedNetwork* network_ = nullptr;
-  bool networkWritten_ = false;
   bool lastReachable_ = true;
+  bool framePending_ = false;
+  float pendingStep_ = 0.0f;
 };
 
 // Wires a window run's trace and recording (null for none) into its window: before each step the
