@@ -137,6 +137,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     if (!recorder->error().empty()) engine::LogError(recorder->error());
   }
   trace.Flush();
+  // Nothing plays any more; the player should not wait on SDL's audio thread to close.
+  game->audio->LeaveDeviceToProcessExit();
   if (!windowFile.empty())
     if (const std::string error = engine::SaveWindowSettings(windowFile, window.CurrentSettings()); !error.empty())
       engine::LogWarning("window settings: " + error);

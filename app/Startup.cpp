@@ -14,6 +14,9 @@ std::unique_ptr<engine::AudioSystem> MakeAudio(engine::AudioOutput output, const
   engine::AudioSystemOptions audioOptions;
   audioOptions.output = output;
   audioOptions.soundsFolder = assets / "sounds";
+  // A window's first frame does not wait for the music loop to render; a headless run has
+  // every sound before its first frame, so its trace is the same on any machine.
+  audioOptions.loadInBackground = output == engine::AudioOutput::Device;
   return std::make_unique<engine::AudioSystem>(audioOptions);
 }
 

@@ -2,7 +2,9 @@
 // SDL2 program doing the same work, in bench/floor/) in the same run, repeated, with the goal
 // beside the result. Run by scripts/bench.sh:
 //
-//   figures [--quick]      (--quick: fewer repeats, for a look rather than a verdict)
+//   figures [--quick] [--only=start,software,allocations,stage,memory,tap]
+//
+// --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named.
 //
 // Times are medians and 99th percentiles of the repeats; ratios are of medians.
 
@@ -11,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +40,11 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/SvgSize.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/synth/SoundLibrary.h"
 #include "scenes/GameContent.h"
 #include "support/AllocationCounter.h"
 #include "support/DrawList.h"
@@ -377,22 +386,73 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
   return gameSeconds / (Ms(Clock::now() - start) / 1000.0);
 }
 
+// The long run of the memory figure, in a process of its own (this one has held other games
+// before): prints the resident set at the end in kB, its growth in MB per game hour after the
+// first minute, and the ratio of game time to wall time.
+int MemoryRun(double hours) {
+  Game game(false);
+  game.Press("playBtn");
+  std::vector<long> resident;
+  const double speed = Play(game, hours * 3600.0, &resident);
+  const long firstMinute = resident.size() > 1 ? resident[1] : resident.front();
+  const long last = ResidentKb();
+  const double growthPerHour = (static_cast<double>(last - firstMinute) / 1024.0) / (hours - 1.0 / 60.0);
+  std::printf("%ld %f %f\n", last, growthPerHour, speed);
+  return 0;
+}
+
+// What floor_memory is given: every picture of the art manifest at the size a 540 x 960 window
+// rasterises it (the layout's 1080 x 1920 at half scale), the font the game finds, and the PCM
+// of every sound as the game renders it.
+std::vector<std::string> FloorMemoryArguments() {
+  const fs::path art = gAssets / "art";
+  const nlohmann::json manifest = nlohmann::json::parse(std::ifstream(art / "manifest.json"));
+  const double windowPixelsPerUnit = 960.0 / 10.0;
+  const fs::path list = gScratch / "art-list.txt";
+  {
+    std::ofstream out(list);
+    for (const auto& [name, sprite] : manifest.at("sprites").items()) {
+      const fs::path file = art / sprite.at("file").get<std::string>();
+      const double ppu = sprite.value("pixelsPerUnit", manifest.at("pixelsPerUnit").get<double>());
+      const engine::SvgSizeResult size = engine::ReadSvgSize(file.string());
+      if (!size.ok) continue;
+      const double scale = windowPixelsPerUnit / ppu;
+      out << file.string() << ' ' << std::max(1L, std::lround(size.size.x * scale)) << ' '
+          << std::max(1L, std::lround(size.size.y * scale)) << '\n';
+    }
+  }
+  const fs::path pcm = gScratch / "pcm";
+  fs::create_directories(pcm);
+  const auto sounds = engine::synth::SoundLibrary::Load(gAssets / "sounds", engine::DefaultSoundCacheFolder());
+  for (const auto& [name, clip] : sounds.Clips()) {
+    std::ofstream out(pcm / (name + ".raw"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(clip->Samples().data()),
+              static_cast<std::streamsize>(clip->Samples().size() * sizeof(std::int16_t)));
+  }
+  std::string error;
+  const std::string font = engine::TextRasterizer::FindFontFile(true, error);
+  return {(gBench / "floor_memory").string(), list.string(), font, pcm.string()};
+}
+
 void MemoryAndSpeedFigures() {
   const double hours = gQuick ? 0.25 : 2.0;
   {
-    Game game(false);
-    game.Press("playBtn");
-    std::vector<long> resident;
-    const double speed = Play(game, hours * 3600.0, &resident);
-    const long firstMinute = resident.size() > 1 ? resident[1] : resident.front();
-    const long last = ResidentKb();
-    const double growthPerHour = (static_cast<double>(last - firstMinute) / 1024.0) / (hours - 1.0 / 60.0);
-    gRows.push_back({"memory in a long headless run", "flat after the first minute, <= 40 MB",
-                     Fmt("%.1f MB after %.2f game hours, %+.2f MB/h", static_cast<double>(last) / 1024.0, hours,
-                         growthPerHour),
-                     "", "", static_cast<double>(last) / 1024.0 <= 40.0 && growthPerHour < 0.1});
+    std::string text;
+    Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours)}, {}, &text);
+    long lastKb = 0;
+    double growthPerHour = 0.0, speed = 0.0;
+    const bool ran = std::sscanf(text.c_str(), "%ld %lf %lf", &lastKb, &growthPerHour, &speed) == 3;
+    std::string floorText;
+    Run(FloorMemoryArguments(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, &floorText);
+    const long floorKb = std::atol(floorText.c_str());
+    const double mb = static_cast<double>(lastKb) / 1024.0, floorMb = static_cast<double>(floorKb) / 1024.0;
+    gRows.push_back({"memory in a long headless run", "flat after the first minute, <= 40 MB, <= 1.3x floor",
+                     ran ? Fmt("%.1f MB after %.2f game hours, %+.2f MB/h", mb, hours, growthPerHour) : "run failed",
+                     floorKb > 0 ? Fmt("%.1f MB", floorMb) : "floor failed",
+                     floorKb > 0 ? Fmt("%.2fx", mb / floorMb) : "",
+                     ran && floorKb > 0 && mb <= 40.0 && mb <= 1.3 * floorMb && growthPerHour < 0.1});
     gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "",
-                     "", speed >= 2000.0});
+                     "", ran && speed >= 2000.0});
   }
   {
     Game game(false, 900000);
@@ -423,19 +483,28 @@ void TapFigure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) gQuick = gQuick || std::string(argv[i]) == "--quick";
+  std::string only;  // ",start,memory," when asked for, else every figure
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    gQuick = gQuick || arg == "--quick";
+    if (arg.rfind("--only=", 0) == 0) only.assign(1, ',').append(arg, 7).push_back(',');
+  }
+  auto wanted = [&only](const char* name) {
+    return only.empty() || only.find(std::string(1, ',').append(name).append(1, ',')) != std::string::npos;
+  };
   gBench = fs::canonical("/proc/self/exe").parent_path();
   gBin = gBench.parent_path();
   gAssets = FindAssetsDirectory();
+  if (argc == 3 && std::string(argv[1]) == "--memory-run") return MemoryRun(std::atof(argv[2]));
   gScratch = fs::temp_directory_path() / ("zuzod-figures-" + std::to_string(getpid()));
   fs::create_directories(gScratch);
 
-  StartFigures();
-  SoftwareFigures();
-  AllocationFigures();
-  StageAndFrameFigures();
-  MemoryAndSpeedFigures();
-  TapFigure();
+  if (wanted("start")) StartFigures();
+  if (wanted("software")) SoftwareFigures();
+  if (wanted("allocations")) AllocationFigures();
+  if (wanted("stage")) StageAndFrameFigures();
+  if (wanted("memory")) MemoryAndSpeedFigures();
+  if (wanted("tap")) TapFigure();
   fs::remove_all(gScratch);
 
   std::printf("| figure | goal | measured | floor | ratio | goal met |\n|---|---|---|---|---|---|\n");

@@ -48,6 +48,9 @@ struct TargetPieceSettings {
 };
 
 struct TargetSettings {
+  // Where the target stands, world units, on a screen with room for it there; the game scene
+  // puts it lower, and draws the field smaller, where a notch would bring the stage title too
+  // near whatever stands on the rim.
   engine::Vec2 position{0.0f, 2.0f};
   float radius = 1.6f;  // circle collider radius, world units
   int minRotatingAngle = 50;

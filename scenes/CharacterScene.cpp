@@ -16,6 +16,8 @@
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -42,9 +44,18 @@ constexpr Vec2 kTileSize{200.0f, 266.0f};
 constexpr Vec2 kTileSpacing{28.0f, 28.0f};
 constexpr int kColumns = 4;
 
-// Where the preview stands on the play field (world units) and how tall the knife is there.
-constexpr Vec2 kPreviewCentre{0.0f, 2.5f};
+// The screen's column, from the top of the safe area down (canvas units): the top bar, the
+// preview of the knife on the play field, its name and its row, then the shelf down to the
+// banner's strip at the bottom. The shelf takes what a notch or a system bar leaves.
+constexpr float kPreviewMiddle = 465.0f;  // the preview's band is 195 .. 735
+constexpr float kNameMiddle = 795.0f;
+constexpr float kRowMiddle = 915.0f;
+constexpr float kShelfTop = 1000.0f;
+constexpr float kShelfBottom = 70.0f;  // above the bottom edge
+// How tall the knife is in the preview (world units).
 constexpr float kPreviewHeight = 2.75f;
+// Where the preview stands before the scene knows its screen.
+constexpr Vec2 kPreviewCentre{0.0f, 2.5f};
 
 enum SortingOrder : int { kBackdrop = -100, kRays = -10, kPreview = 10, kSparkles = 20 };
 
@@ -135,7 +146,7 @@ GameObject* PopUp(const GameContent& content, GameObject* parent, const std::str
   return cover;
 }
 
-void BuildPlayField(const GameContent& content, CharacterHandler& handler) {
+engine::Camera& BuildPlayField(const GameContent& content, CharacterHandler& handler) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographicSize = 5.0f;
@@ -186,6 +197,7 @@ void BuildPlayField(const GameContent& content, CharacterHandler& handler) {
   p->blend = engine::BlendMode::Additive;
   p->maxParticles = 64;
   handler.unlockedParticle = p;
+  return *camera;
 }
 
 void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
@@ -210,10 +222,10 @@ void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandle
 }
 
 void BuildCurrentKnife(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
-  handler.knifeNameTxt = Label("knifeNameTxt", screen, "", 70.0f, kBottom, {0.0f, 1110.0f}, {900.0f, 100.0f}, kGold);
+  handler.knifeNameTxt = Label("knifeNameTxt", screen, "", 70.0f, kTop, {0.0f, -kNameMiddle}, {900.0f, 100.0f}, kGold);
 
   // The row under the name: the knife lying down, its price, the buy/select button.
-  GameObject* row = Node("CurrentKnife", screen, kBottom, {0.0f, 990.0f}, {920.0f, 130.0f});
+  GameObject* row = Node("CurrentKnife", screen, kTop, {0.0f, -kRowMiddle}, {920.0f, 130.0f});
   engine::Image* second = Picture(content, "selectedKnifeMy", row, content.knives.front().sprite, kLeft,
                                   {110.0f, 0.0f}, {50.0f, 200.0f});
   second->gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
@@ -235,12 +247,18 @@ void BuildCurrentKnife(const GameContent& content, GameObject* screen, Character
 
 void BuildGrid(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
   // The grid's window: a rounded panel the tiles scroll in, cut off at its edges.
-  GameObject* frame = Node("Shelf", screen, kBottom, {0.0f, 470.0f}, {1000.0f, 860.0f});
+  GameObject* frame = Node("Shelf", screen, kBottom, {0.0f, kShelfBottom}, {1000.0f, 0.0f}, {0.5f, 0.0f});
+  auto* frameRect = frame->GetComponent<engine::RectTransform>();
+  frameRect->anchorMax = kTop;
+  frameRect->SetOffsetMax({500.0f, -kShelfTop});
   auto* shelf = frame->AddComponent<engine::Image>();
   shelf->sprite = content.Sprite("panel");
   shelf->color = {1.0f, 1.0f, 1.0f, 0.55f};
   shelf->raycastTarget = false;
-  GameObject* window = Node("Characters", frame, kCentre, {}, {960.0f, 820.0f});
+  GameObject* window = Fill("Characters", frame);
+  auto* windowRect = window->GetComponent<engine::RectTransform>();
+  windowRect->SetOffsetMin({20.0f, 20.0f});
+  windowRect->SetOffsetMax({-20.0f, -20.0f});
   window->AddComponent<engine::RectMask2D>();
   auto* catcher = window->AddComponent<engine::Image>();
   catcher->color = {0.0f, 0.0f, 0.0f, 0.0f};  // takes presses between the tiles, so a drag starts there too
@@ -262,6 +280,26 @@ void BuildGrid(const GameContent& content, GameObject* screen, CharacterHandler&
   grid->ReserveChildren(content.knives.size());
   scroll->content = rt;
   handler.contentGrid = grid;
+}
+
+// Puts the preview, its rays and its sparkles in the preview's band of the column, under the top
+// bar of the safe area at hand.
+void PlacePreview(const engine::Canvas& canvas, const engine::Camera& camera, CharacterHandler& handler) {
+  const Vec2 screenSize = engine::Camera::ScreenSize();
+  const engine::Screen& device = engine::Device::screen();
+  const engine::PixelRect safe = device.SafeArea();
+  const float notch = device.Height() > 0
+                          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) *
+                                screenSize.y
+                          : 0.0f;
+  const float y = notch + kPreviewMiddle * canvas.ScaleFactorFor(screenSize);
+  const engine::Vec3 at = camera.ScreenToWorldPoint({screenSize.x * 0.5f, y, 0.0f});
+  const Vec2 centre{0.0f, at.y};
+  handler.previewCentre = centre;
+  // The preview knife itself is placed by the handler whenever its picture changes.
+  if (GameObject* rays = handler.raysObject.Get()) rays->transform().SetPosition({centre.x, centre.y, 0.0f});
+  if (engine::ParticleSystem* sparkles = handler.unlockedParticle.Get())
+    sparkles->transform().SetPosition({centre.x, centre.y, 0.0f});
 }
 
 }  // namespace
@@ -305,7 +343,7 @@ void BuildCharacterScene(const GameContent& content) {
   handler->lockedColor = {1.0f, 0.5f, 0.5f, 1.0f};
   handler->tileSprite = content.Sprite("collection_tile");
   handler->selectedTileSprite = content.Sprite("collection_tile_selected");
-  BuildPlayField(content, *handler);
+  const engine::Camera& camera = BuildPlayField(content, *handler);
 
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
@@ -314,6 +352,7 @@ void BuildCharacterScene(const GameContent& content) {
   BuildTopBar(content, screen, *handler);
   BuildCurrentKnife(content, screen, *handler);
   BuildGrid(content, screen, *handler);
+  PlacePreview(*canvas->GetComponent<engine::Canvas>(), camera, *handler);
   // Keys and controllers: the buy / select button first, Escape goes back to the game.
   auto* focus = screen->AddComponent<engine::FocusScope>();
   if (GameObject* unlock = handler->unlockBtn.Get()) focus->firstFocus = unlock->GetComponent<engine::Button>();

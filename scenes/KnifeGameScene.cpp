@@ -1,5 +1,6 @@
 #include "scenes/KnifeGameScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/AudioSourcesScript.h"
@@ -23,9 +24,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
+#include "platform/engine/Services.h"
+#include "platform/device/Screen.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
+#include "scenes/PlayFieldFit.h"
 #include "services/AdmobAds.h"
 #include "services/Authentication.h"
 #include "ui/UIManagerKnife.h"
@@ -242,6 +247,75 @@ GameObject* BuildBossEffect(const GameContent& content) {
   return object;
 }
 
+// How far from the target's centre anything of a round reaches out as it turns: a stuck knife
+// (any of the collection, thrown or placed), a coin, an obstacle, or the target's own picture.
+float RimReach(const GameContent& content) {
+  const GameSettings& s = *content.settings;
+  const float rim = s.target.radius;
+  float reach = 0.0f;
+  // Out from its pivot on the rim, `outward` of the picture's height, and its corners.
+  const auto consider = [&](const engine::Sprite* sprite, bool handleOut) {
+    if (!sprite) return;
+    const Vec2 size = sprite->WorldSize();
+    const float out = size.y * (handleOut ? sprite->pivot.y : 1.0f - sprite->pivot.y);
+    const float side = size.x * std::max(sprite->pivot.x, 1.0f - sprite->pivot.x);
+    reach = std::max(reach, std::hypot(rim + out, side));
+  };
+  // Knives stand with the handle out (the point is in the wood); coins and obstacles with their
+  // top out.
+  for (const KnifeEntrySettings& knife : content.knives) consider(content.Sprite(knife.sprite), true);
+  consider(content.Sprite(s.knife.sprite), true);
+  consider(content.Sprite(s.staticKnife.sprite), true);
+  consider(content.Sprite(s.coin.sprite), false);
+  consider(content.Sprite(s.obstacle.sprite), false);
+  const auto picture = [&](const std::string& name) {
+    if (const engine::Sprite* sprite = content.Sprite(name)) reach = std::max(reach, std::max(sprite->WorldSize().x, sprite->WorldSize().y) * 0.5f);
+  };
+  picture(s.target.sprite);
+  for (const NormalStageSettings& record : s.listNormalStateConfig) picture(record.sprite);
+  for (const BossStageSettings& record : s.listBossStateConfig) picture(record.sprite);
+  return reach;
+}
+
+// The tallest a waiting knife of the collection reaches above its pivot.
+float KnifeTipAbovePivot(const GameContent& content) {
+  float tip = 0.0f;
+  const auto consider = [&](const engine::Sprite* sprite) {
+    if (sprite) tip = std::max(tip, sprite->WorldSize().y * (1.0f - sprite->pivot.y));
+  };
+  for (const KnifeEntrySettings& knife : content.knives) consider(content.Sprite(knife.sprite));
+  consider(content.Sprite(content.settings->knife.sprite));
+  return tip;
+}
+
+// Zooms the camera and places the target for the screen and safe area of this moment (see
+// PlayFieldFit.h); the backdrop grows with the zoom so it still fills the view.
+void FitPlayFieldToScreen(const GameContent& content, const engine::Canvas& canvas, engine::Camera& camera,
+                          TargetController& target, GameObject& backdrop) {
+  const GameSettings& s = *content.settings;
+  const Vec2 screenSize = engine::Camera::ScreenSize();
+  const engine::Screen& device = engine::Device::screen();
+  const engine::PixelRect safe = device.SafeArea();
+  // The safe area as the panels take it: a share of the device's screen.
+  const float notch = device.Height() > 0
+                          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) *
+                                screenSize.y
+                          : 0.0f;
+  PlayFieldRoom room;
+  room.screenSize = screenSize;
+  room.headerBottom = notch + kPlayHeaderBottom * canvas.ScaleFactorFor(screenSize);
+  room.reach = RimReach(content);
+  room.preferredTarget = s.target.position;
+  // The knife waits h / 0.3 above the bottom of the view, h its collider's height.
+  room.knifeTipAboveBottom = s.knife.size.y / 0.3f + KnifeTipAbovePivot(content);
+  room.orthographicSize = camera.orthographicSize;
+  const PlayFieldFit fit = FitPlayField(room);
+  const float zoom = fit.orthographicSize / camera.orthographicSize;
+  camera.orthographicSize = fit.orthographicSize;
+  target.transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
+  backdrop.transform().SetLocalScale({zoom, zoom, 1.0f});
+}
+
 }  // namespace
 
 void BuildPersistentManagers(const GameContent& content) {
@@ -284,7 +358,7 @@ void BuildKnifeGameScene(const GameContent& content) {
   const GameSettings& s = *content.settings;
   BuildPersistentManagers(content);
 
-  BuildCamera();
+  engine::Camera* camera = BuildCamera()->GetComponent<engine::Camera>();
   GameObject* backdrop = GameObject::Create("Backdrop");
   AddSprite(*backdrop, content, "backdrop", kBackdrop);
 
@@ -321,7 +395,9 @@ void BuildKnifeGameScene(const GameContent& content) {
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();
   GameObject* counterTemplate = GameObject::CreateTemplate("KnifeCounterImage");
-  BuildScreens(content, *game, *ui, *counterTemplate);
+  engine::Canvas& canvas = BuildScreens(content, *game, *ui, *counterTemplate);
   game->knifeImgPrefab = counterTemplate;
   game->knifeCountUI = ui->knifeCountUI;
+
+  FitPlayFieldToScreen(content, canvas, *camera, *game->targetControl.Get(), *backdrop);
 }

@@ -9,8 +9,14 @@ class GameManagerKnife;
 class UIManagerKnife;
 
 namespace engine {
+class Canvas;
 class GameObject;
 }
+
+// The depth of the play screen's header below the top edge of the safe area, in canvas units:
+// the stage title and under it the stage dots (the boss banner takes the same band). Nothing of
+// the play field may reach up into it.
+inline constexpr float kPlayHeaderBottom = 305.0f;
 
 // The screen objects of the game scene, named after the screen manager's and the game manager's
 // fields: what a state dump reports as shown or hidden.
@@ -31,6 +37,7 @@ AdmobAds& BuildAdvertising(const GameContent& content);
 // The persistent managers; every scene that needs them creates them, and only the first set lives.
 void BuildPersistentManagers(const GameContent& content);
 
-// The screens of the game scene, wired to the screen manager and the game manager.
-void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
+// The screens of the game scene, wired to the screen manager and the game manager; returns
+// their canvas.
+engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
                   engine::GameObject& knifeCounterTemplate);

@@ -9,18 +9,28 @@
 #include "scenes/KnifeGameScene.h"
 #include "economy/CharacterHandler.h"
 #include "services/AdmobAds.h"
+#include "ui/SafeArea.h"
 #include "ui/SplashStart.h"
 #include "ui/UIManagerKnife.h"
 
 namespace {
 
-// The first scene: the splash picture over the whole screen, then the game.
+// The first scene: the splash's backdrop over the whole screen and its picture (the title, the
+// target, the knives) kept whole inside the safe area, then the game.
 void BuildSplashScene(const GameContent& content) {
   engine::GameObject* camera = engine::GameObject::Create("Main Camera");
   camera->AddComponent<engine::Camera>()->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  engine::GameObject* picture = engine::GameObject::Create("Splash", canvas);
+  engine::GameObject* backdrop = engine::GameObject::Create("SplashBackdrop", canvas);
+  backdrop->AddComponent<engine::RectTransform>()->Stretch();
+  auto* light = backdrop->AddComponent<engine::Image>();
+  light->sprite = content.Sprite("splash_backdrop");
+  engine::GameObject* safe = engine::GameObject::Create("SplashSafeArea", backdrop);
+  auto* safeRect = safe->AddComponent<engine::RectTransform>();
+  safeRect->Stretch();
+  safe->AddComponent<SafeArea>()->Panel = safeRect;
+  engine::GameObject* picture = engine::GameObject::Create("Splash", safe);
   picture->AddComponent<engine::RectTransform>()->Stretch();
   auto* image = picture->AddComponent<engine::Image>();
   image->sprite = content.Sprite("splash");

@@ -173,22 +173,51 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
   return lit;
 }
 
+// The home column's band for the logo and the hint: under the corner buttons, over the play
+// button, at most as tall as the logo and the hint need (centred in what there is).
+constexpr float kHomeTopRow = 215.0f;     // the corner buttons' depth below the top, and a gap
+constexpr float kHomeBottomRows = 930.0f;  // the play button's top above the bottom, and a gap
+constexpr float kHintRoom = 100.0f;       // the hint's line under the logo
+constexpr float kLogoWidth = 860.0f;
+
+GameObject* TitleBand(Layout& layout, const std::string& name, GameObject* parent) {
+  GameObject* band = layout.Fill(name, parent);
+  auto* rt = band->GetComponent<engine::RectTransform>();
+  rt->SetOffsetMin({0.0f, kHomeBottomRows});
+  rt->SetOffsetMax({0.0f, -kHomeTopRow});
+  return band;
+}
+
 void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* home = layout.Fill("HomeScreenUI", canvas);
   FitToSafeArea(*home);
   ui.HomeScreenUI = home;
 
-  ui.raysObject = &layout.Rays("raysObject", home, kTop, {0.0f, -640.0f}, {1500.0f, 1500.0f},
+  // The column is laid out from both ends: the corner buttons at the top, the play button and
+  // the bottom row at the bottom, and the logo with the hint in the band between them, the logo
+  // drawn smaller where a notch or a system bar leaves the band short.
+  GameObject* raysPlace = TitleBand(layout, "RaysPlace", home);
+  ui.raysObject = &layout.Rays("raysObject", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1500.0f, 1500.0f},
                                {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Rays("raysObject1", home, kTop, {0.0f, -640.0f}, {1000.0f, 1000.0f},
+  ui.raysObject1 = &layout.Rays("raysObject1", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1000.0f, 1000.0f},
                                 {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
 
   GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
-  engine::Text* title = layout.Label("gameNameTxt", page, "", 40.0f, kTop, {0.0f, -560.0f}, {900.0f, 420.0f});
-  layout.Picture("Logo", &title->gameObject(), "logo", kCentre, {}, {860.0f, 400.0f});
+  GameObject* band = TitleBand(layout, "TitleBand", page);
+  GameObject* titleObject = layout.Fill("gameNameTxt", band);
+  titleObject->GetComponent<engine::RectTransform>()->SetOffsetMin({0.0f, kHintRoom});
+  engine::Text* title = titleObject->AddComponent<engine::Text>();
+  // As wide as the logo is drawn for, and as tall as it may be.
+  GameObject* logoObject = layout.Fill("Logo", titleObject);
+  logoObject->GetComponent<engine::RectTransform>()->SetOffsetMin({(1080.0f - kLogoWidth) * 0.5f, 0.0f});
+  logoObject->GetComponent<engine::RectTransform>()->SetOffsetMax({-(1080.0f - kLogoWidth) * 0.5f, 0.0f});
+  auto* logo = logoObject->AddComponent<engine::Image>();
+  logo->sprite = layout.content().Sprite("logo");
+  logo->preserveAspect = true;
+  logo->raycastTarget = false;
   ui.gameNameTxt = title;
-  ui.hintTxt = layout.Label("HintTxt", page, UIManagerKnife::kDesktopHint, 44.0f, kTop, {0.0f, -840.0f},
+  ui.hintTxt = layout.Label("HintTxt", band, UIManagerKnife::kDesktopHint, 44.0f, kBottom, {0.0f, kHintRoom * 0.5f},
                             {900.0f, 70.0f}, kSoft);
 
   // The chosen knife, waiting under the play button as it waits in play (its picture is set
@@ -350,9 +379,12 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   const GameSettings& s = *layout.content().settings;
   // Both rows start at the same left edge, so their ordinary dots coincide.
   const float rowWidth = kDotSize * static_cast<float>(s.bossDots - 1) + kBossDotSize + kDotSpacing * (s.bossDots - 1);
-  GameObject* row1 = layout.Node("PaggingImgPage1", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  // The rows end the header: the play field keeps below kPlayHeaderBottom.
+  constexpr float kRowHeight = 70.0f;
+  const Vec2 rowAt{0.0f, -(kPlayHeaderBottom - kRowHeight * 0.5f)};
+  GameObject* row1 = layout.Node("PaggingImgPage1", play, kTop, rowAt, {rowWidth, kRowHeight});
   game.ActivePaggingImg1 = DotRow(layout, row1, s.bossDots, true);
-  GameObject* row0 = layout.Node("PaggingImgPage", play, kTop, {0.0f, -270.0f}, {rowWidth, 70.0f});
+  GameObject* row0 = layout.Node("PaggingImgPage", play, kTop, rowAt, {rowWidth, kRowHeight});
   game.ActivePaggingImg = DotRow(layout, row0, s.ordinaryDots, false);
   game.PaggingImgPage = row0;
   game.PaggingImgPage1 = row1;
@@ -380,9 +412,14 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   bossRays->SetActive(false);
   banner->SetActive(false);
 
-  // The knives still to throw, one picture each, stacked at the lower left.
-  GameObject* counter = layout.Node("knifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 1000.0f}, {0.0f, 0.0f});
+  // The knives still to throw, one picture each, stacked at the lower left up to the pause
+  // control; a long stack is drawn smaller to fit.
+  GameObject* counter = layout.Node("knifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 0.0f}, {0.0f, 0.0f});
+  auto* column = counter->GetComponent<engine::RectTransform>();
+  column->anchorMax = {0.0f, 1.0f};
+  column->SetOffsetMax({140.0f, -230.0f});
   auto* stack = counter->AddComponent<engine::VerticalLayoutGroup>();
+  stack->shrinkToFit = true;
   stack->spacing = 14.0f;
   stack->childAlignment = Alignment::LowerCenter;
   ui.knifeCountUI = counter;
@@ -474,7 +511,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   revive->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
-  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kTop, {0.0f, -400.0f}, {900.0f, 150.0f}, kGold);
+  // Laid out from the middle, over the ring, so that a short safe area keeps it off the ring.
+  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
   engine::Image* ring = layout.Picture("reviveCoverImg", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f});
@@ -522,11 +560,11 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
 
 }  // namespace
 
-void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
-                  GameObject& knifeCounterTemplate) {
+engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
+                             GameObject& knifeCounterTemplate) {
   Layout layout(content);
   GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
+  auto* screens = canvas->AddComponent<engine::Canvas>();
 
   BuildHomeScreen(layout, canvas, ui);
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
@@ -553,10 +591,13 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   cover->SetActive(covered);
   ui.gameplayPanel = panel;
 
-  // Short messages over everything: the rating's two answers and the sharer's notice.
+  // Short messages over everything: the rating's two answers and the sharer's notice. They stand
+  // low in the safe area, under the pop-up panels and the game-over screen's buttons.
   auto* rating = canvas->GetComponent<Setting>();
+  GameObject* notices = layout.Fill("Notices", canvas);
+  FitToSafeArea(*notices);
   auto toast = [&](const std::string& name, std::string_view text) {
-    GameObject* pill = layout.Node(name, canvas, kBottom, {0.0f, 560.0f}, {860.0f, 120.0f});
+    GameObject* pill = layout.Node(name, notices, kBottom, {0.0f, 210.0f}, {860.0f, 120.0f});
     auto* back = pill->AddComponent<engine::Image>();
     back->sprite = content.Sprite("button_secondary");
     back->raycastTarget = false;
@@ -573,4 +614,5 @@ void BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerK
   engine::Text* notice = toast("ShareNotice", "");
   sharing->notice = notice;
   sharing->noticePanel = notice->gameObject().parent();
+  return *screens;
 }

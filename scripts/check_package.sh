@@ -47,4 +47,15 @@ fi
 grep -q '"name":"knifegame"' "$root/trace.jsonl" || fail "the installed program did not reach the game scene"
 grep -q '"phase".*"Playing"' "$root/trace.jsonl" || fail "the installed program did not start a round"
 "$root/usr/bin/zuzod" --help | grep -q -- "--fullscreen" || fail "the installed program's --help is wrong"
+
+# As the desktop's menu starts it: the entry's command found on the PATH, its icon in the theme.
+entry="$root/usr/share/applications/org.zuzod.Zuzod.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+ls "$root"/usr/share/icons/hicolor/*/apps/"$icon".* >/dev/null 2>&1 || fail "the entry's icon $icon is not in the hicolor theme"
+printf 'seconds 5\nquit\n' >"$root/menu.txt"
+env -u ZUZOD_ASSETS PATH="$root/usr/bin:$PATH" HOME="$home" XDG_CACHE_HOME="$home/.cache" \
+  $exec_line --headless --script "$root/menu.txt" --trace "$root/menu.jsonl" 2>"$root/stderr" ||
+  { cat "$root/stderr" >&2; fail "the entry's command '$exec_line' does not start the game"; }
+grep -q '"name":"knifegame"' "$root/menu.jsonl" || fail "started from the entry, the game did not reach its scene"
 echo "check_package: $deb installs, validates and runs"

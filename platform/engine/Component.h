@@ -73,6 +73,7 @@ class Component : public Object {
   bool enabledNow_ = false;  // OnEnable ran and OnDisable has not since
   bool started_ = false;     // OnStart ran
   bool startQueued_ = false;
+  std::size_t liveIndex_ = 0;  // where the engine's list of created components holds it
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ Engine::Engine(EngineServices services) {
   // Reserved once so that steady frames never grow these lists.
   live_.reserve(1024);
   startQueue_.reserve(256);
+  destroyScratch_.reserve(1024);
   startScratch_.reserve(256);
   routines_.reserve(256);
   destroyQueue_.reserve(64);
@@ -231,6 +232,7 @@ void Engine::EndBatch() {
 
 void Engine::CreateAndEnable(Component& c) {
   c.created_ = true;
+  c.liveIndex_ = live_.size();
   live_.push_back(&c);
   c.OnCreate();
   if (c.IsDestroyed()) return;
@@ -297,11 +299,12 @@ void Engine::DeactivateTree(GameObject& object) {
 }
 
 void Engine::ForgetComponent(Component& c) {
-  auto it = std::find(live_.begin(), live_.end(), &c);
-  if (it != live_.end()) {
-    *it = nullptr;
+  // Found by its index, not searched for: a scene unload forgets every component of the scene.
+  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
+    live_[c.liveIndex_] = nullptr;
     liveHasHoles_ = true;
   }
+  if (!c.startQueued_) return;
   for (Component*& q : startQueue_)
     if (q == &c) q = nullptr;
   for (Component*& q : startScratch_)
@@ -317,10 +320,14 @@ void CollectPreOrder(GameObject& object, std::vector<GameObject*>& out) {
 
 void Engine::DestroyObjectNow(GameObject& root) {
   if (root.IsDestroyed()) return;
-  std::vector<GameObject*> objects;
-  CollectPreOrder(root, objects);
+  // The tree goes onto the end of a list kept for this, so no call allocates one; an
+  // OnDisable or OnDestroy that destroys another tree adds its own after it and takes it off.
+  const std::size_t first = destroyScratch_.size();
+  CollectPreOrder(root, destroyScratch_);
+  const std::size_t end = destroyScratch_.size();
   // First every OnDisable (and routines stopped), then every OnDestroy, parents first.
-  for (GameObject* o : objects) {
+  for (std::size_t k = first; k < end; ++k) {
+    GameObject* o = destroyScratch_[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.IsDestroyed()) continue;
@@ -328,7 +335,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
       if (c.enabledNow_) Disable(c);
     }
   }
-  for (GameObject* o : objects) {
+  for (std::size_t k = first; k < end; ++k) {
+    GameObject* o = destroyScratch_[k];
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.IsDestroyed()) continue;
@@ -339,6 +347,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
     }
     o->MarkDestroyed();
   }
+  destroyScratch_.resize(first);
   // Hand the memory to the graveyard; it is freed at the next safe point.
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &root; });
@@ -426,7 +435,13 @@ void Engine::MakePersistent(GameObject& object) {
 
 void Engine::CompactLists() {
   if (liveHasHoles_) {
-    std::erase(live_, nullptr);
+    std::size_t kept = 0;
+    for (Component* c : live_) {
+      if (!c) continue;
+      c->liveIndex_ = kept;
+      live_[kept++] = c;
+    }
+    live_.resize(kept);
     liveHasHoles_ = false;
   }
   if (routinesHaveHoles_) {

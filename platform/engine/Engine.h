@@ -237,6 +237,7 @@ class Engine {
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;
   bool liveHasHoles_ = false;
+  std::vector<GameObject*> destroyScratch_;  // the trees DestroyObjectNow is taking down
   int batchDepth_ = 0;
   std::vector<Handle<Component>> batch_;
 

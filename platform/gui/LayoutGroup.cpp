@@ -48,6 +48,12 @@ void HorizontalOrVerticalLayoutGroup::PlaceAlong(std::vector<Child>& children, R
     if (controlAcross) b = across;
     total += a;
   }
+  const float gaps = spacing * (n - 1.0f);
+  if (shrinkToFit && total > along && total > gaps) {
+    const float f = std::max(0.0f, along - gaps) / (total - gaps);
+    for (Child& c : children) c.size = c.size * f;
+    total = along;
+  }
   const Vec2 align = AlignmentFractions(childAlignment);
   if (horizontal) {
     float x = inner.x + (inner.w - total) * align.x;

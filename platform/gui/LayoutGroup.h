@@ -61,6 +61,10 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float spacing = 0.0f;
   bool childControlWidth = false;
   bool childControlHeight = false;
+  // Children that would run past the row's or column's ends are made smaller, all by one factor
+  // and keeping their proportions, until they fit; the size they are given is theirs from then
+  // on (they do not grow back when the row gets longer or loses a child).
+  bool shrinkToFit = false;
 
  protected:
   void PlaceAlong(std::vector<Child>& children, RectF inner, bool horizontal);

@@ -2,7 +2,9 @@
 // A sound held in memory: interleaved 16-bit PCM with its rate and channel count, and the name
 // the game and the trace know it by. Clips are made by the synthesiser at start-up and shared
 // (std::shared_ptr<const AudioClip>) between the sources that play them and the backend, which
-// may keep a device copy while the clip plays.
+// may keep a device copy while the clip plays. A clip may also be handed out before its samples
+// exist (the sound library renders in the background): it is then not Ready(), silent and of
+// length 0 until the library fills it, on the main thread, between two frames.
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +24,19 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // Takes interleaved samples; their count must be a multiple of channels.
   AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
+  // A clip of that name whose samples are still being made.
+  static std::shared_ptr<AudioClip> Pending(std::string name);
+  // False while the samples are still being made; backends start no play of such a clip.
+  bool Ready() const { return ready_; }
+  // Gives a pending clip the rate, channels and samples of `made` (moved out of it). Main thread
+  // only, where clips are played. Throws std::logic_error for a clip that is ready already.
+  void Fill(AudioClip&& made);
+
   // Quantises interleaved float samples in [-1, 1] (values beyond are clamped) to 16 bits.
   static std::shared_ptr<const AudioClip> FromFloat(std::string name, int sampleRate, int channels,
                                                     std::span<const float> samples);
+  // The same 16-bit samples, without a clip around them.
+  static std::vector<std::int16_t> Quantise(std::span<const float> samples);
 
   const std::string& Name() const { return name_; }
   int SampleRate() const { return sampleRate_; }
@@ -42,6 +54,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   int sampleRate_;
   int channels_;
   std::vector<std::int16_t> samples_;
+  bool ready_ = true;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

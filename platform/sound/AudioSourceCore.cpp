@@ -40,8 +40,14 @@ void AudioSourceCore::SetMute(bool mute) {
 void AudioSourceCore::Play() {
   if (own_.voice != kNoVoice) backend_.StopVoice(own_.voice);
   own_ = {};
+  waiting_ = false;
+  pausedWaiting_ = false;
   if (!clip_) {
     LogWarning("audio source '" + name_ + "': Play without a clip");
+    return;
+  }
+  if (!clip_->Ready()) {
+    waiting_ = true;
     return;
   }
   VoiceStart start;
@@ -51,11 +57,19 @@ void AudioSourceCore::Play() {
   own_.voice = backend_.StartVoice(clip_, start);
 }
 
+void AudioSourceCore::StartIfWaiting() {
+  if (!waiting_ || !clip_ || !clip_->Ready()) return;
+  const bool paused = pausedWaiting_;
+  Play();
+  if (paused) Pause();
+}
+
 void AudioSourceCore::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!clip) {
     LogWarning("audio source '" + name_ + "': PlayOneShot without a clip");
     return;
   }
+  if (!clip->Ready()) return;
   Prune();
   VoiceStart start;
   start.source = name_;
@@ -67,6 +81,7 @@ void AudioSourceCore::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
 }
 
 void AudioSourceCore::Pause() {
+  if (waiting_) pausedWaiting_ = true;
   Prune();
   auto pause = [this](SourceVoice& play) {
     if (play.voice == kNoVoice || play.paused) return;
@@ -78,6 +93,7 @@ void AudioSourceCore::Pause() {
 }
 
 void AudioSourceCore::Resume() {
+  pausedWaiting_ = false;
   Prune();
   auto resume = [this](SourceVoice& play) {
     if (play.voice == kNoVoice || !play.paused) return;
@@ -105,6 +121,8 @@ void AudioSourceCore::Hold(bool hold) {
 }
 
 void AudioSourceCore::Stop() {
+  waiting_ = false;
+  pausedWaiting_ = false;
   if (own_.voice != kNoVoice) backend_.StopVoice(own_.voice);
   own_ = {};
   for (const SourceVoice& play : oneShots_) backend_.StopVoice(play.voice);

@@ -38,10 +38,15 @@ class AudioSourceCore {
   bool Mute() const { return mute_; }
 
   // Starts the own clip from its beginning (ending its previous play). Without a clip it logs a
-  // warning and plays nothing.
+  // warning and plays nothing. A clip that is not ready yet starts when StartIfWaiting finds it
+  // ready, unless the source was stopped or played again before (paused meanwhile, it starts
+  // paused).
   void Play();
+  // Starts the own clip if Play was asked for while it was not ready and it is ready now.
+  void StartIfWaiting();
   // Plays a clip once at volume × volumeScale beside whatever the source plays already. Does
-  // not touch the own clip. Sounds even while the source is paused.
+  // not touch the own clip. Sounds even while the source is paused. A clip that is not ready
+  // yet is not played (a click heard late would belong to nothing).
   void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
   // Pauses every play sounding now; Resume continues them where they were.
   void Pause();
@@ -78,6 +83,8 @@ class AudioSourceCore {
   float volume_ = 1.0f;
   bool mute_ = false;
   SourceVoice own_;
+  bool waiting_ = false;        // Play was asked for while the own clip was not ready
+  bool pausedWaiting_ = false;  // and Pause after it
   std::vector<SourceVoice> oneShots_;
 };
 

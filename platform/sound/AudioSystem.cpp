@@ -14,9 +14,12 @@ AudioSystem::AudioSystem(AudioSystemOptions options) {
   if (current_) throw std::logic_error("AudioSystem: one exists already");
 
   if (options.output == AudioOutput::Device) {
-    // Without a device the SDL backend has already said so in the log, once.
+    // Without a device the SDL backend has already said so in the log, once. It is kept all
+    // the same: its teardown waits on SDL's threads, which is for the end, not the start.
     auto device = std::make_unique<SdlAudioBackend>();
+    sdl_ = device.get();
     if (device->HasDevice()) backend_ = std::move(device);
+    else failedDevice_ = std::move(device);
   }
   if (!backend_) {
     auto recording = std::make_unique<NullAudioBackend>();
@@ -24,7 +27,11 @@ AudioSystem::AudioSystem(AudioSystemOptions options) {
     backend_ = std::move(recording);
   }
 
-  if (!options.soundsFolder.empty()) library_ = synth::SoundLibrary::Load(options.soundsFolder, options.cacheFolder);
+  if (!options.soundsFolder.empty()) {
+    library_ = options.loadInBackground ? synth::SoundLibrary::Read(options.soundsFolder, options.cacheFolder)
+                                        : synth::SoundLibrary::Load(options.soundsFolder, options.cacheFolder);
+    rendersWaitForFirstFrame_ = options.loadInBackground;
+  }
 
   current_ = this;
   if (Engine::HasCurrent()) {
@@ -66,13 +73,32 @@ void AudioSystem::SetPausedMuted(bool pausedMuted) {
 
 void AudioSystem::Update(double seconds) { backend_->Update(seconds); }
 
+void AudioSystem::StartRendering() {
+  rendersWaitForFirstFrame_ = false;
+  library_.StartRendering();
+}
+
+void AudioSystem::AdoptFinishedSounds() {
+  if (!library_.Loading() || library_.AdoptFinished() == 0) return;
+  for (AudioSource* source : sources_)
+    if (source->core_) source->core_->StartIfWaiting();
+}
+
 void AudioSystem::Present() {
+  // The renders begin at the second present, when the first frame is on the screen: they
+  // would take the machine from it (a dozen threads, a hundred megabytes of buffers).
+  if (rendersWaitForFirstFrame_ && ++presents_ >= 2) StartRendering();
+  AdoptFinishedSounds();
   if (const bool held = engine_->GameTimeHeld(); held != heldForGameTime_) {
     heldForGameTime_ = held;
     for (AudioSource* source : sources_)
       if (AudioSourceCore* core = source->core_.get()) core->Hold(held);
   }
   Update(engine_->unscaledDeltaTime());
+}
+
+void AudioSystem::LeaveDeviceToProcessExit() {
+  if (sdl_) sdl_->LeaveToProcessExit();
 }
 
 void AudioSystem::Attach(AudioSource* source) { sources_.push_back(source); }

@@ -30,6 +30,7 @@ namespace engine {
 
 class AudioSource;
 class NullAudioBackend;
+class SdlAudioBackend;
 
 // $XDG_CACHE_HOME/zuzod/sounds, else $HOME/.cache/zuzod/sounds; empty when neither is known.
 std::filesystem::path DefaultSoundCacheFolder();
@@ -47,6 +48,13 @@ struct AudioSystemOptions {
   // Where rendered sounds are kept between runs so start-up does not render them again (the
   // music loop alone takes half a second, several in a debug build); empty renders every time.
   std::filesystem::path cacheFolder = DefaultSoundCacheFolder();
+  // False: every sound is rendered before the system exists, so every play finds its clip
+  // (headless runs and tests, whose traces must not depend on the machine's speed). True: the
+  // recipes are checked at once, the clips are there at once, and they are rendered in the
+  // background from the second frame on (or from StartRendering); each sounds from the present
+  // after its render ends, and a source asked to Play one before that starts then (a window
+  // run, whose first frame must not wait for the music loop).
+  bool loadInBackground = false;
 };
 
 class AudioSystem final : public FrameHook {
@@ -72,6 +80,11 @@ class AudioSystem final : public FrameHook {
 
   // The game's sounds by name ("hitCoin", "background", ...).
   const synth::SoundLibrary& sounds() const { return library_; }
+  // Fills the clips whose background render has finished and starts the sources that were
+  // waiting for them; the frame hook does this at every present while sounds are loading.
+  void AdoptFinishedSounds();
+  // Starts the background renders now rather than at the second frame (no Engine, tests).
+  void StartRendering();
   // Throws std::out_of_range naming the sound when there is none of that name.
   AudioClipPtr Clip(const std::string& name) const;
 
@@ -88,6 +101,12 @@ class AudioSystem final : public FrameHook {
   // click) play.
   void SetPausedMuted(bool pausedMuted);
   bool PausedMuted() const { return pausedMuted_; }
+
+  // For a program on its way out, once nothing more is played: every voice stops now and
+  // the sound device is left for the end of the process to close, since closing it waits on
+  // SDL's audio thread (two buffers and more) and quitting after a failed open on its device
+  // watcher. Does nothing without an SDL backend.
+  void LeaveDeviceToProcessExit();
 
   // Moves the backend's clock on by `seconds` of real time; the frame hook does this with the
   // unscaled frame time. Without an Engine, the owner calls it.
@@ -123,6 +142,8 @@ class AudioSystem final : public FrameHook {
 
   std::unique_ptr<AudioBackend> backend_;
   NullAudioBackend* recording_ = nullptr;
+  SdlAudioBackend* sdl_ = nullptr;                // the SDL backend, open or not
+  std::unique_ptr<AudioBackend> failedDevice_;   // an SDL backend that found no device
   ObservedBackend observed_{*this};
   synth::SoundLibrary library_;
   std::vector<std::pair<int, PlayListener>> listeners_;
@@ -131,6 +152,8 @@ class AudioSystem final : public FrameHook {
   Engine* engine_ = nullptr;
   bool pausedMuted_ = false;
   bool heldForGameTime_ = false;  // the sources' plays are held (AudioSourceCore::Hold)
+  bool rendersWaitForFirstFrame_ = false;
+  int presents_ = 0;
 };
 
 }  // namespace engine

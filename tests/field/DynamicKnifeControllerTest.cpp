@@ -59,7 +59,9 @@ TEST_F(ThrownKnifeTest, SomethingMovedIntoTheFlightFailsTheThrowThroughTheContac
   const std::size_t mark = Plays().size();
   Tap();
   Frames(1);  // the aim has seen only the target
-  Blocker({Game()->knifePosition.x, -1.0f}, {0.3f, 0.1f});
+  // Halfway up the flight, between the waiting knife and the target's rim.
+  const float rimBottom = TargetCentre().y - Target()->circleCollider()->radius();
+  Blocker({Game()->knifePosition.x, (Game()->knifePosition.y + rimBottom) * 0.5f}, {0.3f, 0.1f});
   float lastY = knife->transform().position().y;
   float contactY = 0.0f;
   for (int i = 0; i < 120 && knife->rigid->bodyType() != engine::RigidbodyType2D::Dynamic; ++i) {
@@ -186,6 +188,8 @@ TEST_F(ThrownKnifeTest, AHitShakesTheControllerBrieflyALostRoundLongerAndNothing
   const Case cases[] = {{"sound on", false, 2}, {"sound off", true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // From the home screen each time: the round before may have ended already.
+    if (GameManagerKnife* game = Game()) game->HomePageClick();
     ReachPlay();
     if (knifeByTolvrin::SoundManager::Instance()->IsMuted() != c.muted) knifeByTolvrin::SoundManager::Instance()->ToggleMute();
     auto& shakes = eng().devices().simulated.rumble->Shakes();

@@ -115,7 +115,7 @@ def main():
     light_logo = screens.logo(None, None, tolerance=0.8)[1]
     light_log = targets.log_svg(tolerance=1.0, simple=True)[0].render()
     light_knives = [knives.light_text(k) for k in ("kitchen", "tanto", "crystal", "dagger")]
-    files.append(screens.splash(OUT, light_logo, light_log, light_knives, ui.rays(None)))
+    files += list(screens.splash(OUT, light_logo, light_log, light_knives, ui.rays(None)))
     artlib.PRECISION[0] = 1
 
     over = []

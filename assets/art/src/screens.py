@@ -156,10 +156,17 @@ def logo(out_dir, knife_svg, tolerance=0.35):
 
 
 def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
+    """The splash in two pictures: its backdrop with the turning light, drawn over the whole
+    screen (its edges may be cut), and over it the title, the target and the knives on a clear
+    ground, fitted into the safe area: nothing of them comes near that picture's edges."""
     s = Svg(SW, SH)
     s.tolerance = 0.6
     backdrop_layers(s, glow_y=1080, simple=True)
     base = s.render()
+    rays_defs, rays_body = embed(rays_text, "translate(540 1080) scale(1.5) translate(-512 -512)", "y")
+    back = base.replace("</defs>", rays_defs + "</defs>", 1).replace("</svg>", rays_body + "</svg>")
+    back_file = write_text(back, out_dir, "splash_backdrop")
+
     pieces_defs, pieces_body = [], []
 
     def put(text, transform, prefix):
@@ -167,24 +174,23 @@ def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
         pieces_defs.append(d)
         pieces_body.append(g)
 
-    put(rays_text, "translate(540 1080) scale(1.5) translate(-512 -512)", "y")
     tcx, tcy, tsc = 540, 1080, 1.05
     # knives stuck in the rim, tips pointing at the centre
     for i, (deg, kt) in enumerate(zip([40, 140, 310], knife_texts[:3])):
         ex, ey = polar(tcx, tcy, 300 * tsc - 40, deg)
         put(kt, f"translate({fmt(ex)} {fmt(ey)}) rotate({fmt(deg - 90)}) scale(1.05) translate(-40 -8)", f"n{i}")
     put(target_text, f"translate({tcx} {tcy}) scale({tsc}) translate(-320 -320)", "t")
-    # one knife on its way up
-    put(knife_texts[-1], "translate(540 1560) scale(1.15) translate(-40 -8)", "f")
+    # one knife on its way up, its speed lines under it, all well above the bottom edge
+    put(knife_texts[-1], "translate(540 1430) scale(1.15) translate(-40 -8)", "f")
     put(logo_text, "translate(540 430) scale(1.0) translate(-500 -210)", "g")
-    # speed lines under the flying knife
     extra = []
     for dx, l in [(-30, 120), (0, 170), (30, 120)]:
-        extra.append(f'<line x1="{540 + dx}" y1="{1980 - l}" x2="{540 + dx}" y2="1990" stroke="#ffffff" '
+        extra.append(f'<line x1="{540 + dx}" y1="{1860 - l}" x2="{540 + dx}" y2="1860" stroke="#ffffff" '
                      f'stroke-width="6" stroke-linecap="round" stroke-opacity="0.18"/>')
-    text = base.replace("</defs>", "".join(pieces_defs) + "</defs>", 1)
-    text = text.replace("</svg>", "\n".join(pieces_body) + "".join(extra) + "</svg>")
-    return write_text(text, out_dir, "splash")
+    front = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SW}" height="{SH}" viewBox="0 0 {SW} {SH}">'
+             f'<defs>{"".join(pieces_defs)}</defs>\n' + "\n".join(pieces_body) + "".join(extra) + "</svg>\n")
+    front_file = write_text(front, out_dir, "splash")
+    return back_file, front_file
 
 
 # ------------------------------------------------------------------ the program's icon

@@ -107,10 +107,11 @@ void HouseAdService::BuildCanvas() {
   auto* strip = banner->AddComponent<Image>();
   strip->color = {0.98f, 0.93f, 0.78f, 1.0f};
   strip->raycastTarget = false;
+  // Icon at the left end, the "AD" mark at the right, the line between them.
   Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f});
-  Label("adBannerText", banner, settings_.bannerText, 24.0f, kCentre, {22.0f, 0.0f}, {260.0f, 44.0f},
+  Label("adBannerText", banner, settings_.bannerText, 20.0f, kCentre, {4.0f, 0.0f}, {220.0f, 44.0f},
         {0.25f, 0.16f, 0.08f, 1.0f});
-  Label("adBannerMark", banner, "AD", 16.0f, {1.0f, 1.0f}, {-12.0f, -9.0f}, {30.0f, 18.0f}, {0.25f, 0.16f, 0.08f, 0.7f});
+  Label("adBannerMark", banner, "AD", 16.0f, {1.0f, 0.5f}, {-22.0f, 0.0f}, {30.0f, 18.0f}, {0.25f, 0.16f, 0.08f, 0.7f});
   banner->SetActive(false);
   banner_ = banner;
 }

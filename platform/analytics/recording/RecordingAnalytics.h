@@ -15,7 +15,7 @@ namespace engine {
 // record fills), so a long headless run stays within its memory.
 class RecordingAnalytics final : public AnalyticsService {
  public:
-  static constexpr std::size_t kKeptEvents = 4096;
+  static constexpr std::size_t kKeptEvents = 256;
 
   struct Event {
     std::string name;

@@ -46,7 +46,7 @@ class NullAudioBackend final : public AudioBackend {
 
   // The plays since construction or the last ClearPlays, oldest first: all of them up to
   // kKeptPlays; past that the older half is let go each time the record fills.
-  static constexpr std::size_t kKeptPlays = 4096;
+  static constexpr std::size_t kKeptPlays = 1024;
   const std::vector<NullPlay>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   // Called for each play as it starts (after it was recorded). May not start voices itself.

@@ -52,12 +52,15 @@ SdlAudioBackend::SdlAudioBackend() {
     reason = "another audio backend holds the device";
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
-  } else if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    // allowed_changes 0: SDL converts to the device's real format, so our PCM is always valid.
-    reason = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
-    open_ = true;
+    subsystemStarted_ = true;
+    // allowed_changes 0: SDL converts to the device's real format, so our PCM is always valid.
+    // On failure the subsystem is quit with the backend, not here: that waits on SDL's
+    // device watcher, and the game would wait with it before its first frame.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) reason = Mix_GetError();
+    else open_ = true;
+  }
+  if (open_) {
     gDeviceTaken = true;
     // SDL_mixer stamps a paused channel with SDL's tick count and reads a stamp of 0 as "not
     // paused", so a pause in the first millisecond after SDL starts its clock would be lost
@@ -75,13 +78,27 @@ SdlAudioBackend::SdlAudioBackend() {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+    chunks_.clear();
+  }
+  if (leftToExit_) return;
+  if (open_) {
+    Mix_CloseAudio();
+    gDeviceTaken = false;
+  }
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::LeaveToProcessExit() {
+  leftToExit_ = true;
   if (!open_) return;
+  // Halted channels read no chunk, so the clips may go while SDL's thread runs on until exit.
   Mix_HaltChannel(-1);
   for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
   chunks_.clear();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  gDeviceTaken = false;
+  voiceChannel_.clear();
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
@@ -138,7 +155,7 @@ void SdlAudioBackend::FreeUnusedChunks() {
 
 VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& start) {
   if (!open_) return silent_->StartVoice(clip, start);
-  if (!clip) return kNoVoice;
+  if (!clip || !clip->Ready()) return kNoVoice;
   FreeUnusedChunks();
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return kNoVoice;

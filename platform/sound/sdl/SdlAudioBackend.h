@@ -10,6 +10,12 @@
 // so once in the log and runs silently: voices then behave as in the null backend.
 // Holding the output (focus lost) pauses every sounding channel and remembers which, so the
 // channels the game paused itself stay paused when the hold ends.
+//
+// Closing SDL's audio device, or quitting its audio subsystem after a failed open, waits on
+// SDL's own threads (the device thread sleeps two buffers more before it ends, a device
+// watcher sleeps up to a tenth of a second), so a failed open keeps the subsystem until the
+// backend goes, and a program that is about to end calls LeaveToProcessExit() so the
+// player does not wait for either.
 
 #include <memory>
 #include <unordered_map>
@@ -43,6 +49,12 @@ class SdlAudioBackend final : public AudioBackend {
   void SetOutputPaused(bool paused) override;
   bool HasDevice() const override { return open_; }
 
+  // Stops every voice and lets go of every clip now, and leaves the device (or the subsystem
+  // a failed open started) for the end of the process to close, instead of this backend's
+  // destruction. Only for a program on its way out: the device stays taken, so no later
+  // backend of this process opens one.
+  void LeaveToProcessExit();
+
   // SDL_mixer's current volume (0..128) of the channel a live voice plays on, or -1 when the
   // voice is not live. For tests under the dummy driver and for debugging.
   int ChannelVolumeOf(VoiceId voice) const;
@@ -59,6 +71,8 @@ class SdlAudioBackend final : public AudioBackend {
   int ChannelOf(VoiceId voice) const;
 
   bool open_ = false;
+  bool subsystemStarted_ = false;  // SDL's audio subsystem, started by this backend
+  bool leftToExit_ = false;
   bool warnedFull_ = false;
   bool outputHeld_ = false;
   std::vector<bool> held_;  // channels paused by the output hold, resumed when it ends

@@ -6,6 +6,8 @@
 #include <exception>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <chrono>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
 
@@ -66,19 +69,19 @@ constexpr const char* kProbeMusic = R"({
   "level": {"peak": -1}
 })";
 
-std::uint64_t ComputeFingerprint() {
+std::uint64_t ComputeFingerprint(const std::atomic<bool>* stop) {
   std::uint64_t hash = Fnv1a("synth", 5);
   for (const char* probe : {kProbeEffect, kProbeMusic}) {
-    const RenderedSound sound = Render(ParseRecipe(probe, "probe.json"));
+    const RenderedSound sound = Render(ParseRecipe(probe, "probe.json"), stop);
     hash = Fnv1a(sound.samples.data(), sound.samples.size() * sizeof(float), hash);
   }
   return hash;
 }
 
 
-AudioClipPtr ReadCached(const fs::path& file, const std::string& name) {
+std::optional<AudioClip> ReadCached(const fs::path& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) return std::nullopt;
   char magic[sizeof kCacheMagic];
   std::int32_t rate = 0, channels = 0;
   std::uint64_t count = 0, sum = 0;
@@ -89,12 +92,12 @@ AudioClipPtr ReadCached(const fs::path& file, const std::string& name) {
   in.read(reinterpret_cast<char*>(&sum), sizeof sum);
   if (!in || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 || rate <= 0 || channels < 1 || channels > 2 ||
       count % static_cast<std::uint64_t>(channels) != 0 || count > (std::uint64_t{1} << 28))
-    return nullptr;
+    return std::nullopt;
   std::vector<std::int16_t> samples(count);
   in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(std::int16_t)));
-  if (!in || in.peek() != std::char_traits<char>::eof()) return nullptr;
-  if (Fnv1a(samples.data(), samples.size() * sizeof(std::int16_t)) != sum) return nullptr;
-  return std::make_shared<const AudioClip>(name, rate, channels, std::move(samples));
+  if (!in || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  if (Fnv1a(samples.data(), samples.size() * sizeof(std::int16_t)) != sum) return std::nullopt;
+  return AudioClip(name, rate, channels, std::move(samples));
 }
 
 void WriteCached(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
@@ -144,56 +147,147 @@ void WriteCached(const fs::path& folder, const fs::path& file, const std::string
   for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i) fs::remove(versions[i].second, error);
 }
 
-}  // namespace
+// One recipe read and checked, ready to be rendered on any thread.
+struct ReadRecipe {
+  fs::path file;
+  std::string text;
+  Recipe recipe;
+};
 
-std::uint64_t SynthFingerprint() {
-  static const std::uint64_t fingerprint = ComputeFingerprint();
+ReadRecipe ReadOne(const fs::path& file) {
+  ReadRecipe read{file, ReadRecipeText(file), {}};
+  read.recipe = ParseRecipe(read.text, file.string());
+  return read;
+}
+
+AudioClip Make(const ReadRecipe& read, const fs::path& cacheFolder, const std::atomic<bool>* stop);
+
+// Computed once; a computation stopped half way (RenderStopped) is done again by the next caller.
+std::uint64_t Fingerprint(const std::atomic<bool>* stop) {
+  static const std::uint64_t fingerprint = ComputeFingerprint(stop);
   return fingerprint;
 }
 
-AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
-  const std::string text = ReadRecipeText(file);
-  const std::string label = file.string();
-  if (cacheFolder.empty()) return ToClip(Render(ParseRecipe(text, label)));
+}  // namespace
 
-  const std::string stem = file.stem().string();
-  const std::uint64_t key = Fnv1a(text.data(), text.size(), SynthFingerprint());
+std::uint64_t SynthFingerprint() { return Fingerprint(nullptr); }
+
+namespace {
+
+// The clip of a read recipe: from the cache when it holds this recipe rendered by this
+// synthesiser, else rendered (and then kept in the cache).
+AudioClip Make(const ReadRecipe& read, const fs::path& cacheFolder, const std::atomic<bool>* stop) {
+  const std::string stem = read.file.stem().string();
+  auto render = [&] {
+    const RenderedSound sound = Render(read.recipe, stop);
+    return AudioClip(sound.name, sound.sampleRate, 2, AudioClip::Quantise(sound.samples));
+  };
+  if (cacheFolder.empty()) return render();
+  const std::uint64_t key = Fnv1a(read.text.data(), read.text.size(), Fingerprint(stop));
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
   const fs::path cached = cacheFolder / (stem + "-" + hex + ".pcm");
-  if (AudioClipPtr clip = ReadCached(cached, stem)) return clip;
-  AudioClipPtr clip = ToClip(Render(ParseRecipe(text, label)));
-  WriteCached(cacheFolder, cached, stem, *clip);
+  if (std::optional<AudioClip> clip = ReadCached(cached, stem)) return std::move(*clip);
+  AudioClip clip = render();
+  WriteCached(cacheFolder, cached, stem, clip);
   return clip;
 }
 
-SoundLibrary SoundLibrary::Load(const fs::path& folder, const fs::path& cacheFolder) {
+}  // namespace
+
+AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
+  return std::make_shared<const AudioClip>(Make(ReadOne(file), cacheFolder, nullptr));
+}
+
+struct SoundLibrary::Job {
+  ReadRecipe read;
+  std::shared_ptr<AudioClip> clip;
+  std::future<AudioClip> render;  // valid once started
+};
+
+SoundLibrary::SoundLibrary() = default;
+SoundLibrary::SoundLibrary(SoundLibrary&& other) noexcept = default;
+
+SoundLibrary SoundLibrary::Read(const fs::path& folder, const fs::path& cacheFolder) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) throw RecipeError(folder.string(), "", "no such folder of sound recipes");
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  // Computed once before the threads start, so they do not all wait on the first one.
-  if (!cacheFolder.empty()) SynthFingerprint();
 
-  // Rendering is pure computation on separate data, so each recipe gets its own thread; the
-  // results are collected in file order and the first failure in that order is reported.
-  std::vector<std::future<AudioClipPtr>> renders;
-  for (const auto& file : files)
-    renders.push_back(std::async(std::launch::async, [file, cacheFolder] { return LoadSound(file, cacheFolder); }));
+  // Every recipe is read and checked before anything renders, so a broken one stops the game
+  // at once, the first in file order named.
   SoundLibrary library;
-  std::exception_ptr firstError;
-  for (auto& render : renders) {
-    try {
-      AudioClipPtr clip = render.get();
-      library.clips_.emplace(clip->Name(), std::move(clip));
-    } catch (...) {
-      if (!firstError) firstError = std::current_exception();
-    }
+  library.cacheFolder_ = cacheFolder;
+  library.stop_ = std::make_unique<std::atomic<bool>>(false);
+  for (const fs::path& file : files) {
+    auto job = std::make_unique<Job>();
+    job->read = ReadOne(file);
+    job->clip = AudioClip::Pending(file.stem().string());
+    library.clips_.emplace(job->clip->Name(), job->clip);
+    library.jobs_.push_back(std::move(job));
   }
-  if (firstError) std::rethrow_exception(firstError);
   return library;
+}
+
+void SoundLibrary::StartRendering() {
+  // Rendering is pure computation on separate data, so each recipe gets its own thread. A job
+  // stays where it is until its render has ended (the library waits for it before it goes).
+  for (const std::unique_ptr<Job>& job : jobs_) {
+    if (job->render.valid()) continue;
+    job->render = std::async(std::launch::async, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] {
+      return Make(*read, cache, stop);
+    });
+  }
+}
+
+SoundLibrary SoundLibrary::Load(const fs::path& folder, const fs::path& cacheFolder) {
+  SoundLibrary library = Read(folder, cacheFolder);
+  library.FinishLoading();
+  return library;
+}
+
+SoundLibrary& SoundLibrary::operator=(SoundLibrary&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    clips_ = std::move(other.clips_);
+    jobs_ = std::move(other.jobs_);
+    cacheFolder_ = std::move(other.cacheFolder_);
+    stop_ = std::move(other.stop_);
+  }
+  return *this;
+}
+
+SoundLibrary::~SoundLibrary() { Stop(); }
+
+void SoundLibrary::Stop() {
+  if (stop_) stop_->store(true);
+  for (const std::unique_ptr<Job>& job : jobs_)
+    if (job->render.valid()) job->render.wait();
+  jobs_.clear();
+}
+
+std::size_t SoundLibrary::AdoptFinished() {
+  std::size_t filled = 0;
+  for (std::size_t i = jobs_.size(); i-- > 0;) {
+    Job& job = *jobs_[i];
+    if (!job.render.valid() || job.render.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    try {
+      job.clip->Fill(job.render.get());
+      ++filled;
+    } catch (const std::exception& e) {
+      LogError("audio: the sound '" + job.clip->Name() + "' could not be made (" + e.what() + "); it stays silent");
+    }
+    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return filled;
+}
+
+void SoundLibrary::FinishLoading() {
+  StartRendering();
+  for (const std::unique_ptr<Job>& job : jobs_) job->clip->Fill(job->render.get());
+  jobs_.clear();
 }
 
 AudioClipPtr SoundLibrary::Find(const std::string& name) const {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <thread>
 
 #include "platform/sound/synth/Dsp.h"
 
@@ -129,13 +132,47 @@ double Oscillator(Wave wave, double phase, double dt, double duty, dsp::Pcg32& n
 
 double Wrap01(double x) { return x - std::floor(x); }
 
-void RenderLayer(const Layer& layer, const Strike& strike, Buses& out) {
+// How often a render looks at its stop flag: about a tenth of a millisecond of work.
+constexpr std::size_t kStopCheckFrames = 4096;
+
+void StopIfAsked(const std::atomic<bool>* stop) {
+  if (stop && stop->load(std::memory_order_relaxed)) throw RenderStopped();
+}
+
+// The frames [begin, end) of the buses one render writes; a music loop is rendered in several
+// such slices side by side.
+struct Slice {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The last sample n < count of a layer starting at frame `first` that lands in the slice, or
+// -1 when none does. A looping render's samples wrap round the loop's end.
+long LastSampleIn(const Slice& slice, std::size_t first, std::size_t count, const Buses& out) {
+  long last = -1;
+  const long width = static_cast<long>(slice.end - slice.begin);
+  for (long base = static_cast<long>(slice.begin) - static_cast<long>(first); base < static_cast<long>(count);
+       base += static_cast<long>(out.frames)) {
+    const long lo = std::max(base, 0L), hi = std::min(base + width, static_cast<long>(count)) - 1;
+    if (hi >= lo) last = hi;
+    if (!out.wrap) break;
+  }
+  return last;
+}
+
+// Renders one play of a layer into the buses, writing only the frames of `slice`. The samples
+// before the slice are computed all the same (filters and envelopes run from the start), so
+// every slice gets exactly the samples a single render of the whole would.
+void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const Slice& slice,
+                 const std::atomic<bool>* stop) {
   const double sr = kSampleRate;
   EnvelopeGenerator env(layer.envelope, layer.length ? *layer.length : strike.gate, sr);
   const std::size_t count = env.Length();
   const auto first = static_cast<std::size_t>(std::llround((strike.start + layer.start) * sr));
   if (!out.wrap && first >= out.frames) return;
   std::size_t frame = out.wrap ? first % out.frames : first;
+  const long lastSample = LastSampleIn(slice, frame, count, out);
+  if (lastSample < 0) return;
 
   dsp::Pcg32 noise(layer.seed ? *layer.seed : strike.seed);
   std::vector<dsp::Biquad> filters(layer.filters.size());
@@ -162,7 +199,8 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out) {
 
   double phase = 0.0, modPhase = 0.0, ringPhase = 0.0;
   double freq = frequencyAt(0.0);
-  for (std::size_t n = 0; n < count; ++n) {
+  for (std::size_t n = 0; n <= static_cast<std::size_t>(lastSample); ++n) {
+    if (n % kStopCheckFrames == 0) StopIfAsked(stop);
     const double t = static_cast<double>(n) / sr;
     if (!constantPitch) freq = frequencyAt(t);
     const double dt = std::min(freq / sr, 0.5);
@@ -185,17 +223,19 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out) {
     phase = Wrap01(phase + dt);
     if (layer.fm) modPhase = Wrap01(modPhase + freq * layer.fm->ratio / sr);
 
-    const std::size_t i = frame * 2;
-    const double l = s * gainL, r = s * gainR;
-    out.dry[i] += static_cast<float>(l);
-    out.dry[i + 1] += static_cast<float>(r);
-    if (strike.sendDelay > 0.0) {
-      out.delay[i] += static_cast<float>(l * strike.sendDelay);
-      out.delay[i + 1] += static_cast<float>(r * strike.sendDelay);
-    }
-    if (strike.sendReverb > 0.0) {
-      out.reverb[i] += static_cast<float>(l * strike.sendReverb);
-      out.reverb[i + 1] += static_cast<float>(r * strike.sendReverb);
+    if (frame >= slice.begin && frame < slice.end) {
+      const std::size_t i = frame * 2;
+      const double l = s * gainL, r = s * gainR;
+      out.dry[i] += static_cast<float>(l);
+      out.dry[i + 1] += static_cast<float>(r);
+      if (strike.sendDelay > 0.0) {
+        out.delay[i] += static_cast<float>(l * strike.sendDelay);
+        out.delay[i + 1] += static_cast<float>(r * strike.sendDelay);
+      }
+      if (strike.sendReverb > 0.0) {
+        out.reverb[i] += static_cast<float>(l * strike.sendReverb);
+        out.reverb[i + 1] += static_cast<float>(r * strike.sendReverb);
+      }
     }
     if (++frame == out.frames) {
       if (!out.wrap) break;
@@ -216,16 +256,25 @@ double SendOf(const std::optional<double>& own, const auto& effect) {
 // Runs an effect over the sends and adds its output to the mix. A loop goes through it twice
 // and keeps the second pass, so the effect's state at the loop's start is what the loop's
 // end leaves behind: echoes ring on across the seam.
+// The effects keep their state between calls, so running them in slices (to look at the stop
+// flag between) gives the same samples as one call.
 template <typename Effect>
-void AddEffect(Effect& effect, const std::vector<float>& send, std::vector<float>& mix, std::size_t frames, bool loop) {
+void AddEffect(Effect& effect, const std::vector<float>& send, std::vector<float>& mix, std::size_t frames, bool loop,
+               const std::atomic<bool>* stop) {
+  auto run = [&](float* out) {
+    for (std::size_t at = 0; at < frames; at += kStopCheckFrames) {
+      StopIfAsked(stop);
+      effect.Process(send.data() + 2 * at, out + 2 * at, std::min(kStopCheckFrames, frames - at));
+    }
+  };
   if (loop) {
     std::vector<float> warmUp(send.size());
-    effect.Process(send.data(), warmUp.data(), frames);
+    run(warmUp.data());
   }
-  effect.Process(send.data(), mix.data(), frames);
+  run(mix.data());
 }
 
-void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix) {
+void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix, const std::atomic<bool>* stop) {
   const Effects& fx = recipe.effects;
   const bool loop = buses.wrap;
   const std::size_t frames = buses.frames;
@@ -233,12 +282,14 @@ void ApplyMaster(const Recipe& recipe, Buses& buses, std::vector<float>& mix) {
 
   if (fx.delay) {
     dsp::StereoDelay delay(*fx.delay, kSampleRate);
-    AddEffect(delay, buses.delay, mix, frames, loop);
+    AddEffect(delay, buses.delay, mix, frames, loop, stop);
   }
+  StopIfAsked(stop);
   if (fx.reverb) {
     dsp::SmallReverb reverb(*fx.reverb, kSampleRate);
-    AddEffect(reverb, buses.reverb, mix, frames, loop);
+    AddEffect(reverb, buses.reverb, mix, frames, loop, stop);
   }
+  StopIfAsked(stop);
   if (!fx.filters.empty()) {
     std::vector<dsp::Biquad> left(fx.filters.size()), right(fx.filters.size());
     const std::vector<float> input = mix;
@@ -370,7 +421,7 @@ double EffectTail(const Effects& fx) {
   return std::min(tail, 10.0);
 }
 
-RenderedSound RenderEffect(const Recipe& recipe) {
+RenderedSound RenderEffect(const Recipe& recipe, const std::atomic<bool>* stop) {
   double end = 0.0;
   for (const Layer& layer : recipe.layers) end = std::max(end, LayerEnd(layer, 0.0));
   const double tail = EffectTail(recipe.effects);
@@ -384,12 +435,13 @@ RenderedSound RenderEffect(const Recipe& recipe) {
     strike.sendDelay = SendOf(layer.sends.delay, recipe.effects.delay);
     strike.sendReverb = SendOf(layer.sends.reverb, recipe.effects.reverb);
     strike.seed = dsp::MixSeed(recipe.seed, i);
-    RenderLayer(layer, strike, buses);
+    StopIfAsked(stop);
+    RenderLayer(layer, strike, buses, Slice{0, frames}, stop);
   }
 
   RenderedSound sound;
   sound.name = recipe.name;
-  ApplyMaster(recipe, buses, sound.samples);
+  ApplyMaster(recipe, buses, sound.samples, stop);
 
   // An effect's echoes end where they fall below hearing, not at the generous estimate, and
   // fade out over a little longer than the usual end so the cut is not heard.
@@ -412,12 +464,18 @@ RenderedSound RenderEffect(const Recipe& recipe) {
   return sound;
 }
 
-RenderedSound RenderMusic(const Recipe& recipe) {
+RenderedSound RenderMusic(const Recipe& recipe, const std::atomic<bool>* stop, unsigned threads) {
   const Music& music = *recipe.music;
   const double step = music.StepSeconds();
   const auto frames = static_cast<std::size_t>(std::llround(music.LoopSeconds() * kSampleRate));
   Buses buses(frames, true);
 
+  // Every play of every layer, in the order they are mixed.
+  struct Play {
+    const Layer* layer;
+    Strike strike;
+  };
+  std::vector<Play> plays;
   for (std::size_t t = 0; t < music.tracks.size(); ++t) {
     const Track& track = music.tracks[t];
     const Instrument& inst = music.instruments.at(track.instrument);
@@ -440,7 +498,7 @@ RenderedSound RenderMusic(const Recipe& recipe) {
           strike.noteFreq = f;
           for (std::size_t l = 0; l < inst.layers.size(); ++l) {
             strike.seed = dsp::MixSeed(dsp::MixSeed(recipe.seed, t), (strikeCount << 8) | l);
-            RenderLayer(inst.layers[l], strike, buses);
+            plays.push_back({&inst.layers[l], strike});
           }
           ++strikeCount;
         }
@@ -449,17 +507,50 @@ RenderedSound RenderMusic(const Recipe& recipe) {
     }
   }
 
+  // The loop is cut into slices rendered side by side; each adds the plays in the same order,
+  // so every sample is the same sum as in one pass. Plays that cross a cut are computed by
+  // both slices, which costs little next to the minute a loop lasts.
+  auto render = [&](Slice slice) {
+    for (const Play& play : plays) {
+      StopIfAsked(stop);
+      RenderLayer(*play.layer, play.strike, buses, slice, stop);
+    }
+  };
+  constexpr std::size_t kMinSliceFrames = 5 * kSampleRate;
+  if (threads == 0) threads = std::min(std::max(1u, std::thread::hardware_concurrency()), 8u);
+  const std::size_t slices = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(1, frames / kMinSliceFrames));
+  std::vector<std::future<void>> others;
+  for (std::size_t k = 1; k < slices; ++k)
+    others.push_back(std::async(std::launch::async, render, Slice{frames * k / slices, frames * (k + 1) / slices}));
+  std::exception_ptr failed;
+  try {
+    render(Slice{0, frames / slices});
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  for (std::future<void>& other : others) {
+    try {
+      other.get();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
+
   RenderedSound sound;
   sound.name = recipe.name;
   sound.loops = true;
-  ApplyMaster(recipe, buses, sound.samples);
+  ApplyMaster(recipe, buses, sound.samples, stop);
+  StopIfAsked(stop);
   Level(recipe, sound.samples, true);
   return sound;
 }
 
 }  // namespace
 
-RenderedSound Render(const Recipe& recipe) { return recipe.music ? RenderMusic(recipe) : RenderEffect(recipe); }
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop, unsigned threads) {
+  return recipe.music ? RenderMusic(recipe, stop, threads) : RenderEffect(recipe, stop);
+}
 
 AudioClipPtr ToClip(const RenderedSound& sound) {
   return AudioClip::FromFloat(sound.name, sound.sampleRate, 2, sound.samples);

@@ -5,6 +5,8 @@
 // the loop's end (releases, echoes, reverberation) continues at its start, so the loop repeats
 // without a seam. The same recipe always gives the same samples.
 
+#include <atomic>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,18 @@ struct RenderedSound {
   double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate; }
 };
 
-RenderedSound Render(const Recipe& recipe);
+// Thrown by Render when its stop flag is raised: nobody wants the sound any more (the game
+// quits while it is still being rendered in the background).
+class RenderStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "rendering stopped"; }
+};
+
+// With `stop`, the flag is looked at every few thousand samples, so a raised flag ends the
+// render within a tenth of a millisecond or so by RenderStopped. A music loop of more than ten
+// seconds is rendered by up to `threads` threads side by side (0: as many as the machine has,
+// at most 8), each taking a slice of the loop; the samples are the same whatever the count.
+RenderedSound Render(const Recipe& recipe, const std::atomic<bool>* stop = nullptr, unsigned threads = 0);
 // The rendered sound as a 16-bit stereo clip named after the recipe.
 AudioClipPtr ToClip(const RenderedSound& sound);
 

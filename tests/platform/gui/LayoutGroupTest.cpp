@@ -70,6 +70,37 @@ TEST_F(LayoutTest, HorizontalAlignsTheBlockAndCanControlSizes) {
   EXPECT_EQ(Screen(c[1]), (RectF{480, 660, 120, 600}));
 }
 
+TEST_F(LayoutTest, AColumnThatShrinksToFitKeepsItsChildrenWithinItsEnds) {
+  // The 600-tall column holds children 40 x 120 with 20 between, stacked from the bottom.
+  struct Case {
+    const char* why;
+    int children;
+    float height;  // each child's, once laid out
+  };
+  const Case cases[] = {
+      {"four fit as they are (4 * 120 + 3 * 20 = 540)", 4, 120.0f},
+      {"five make 700: shrunk by (600 - 80) / 600", 5, 120.0f * 520.0f / 600.0f},
+      {"twelve make 1660: shrunk by (600 - 220) / 1440", 12, 120.0f * 380.0f / 1440.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto* group = Container<engine::VerticalLayoutGroup>();
+    group->spacing = 20;
+    group->shrinkToFit = true;
+    group->childAlignment = engine::Alignment::LowerCenter;
+    auto kids = Children(c.children, {40, 120});
+    for (int frame = 0; frame < 2; ++frame) {  // the same place again on the next layout
+      const RectF first = Screen(kids.front());
+      const RectF last = Screen(kids.back());
+      EXPECT_NEAR(first.h, c.height, 0.01f);
+      EXPECT_NEAR(first.w, 40.0f * c.height / 120.0f, 0.01f) << "proportions kept";
+      EXPECT_NEAR(last.y + last.h, 1260.0f, 0.01f) << "the stack stands on the bottom";
+      EXPECT_GE(first.y, 660.0f - 0.01f) << "and stays under the top";
+    }
+    engine::DestroyImmediate(container);
+  }
+}
+
 TEST_F(LayoutTest, GridFillsRowsFromTheTopLeft) {
   auto* grid = Container<engine::GridLayoutGroup>();
   grid->cellSize = {100, 80};

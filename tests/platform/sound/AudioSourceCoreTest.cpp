@@ -208,5 +208,63 @@ TEST(AudioSourceCore, DestroyingTheSourceStopsItsPlays) {
   EXPECT_EQ(backend.ActiveVoiceCount(), 0u);
 }
 
+// A clip still being rendered in the background, and the samples it gets when done.
+std::shared_ptr<AudioClip> PendingClip(const std::string& name) { return AudioClip::Pending(name); }
+void Finish(AudioClip& clip, double seconds) {
+  const auto frames = static_cast<std::size_t>(seconds * 1000);
+  clip.Fill(AudioClip(clip.Name(), 1000, 2, std::vector<std::int16_t>(frames * 2, 0)));
+}
+
+TEST(AudioSourceCore, AClipNotReadyYetStartsWhenReadyAsTheSourceWasLeft) {
+  struct Case {
+    const char* name;
+    void (*between)(AudioSourceCore&);  // what the game did while the clip was rendering
+    bool starts;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"played: starts when ready", [](AudioSourceCore&) {}, true, false},
+      {"stopped meanwhile: stays silent", [](AudioSourceCore& s) { s.Stop(); }, false, false},
+      {"paused meanwhile: starts paused", [](AudioSourceCore& s) { s.Pause(); }, true, true},
+      {"paused and resumed: starts sounding", [](AudioSourceCore& s) { s.Pause(); s.Resume(); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NullAudioBackend backend;
+    AudioSourceCore source(backend, "AudioSourcesScript");
+    const auto music = PendingClip("background");
+    source.SetClip(music);
+    source.SetLoop(true);
+    source.Play();
+    EXPECT_TRUE(backend.Plays().empty()) << "nothing to play yet";
+    EXPECT_FALSE(source.IsPlaying());
+    c.between(source);
+    source.StartIfWaiting();
+    EXPECT_TRUE(backend.Plays().empty()) << "still not ready";
+
+    Finish(*music, 10.0);
+    source.StartIfWaiting();
+    ASSERT_EQ(backend.Plays().size(), c.starts ? 1u : 0u);
+    if (!c.starts) continue;
+    EXPECT_TRUE(backend.Plays()[0].loop);
+    EXPECT_EQ(source.IsPaused(), c.paused);
+    EXPECT_EQ(source.IsPlaying(), !c.paused);
+    source.StartIfWaiting();
+    EXPECT_EQ(backend.Plays().size(), 1u) << "started once";
+  }
+}
+
+TEST(AudioSourceCore, AOneShotOfAClipNotReadyYetIsNotPlayedLater) {
+  NullAudioBackend backend;
+  AudioSourceCore source(backend, "SoundManager");
+  const auto click = PendingClip("button");
+  source.PlayOneShot(click);
+  Finish(*click, 0.1);
+  source.StartIfWaiting();
+  EXPECT_TRUE(backend.Plays().empty());
+  source.PlayOneShot(click);
+  EXPECT_EQ(backend.Plays().size(), 1u) << "ready now";
+}
+
 }  // namespace
 }  // namespace engine

@@ -205,5 +205,75 @@ TEST_F(SoundCache, AnUnusableCacheFolderOnlyMeansRenderingEveryTime) {
   EXPECT_EQ(library.Find("thud")->Samples(), Fresh(recipes / "thud.json"));
 }
 
+TEST_F(SoundCache, LoadedInTheBackgroundTheClipsAreNamedAtOnceAndFilledWithWhatLoadGives) {
+  const auto whole = synth::SoundLibrary::Load(recipes);
+  auto library = synth::SoundLibrary::Read(recipes, cache);
+  const AudioClipPtr blip = library.Find("blip");
+  ASSERT_TRUE(blip && library.Find("thud"));
+  EXPECT_EQ(blip->Name(), "blip");
+  EXPECT_FALSE(blip->Ready());
+  EXPECT_EQ(library.AdoptFinished(), 0u) << "nothing renders before it is asked to";
+  EXPECT_TRUE(Cached().empty());
+  library.StartRendering();
+  while (library.Loading()) library.AdoptFinished();
+  EXPECT_TRUE(blip->Ready());
+  EXPECT_EQ(library.Find("blip"), blip) << "the clip handed out is the one filled";
+  EXPECT_EQ(blip->Samples(), whole.Find("blip")->Samples());
+  EXPECT_EQ(library.Find("thud")->Samples(), whole.Find("thud")->Samples());
+  EXPECT_EQ(library.AdoptFinished(), 0u);
+}
+
+TEST_F(SoundCache, ABrokenRecipeStopsTheLibraryBeforeAnythingRenders) {
+  Write("zap", R"({"layers": [{"wave": "sine", "freq": 880, "length": -1}]})");
+  try {
+    synth::SoundLibrary::Read(recipes, cache);
+    FAIL() << "no error";
+  } catch (const synth::RecipeError& e) {
+    EXPECT_NE(std::string(e.what()).find("zap.json"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Cached().empty()) << "checked before anything rendered";
+}
+
+TEST_F(SoundCache, ALibraryGivenUpWhileRenderingLeavesNoHalfWrittenEntry) {
+  {
+    auto library = synth::SoundLibrary::Read(recipes, cache);
+    library.StartRendering();
+  }
+  for (const fs::path& file : Cached()) EXPECT_EQ(file.extension(), ".pcm") << file;
+  // Whatever was stored is whole: a second load reads it or renders afresh, never noise.
+  const auto again = synth::SoundLibrary::Load(recipes, cache);
+  EXPECT_EQ(again.Find("blip")->Samples(), Fresh(recipes / "blip.json"));
+}
+
+TEST_F(AudioSystemTest, LoadingInTheBackgroundTheMusicAskedForEarlyStartsWhenItIsReady) {
+  const fs::path recipes = fs::path(ZUZOD_TEST_BINARY_DIR) / "background-sounds" / "sounds";
+  fs::remove_all(recipes.parent_path());
+  fs::create_directories(recipes);
+  std::ofstream(recipes / "background.json") << R"({"music": {"tempo": 120, "bars": 2, "beatsPerBar": 2, "stepsPerBeat": 2,
+      "instruments": {"a": {"layers": [{"wave": "saw"}]}}, "patterns": {"p": "C4 E4 G4 C5"},
+      "tracks": [{"instrument": "a", "patterns": ["p", "p"]}]}})";
+  {
+    AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = recipes, .cacheFolder = {},
+                       .loadInBackground = true});
+    const AudioClipPtr clip = audio.sounds().Find("background");
+    ASSERT_TRUE(clip) << "named at once";
+    auto* music = GameObject::Create("AudioSourcesScript")->AddComponent<AudioSource>();
+    music->SetClip(clip);
+    music->SetLoop(true);
+    music->Play();
+    EXPECT_FALSE(music->isPlaying());
+    Frames(1);
+    EXPECT_FALSE(clip->Ready()) << "no render during the first frame";
+    while (audio.sounds().Loading()) Frames(1);
+    Frames(1);
+    EXPECT_TRUE(clip->Ready());
+    EXPECT_GT(clip->LengthSeconds(), 1.9) << "two bars of two beats at 120";
+    EXPECT_TRUE(music->isPlaying()) << "started once its render was adopted";
+    ASSERT_EQ(audio.recording()->Plays().size(), 1u);
+    EXPECT_TRUE(audio.recording()->Plays()[0].loop);
+  }
+  fs::remove_all(recipes.parent_path());
+}
+
 }  // namespace
 }  // namespace engine

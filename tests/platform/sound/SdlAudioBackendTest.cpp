@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,43 @@ TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible
   music.Resume();
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
+TEST(SdlAudioBackend, AClipStillBeingRenderedStartsNoChannel) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  const auto pending = AudioClip::Pending("background");
+  EXPECT_EQ(backend.StartVoice(pending, {"music", 1.0f, 1.0f, true, false}), kNoVoice);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  pending->Fill(AudioClip("background", SdlAudioBackend::kSampleRate, 2, std::vector<std::int16_t>(2 * 4410, 0)));
+  EXPECT_NE(backend.StartVoice(pending, {"music", 1.0f, 1.0f, true, false}), kNoVoice);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// Run in a child process, since the device it leaves open stays open for the process.
+TEST(SdlAudioBackend, LeftToTheProcessExitItStopsEveryVoiceAndLeavesTheDeviceOpen) {
+  EXPECT_EXIT(
+      {
+        int failed = 0;
+        {
+          SdlAudioBackend backend;
+          AudioSourceCore source(backend, "SoundManager");
+          source.SetClip(Clip("background", SdlAudioBackend::kSampleRate, 2, 2.0));
+          source.SetLoop(true);
+          source.Play();
+          source.PlayOneShot(Clip("hitCoin", SdlAudioBackend::kSampleRate, 2, 1.0));
+          if (!backend.HasDevice() || Mix_Playing(-1) != 2) failed = 1;
+          backend.LeaveToProcessExit();
+          if (Mix_Playing(-1) != 0) failed = 2;
+          if (source.IsPlaying() || source.ActivePlayCount() != 0) failed = 3;
+        }
+        // Closing would have waited on SDL's audio thread; the device is still open instead.
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) failed = 4;
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) failed = 5;
+        std::fflush(stdout);
+        std::_Exit(failed);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Plays a little on a backend that has no device and checks it behaved as a silent one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -168,6 +169,43 @@ TEST(Synth, NoteNamesGiveEqualTemperedFrequencies) {
       ASSERT_TRUE(f.has_value());
       EXPECT_NEAR(*f, c.hz, 1e-3);
     }
+  }
+}
+
+TEST(Synth, ARaisedStopFlagEndsARenderAndALoweredOneChangesNothing) {
+  const Recipe effect = ParseRecipe(R"({"layers": [{"wave": "saw", "freq": 220, "length": 0.2}],
+                                        "effects": {"reverb": {"size": 0.5, "mix": 0.3}}})",
+                                    "assets/sounds/test.json");
+  const Recipe music = ParseRecipe(R"({"music": {"tempo": 120, "bars": 1, "beatsPerBar": 2, "stepsPerBeat": 2,
+      "instruments": {"a": {"layers": [{"wave": "sine"}]}}, "patterns": {"p": "C4 E4 G4 C5"},
+      "tracks": [{"instrument": "a", "patterns": ["p"]}]}})",
+                                   "assets/sounds/loop.json");
+  for (const Recipe* recipe : {&effect, &music}) {
+    SCOPED_TRACE(recipe->name);
+    std::atomic<bool> stop{true};
+    EXPECT_THROW(Render(*recipe, &stop), RenderStopped);
+    stop = false;
+    EXPECT_EQ(Render(*recipe, &stop).samples, Render(*recipe).samples);
+  }
+}
+
+TEST(Synth, AMusicLoopRenderedInSlicesSideBySideIsTheSameSampleForSample) {
+  // Sixteen seconds at 60: long enough to be cut. The pad rings across every cut and its last
+  // note wraps round the loop's end; the echo and the reverberation run over the whole.
+  const Recipe loop = ParseRecipe(R"({"seed": 5, "music": {"tempo": 60, "bars": 4, "beatsPerBar": 4, "stepsPerBeat": 1,
+      "instruments": {"pad": {"gate": 1.0, "layers": [{"wave": "saw", "envelope": {"release": 1.5},
+                                                       "filter": {"type": "lowpass", "cutoff": 1200}}]},
+                      "hat": {"layers": [{"wave": "noise", "length": 0.03}]}},
+      "patterns": {"p": "C3 - - E3 - - G3 - - C4 - - E4 - - G4", "h": "x x x x x x x x x x x x x x x x"},
+      "tracks": [{"instrument": "pad", "patterns": ["p"]}, {"instrument": "hat", "patterns": ["h"]}]},
+      "effects": {"delay": {"time": 0.3, "feedback": 0.4, "mix": 0.3, "send": 0.5},
+                  "reverb": {"size": 0.5, "mix": 0.2, "send": 0.5}}})",
+                                  "assets/sounds/loop.json");
+  const RenderedSound one = Render(loop, nullptr, 1);
+  ASSERT_NEAR(one.LengthSeconds(), 16.0, 1e-6);
+  for (unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(Render(loop, nullptr, threads).samples == one.samples);
   }
 }
 

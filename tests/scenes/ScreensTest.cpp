@@ -1,0 +1,293 @@
+// Every screen keeps its elements apart and inside the safe area at the common cut-outs: no
+// notch, an 80 px and a 200 px notch, a bottom gesture bar, and a notch with a gesture bar. The
+// house banner strip shows at the bottom of the safe area throughout. What is shown is what the
+// player sees: a pop-up's dimmed cover hides what lies under it (support/UiBounds.h).
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Startup.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/house/HouseAdService.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/sim/SimulatedNetwork.h"
+#include "platform/device/sim/SimulatedScreen.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/gui/Button.h"
+#include "support/GameFixture.h"
+#include "support/ShippedAssets.h"
+#include "support/UiBounds.h"
+#include "ui/UIManagerKnife.h"
+
+namespace {
+
+using engine::PixelRect;
+using engine::RectF;
+using testing_support::ShownElement;
+
+struct SafeAreaCase {
+  const char* name;
+  PixelRect area;  // origin bottom left, on the 1080 x 1920 screen
+};
+
+const SafeAreaCase kSafeAreas[] = {
+    {"NoNotch", {0, 0, 1080, 1920}},
+    {"Notch80", {0, 0, 1080, 1840}},
+    {"Notch200", {0, 0, 1080, 1720}},
+    {"GestureBar", {0, 100, 1080, 1820}},
+    {"Notch200AndGestureBar", {0, 100, 1080, 1620}},
+};
+
+// Elements that lie over one another on purpose: any shown element whose path holds `a` with any
+// whose path holds `b`. An element over its own parent (a label on its button, an icon in its
+// panel) is always allowed.
+struct AllowedOverlap {
+  const char* a;
+  const char* b;
+  const char* why;
+};
+
+const AllowedOverlap kAllowed[] = {
+    {"/PaggingImgPage/", "/PaggingImgPage1/", "the ordinary stage dots lie over the boss row's first dots"},
+    {"/ReviveRingTrack", "/reviveCoverImg", "the countdown ring fills over its track"},
+    {"/ReviveRingTrack", "/txtTimer", "the countdown's number stands inside its ring"},
+    {"/reviveCoverImg", "/txtTimer", "the countdown's number stands inside its ring"},
+};
+
+// What fills the whole screen behind everything, the cut-outs included.
+const char* const kBackgrounds[] = {"SplashBackdrop"};
+
+bool IsBackground(const ShownElement& e) {
+  for (const char* name : kBackgrounds)
+    if (e.object->name() == name) return true;
+  return false;
+}
+
+bool Allowed(const ShownElement& x, const ShownElement& y) {
+  if (testing_support::IsWithin(x.object, y.object) || testing_support::IsWithin(y.object, x.object)) return true;
+  for (const AllowedOverlap& allowed : kAllowed) {
+    const auto has = [](const ShownElement& e, const char* part) { return e.path.find(part) != std::string::npos; };
+    if ((has(x, allowed.a) && has(y, allowed.b)) || (has(x, allowed.b) && has(y, allowed.a))) return true;
+  }
+  return false;
+}
+
+class ScreensTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SafeAreaCase> {
+ protected:
+  ScreensTest() : ads_(MakeHouseAds(Content())) {
+    eng().devices().screen->SetSafeAreaOverride(GetParam().area);
+  }
+
+  // The safe area in output pixels, origin top left.
+  RectF Safe() const {
+    const PixelRect& a = GetParam().area;
+    return {static_cast<float>(a.x), static_cast<float>(1920 - a.y - a.height), static_cast<float>(a.width),
+            static_cast<float>(a.height)};
+  }
+
+  // Home with the banner loaded under it.
+  void ReachHomeWithBanner() {
+    ReachHome();
+    Seconds(1.5f);
+    ASSERT_TRUE(static_cast<engine::HouseAdService&>(*ads_).BannerShown());
+  }
+
+  UIManagerKnife& Ui() { return *UIManagerKnife::Instance(); }
+
+  // What is shown now: apart from one another unless allowed, and inside the safe area. Returns
+  // the elements, for the callers' own checks of what must be there.
+  std::vector<ShownElement> ExpectLaidOut(const std::string& screen) {
+    SCOPED_TRACE(screen);
+    const std::vector<ShownElement> shown = testing_support::ShownElements({1080.0f, 1920.0f}, Safe());
+    EXPECT_FALSE(shown.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const ShownElement& a = shown[i];
+      EXPECT_TRUE(IsBackground(a) || testing_support::Inside(a.bounds, Safe()))
+          << a.path << " " << testing_support::Describe(a.bounds) << " leaves the safe area "
+          << testing_support::Describe(Safe());
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const ShownElement& b = shown[j];
+        if (Allowed(a, b)) continue;
+        EXPECT_FALSE(testing_support::Overlap(a.bounds, b.bounds))
+            << a.path << " " << testing_support::Describe(a.bounds) << " overlaps " << b.path << " "
+            << testing_support::Describe(b.bounds);
+      }
+    }
+    return shown;
+  }
+
+  void ExpectShown(const std::vector<ShownElement>& shown, const std::vector<std::string>& names) {
+    for (const std::string& name : names) EXPECT_NE(testing_support::FindShown(shown, name), nullptr) << name;
+  }
+
+  // Starts the first stage with a still target.
+  void StartRound() {
+    for (NormalStateConfig& config : Game()->listNormalStateConfig) config.clockVise = config.antiClockVise = false;
+    ASSERT_TRUE(Press("playBtn"));
+    Frames(20);
+  }
+  // Throws into the first knife on a still target: the round is lost once the knife has fallen.
+  void LoseARound() {
+    Tap();
+    Seconds(0.6f);
+    Tap();
+    for (int i = 0; i < 400 && Game()->GameState() == GameState::Playing; ++i) Frames(1);
+  }
+
+ private:
+  std::unique_ptr<engine::AdService> ads_;
+};
+
+TEST_P(ScreensTest, HomeAndItsPages) {
+  ReachHomeWithBanner();
+  ExpectShown(ExpectLaidOut("home"), {"homepage/playBtn", "HintTxt", "gameNameTxt/Logo", "knifeImg",
+                                      "SettingBtn", "dailyRewardBtn", "ToggleSound", "CharacterBtn",
+                                      "FreeCoinFirstTime/coinsTxt1", "adBanner"});
+
+  ASSERT_TRUE(Press("SettingBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("settings page"), {"settingpage/Panel", "ToggleMusic", "RateBtn", "BackBtn", "adBanner"});
+
+  ASSERT_TRUE(Press("RateBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("rating pop-up"), {"Ratepop/Panel", "Star1", "Star5", "SubmitBtn", "RateClose"});
+  ASSERT_TRUE(Press("SubmitBtn"));  // no stars yet: the notice asks for them
+  Frames(5);
+  ExpectShown(ExpectLaidOut("rating notice"), {"feedbacks/Text", "SubmitBtn"});
+  Seconds(3.0f);
+  ASSERT_TRUE(Press("RateClose"));
+  Seconds(0.5f);
+  ASSERT_TRUE(Press("BackBtn"));
+  Seconds(0.5f);
+
+  ASSERT_TRUE(Press("FreeCoinFirstTime"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("free coins pop-up"), {"FreeCoinPanel/Panel", "FreeCoinFirstTimeClose"});
+  ASSERT_TRUE(Press("FreeCoinFirstTimeClose"));
+  Seconds(0.5f);
+
+  eng().input().Queue({engine::InputEvent::Kind::Back, {}});
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("exit question"), {"exitPopUp/Panel", "Exit_Yes", "Exit_No"});
+}
+
+TEST_P(ScreensTest, TheGiftsAmountOverItsCoins) {
+  ReachHomeWithBanner();
+  ASSERT_TRUE(Press("dailyRewardBtn"));
+  Seconds(1.0f);
+  ExpectShown(ExpectLaidOut("gift"), {"giftAmountTxt", "giftAmountTxt/CoinIcon"});
+}
+
+TEST_P(ScreensTest, PlayPauseReviveAndGameOver) {
+  ReachHomeWithBanner();
+  StartRound();
+  Seconds(1.0f);
+  ExpectShown(ExpectLaidOut("play screen"),
+              {"stateTxt", "PaggingImgPage/Dot0", "coinUI/coinsTxt", "PauseBtn", "knifeCountUI", "adBanner"});
+
+  ASSERT_TRUE(Press("PauseBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("paused"), {"pausePage/Panel", "ResumeBtn", "PauseHomeBtn", "PauseSound", "PauseMusic"});
+  ASSERT_TRUE(Press("ResumeBtn"));
+  Seconds(0.5f);
+
+  LoseARound();
+  ASSERT_EQ(Game()->GameState(), GameState::Revive);
+  for (int i = 0; i < 60 && !Ui().reviveUI->activeSelf(); ++i) Frames(1);
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("revive offer"),
+              {"ReviveTitle", "reviveCoverImg", "txtTimer", "ReviveBtn", "NoThanksBtn", "SkipBtn"});
+
+  // Declining brings a full-screen house ad first, closed from its corner once it lets.
+  ASSERT_TRUE(Press("NoThanksBtn"));
+  Seconds(3.0f);
+  ExpectShown(ExpectLaidOut("full-screen ad"), {"adLabel", "adPicture", "adHeadline", "adLine", "adCloseBtn"});
+  ASSERT_TRUE(Press("adCloseBtn"));
+  for (int i = 0; i < 300 && Game()->GameState() != GameState::GameOver; ++i) Frames(1);
+  Seconds(1.5f);
+  ExpectShown(ExpectLaidOut("game over"), {"stateTxt1", "BestLabel", "highestStateTxt", "restartBtn",
+                                           "BackTo_HomePage", "dailyRewardBtn", "shareImage", "adBanner"});
+
+  ASSERT_TRUE(Press("shareImage"));
+  Frames(5);
+  ExpectShown(ExpectLaidOut("share notice"), {"ShareNotice/Text", "restartBtn"});
+}
+
+TEST_P(ScreensTest, TheRevivePopUpWithoutInternet) {
+  ReachHomeWithBanner();
+  StartRound();
+  LoseARound();
+  for (int i = 0; i < 60 && !Ui().reviveUI->activeSelf(); ++i) Frames(1);
+  eng().devices().simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
+  ASSERT_TRUE(Press("ReviveBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("no internet"), {"NoInternetPanel/Panel", "CloseNoInternetPopUp"});
+}
+
+TEST_P(ScreensTest, TheKnifeCollectionAndItsPopUps) {
+  ReachHomeWithBanner();
+  ASSERT_TRUE(Press("CharacterBtn"));
+  for (int i = 0; i < 120 && eng().ActiveScene().name() != kCharacterSceneName; ++i) Frames(1);
+  Seconds(1.0f);
+  ExpectShown(ExpectLaidOut("collection"), {"BackBtn", "CharacterUI/Title", "totalCoinTxt", "watchVideoBtn",
+                                            "knifeNameTxt", "unlockBtn", "Shelf", "adBanner"});
+
+  if (engine::Button* locked = engine::Button::FindByName("Knife1")) {
+    ASSERT_TRUE(locked->Click());
+    Frames(2);
+    ASSERT_TRUE(Press("unlockBtn"));
+    Seconds(0.5f);
+    ExpectShown(ExpectLaidOut("not enough coins"), {"notEnoghCoinPopUp/Panel", "notEnoghCoinPopUpClose"});
+    ASSERT_TRUE(Press("notEnoghCoinPopUpClose"));
+    Seconds(0.5f);
+  }
+
+  eng().devices().simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
+  ASSERT_TRUE(Press("watchVideoBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("collection without internet"), {"NoInternetPanel/Panel", "NoInternetPanelClose"});
+}
+
+TEST_P(ScreensTest, TheSplash) {
+  eng().LoadSceneNow(kSplashSceneIndex);
+  Frames(2);
+  ExpectShown(ExpectLaidOut("splash"), {"SplashBackdrop", "Splash"});
+}
+
+// The splash picture is fitted whole into the safe area; what it draws keeps clear of its own
+// edges, so nothing of it is cut there (its backdrop, drawn over the whole screen, may be).
+TEST(SplashPicture, DrawsNothingNearItsEdges) {
+  const std::string path = (testing_support::ShippedAssets() / "art" / "splash.svg").string();
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr) << path;
+  SDL_Surface* loaded = IMG_LoadSizedSVG_RW(file, 540, 960);
+  SDL_RWclose(file);
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(pixels, nullptr);
+  constexpr int kMargin = 12;  // 24 px of the 1080 x 1920 picture
+  int marked = 0, inside = 0;
+  for (int y = 0; y < pixels->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+    for (int x = 0; x < pixels->w; ++x) {
+      const bool edge = x < kMargin || y < kMargin || x >= pixels->w - kMargin || y >= pixels->h - kMargin;
+      const bool drawn = row[x * 4 + 3] > 8;
+      if (drawn && edge) ++marked;
+      if (drawn && !edge) ++inside;
+    }
+  }
+  SDL_FreeSurface(pixels);
+  EXPECT_EQ(marked, 0) << "pixels drawn within " << kMargin << " px of the picture's edges";
+  EXPECT_GT(inside, 540 * 960 / 10) << "the picture draws its title, target and knives";
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeAreas, ScreensTest, ::testing::ValuesIn(kSafeAreas),
+                         [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
+
+}  // namespace
