@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -158,7 +159,10 @@ std::string Replay(const std::filesystem::path& recording, const std::string& na
 
 TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
   engine::SetStderrLogging(false);
-  const auto recording = TempDir() / "window-run.txt";
+  // Named after the video driver: the run on a real X display may go at the same time.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string name = std::string("window-") + (driver ? driver : "default");
+  const auto recording = TempDir() / (name + ".txt");
   std::string windowTrace;
   std::string focusChanges;
   {
@@ -202,7 +206,7 @@ TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
                            "\ninput wheel 2\n", " touch\n", "\nframe 0.333333343\n", "\nquit\n"})
     EXPECT_NE(script.find(line), std::string::npos) << line;
 
-  EXPECT_EQ(Replay(recording, "window-replay"), windowTrace);
+  EXPECT_EQ(Replay(recording, name + "-replay"), windowTrace);
   engine::SetStderrLogging(true);
 }
 
