@@ -74,7 +74,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   }
   int status = 0;
   {
-    TraceHooks hooks(engine, *game->audio, *game->ads, trace);
+    TraceHooks hooks(engine, *game, trace);
     if (traceOut) engine::SetStderrLogging(false);
     engine::Random::ResetState();
     game->Start(engine, options.quitAfterFrames);

@@ -59,9 +59,12 @@ class WindowSession {
     small.height = 640;
     open_ = window_.Open(small);
     if (!open_.empty()) return;
+    // Reminders kept in memory, as the replay keeps them: the desktop's scheduler would write into
+    // the user's state folder and answer from a thread of its own.
+    ::setenv("ZUZOD_REMINDERS", "memory", 1);
     game_ = std::make_unique<GameRuntime>(*engine_, window_.device(), engine::AudioOutput::Recording,
                                           testing_support::ShippedAssets(), options_);
-    hooks_ = std::make_unique<TraceHooks>(*engine_, *game_->audio, *game_->ads, trace_);
+    hooks_ = std::make_unique<TraceHooks>(*engine_, *game_, trace_);
     recorder_->Begin(options_, engine_->prefs());
     recorder_->Attach(*engine_);
     window_.onFocusChanged = [this](bool focused) { focusChanges_ += focused ? "+" : "-"; };
@@ -70,6 +73,7 @@ class WindowSession {
     game_->Start(*engine_);
   }
   ~WindowSession() {
+    ::unsetenv("ZUZOD_REMINDERS");
     hooks_.reset();
     game_.reset();
     window_.Close();
