@@ -23,7 +23,9 @@
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/reminders/sim/SimulatedReminderScheduler.h"
 #include "scenes/KnifeGameScene.h"
+#include "services/NotificationPopUp.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ void Collect(engine::Scene& scene, std::vector<T*>& out, bool includeInactive) {
 }
 
 constexpr std::string_view kKnifePrefix = "knife:";
+
+}  // namespace
+
+ordered_json ReminderJson(const engine::PendingReminder& r) {
+  return {{"id", r.id}, {"due", engine::FormatDateTime(r.dueUtcTicks)}, {"title", r.title}, {"text", r.text}};
+}
+
+namespace {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
@@ -218,6 +228,22 @@ bool Driver::Do(const ScriptAction& a) {
       return true;
     case Kind::Pref:
       return true;  // applied before the game started (ApplyPrefs)
+    case Kind::Reminders: {
+      ordered_json pending = ordered_json::array();
+      if (const engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current())
+        for (const engine::PendingReminder& r : scheduler->Pending()) pending.push_back(ReminderJson(r));
+      trace_.Write("reminders", {{"pending", pending}});
+      return true;
+    }
+    case Kind::OpenFromReminder:
+      // The click reaches a game that is starting at its first ask; a running one was in the
+      // background (the notification was in front) and comes back.
+      if (auto* reminders = dynamic_cast<engine::SimulatedReminderScheduler*>(engine::ReminderScheduler::Current()))
+        reminders->OpenFromNotification(a.text);
+      engine_.SetPaused(true);
+      engine_.SetPaused(false);
+      Step();
+      return true;
   }
   return true;
 }
@@ -265,6 +291,10 @@ void Driver::Dump() {
   const engine::Button* focused = engine::FocusScope::Focused();
   state["focus"] = focused ? ordered_json(focused->gameObject().name()) : ordered_json(nullptr);
   state["paused"] = engine_.GameTimeHeld();
+  // The reminders' pop-up panel, on its own canvas for the run: its message while it shows.
+  const NotificationPopUp* popUp = NotificationPopUp::Instance();
+  const engine::GameObject* popUpPanel = popUp ? popUp->panel.Get() : nullptr;
+  if (popUpPanel && popUpPanel->activeInHierarchy()) state["notification"] = popUp->message();
   std::vector<engine::Text*> texts;
   Collect(scene, texts, false);
   ordered_json textMap = ordered_json::object();

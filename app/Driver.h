@@ -13,11 +13,15 @@
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/base/Math.h"
+#include "platform/reminders/ReminderScheduler.h"
 
 namespace engine {
 class Engine;
 class FrameRenderer;
 }  // namespace engine
+
+// A pending reminder as the trace writes it (the due time in UTC).
+nlohmann::ordered_json ReminderJson(const engine::PendingReminder& reminder);
 
 class Driver {
  public:

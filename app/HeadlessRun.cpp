@@ -74,6 +74,11 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
         if (!detail.empty()) fields["detail"] = detail;
         trace.Write("ad", fields);
       });
+  game->reminders->SetListener([&](std::string_view event, const engine::PendingReminder* reminder) {
+    nlohmann::ordered_json fields = {{"event", event}};
+    if (reminder) fields.update(ReminderJson(*reminder));
+    trace.Write("reminder", fields);
+  });
   {
     TraceHooks hooks(engine, *game->audio, trace);
     if (traceOut) engine::SetStderrLogging(false);
@@ -86,6 +91,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     }
   }
   game->ads->SetListener(nullptr);
+  game->reminders->SetListener(nullptr);
   engine::SetStderrLogging(true);
   return status;
 }

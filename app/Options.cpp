@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/Log.h"
+#include "platform/reminders/ReminderScheduler.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ const char* HelpText() {
          "    --out=DIR         where the tables and the report go (default simulation)\n"
          "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
          "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
+         "  --reminders         list the return reminders still to come and exit\n"
+         "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
+         "                      runs this); its Play action starts the game\n"
+         "  --reminder-opened=ID  start as opened by a click on reminder ID\n"
          "  --help              display this help and exit\n"
          "  --version           output version information and exit\n"
          "\n"
@@ -89,8 +94,9 @@ const char* HelpText() {
          "\n"
          "Files:\n"
          "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
-         "  ~/.local/state/zuzod/    the event log, analytics.jsonl, and the game's log,\n"
-         "                           zuzod.log ($XDG_STATE_HOME/zuzod)\n"
+         "  ~/.local/state/zuzod/    the event log, analytics.jsonl, the game's log,\n"
+         "                           zuzod.log, and the pending reminders, reminders.json\n"
+         "                           ($XDG_STATE_HOME/zuzod)\n"
          "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
          "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
          "                           ($XDG_CONFIG_HOME/zuzod)\n"
@@ -208,6 +214,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000000)
         return bad("expected a number of frames from 1 to 1000000000");
       options.quitAfterFrames = frames;
+    } else if (arg == "--reminders") {
+      options.listReminders = true;
+    } else if (arg == "--remind" || arg == "--reminder-opened") {
+      if (!needValue(arg)) return ParseResult::Error;
+      // The id arrives through the service manager's command line: nothing but a real id is read.
+      if (!engine::IsSafeReminderId(value)) return bad("expected a reminder id (digits and '-', e.g. 63850000000-1)");
+      (arg == "--remind" ? options.remind : options.reminderOpened) = value;
     } else {
       error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;

@@ -232,6 +232,15 @@ void ReadAdsFill(const Line& line, ScriptAction& a) {
   a.text = line[1];
 }
 
+// A notification's data text: one word of printable ASCII, as the scheduler hands them out.
+void ReadReminderData(const Line& line, ScriptAction& a) {
+  constexpr std::size_t kLongest = 64;
+  if (line[0].size() > kLongest) line.Fail("open-from-reminder: the data is longer than " + std::to_string(kLongest) + " bytes");
+  for (const char c : line[0])
+    if (c < 0x21 || c > 0x7e) line.Fail("open-from-reminder: the data " + Quote(line[0]) + " is not printable ASCII");
+  a.text = line[0];
+}
+
 void ReadKey(const Line& line, ScriptAction& a) {
   static constexpr std::pair<std::string_view, engine::InputAction> kKeys[] = {
       {"space", engine::InputAction::Submit}, {"enter", engine::InputAction::Submit},
@@ -275,6 +284,8 @@ const ActionRule kActions[] = {
     {"network", "'network on' or 'network off'", Kind::Network, 1, 1, 0, ReadNetwork},
     {"ads", "'ads fill on' or 'ads fill off'", Kind::AdsFill, 2, 2, 0, ReadAdsFill},
     {"screenshot", "'screenshot FILE'", Kind::Screenshot, 1, 1, 0, ReadText},
+    {"reminders", "'reminders'", Kind::Reminders},
+    {"open-from-reminder", "'open-from-reminder DATA'", Kind::OpenFromReminder, 1, 1, 1, ReadReminderData},
     {"dump", "'dump'", Kind::Dump},
     {"quit", "'quit'", Kind::Quit},
     {"frame", "'frame S'", Kind::Frame, 1, 1, 1, ReadFrame},

@@ -17,6 +17,10 @@
 //   tz ZONE             the device's time zone (a name or a POSIX TZ text)
 //   network on|off      network reachability
 //   ads fill on|off     the next advertisement loads fill or fail
+//   reminders           write the pending reminders into the trace
+//   open-from-reminder DATA   the player clicks the reminder whose data text is DATA: a game
+//                       that has not reached its game scene starts from it, a running one
+//                       goes to the background and comes back from it (one frame)
 //   screenshot FILE     save the next frame the script runs as a PNG (asking takes no frame)
 //   dump                write the game's state into the trace
 //   quit                quit as the player would
@@ -63,7 +67,7 @@ inline constexpr std::size_t kShownPathChars = 4096;
 struct ScriptAction {
   enum class Kind {
     Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill,
-    Screenshot, Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref
+    Screenshot, Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref, Reminders, OpenFromReminder
   };
   Kind kind;
   int line = 0;

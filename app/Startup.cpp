@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/device/DeviceServices.h"
@@ -7,6 +10,8 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+#include "platform/reminders/desktop/SystemdReminderScheduler.h"
+#include "platform/reminders/sim/SimulatedReminderScheduler.h"
 
 namespace {
 
@@ -60,6 +65,24 @@ std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content) {
   return std::make_unique<engine::HouseAdService>(std::move(house));
 }
 
+std::unique_ptr<engine::ReminderScheduler> MakeReminders(const Options& options) {
+  const char* mode = std::getenv("ZUZOD_REMINDERS");
+  if (options.headless || (mode && std::string_view(mode) == "memory")) {
+    auto simulated = std::make_unique<engine::SimulatedReminderScheduler>();
+    if (!options.reminderOpened.empty()) simulated->OpenFromNotification(options.reminderOpened);
+    return simulated;
+  }
+  engine::SystemdReminderOptions desktop;
+  if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory();
+      state && engine::CreatePrivateDirectories(state.path).empty())
+    desktop.stateFolder = state.path;
+  std::error_code error;
+  // The timers run this very program, wherever it was started from.
+  desktop.program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!options.reminderOpened.empty()) desktop.openedBy = engine::OpeningNotification{options.reminderOpened};
+  return std::make_unique<engine::SystemdReminderScheduler>(std::move(desktop));
+}
+
 GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,
                          const std::filesystem::path& assets, const Options& options)
     : audio(MakeAudio(output, assets)),
@@ -67,7 +90,8 @@ GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, e
       renderer(engine, device),
       overlay(renderer),
       physics(engine),
-      ads(MakeHouseAds(*content)) {}
+      ads(MakeHouseAds(*content)),
+      reminders(MakeReminders(options)) {}
 
 void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
   if (quitAfterFrames > 0) {

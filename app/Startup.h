@@ -13,6 +13,7 @@
 #include "platform/engine/EngineServices.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/reminders/ReminderScheduler.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/sound/AudioSystem.h"
 #include "scenes/GameContent.h"
@@ -41,6 +42,12 @@ std::unique_ptr<engine::Preferences> MakePreferences(const Options& options);
 // The house-ad service the settings describe, with the game's art.
 std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content);
 
+// The reminder scheduler the options ask for: kept in memory for a headless run (the driver
+// opens the game from a reminder by hand) or when $ZUZOD_REMINDERS is "memory" (tests), else
+// the desktop's: systemd user timers that show desktop notifications, the list in the state
+// folder. --reminder-opened tells it the click that started the game.
+std::unique_ptr<engine::ReminderScheduler> MakeReminders(const Options& options);
+
 // The game's running parts, built in the order they depend on one another and torn down in
 // the reverse order. Building throws std::exception with one line (a broken settings file or
 // sound recipe names the file, the field and the rule).
@@ -61,6 +68,7 @@ class GameRuntime {
   engine::Physics2D physics;
   // The house-ad service, drawn over the game (after the overlay, so its canvas exists).
   std::unique_ptr<engine::AdService> ads;
+  std::unique_ptr<engine::ReminderScheduler> reminders;
 
  private:
   // Counts presented frames and quits after the last one asked for.

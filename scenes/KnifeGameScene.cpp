@@ -33,6 +33,8 @@
 #include "scenes/PlayFieldFit.h"
 #include "services/AdmobAds.h"
 #include "services/Authentication.h"
+#include "services/NotificationExample.h"
+#include "services/NotificationPopUp.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::GameObject;
@@ -345,6 +347,8 @@ void BuildPersistentManagers(const GameContent& content) {
 
   GameObject::Create("Authentication")->AddComponent<Authentication>();
   GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
+  // Built once: it stays for the run.
+  if (!NotificationPopUp::Instance()) BuildNotificationPopUp(content);
 }
 
 AdmobAds& BuildAdvertising(const GameContent& content) {
@@ -391,6 +395,9 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->bossExplodeParticlePrefab = BuildBossEffect(content);
 
   BuildAdvertising(content);
+
+  // The return reminders: every load of this scene schedules them anew.
+  GameObject::Create("NotificationExample")->AddComponent<NotificationExample>();
 
   GameObject* uiObject = GameObject::Create("UIManager");
   auto* ui = uiObject->AddComponent<UIManagerKnife>();

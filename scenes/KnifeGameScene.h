@@ -41,3 +41,6 @@ void BuildPersistentManagers(const GameContent& content);
 // their canvas.
 engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
                   engine::GameObject& knifeCounterTemplate);
+
+// The reminders' pop-up panel on a canvas of its own over the game's screens (one for the run).
+void BuildNotificationPopUp(const GameContent& content);

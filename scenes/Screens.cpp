@@ -23,6 +23,8 @@
 #include "ui/SafeArea.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "audio/SoundManager.h"
+#include "services/NotificationPopUp.h"
 #include "ui/PauseMenu.h"
 #include "ui/UIManagerKnife.h"
 
@@ -615,4 +617,31 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   sharing->notice = notice;
   sharing->noticePanel = notice->gameObject().parent();
   return *screens;
+}
+
+void BuildNotificationPopUp(const GameContent& content) {
+  Layout layout(content);
+  GameObject* canvasObject = GameObject::Create("NotificationPopUp");
+  // Over the game's screens (the cover of a fade and the pause overlay too), under a house ad.
+  canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 20000;
+  auto* popUp = canvasObject->AddComponent<NotificationPopUp>();
+  GameObject* panel = layout.Modal("NotificationPanel", canvasObject, {900.0f, 720.0f});
+  layout.Picture("NotificationIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
+  popUp->text = layout.Label("NotificationText", panel, "", 42.0f, kCentre, {0.0f, 10.0f}, {820.0f, 260.0f});
+  GameObject* closeObject =
+      layout.Node("CloseNotificationPanel", panel, kBottom, {0.0f, 140.0f}, {420.0f, 150.0f});
+  auto* closeImage = closeObject->AddComponent<engine::Image>();
+  closeImage->sprite = content.Sprite("button_primary");
+  closeImage->preserveAspect = true;
+  layout.Picture("Icon", closeObject, "icon_close", kCentre, {}, {80.0f, 80.0f});
+  auto* close = closeObject->AddComponent<engine::Button>();
+  engine::Handle<NotificationPopUp> owner = popUp;
+  close->onClick.AddListener([owner] {
+    if (auto* sounds = knifeByTolvrin::SoundManager::Instance()) sounds->PlaySound(sounds->button, true, 1.0f);
+    if (NotificationPopUp* p = owner.Get()) p->Close();
+  });
+  layout.Focus(panel->parent(), close, close);
+  AddPopUpTweens(*panel->parent(), NotificationPopUp::kOpenTween, NotificationPopUp::kCloseTween);
+  panel->parent()->SetActive(false);
+  popUp->panel = panel->parent();
 }

@@ -1,21 +1,23 @@
 #pragma once
 // The advertising settings (assets/settings/ads.json): the controller's ad unit ids, its test
 // switch, request keyword and test device id, and the house-ad service's delays, fill share
-// and the house ads it shows. Read once at start-up; a breach throws AdsSettingsError naming the
-// file, the field and the rule, e.g. "assets/settings/ads.json: fill: must lie between 0 and 1".
+// and the house ads it shows. Read once at start-up with the checked JSON reader; a breach
+// throws AdsSettingsError naming the file, the field and the rule, e.g.
+// "assets/settings/ads.json: fill: must lie between 0 and 1 (the share of loads that fill)".
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/CheckedJson.h"
 #include "services/AdmobAds.h"
 
-class AdsSettingsError : public std::runtime_error {
+class AdsSettingsError : public engine::JsonError {
  public:
-  using std::runtime_error::runtime_error;
+  using engine::JsonError::JsonError;
+  explicit AdsSettingsError(const engine::JsonError& e) : engine::JsonError(e) {}
 };
 
 struct HouseAdEntry {

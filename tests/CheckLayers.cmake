@@ -13,6 +13,7 @@ set(allowed_sound base device prefs analytics engine sound)
 set(allowed_gui base device prefs analytics engine render gui)
 set(allowed_window base device prefs analytics engine render window)
 set(allowed_ads base device prefs analytics engine render sound gui ads)
+set(allowed_reminders base device prefs analytics engine reminders)
 
 set(failures "")
 file(GLOB layers LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/platform ${SOURCE_DIR}/platform/*)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/ShippedAssets.h"
@@ -53,7 +54,10 @@ TEST(AdsSettings, ABrokenFileNamesTheFileTheFieldAndTheRule) {
       {R"(, "line": "A knife")", "", "ads.json: houseAds[0].line: is required"},
       {R"([{"picture": "knife_ember", "headline": "EMBER", "line": "A knife"}])", "[]",
        "ads.json: houseAds: must be a list of at least one house ad"},
-      {"{", "[", "ads.json: not valid JSON"},
+      {R"("bannerId")", R"("fill": 1, "fill": 1, "bannerId")", "ads.json: fill: is given twice"},
+      {R"({"picture": "knife_ember", "headline": "EMBER", "line": "A knife"})", "7",
+       "ads.json: houseAds[0]: must be an object"},
+      {"{", "[", "ads.json: line 2, column 13: not valid JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -63,6 +67,17 @@ TEST(AdsSettings, ABrokenFileNamesTheFileTheFieldAndTheRule) {
     } catch (const AdsSettingsError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
+  }
+}
+
+TEST(AdsSettings, AFolderInPlaceOfTheFileIsRefusedWithoutBeingRead) {
+  const std::filesystem::path folder = testing_support::ShippedAssets() / "settings";
+  try {
+    LoadAdsSettings(folder, nullptr);
+    ADD_FAILURE() << "accepted";
+  } catch (const AdsSettingsError& e) {
+    EXPECT_EQ(e.file(), folder.string());
+    EXPECT_NE(e.rule().find("folder"), std::string::npos) << e.what();
   }
 }
 

@@ -236,6 +236,10 @@ def icons(out_dir):
     cam = union(rrect(14, 36, 70, 56, 12), poly([(80, 56), (114, 36), (114, 92), (80, 72)]).buffer(3, join_style=1))
     cam = cam.difference(poly([(38, 50), (62, 64), (38, 78)]).buffer(2, join_style=1))
     files.append(icon(out_dir, "icon_video", cam))
+    # reminder: the message symbol of the game's desktop reminders, in their tint (0, 0.6, 1)
+    bubble = union(rrect(12, 18, 104, 74, 24), poly([(32, 84), (26, 114), (64, 88)]).buffer(3, join_style=1))
+    bubble = bubble.difference(union(*[circle(x, 55, 9, 12) for x in (38, 64, 90)]))
+    files.append(icon(out_dir, "icon_reminder", bubble, colour="#0099ff"))
 
     # stars (coloured)
     star = poly(star_points(64, 66, 56, 25, 5)).buffer(6, join_style=1, resolution=6)

@@ -1,0 +1,67 @@
+#include "services/NotificationExample.h"
+
+#include "platform/reminders/ReminderScheduler.h"
+#include "services/NotificationPopUp.h"
+
+namespace {
+
+constexpr std::int64_t kSecondsPerHour = 3600;
+
+}  // namespace
+
+const std::array<NotificationExample::Row, 8>& NotificationExample::Table() {
+  static const std::array<Row, 8> table{{
+      {4, "Relax your brain", "The ultimate knife challenge is here!"},
+      {13, "Funny levels ", "Break the logs by throwing the knives!"},
+      {48, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
+      {72, "Most addictive game is here Now! ", "Aim to hit the spinning circle"},
+      {96, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
+      {120, "Relax your brain", "Aim to hit the spinning circle"},
+      {144, "Most addictive game is here Now!", "Avoid the hunt by other agents to finish your mission"},
+      {168, "Most addictive game is here Now!", "Enjoy the fun of realistic knife hitting!"},
+  }};
+  return table;
+}
+
+void NotificationExample::CancelAll() {
+  if (engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current()) scheduler->CancelAll();
+}
+
+void NotificationExample::Schedule(std::size_t row) {
+  engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current();
+  if (!scheduler) return;
+  const Row& r = Table()[row];
+  engine::ReminderRequest request;
+  request.delaySeconds = r.hours * kSecondsPerHour;
+  request.title = r.title;
+  request.text = r.text;
+  request.smallIconTint = kSmallIconTint;
+  request.silent = false;
+  scheduler->ScheduleWithAppIcon(request);
+}
+
+void NotificationExample::OnCreate() { ShowOpening(kStartedMessage); }
+
+void NotificationExample::OnStart() {
+  CancelAll();
+  ScheduleNormal_1();
+  ScheduleNormal_2();
+  ScheduleNormal_3();
+  ScheduleNormal_4();
+  ScheduleNormal_5();
+  ScheduleNormal_6();
+  ScheduleNormal_7();
+  ScheduleNormal_8();
+}
+
+void NotificationExample::OnApplicationPause(bool paused) {
+  if (!paused) ShowOpening(kResumedMessage);
+}
+
+void NotificationExample::ShowOpening(const char* message) {
+  engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current();
+  if (!scheduler) return;
+  const std::optional<engine::OpeningNotification> opening = scheduler->GetOpeningNotification();
+  if (!opening) return;
+  if (NotificationPopUp* popUp = NotificationPopUp::Instance()) popUp->Show(message + opening->data);
+}
