@@ -179,7 +179,8 @@ void WriteTables(const std::filesystem::path& folder, const std::vector<TryRecor
   write("stages.csv", StageHeader(), Aggregate(tries, players));
 }
 
-void ReadTables(const std::filesystem::path& folder, std::vector<TryRecord>& tries, std::vector<PlayerRecord>& players) {
+void ReadTables(const std::filesystem::path& folder, std::vector<TryRecord>& tries,
+                std::vector<PlayerRecord>& players) {
   auto read = [&](const char* name, const char* header, auto&& take) {
     const std::filesystem::path file = folder / name;
     std::ifstream in(file, std::ios::binary);

@@ -11,16 +11,16 @@
 #include <vector>
 
 struct TryRecord {
-  int player = 0;            // the player's number within its skill, from 0
-  std::uint64_t seed = 0;    // the seed the player played with
+  int player = 0;          // the player's number within its skill, from 0
+  std::uint64_t seed = 0;  // the seed the player played with
   std::string skill;
-  int stage = 0;             // the place in the road of stages, from 1 (a boss counts as one)
-  int stateNumber = 0;       // the stage number the game shows (a boss keeps the one before it)
+  int stage = 0;        // the place in the road of stages, from 1 (a boss counts as one)
+  int stateNumber = 0;  // the stage number the game shows (a boss keeps the one before it)
   bool boss = false;
-  int attempt = 0;           // the player's how-many-th try at this stage, from 1
+  int attempt = 0;  // the player's how-many-th try at this stage, from 1
   bool won = false;
-  double seconds = 0.0;      // from the start of play to the stage's end
-  int knives = 0;            // knives the stage gave
+  double seconds = 0.0;  // from the start of play to the stage's end
+  int knives = 0;        // knives the stage gave
   int coinsBefore = 0;
   int coinsAfter = 0;
   double playMinutes = 0.0;  // the player's time in the game when the try ended
@@ -30,14 +30,14 @@ struct PlayerRecord {
   int player = 0;
   std::uint64_t seed = 0;
   std::string skill;
-  int stagesCleared = 0;     // the furthest stage won
-  int furthestStage = 0;     // the furthest stage played
+  int stagesCleared = 0;  // the furthest stage won
+  int furthestStage = 0;  // the furthest stage played
   int tries = 0;
   double playMinutes = 0.0;
   int coins = 0;
   int gifts = 0;
   int sessions = 0;
-  std::string end;           // "gave up", "cleared", "time limit"
+  std::string end;  // "gave up", "cleared", "time limit"
 };
 
 struct StageRow {
@@ -45,15 +45,15 @@ struct StageRow {
   int stage = 0;
   int stateNumber = 0;
   bool boss = false;
-  int players = 0;            // players who played it at least once
-  double survival = 0.0;      // their share of the skill's players
+  int players = 0;        // players who played it at least once
+  double survival = 0.0;  // their share of the skill's players
   int tries = 0;
   int wins = 0;
-  double winRate = 0.0;       // wins per try
+  double winRate = 0.0;  // wins per try
   double firstTryWinRate = 0.0;
-  double triesPerWin = 0.0;   // how hard the stage is: tries a win takes (tries when none won)
-  bool jump = false;          // more than twice as hard as the stage before it
-  double meanSeconds = 0.0;   // per try
+  double triesPerWin = 0.0;  // how hard the stage is: tries a win takes (tries when none won)
+  bool jump = false;         // more than twice as hard as the stage before it
+  double meanSeconds = 0.0;  // per try
   double coinsPerTry = 0.0;
 };
 

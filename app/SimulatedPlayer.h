@@ -46,10 +46,10 @@ std::filesystem::path BotSettingsFile(const std::filesystem::path& assets, const
 
 struct PlayerPlan {
   const bot::Skill* skill = nullptr;
-  int stages = 30;             // stop after clearing this many
+  int stages = 30;  // stop after clearing this many
   std::uint64_t seed = 0;
   int player = 0;
-  double maxPlayHours = 6.0;   // a player that plays this long stops ("time limit")
+  double maxPlayHours = 6.0;  // a player that plays this long stops ("time limit")
 };
 
 // Told how a player's game goes (the headless demo prints lines and takes pictures here).

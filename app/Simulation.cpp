@@ -1,26 +1,25 @@
 #include "app/Simulation.h"
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/BalanceTables.h"
+#include "app/HeadlessRun.h"
 #include "app/SimulatedPlayer.h"
 #include "platform/base/Log.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
-#include "app/HeadlessRun.h"
 
 extern char** environ;
 
@@ -382,7 +381,8 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(assets, options.settingsDir, engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));
+    world = SimulationWorld::Load(assets, options.settingsDir,
+                                  engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));
   } catch (const std::exception& e) {
     engine::SetStderrLogging(true);
     std::fprintf(stderr, "zuzod: %s\n", e.what());

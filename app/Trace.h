@@ -2,9 +2,8 @@
 // The driver's trace: one JSON object per line, each with the frame number and the kind of
 // record first, in the order things happened.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 

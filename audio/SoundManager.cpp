@@ -1,9 +1,9 @@
 #include "audio/SoundManager.h"
 
-#include "platform/sound/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Services.h"
+#include "platform/sound/AudioSource.h"
 
 namespace knifeByTolvrin {
 
@@ -11,9 +11,7 @@ engine::Event<bool> SoundManager::MuteStatusChanged;
 engine::Event<bool> SoundManager::MusicStatusChanged;
 engine::Handle<SoundManager> SoundManager::instance_;
 
-void SoundManager::OnCreate() {
-  engine::ClaimPersistentInstance(*this, instance_);
-}
+void SoundManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
 
 void SoundManager::OnDestroy() {
   if (instance_ == this) instance_.Reset();
@@ -27,8 +25,8 @@ engine::AudioSource* SoundManager::AudioSource() {
 }
 
 SoundManager::Sound* SoundManager::Find(std::string_view name) {
-  for (Sound* sound : {&background, &button, &throwKnife, &hitTarget, &hitCoin, &finishState, &bossExplode,
-                       &gameOver, &rewarded, &unlock, &tick})
+  for (Sound* sound : {&background, &button, &throwKnife, &hitTarget, &hitCoin, &finishState, &bossExplode, &gameOver,
+                       &rewarded, &unlock, &tick})
     if (sound->name == name) return sound;
   return nullptr;
 }

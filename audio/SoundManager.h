@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/sound/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/sound/AudioClip.h"
 
 namespace engine {
 class AudioSource;

@@ -2,20 +2,19 @@
 // library with and without the cache of rendered sounds) and a one-shot play on a source.
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 
-#include "scenes/GameContent.h"
 #include "app/Startup.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/null/NullAudioBackend.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/sound/synth/Synth.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
+#include "scenes/GameContent.h"
 
 namespace {
 
@@ -36,7 +35,8 @@ void BM_LoadLibrary(benchmark::State& state) {
   const fs::path cache = fs::temp_directory_path() / "zuzod-audio-bench-cache";
   fs::remove_all(cache);
   if (cached) engine::synth::SoundLibrary::Load(kSounds, cache);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::synth::SoundLibrary::Load(kSounds, cached ? cache : fs::path()));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::synth::SoundLibrary::Load(kSounds, cached ? cache : fs::path()));
   fs::remove_all(cache);
 }
 BENCHMARK(BM_LoadLibrary)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

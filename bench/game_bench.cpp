@@ -3,26 +3,24 @@
 // game scene is loaded again for the next stage (it must fit in a 60 Hz frame with room to spare).
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <memory>
 
 #include "app/Startup.h"
 #include "core/GameManagerKnife.h"
 #include "economy/DailyRewardManager.h"
-#include "platform/sound/AudioSystem.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/base/Log.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/UiOverlay.h"
+#include "platform/sound/AudioSystem.h"
 #include "scenes/GameContent.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -46,8 +44,8 @@ struct Game {
       device = engine::SdlRenderDevice::CreateSoftware(softwareWidth, softwareWidth * 16 / 9, {1080.0f, 1920.0f});
     if (!device) device = std::make_unique<engine::NullRenderDevice>(engine::Vec2{1080.0f, 1920.0f});
     engine::Camera::SetScreenSize(device->OutputSize());
-    audio = std::make_unique<engine::AudioSystem>(
-        engine::AudioSystemOptions{.output = engine::AudioOutput::Recording, .soundsFolder = FindAssetsDirectory() / "sounds"});
+    audio = std::make_unique<engine::AudioSystem>(engine::AudioSystemOptions{
+        .output = engine::AudioOutput::Recording, .soundsFolder = FindAssetsDirectory() / "sounds"});
     content = GameContent::Load(*device, audio->sounds(), FindAssetsDirectory());
     physics = std::make_unique<engine::Physics2D>();
     renderer = std::make_unique<engine::FrameRenderer>(*engine, *device);

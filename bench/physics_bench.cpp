@@ -4,20 +4,18 @@
 // sanitizer builds it also counts the heap allocations per step, which should be none.
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 
 #include "app/Startup.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -70,9 +68,7 @@ struct Stage {
       physics.FixedStep(engine::kFixedDeltaTime);
     }
   }
-  ~Stage() {
-    engine::SetStderrLogging(true);
-  }
+  ~Stage() { engine::SetStderrLogging(true); }
 
   // What the game does between steps: the target turns, the knife flies up and starts again
   // below when it has passed through the target (so it keeps entering and leaving shapes).
@@ -92,8 +88,8 @@ struct Stage {
 
 void ReportAllocations(benchmark::State& state, long before) {
   if (!bench::CountingAllocations()) return;
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
-                                                     benchmark::Counter::kAvgIterations);
+  state.counters["allocs/step"] =
+      benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 long Allocations() { return bench::Allocations(); }

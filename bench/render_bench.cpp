@@ -6,15 +6,13 @@
 // Run: build/release/bench/render_bench  (the art is found as the game finds it, or in $ZUZOD_ASSETS)
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
-#include "scenes/GameContent.h"
 #include "app/Startup.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
@@ -22,6 +20,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+#include "scenes/GameContent.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ struct Field {
 
     Add("backdrop", {0.0f, 0.0f}, 0.0f, -10);
     target = &Add("target_log", {0.0f, 1.6f}, 0.0f, 1)->gameObject();
-    const char* knives[] = {"knife_dagger", "knife_kunai", "knife_ember", "knife_crystal", "knife_golden",
-                            "knife_cleaver", "knife_tanto", "knife_serrated"};
+    const char* knives[] = {"knife_dagger", "knife_kunai",   "knife_ember", "knife_crystal",
+                            "knife_golden", "knife_cleaver", "knife_tanto", "knife_serrated"};
     for (int i = 0; i < 40; ++i) {
       const float angle = static_cast<float>(i) * 9.0f;
       const Vec2 at = Rotate({0.0f, -1.55f}, angle) + Vec2{0.0f, 1.6f};

@@ -3,7 +3,6 @@
 // --simulate` prints the same figure for a whole run at its end.
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 #include "app/SimulatedPlayer.h"

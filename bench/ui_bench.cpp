@@ -3,25 +3,23 @@
 // device and on the software renderer, and the allocations a steady frame makes (expected 0).
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/Startup.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
-#include "platform/render/null/NullRenderDevice.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
-
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -29,9 +29,7 @@ float Wrap360(float a) {
   return a < 0.0f ? a + 360.0f : a;
 }
 
-double Uniform(std::mt19937_64& random) {
-  return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
-}
+double Uniform(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0); }
 
 }  // namespace
 

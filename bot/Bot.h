@@ -56,11 +56,11 @@ class Bot {
     engine::Vec2 centre;
     float targetAngle = 0.0f;
     float targetHalfHeight = 0.0f;
-    int looseKnives = 0;       // knives away from the target: the waiting one, or one in flight
-    engine::Vec2 knife;        // the lowest of them
+    int looseKnives = 0;  // knives away from the target: the waiting one, or one in flight
+    engine::Vec2 knife;   // the lowest of them
     float knifeWidth = 0.0f;
     int rimCount = 0;
-    float rimRadius = 0.0f;    // mean distance of rim objects from the centre (0: none)
+    float rimRadius = 0.0f;  // mean distance of rim objects from the centre (0: none)
   };
   void Read(std::span<const engine::DrawnPicture> pictures, Seen& seen);
   bool JudgeClear(const Seen& seen) const;
@@ -81,12 +81,12 @@ class Bot {
   float knifeSpeed_;
 
   // The knife in hand.
-  bool ready_ = false;       // a knife rests at the bottom and this knife has not been thrown
+  bool ready_ = false;  // a knife rests at the bottom and this knife has not been thrown
   double readySince_ = 0.0;
-  bool blind_ = false;       // this knife goes without looking
+  bool blind_ = false;  // this knife goes without looking
   bool tapPending_ = false;
   double tapAt_ = 0.0;
-  bool thrown_ = false;      // tapped; waiting to see the knife leave
+  bool thrown_ = false;  // tapped; waiting to see the knife leave
   double thrownAt_ = 0.0;
   engine::Vec2 restPoint_{};
 

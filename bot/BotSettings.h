@@ -41,9 +41,9 @@ struct Looks {
 
 // How the simulated players come and go.
 struct PlayerHabits {
-  int triesPerStage = 5;        // losses at one stage after which a player gives up
-  float sessionMinutes = 15.0f; // a player leaves at the next game over after this much play
-  float breakHoursMin = 2.0f;   // and comes back this many hours later (drawn evenly)
+  int triesPerStage = 5;         // losses at one stage after which a player gives up
+  float sessionMinutes = 15.0f;  // a player leaves at the next game over after this much play
+  float breakHoursMin = 2.0f;    // and comes back this many hours later (drawn evenly)
   float breakHoursMax = 20.0f;
 };
 

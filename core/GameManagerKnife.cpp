@@ -10,21 +10,21 @@
 #include "field/CoinController.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
-#include "platform/engine/Services.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Input.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/gui/Image.h"
-#include "platform/gui/Text.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::PlayerPrefs;
@@ -63,8 +63,6 @@ std::array<Vec2, 16> RimDirections() {
           (right + d).Normalized(),
           (down + d).Normalized()};
 }
-
-
 
 Vec2 ViewportToWorld(float x, float y) {
   const engine::Camera* camera = engine::Camera::main();
@@ -163,7 +161,8 @@ void GameManagerKnife::OnUpdate() {
   disableTouch = true;
   --knifeCount;
   if (DynamicKnifeController* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
-  if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::MoveKnifeToKnifePosition() {
@@ -197,7 +196,8 @@ void GameManagerKnife::GameOver() {
 
 void GameManagerKnife::SetContinueGame() {
   ++knifeCount;
-  if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
   SetGameState(::GameState::Playing);
   MoveKnifeToKnifePosition();
 }
@@ -379,7 +379,8 @@ void GameManagerKnife::CreateKnifeCountImages() {
       copy->transform().SetParent(&container->transform(), false);
     }
   }
-  if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {

@@ -13,12 +13,11 @@
 #include "core/EasyType.h"
 #include "core/GameState.h"
 #include "core/StateConfigs.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/base/Math.h"
-#include "platform/engine/Object.h"
-
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/render/ParticleSystem.h"
 
 class TargetController;

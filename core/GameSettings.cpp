@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/device/LinkOpener.h"
@@ -33,16 +33,16 @@ constexpr std::pair<const char*, LerpType> kLerpNames[] = {
 
 // What a playable game needs of the numbers. Stage numbers run from 1 to the last reachable one.
 constexpr int kLastStage = kReachableStages - 1;
-constexpr int kMaxKnivesPerStage = 300;      // knives a player throws in one stage
-constexpr int kRimSlots = 16;                // rim positions for coins, stuck knives and obstacles
-constexpr std::size_t kMaxRecords = 500;     // records of each list: stages, bosses, knives
-constexpr std::size_t kMaxPieces = 32;       // pieces a target or a coin breaks into
-constexpr std::size_t kMaxCurves = 64;       // easing curves of one record
-constexpr int kMaxDots = 300;                // stage-progress dots
-constexpr int kMaxRotatingSpeed = 3600;      // degrees a second: ten turns
-constexpr int kMaxRotatingAngle = 3600;      // degrees of one turning segment: ten turns
-constexpr int kMaxCoins = 1000000;           // starting coins and knife prices
-constexpr double kMaxPosition = 10.0;        // world units from the centre (the screen is 10 tall)
+constexpr int kMaxKnivesPerStage = 300;   // knives a player throws in one stage
+constexpr int kRimSlots = 16;             // rim positions for coins, stuck knives and obstacles
+constexpr std::size_t kMaxRecords = 500;  // records of each list: stages, bosses, knives
+constexpr std::size_t kMaxPieces = 32;    // pieces a target or a coin breaks into
+constexpr std::size_t kMaxCurves = 64;    // easing curves of one record
+constexpr int kMaxDots = 300;             // stage-progress dots
+constexpr int kMaxRotatingSpeed = 3600;   // degrees a second: ten turns
+constexpr int kMaxRotatingAngle = 3600;   // degrees of one turning segment: ten turns
+constexpr int kMaxCoins = 1000000;        // starting coins and knife prices
+constexpr double kMaxPosition = 10.0;     // world units from the centre (the screen is 10 tall)
 // Box2D is tuned for bodies of a few centimetres to a few metres (world units are metres).
 constexpr double kMinBodySize = 0.02;
 constexpr double kMaxBodySize = 10.0;
@@ -52,10 +52,10 @@ constexpr double kMinMass = 0.001;
 constexpr double kMaxMass = 1000.0;
 constexpr double kMaxInertia = 1000.0;  // 0: from the collider
 constexpr double kMaxGravityScale = 20.0;
-constexpr double kMaxKnifeSpeed = 500.0;     // world units a second
-constexpr double kShortestTime = 0.01;       // seconds: about a frame
-constexpr double kLongestTime = 600.0;       // seconds: ten minutes
-constexpr std::size_t kMaxNameLength = 64;   // names shown on screen
+constexpr double kMaxKnifeSpeed = 500.0;    // world units a second
+constexpr double kShortestTime = 0.01;      // seconds: about a frame
+constexpr double kLongestTime = 600.0;      // seconds: ten minutes
+constexpr std::size_t kMaxNameLength = 64;  // names shown on screen
 constexpr std::size_t kMaxPictureName = 128;
 constexpr std::size_t kMaxLinkLength = 2000;  // the store page's address
 constexpr std::size_t kMaxSettingsBytes = std::size_t{16} << 20;
@@ -119,8 +119,10 @@ std::string RequiredPicture(JsonObject& o, std::string_view key, const SettingsR
 
 // A picture with a default: the default must exist in the art as much as a given one.
 void OptionalPicture(JsonObject& o, std::string_view key, std::string& field, const SettingsReferences& refs) {
-  if (auto v = o.Get(key)) field = Picture(*v, refs);
-  else if (refs.spriteExists && !refs.spriteExists(field)) o.Fail(key, "no picture named \"" + field + "\" in the art");
+  if (auto v = o.Get(key))
+    field = Picture(*v, refs);
+  else if (refs.spriteExists && !refs.spriteExists(field))
+    o.Fail(key, "no picture named \"" + field + "\" in the art");
 }
 
 engine::Vec2 Pair(const JsonValue& v, double lo, double hi) {
@@ -223,7 +225,8 @@ void ReadTarget(JsonObject& top, TargetSettings& target, const SettingsReference
   t.Read("radius", target.radius, kMinRadius, kMaxRadius);
   ReadWhole(t, "minRotatingAngle", target.minRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
   ReadWhole(t, "maxRotatingAngle", target.maxRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
-  if (target.maxRotatingAngle < target.minRotatingAngle) t.Fail("maxRotatingAngle", "must not be below minRotatingAngle");
+  if (target.maxRotatingAngle < target.minRotatingAngle)
+    t.Fail("maxRotatingAngle", "must not be below minRotatingAngle");
   OptionalPicture(t, "sprite", target.sprite, refs);
   target.pieces = ReadPieces(t, "pieces", refs);
   t.CheckUnknown();
@@ -238,7 +241,8 @@ void ReadBody(JsonObject& top, std::string_view key, BodySettings& body, const S
   b.CheckUnknown();
 }
 
-NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces, const SettingsReferences& refs) {
+NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces,
+                                    const SettingsReferences& refs) {
   NormalStageSettings r;
   NormalStateConfig& c = r.config;
   r.sprite = RequiredPicture(n, "NormalSprite", refs);
@@ -253,14 +257,16 @@ NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t target
   c.elementNo = WholeIn(n, "elementNo", 0, static_cast<int>(kMaxRecords));
   if (c.elementNo != index) n.Fail("elementNo", "must equal the record's index " + Text(index));
   c.MinState = WholeIn(n, "MinState", 1, kLastStage, "stage numbers start at 1");
-  c.MaxState = WholeIn(n, "MaxState", 2, kReachableStages, "must be greater than MinState (the upper bound is excluded)");
+  c.MaxState =
+      WholeIn(n, "MaxState", 2, kReachableStages, "must be greater than MinState (the upper bound is excluded)");
   if (c.MaxState <= c.MinState) n.Fail("MaxState", "must be greater than MinState (the upper bound is excluded)");
   c.MinKnifeNumber = WholeIn(n, "MinKnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
   c.MaxKnifeNumber = WholeIn(n, "MaxKnifeNumber", 2, kMaxKnivesPerStage + 1,
                              "must be greater than MinKnifeNumber (the upper bound is excluded)");
   if (c.MaxKnifeNumber <= c.MinKnifeNumber)
     n.Fail("MaxKnifeNumber", "must be greater than MinKnifeNumber (the upper bound is excluded)");
-  c.MinTargetRotatingSpeed = WholeIn(n, "MinTargetRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
+  c.MinTargetRotatingSpeed =
+      WholeIn(n, "MinTargetRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
   c.MaxTargetRotatingSpeed = WholeIn(n, "MaxTargetRotatingSpeed", 2, kMaxRotatingSpeed + 1,
                                      "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
   if (c.MaxTargetRotatingSpeed <= c.MinTargetRotatingSpeed)
@@ -269,7 +275,8 @@ NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t target
   ReadChance(n, "StaticKnifeFrequency", c.StaticKnifeFrequency);
   ReadChance(n, "ObstacleFrequency", c.ObstacleFrequency);
   ReadCountRange(n, "minCoinNumber", c.minCoinNumber, "maxCoinNumber", c.maxCoinNumber, kRimSlots);
-  ReadCountRange(n, "minStaticKnifeNumber", c.minStaticKnifeNumber, "maxStaticKnifeNumber", c.maxStaticKnifeNumber, kRimSlots);
+  ReadCountRange(n, "minStaticKnifeNumber", c.minStaticKnifeNumber, "maxStaticKnifeNumber", c.maxStaticKnifeNumber,
+                 kRimSlots);
   ReadCountRange(n, "minObstacleNumber", c.minObstacleNumber, "maxObstacleNumber", c.maxObstacleNumber, kRimSlots);
   const int rim = (c.maxCoinNumber - 1) + (c.maxStaticKnifeNumber - 1) + (c.maxObstacleNumber - 1);
   if (rim > kRimSlots)
@@ -301,22 +308,38 @@ BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
 }
 
 // Stored keys of the game other than the knives' own flags.
-constexpr const char* kOtherStoredKeys[] = {
-    "_isFistTimeFrameRate", "BackgroundMusicVolume", "BOSS_SAVED_STATE", "STATE_SAVED_POINT", "HIGHESTSTATE",
-    "knife_COINS", "knife_CURRENT_CHARACTER", "knifeGAMES_DAILY_REWARD_TIME", "MutePreference", "MusicPreference",
-    "MusicVolume", "ButtonVolume", "AllSoundsVolume", "_isFreeCoinFirstTime", "GerFreeCoin", "rate", "level"};
+constexpr const char* kOtherStoredKeys[] = {"_isFistTimeFrameRate",
+                                            "BackgroundMusicVolume",
+                                            "BOSS_SAVED_STATE",
+                                            "STATE_SAVED_POINT",
+                                            "HIGHESTSTATE",
+                                            "knife_COINS",
+                                            "knife_CURRENT_CHARACTER",
+                                            "knifeGAMES_DAILY_REWARD_TIME",
+                                            "MutePreference",
+                                            "MusicPreference",
+                                            "MusicVolume",
+                                            "ButtonVolume",
+                                            "AllSoundsVolume",
+                                            "_isFreeCoinFirstTime",
+                                            "GerFreeCoin",
+                                            "rate",
+                                            "level"};
 
-KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::string>& names, const SettingsReferences& refs) {
+KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::string>& names,
+                             const SettingsReferences& refs) {
   KnifeEntrySettings e;
   const JsonValue name = k.Require("characterName");
   e.characterName = name.String(kMaxNameLength);
   if (e.characterName.empty()) name.Fail("must not be empty");
   std::string upper = e.characterName;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (!names.insert(upper).second) name.Fail("\"" + e.characterName + "\" is used twice (names are compared in upper case)");
+  if (!names.insert(upper).second)
+    name.Fail("\"" + e.characterName + "\" is used twice (names are compared in upper case)");
   // The upper-cased name is the key of the knife's bought flag: it must not be another key.
   for (const char* other : kOtherStoredKeys)
-    if (upper == other) name.Fail("\"" + e.characterName + "\" in upper case is a stored key of the game (" + other + ")");
+    if (upper == other)
+      name.Fail("\"" + e.characterName + "\" in upper case is a stored key of the game (" + other + ")");
   e.sprite = RequiredPicture(k, "sprite", refs);
   ReadWhole(k, "characterPrice", e.characterPrice, 0, kMaxCoins, "must be 0 or more");
   k.Read("isFree", e.isFree);
@@ -371,8 +394,8 @@ void CheckCoverage(JsonObject& top, const std::vector<NormalStageSettings>& reco
     next = std::max(next, hi);
   }
   if (next < kReachableStages)
-    top.Fail("listNormalStateConfig", "stage " + Text(next) + " is not covered by any record (stages 1 to " +
-                                          Text(kLastStage) + " must be)");
+    top.Fail("listNormalStateConfig",
+             "stage " + Text(next) + " is not covered by any record (stages 1 to " + Text(kLastStage) + " must be)");
 }
 
 GameSettings ReadGameSettings(const JsonDocument& doc, const SettingsReferences& refs) {

@@ -120,7 +120,8 @@ inline constexpr int kReachableStages = 1000000;
 // file (a folder, a pipe, a device) included: such a path is refused without being read.
 GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsReferences& references);
 // The same for text already read; fileLabel names it in messages.
-GameSettings ParseGameSettings(std::string_view text, const std::string& fileLabel, const SettingsReferences& references);
+GameSettings ParseGameSettings(std::string_view text, const std::string& fileLabel,
+                               const SettingsReferences& references);
 
 // The same, but a second call for an unchanged file (same size and modification time) returns the
 // settings read before without opening the file again.
@@ -131,7 +132,8 @@ std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem
 // the collection). Rules: names unique in upper case (the upper-cased name is the knife's stored
 // key, so it must not be another stored key of the game), prices 0 or more, every picture in the
 // art, the first knife free (it is selected on a new installation). Throws SettingsError.
-std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& file, const SettingsReferences& references);
+std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& file,
+                                                  const SettingsReferences& references);
 
 // The easing curve of a name ("EaseOutQuad"); false for an unknown name.
 bool LerpTypeFromName(std::string_view name, LerpType& out);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Services.h"
 

@@ -16,8 +16,8 @@
 #include "platform/gui/TweenEvents.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "services/RewardedVideo.h"
 #include "services/AdmobAds.h"
+#include "services/RewardedVideo.h"
 
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;

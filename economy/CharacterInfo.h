@@ -24,7 +24,7 @@ class CharacterInfo : public engine::Component {
   std::string characterName;  // upper-cased when a grid copy is created
   int characterPrice = 0;
   bool isFree = false;
-  engine::Handle<engine::Text> txt;              // the price, or "Unlocked"
+  engine::Handle<engine::Text> txt;               // the price, or "Unlocked"
   engine::Handle<engine::GameObject> appleimage;  // the coin icon beside the price
 
   // Written into each grid copy when the grid is built: the entry's place in the list.

@@ -6,9 +6,7 @@
 
 engine::Handle<CharacterManager> CharacterManager::instance_;
 
-void CharacterManager::OnCreate() {
-  engine::ClaimPersistentInstance(*this, instance_);
-}
+void CharacterManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
 
 int CharacterManager::SelectedIndex() const { return engine::PlayerPrefs::GetInt(Selected_Character_Key, 0); }
 

@@ -16,9 +16,7 @@ using engine::PlayerPrefs;
 engine::Event<int> CoinManager::CoinsUpdated;
 engine::Handle<CoinManager> CoinManager::instance_;
 
-void CoinManager::OnCreate() {
-  engine::ClaimPersistentInstance(*this, instance_);
-}
+void CoinManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
 
 void CoinManager::OnStart() { ResetCoins(); }
 

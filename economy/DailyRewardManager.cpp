@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/device/Clock.h"
-#include "platform/engine/Services.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/device/Clock.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Services.h"
 
 namespace knifeByTolvrin {
 
@@ -42,9 +42,7 @@ DateTime WithinCalendar(DateTime time) {
 }
 }  // namespace
 
-void DailyRewardManager::OnCreate() {
-  engine::ClaimPersistentInstance(*this, instance_);
-}
+void DailyRewardManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
 
 void DailyRewardManager::OnDestroy() {
   if (instance_ == this) instance_.Reset();
@@ -104,8 +102,8 @@ DateTime DailyRewardManager::GetNextRewardTime() {
   // writes a good value over it.
   if (reportedBadValue_ != stored) {
     reportedBadValue_ = stored;
-    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds " + engine::QuoteForLog(stored) + ", " +
-                       error + "; the gift counts as due");
+    engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds " + engine::QuoteForLog(stored) +
+                       ", " + error + "; the gift counts as due");
   }
   return now;
 }
@@ -145,7 +143,8 @@ int DailyRewardManager::GetRandomReward() const {
 
 ClockParts SplitSpan(std::int64_t ticks) {
   const std::int64_t seconds = ticks / engine::kTicksPerSecond;
-  return {static_cast<int>((seconds / 3600) % 24), static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60)};
+  return {static_cast<int>((seconds / 3600) % 24), static_cast<int>((seconds / 60) % 60),
+          static_cast<int>(seconds % 60)};
 }
 
 }  // namespace knifeByTolvrin

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/PhaseListener.h"
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -43,8 +43,8 @@ void StaticKnifeController::OnEnable() {
   phase_.Start([this](GameState state) {
     if (state != GameState::FinishState) return;
     const engine::GameObject* targetObject = target.Get();
-    FlyOffTarget(*this, boxCollider.Get(), rigid.Get(), targetObject ? &targetObject->transform() : nullptr,
-                 kStrength, kSpin);
+    FlyOffTarget(*this, boxCollider.Get(), rigid.Get(), targetObject ? &targetObject->transform() : nullptr, kStrength,
+                 kSpin);
   });
 }
 
@@ -60,8 +60,8 @@ void ObstacleController::OnEnable() {
   phase_.Start([this](GameState state) {
     if (state != GameState::FinishState) return;
     const engine::GameObject* targetObject = target.Get();
-    FlyOffTarget(*this, edgeCollider.Get(), rigid.Get(), targetObject ? &targetObject->transform() : nullptr,
-                 kStrength, kSpin);
+    FlyOffTarget(*this, edgeCollider.Get(), rigid.Get(), targetObject ? &targetObject->transform() : nullptr, kStrength,
+                 kSpin);
   });
 }
 

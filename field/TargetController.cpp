@@ -1,9 +1,9 @@
 #include "field/TargetController.h"
 
 #include "core/GameManagerKnife.h"
-#include "platform/engine/Services.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -93,9 +93,9 @@ engine::Routine TargetController::RotatingTarget() {
     }
     const float rotatingTime = static_cast<float>(angle) / manager->TargetRotatingSpeed();
     const auto& lerpTypes = manager->ListLerpType();
-    const LerpType lerpType =
-        lerpTypes.empty() ? LerpType::Liner
-                          : lerpTypes[engine::Random::Range(0, static_cast<std::int32_t>(lerpTypes.size()))];
+    const LerpType lerpType = lerpTypes.empty()
+                                  ? LerpType::Liner
+                                  : lerpTypes[engine::Random::Range(0, static_cast<std::int32_t>(lerpTypes.size()))];
     float t = 0.0f;
     while (t < rotatingTime) {
       t += engine::Time::DeltaTime();

@@ -8,8 +8,8 @@
 
 #include "core/EasyType.h"
 #include "core/PhaseListener.h"
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -26,8 +26,14 @@ using knifeByTolvrin::DailyRewardManager;
 using knifeByTolvrin::DateTime;
 
 // Zones with whole, half and quarter hours, far east and west, with and without summer time.
-constexpr const char* kZones[] = {"UTC", "Europe/Berlin", "America/St_Johns", "Asia/Kathmandu",
-                                  "Pacific/Kiritimati", "Pacific/Pago_Pago", "Australia/Lord_Howe", "America/Santiago"};
+constexpr const char* kZones[] = {"UTC",
+                                  "Europe/Berlin",
+                                  "America/St_Johns",
+                                  "Asia/Kathmandu",
+                                  "Pacific/Kiritimati",
+                                  "Pacific/Pago_Pago",
+                                  "Australia/Lord_Howe",
+                                  "America/Santiago"};
 
 engine::Engine& TheEngine() {
   static engine::Engine* engine = [] {

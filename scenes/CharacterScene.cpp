@@ -5,7 +5,9 @@
 
 #include "economy/CharacterHandler.h"
 #include "economy/CharacterManager.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Services.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/FocusScope.h"
@@ -16,8 +18,6 @@
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
-#include "platform/device/Screen.h"
-#include "platform/engine/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -126,22 +126,31 @@ GameObject* PopUp(const GameContent& content, GameObject* parent, const std::str
   Label("Title", panel, title, 64.0f, kTop, {0.0f, -120.0f}, {760.0f, 100.0f}, kGold);
   Picture(content, "Icon", panel, icon, kCentre, {0.0f, 100.0f}, {180.0f, 180.0f});
   Label("Message", panel, message, 40.0f, kCentre, {0.0f, -90.0f}, {720.0f, 140.0f});
-  engine::Button* closeButton =
-      Button(content, name + "Close", panel, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
-             {420.0f, 150.0f}, handler, [closeAction = std::move(closeAction)](CharacterHandler& h) {
-               h.PlayButtonSound();
-               closeAction(h);
-             },
-             {80.0f, 80.0f});
+  engine::Button* closeButton = Button(content, name + "Close", panel, "button_primary", "icon_close", kBottom,
+                                       {0.0f, 150.0f}, {420.0f, 150.0f}, handler,
+                                       [closeAction = std::move(closeAction)](CharacterHandler& h) {
+                                         h.PlayButtonSound();
+                                         closeAction(h);
+                                       },
+                                       {80.0f, 80.0f});
   auto* focus = cover->AddComponent<engine::FocusScope>();
   focus->firstFocus = closeButton;
   focus->cancel = closeButton;
   focus->ring = content.Sprite("focus_ring");
   auto* tweens = cover->AddComponent<engine::TweenEvents>();
-  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Fade, .from = {0.0f, 0.0f}, .to = {1.0f, 1.0f},
-               .duration = 0.2f, .ease = engine::Ease::OutQuad});
-  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Fade, .from = {1.0f, 1.0f}, .to = {0.0f, 0.0f},
-               .duration = 0.15f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+  tweens->Add({.name = open,
+               .kind = engine::TweenEvent::Kind::Fade,
+               .from = {0.0f, 0.0f},
+               .to = {1.0f, 1.0f},
+               .duration = 0.2f,
+               .ease = engine::Ease::OutQuad});
+  tweens->Add({.name = close,
+               .kind = engine::TweenEvent::Kind::Fade,
+               .from = {1.0f, 1.0f},
+               .to = {0.0f, 0.0f},
+               .duration = 0.15f,
+               .ease = engine::Ease::InQuad,
+               .hideAtEnd = true});
   cover->SetActive(false);
   return cover;
 }
@@ -207,8 +216,8 @@ void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandle
 
   GameObject* coins = Node("TotalCoins", screen, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   Picture(content, "CoinIcon", coins, "icon_coin", kRight, {-45.0f, 0.0f}, {80.0f, 80.0f});
-  handler.totalCoinTxt = Label("totalCoinTxt", coins, "0", 60.0f, kLeft, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
-                               Alignment::MiddleRight);
+  handler.totalCoinTxt =
+      Label("totalCoinTxt", coins, "0", 60.0f, kLeft, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold, Alignment::MiddleRight);
 
   // The watch-video button: a video for 100 coins.
   engine::Button* video = Button(content, "watchVideoBtn", screen, "button_secondary", "", kTopRight,
@@ -226,8 +235,8 @@ void BuildCurrentKnife(const GameContent& content, GameObject* screen, Character
 
   // The row under the name: the knife lying down, its price, the buy/select button.
   GameObject* row = Node("CurrentKnife", screen, kTop, {0.0f, -kRowMiddle}, {920.0f, 130.0f});
-  engine::Image* second = Picture(content, "selectedKnifeMy", row, content.knives.front().sprite, kLeft,
-                                  {110.0f, 0.0f}, {50.0f, 200.0f});
+  engine::Image* second =
+      Picture(content, "selectedKnifeMy", row, content.knives.front().sprite, kLeft, {110.0f, 0.0f}, {50.0f, 200.0f});
   second->gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
   handler.selectedKnifeMy = second;
 
@@ -288,10 +297,10 @@ void PlacePreview(const engine::Canvas& canvas, const engine::Camera& camera, Ch
   const Vec2 screenSize = engine::Camera::ScreenSize();
   const engine::Screen& device = engine::Device::screen();
   const engine::PixelRect safe = device.SafeArea();
-  const float notch = device.Height() > 0
-                          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) *
-                                screenSize.y
-                          : 0.0f;
+  const float notch =
+      device.Height() > 0
+          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
+          : 0.0f;
   const float y = notch + kPreviewMiddle * canvas.ScaleFactorFor(screenSize);
   const engine::Vec3 at = camera.ScreenToWorldPoint({screenSize.x * 0.5f, y, 0.0f});
   const Vec2 centre{0.0f, at.y};
@@ -361,13 +370,13 @@ void BuildCharacterScene(const GameContent& content) {
 
   handler->notEnoghCoinPopUp =
       PopUp(content, canvas, "notEnoghCoinPopUp", "NOT ENOUGH COINS",
-            "Take coins from the target, open\nthe daily gift or watch a video", "icon_coin",
-            "NotEnoughAppleOpen", "NotEnoughAppleClose", *handler, [](CharacterHandler& h) { h.CloseNotEnoughApple(); });
-  handler->rewardCoinPopUp = PopUp(content, canvas, "rewardCoinPopUp", "FREE COINS", "100 coins are yours!",
-                                   "icon_gift", "FreeCoinPanelOpen", "FreeCoinPanelClose", *handler,
-                                   [](CharacterHandler& h) { h.CloseCoinRewardedPopUp(); });
-  handler->NoInternetPanel = PopUp(content, canvas, "NoInternetPanel", "NO INTERNET",
-                                   "Videos need a connection.\nPlease try again later.", "icon_video",
-                                   "NoInternetPanelOpen", "NoInternetPanelClose", *handler,
-                                   [](CharacterHandler& h) { h.CloseNoInternetPopUp(); });
+            "Take coins from the target, open\nthe daily gift or watch a video", "icon_coin", "NotEnoughAppleOpen",
+            "NotEnoughAppleClose", *handler, [](CharacterHandler& h) { h.CloseNotEnoughApple(); });
+  handler->rewardCoinPopUp =
+      PopUp(content, canvas, "rewardCoinPopUp", "FREE COINS", "100 coins are yours!", "icon_gift", "FreeCoinPanelOpen",
+            "FreeCoinPanelClose", *handler, [](CharacterHandler& h) { h.CloseCoinRewardedPopUp(); });
+  handler->NoInternetPanel =
+      PopUp(content, canvas, "NoInternetPanel", "NO INTERNET", "Videos need a connection.\nPlease try again later.",
+            "icon_video", "NoInternetPanelOpen", "NoInternetPanelClose", *handler,
+            [](CharacterHandler& h) { h.CloseNoInternetPopUp(); });
 }

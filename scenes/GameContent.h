@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/GameSettings.h"
-#include "services/AdsSettings.h"
-#include "platform/sound/synth/SoundLibrary.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/sound/synth/SoundLibrary.h"
+#include "services/AdsSettings.h"
 
 namespace engine {
 class RenderDevice;
@@ -21,7 +21,7 @@ struct GameContent {
   std::filesystem::path assets;  // the assets folder
   std::shared_ptr<const GameSettings> settings;
   std::vector<KnifeEntrySettings> knives;  // the knife collection, in its order
-  AdsSettings ads;  // ads.json: the controller's ids and the house ads
+  AdsSettings ads;                         // ads.json: the controller's ids and the house ads
   engine::SpriteLibrary sprites;
   const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
 

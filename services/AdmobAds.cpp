@@ -63,7 +63,9 @@ void AdmobAds::HandleInitCompleteAction(const engine::InitializationStatus&) {
   });
 }
 
-engine::AdRequest AdmobAds::CreateAdRequest() const { return engine::AdRequest::Builder().AddKeyword(units.keyword).Build(); }
+engine::AdRequest AdmobAds::CreateAdRequest() const {
+  return engine::AdRequest::Builder().AddKeyword(units.keyword).Build();
+}
 
 void AdmobAds::ConnectLists(engine::Ad& ad) {
   engine::Handle<AdmobAds> self = this;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/analytics/Analytics.h"
-#include "platform/engine/Services.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Services.h"
 
 using engine::AnalyticsParameter;
 namespace names = engine::analytics_names;
@@ -20,7 +20,8 @@ void Send(const char* event, std::vector<AnalyticsParameter> parameters = {}) { 
 // Single-precision constants are sent widened to double, as the service receives them.
 double Widened(float value) { return static_cast<double>(value); }
 
-std::vector<AnalyticsParameter> LevelParameters(const std::string& levelName, int attempts, int seconds, bool hintUsed) {
+std::vector<AnalyticsParameter> LevelParameters(const std::string& levelName, int attempts, int seconds,
+                                                bool hintUsed) {
   return {{names::kParameterLevelName, levelName},
           {Authentication::PARAM_NUMBER_OF_ATTEMPTS, std::int64_t{attempts}},
           {Authentication::PARAM_ELAPSED_TIME_SEC, std::int64_t{seconds}},

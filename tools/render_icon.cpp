@@ -4,7 +4,6 @@
 // Usage: render_icon IN.svg SIZE OUT.png   (exit status 2 on a bad argument or file)
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <charconv>
 #include <cstdio>
 #include <filesystem>

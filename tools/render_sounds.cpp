@@ -12,18 +12,18 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
-#include <stdexcept>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "scenes/GameContent.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
+#include "scenes/GameContent.h"
 
 namespace {
 
@@ -153,11 +153,13 @@ void Analyse(const RenderedSound& sound) {
     for (int b = 0; b < 8; ++b)
       if (f >= edges[b] && f < edges[b + 1]) bands[b] += e;
   }
-  std::printf("  loudness %6.1f dB (400 ms) %6.1f dB (100 ms)  clipped %zu  centroid %5.0f Hz\n", momentary, shortTerm, clipped,
-              total > 0 ? centroid / total : 0.0);
-  std::printf("  energy  <125 %3.0f%%  -250 %3.0f%%  -500 %3.0f%%  -1k %3.0f%%  -2k %3.0f%%  -4k %3.0f%%  -8k %3.0f%%  8k+ %3.0f%%\n",
-              100 * bands[0] / total, 100 * bands[1] / total, 100 * bands[2] / total, 100 * bands[3] / total,
-              100 * bands[4] / total, 100 * bands[5] / total, 100 * bands[6] / total, 100 * bands[7] / total);
+  std::printf("  loudness %6.1f dB (400 ms) %6.1f dB (100 ms)  clipped %zu  centroid %5.0f Hz\n", momentary, shortTerm,
+              clipped, total > 0 ? centroid / total : 0.0);
+  std::printf(
+      "  energy  <125 %3.0f%%  -250 %3.0f%%  -500 %3.0f%%  -1k %3.0f%%  -2k %3.0f%%  -4k %3.0f%%  -8k %3.0f%%  8k+ "
+      "%3.0f%%\n",
+      100 * bands[0] / total, 100 * bands[1] / total, 100 * bands[2] / total, 100 * bands[3] / total,
+      100 * bands[4] / total, 100 * bands[5] / total, 100 * bands[6] / total, 100 * bands[7] / total);
   // Level over time, 20 ms a character, from -48 dB (' ') to 0 dB ('@').
   const char* ramp = " .:-=+*#%@";
   const std::size_t step = static_cast<std::size_t>(0.02 * rate);
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
                   Db(stats.peak), Db(stats.loudestRms), Db(stats.rms), stats.dc, stats.edgeStart, stats.edgeEnd,
                   stats.typicalStep > 0 ? stats.seam / stats.typicalStep : 0.0, stats.finite ? "" : "  NOT FINITE");
       if (analyse) Analyse(sound);
-      if (!WriteWav(outDir / (name + ".wav"), sound, 1)) throw std::runtime_error("cannot write into " + outDir.string());
+      if (!WriteWav(outDir / (name + ".wav"), sound, 1))
+        throw std::runtime_error("cannot write into " + outDir.string());
       if (sound.loops) WriteWav(outDir / (name + "-twice.wav"), sound, 2);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());

@@ -15,7 +15,6 @@
 // and make the exit status 2; the sheet is written anyway so the problem can be looked at.
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -312,8 +311,8 @@ int Run(int argc, char** argv) {
       Surface s = RenderFit(piece->text, box, pw, ph);
       if (!s) continue;
       if (pw != w || ph != h) {
-        std::fprintf(stderr, "svg_preview: %s: canvas %dx%d differs from %s (%dx%d)\n", piece->path.c_str(), pw,
-                     ph, byStem[base]->path.c_str(), w, h);
+        std::fprintf(stderr, "svg_preview: %s: canvas %dx%d differs from %s (%dx%d)\n", piece->path.c_str(), pw, ph,
+                     byStem[base]->path.c_str(), w, h);
         problems = true;
         sameCanvas = false;
       }

@@ -11,13 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "scenes/GameContent.h"
 #include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/FrameRenderer.h"
-#include "platform/render/SpriteLibrary.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
@@ -26,6 +22,10 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/UiOverlay.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "scenes/GameContent.h"
 
 namespace {
 

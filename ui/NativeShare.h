@@ -38,7 +38,8 @@ class NativeShare {
                                const std::string& mimeType = "text/html", bool chooser = false,
                                const std::string& chooserText = kChooserTitle);
   // Builds the request, hands it to the platform's sharer and returns it.
-  static Request ShareAndroid(const std::string& body, const std::string& subject, const std::optional<std::string>& url,
+  static Request ShareAndroid(const std::string& body, const std::string& subject,
+                              const std::optional<std::string>& url,
                               const std::optional<std::vector<std::optional<std::string>>>& filePaths,
                               const std::string& mimeType, bool chooser, const std::string& chooserText);
 };

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/render/RenderDevice.h"
 
 class SafeArea : public engine::Component {
  public:

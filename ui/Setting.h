@@ -23,7 +23,7 @@ class Setting : public engine::Component {
   // --- scene settings ---
   // The star highlights: elements 1 to 5 stand for stars 1 to 5; element 0 is not used.
   std::vector<engine::Handle<engine::GameObject>> starts;
-  int ratedStar = 0;  // the rating chosen so far; 0 = none
+  int ratedStar = 0;                              // the rating chosen so far; 0 = none
   engine::Handle<engine::GameObject> feedbacks;   // asks for stars (submitted without any)
   engine::Handle<engine::GameObject> feedbacks1;  // thanks for a rating of 1 to 4
   engine::Handle<engine::GameObject> Ratepop;

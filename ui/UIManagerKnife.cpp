@@ -9,18 +9,18 @@
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
 #include "economy/DailyRewardManager.h"
-#include "platform/engine/Input.h"
-#include "platform/gui/TweenEvents.h"
-#include "platform/engine/Services.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
+#include "platform/gui/TweenEvents.h"
+#include "platform/physics/Physics2D.h"
 #include "services/AdmobAds.h"
 #include "services/Authentication.h"
 
@@ -482,7 +482,6 @@ void UIManagerKnife::DailyRewardBtn() {
     if (auto* tweens = label->gameObject().GetComponent<engine::TweenEvents>()) tweens->Play("GiftAmountShow");
   manager->CreateCoinsForReward(amount, 0.5f);
 }
-
 
 void UIManagerKnife::FreeCoinFirstTime() {
   Show(FreeCoinPanel, true);

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "core/PhaseListener.h"
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/sound/AudioSource.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/Text.h"
+#include "platform/sound/AudioSource.h"
 
 class UIManagerKnife : public engine::Component {
  public:

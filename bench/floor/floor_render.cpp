@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -165,7 +164,8 @@ int main(int argc, char** argv) {
     if (c.kind != Call::Texture || !textures.count(c.id)) continue;
     int w, h;
     SDL_QueryTexture(textures[c.id], nullptr, nullptr, &w, &h);
-    c.src = {c.src.x * w / 10000, c.src.y * h / 10000, std::max(1, c.src.w * w / 10000), std::max(1, c.src.h * h / 10000)};
+    c.src = {c.src.x * w / 10000, c.src.y * h / 10000, std::max(1, c.src.w * w / 10000),
+             std::max(1, c.src.h * h / 10000)};
   }
 
   std::vector<double> times;
@@ -189,7 +189,10 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(t, blend);
         SDL_RenderCopyExF(renderer, t, &c.src, &c.dst, c.angle, &c.pivot, SDL_FLIP_NONE);
       } else {
-        if (t) SDL_SetTextureBlendMode(t, blend); else SDL_SetRenderDrawBlendMode(renderer, blend);
+        if (t)
+          SDL_SetTextureBlendMode(t, blend);
+        else
+          SDL_SetRenderDrawBlendMode(renderer, blend);
         SDL_RenderGeometry(renderer, t, c.vertices.data(), static_cast<int>(c.vertices.size()), nullptr, 0);
       }
     }

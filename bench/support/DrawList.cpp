@@ -31,8 +31,7 @@ int DrawListRecorder::Id(const engine::Texture* texture) {
     const bool bold = source == sources_.end() ? true : source->second.bold;
     *out_ << "text " << id << ' ' << size << ' ' << (bold ? 1 : 0) << ' ' << escaped << '\n';
   } else {
-    *out_ << "svg " << id << ' ' << texture->width() << ' ' << texture->height() << ' ' << source->second.what
-          << '\n';
+    *out_ << "svg " << id << ' ' << texture->width() << ' ' << texture->height() << ' ' << source->second.what << '\n';
   }
   return id;
 }
@@ -56,10 +55,10 @@ void DrawListRecorder::DrawTexture(const engine::Texture& texture, engine::RectF
   inner_.DrawTexture(texture, src, dst, angleDegrees, pivot, tint, blend);
   if (!recording_) return;
   const int id = Id(&texture);
-  *out_ << "tex " << id << ' ' << src.x << ' ' << src.y << ' ' << src.w << ' ' << src.h << ' ' << dst.x << ' '
-        << dst.y << ' ' << dst.w << ' ' << dst.h << ' ' << angleDegrees << ' ' << pivot.x << ' ' << pivot.y << ' '
-        << tint.r << ' ' << tint.g << ' ' << tint.b << ' ' << tint.a << ' '
-        << (blend == engine::BlendMode::Additive ? 1 : 0) << '\n';
+  *out_ << "tex " << id << ' ' << src.x << ' ' << src.y << ' ' << src.w << ' ' << src.h << ' ' << dst.x << ' ' << dst.y
+        << ' ' << dst.w << ' ' << dst.h << ' ' << angleDegrees << ' ' << pivot.x << ' ' << pivot.y << ' ' << tint.r
+        << ' ' << tint.g << ' ' << tint.b << ' ' << tint.a << ' ' << (blend == engine::BlendMode::Additive ? 1 : 0)
+        << '\n';
 }
 
 void DrawListRecorder::DrawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,

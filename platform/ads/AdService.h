@@ -226,8 +226,8 @@ class AdService {
   // Told of every request, load, failure, showing, earned reward and close as it happens (the
   // driver's trace listens): event is "request", "loaded", "failed", "show", "failedToShow",
   // "reward" or "close"; detail names a failure's reason.
-  using Listener = std::function<void(std::string_view event, AdFormat format, std::string_view adUnitId,
-                                      std::string_view detail)>;
+  using Listener =
+      std::function<void(std::string_view event, AdFormat format, std::string_view adUnitId, std::string_view detail)>;
   void SetListener(Listener listener) { listener_ = std::move(listener); }
 
  protected:

@@ -71,9 +71,7 @@ DateTimeFields DateTimeFromTicks(std::int64_t ticks) {
 
 DateTimeFields ParseDateTime(std::string_view text) {
   static constexpr std::string_view kShape = "YYYY-MM-DDTHH:MM:SS";
-  auto fail = [&](const std::string& why) {
-    throw std::invalid_argument("date-time " + Quoted(text) + ": " + why);
-  };
+  auto fail = [&](const std::string& why) { throw std::invalid_argument("date-time " + Quoted(text) + ": " + why); };
   if (text.size() != kShape.size()) {
     fail("expected the form " + std::string(kShape) + " (" + std::to_string(kShape.size()) + " characters), got " +
          std::to_string(text.size()));
@@ -105,8 +103,7 @@ DateTimeFields ParseDateTime(std::string_view text) {
 std::string FormatDateTime(std::int64_t ticks) {
   const DateTimeFields f = DateTimeFromTicks(ticks);
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
-                f.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
   return text;
 }
 

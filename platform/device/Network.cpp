@@ -7,9 +7,12 @@ namespace engine {
 
 std::string_view ToString(NetworkReachability reachability) {
   switch (reachability) {
-    case NetworkReachability::NotReachable: return "offline";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
+    case NetworkReachability::NotReachable:
+      return "offline";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return "carrier";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return "lan";
   }
   return "offline";
 }

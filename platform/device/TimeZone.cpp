@@ -3,11 +3,11 @@
 #include "platform/device/TimeZone.h"
 
 #include <array>
-#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <system_error>

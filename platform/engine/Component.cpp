@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -20,9 +20,9 @@ namespace engine {
 
 // The player's intents from keys and controller buttons.
 enum class InputAction : std::uint8_t {
-  Submit,    // Space, Enter, controller A: throw; press the focused button
-  Cancel,    // Escape, the back key, controller B: close what is on top, or go back
-  Up,        // arrow keys, the d-pad: move the focus
+  Submit,  // Space, Enter, controller A: throw; press the focused button
+  Cancel,  // Escape, the back key, controller B: close what is on top, or go back
+  Up,      // arrow keys, the d-pad: move the focus
   Down,
   Left,
   Right,
@@ -56,9 +56,9 @@ struct InputEvent {
   // Back is the Cancel action of the phone's back key (kept for the driver's `back`).
   enum class Kind { PointerDown, PointerUp, PointerMove, Back, Action, Wheel };
   Kind kind;
-  Vec2 position{};  // the pointer; for Wheel, y holds the notches turned (positive up)
-  InputAction action = InputAction::Submit;      // for Action
-  InputDevice device = InputDevice::Mouse;       // who sent it (pointer events: mouse or touch)
+  Vec2 position{};                           // the pointer; for Wheel, y holds the notches turned (positive up)
+  InputAction action = InputAction::Submit;  // for Action
+  InputDevice device = InputDevice::Mouse;   // who sent it (pointer events: mouse or touch)
 };
 
 // Told of every event as it is queued, before any frame sees it (a recording of a window

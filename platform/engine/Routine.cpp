@@ -33,7 +33,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t c = SizeClass(size);
   if (!kPoolFrames || c >= kPooledClasses) return ::operator new(size);
   std::vector<void*>& pool = FreeFrames()[c];
-  if (pool.empty()) return ::operator new(c * kFrameStep);
+  if (pool.empty()) return ::operator new(c* kFrameStep);
   void* frame = pool.back();
   pool.pop_back();
   return frame;

@@ -48,9 +48,7 @@ class Device {
 
   // Reseeds the shared random generator from the millisecond tick count, as the game does
   // before a turn of the target, after a stage's first draws and before each gift coin.
-  static void ReseedRandomFromTickCount() {
-    Random::InitState(static_cast<std::int32_t>(tickCount().Milliseconds()));
-  }
+  static void ReseedRandomFromTickCount() { Random::InitState(static_cast<std::int32_t>(tickCount().Milliseconds())); }
 };
 
 class Analytics {

@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 std::vector<std::string>& TagList() {
-  static std::vector<std::string> tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
-                                          "GameController"};
+  static std::vector<std::string> tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                                          "MainCamera", "Player",  "GameController"};
   return tags;
 }
 

@@ -33,7 +33,8 @@ bool Button::IsInteractable() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
   for (const GameObject* o = &gameObject(); o; o = o->parent())
     for (const auto& c : o->components())
-      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() && !group->interactable)
+      if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+          group && group->enabled() && !group->interactable)
         return false;
   return true;
 }

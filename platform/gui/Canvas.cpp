@@ -7,13 +7,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/FocusScope.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -163,8 +163,8 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
       tint = Multiply(tint, button->pressedTint);
   }
   const bool target = button != nullptr || (graphic && graphic->raycastTarget);
-  nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks, target,
-                    here.clipped, here.clip});
+  nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks,
+                    target, here.clipped, here.clip});
 
   if (layout) layout->Arrange(here.rect);
   for (const auto& child : object.children())

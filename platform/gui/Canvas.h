@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/gui/Affine2.h"
 #include "platform/gui/UiBehaviour.h"
+#include "platform/render/RenderDevice.h"
 
 namespace engine {
 

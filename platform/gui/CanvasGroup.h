@@ -11,9 +11,9 @@ class CanvasGroup : public UiBehaviour {
  public:
   Role uiRole() const override { return Role::CanvasGroup; }
 
-  float alpha = 1.0f;           // 0..1
-  bool interactable = true;     // false: the buttons below do not click (they still block)
-  bool blocksRaycasts = true;   // false: presses go through this subtree to what lies under it
+  float alpha = 1.0f;          // 0..1
+  bool interactable = true;    // false: the buttons below do not click (they still block)
+  bool blocksRaycasts = true;  // false: presses go through this subtree to what lies under it
 };
 
 }  // namespace engine

@@ -58,7 +58,7 @@ class FocusNavigator final : public InputHook {
     ringShown_ = KeysInUse(input);
     FocusScope* scope = Current();
     if (!scope) return;
-    const bool moves[] = {input.ActionDown(InputAction::Up), input.ActionDown(InputAction::Down),
+    const bool moves[] = {input.ActionDown(InputAction::Up),   input.ActionDown(InputAction::Down),
                           input.ActionDown(InputAction::Left), input.ActionDown(InputAction::Right),
                           input.ActionDown(InputAction::Next), input.ActionDown(InputAction::Previous)};
     const bool submit = input.ActionDown(InputAction::Submit);
@@ -165,9 +165,7 @@ class FocusNavigator final : public InputHook {
 
 FocusScope* FocusScope::Current() { return FocusNavigator::Get().Current(); }
 
-bool FocusScope::RingVisible() {
-  return Engine::HasCurrent() && FocusNavigator::KeysInUse(Engine::Current().input());
-}
+bool FocusScope::RingVisible() { return Engine::HasCurrent() && FocusNavigator::KeysInUse(Engine::Current().input()); }
 
 Button* FocusScope::Focused() {
   FocusNavigator& navigator = FocusNavigator::Get();
@@ -193,7 +191,9 @@ void FocusScope::DrawRing(RenderDevice& device) {
   if (!scope->ring || !scope->ring->texture) {
     // No picture for it: a plain frame of four bars.
     const float t = 10.0f;
-    const RectF bars[] = {{r.x, r.y + r.h - t, r.w, t}, {r.x, r.y, r.w, t}, {r.x, r.y + t, t, r.h - 2.0f * t},
+    const RectF bars[] = {{r.x, r.y + r.h - t, r.w, t},
+                          {r.x, r.y, r.w, t},
+                          {r.x, r.y + t, t, r.h - 2.0f * t},
                           {r.x + r.w - t, r.y + t, t, r.h - 2.0f * t}};
     for (const RectF& bar : bars) DrawUiQuad(device, rect->toScreen(), bar, nullptr, {}, scope->ringColor);
     return;

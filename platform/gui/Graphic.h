@@ -5,18 +5,18 @@
 
 #include <span>
 
-#include "platform/render/RenderDevice.h"
 #include "platform/gui/Affine2.h"
 #include "platform/gui/UiBehaviour.h"
+#include "platform/render/RenderDevice.h"
 
 namespace engine {
 
 struct UiDrawContext {
   RenderDevice& device;
-  Affine2 toPixels;     // the element's own space (canvas units, y up) to output pixels
-  RectF rect;           // the element's rectangle in its own space
-  Color tint;           // multiplies the graphic's colour: canvas-group alpha, button looks
-  float canvasScale;    // output pixels per canvas unit
+  Affine2 toPixels;   // the element's own space (canvas units, y up) to output pixels
+  RectF rect;         // the element's rectangle in its own space
+  Color tint;         // multiplies the graphic's colour: canvas-group alpha, button looks
+  float canvasScale;  // output pixels per canvas unit
 };
 
 class Graphic : public UiBehaviour {

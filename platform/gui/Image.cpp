@@ -22,8 +22,8 @@ Vec2 SquarePoint(float degrees) {
 }  // namespace
 
 RectF Image::DrawnRect(RectF rect, Vec2 pivot) const {
-  if (!preserveAspect || !sprite || sprite->sizePixels.x <= 0.0f || sprite->sizePixels.y <= 0.0f ||
-      rect.w <= 0.0f || rect.h <= 0.0f)
+  if (!preserveAspect || !sprite || sprite->sizePixels.x <= 0.0f || sprite->sizePixels.y <= 0.0f || rect.w <= 0.0f ||
+      rect.h <= 0.0f)
     return rect;
   const float aspect = sprite->sizePixels.x / sprite->sizePixels.y;
   float w = rect.w;
@@ -54,9 +54,8 @@ void Image::DrawUi(const UiDrawContext& ctx) {
   const Color c = Multiply(color, ctx.tint);
   if (c.a <= 0.0f) return;
   // The element's pivot in its own space is the origin, so the pivot fraction follows from it.
-  const Vec2 pivot = ctx.rect.w > 0.0f && ctx.rect.h > 0.0f
-                         ? Vec2{-ctx.rect.x / ctx.rect.w, -ctx.rect.y / ctx.rect.h}
-                         : Vec2{0.5f, 0.5f};
+  const Vec2 pivot = ctx.rect.w > 0.0f && ctx.rect.h > 0.0f ? Vec2{-ctx.rect.x / ctx.rect.w, -ctx.rect.y / ctx.rect.h}
+                                                            : Vec2{0.5f, 0.5f};
   const RectF r = DrawnRect(ctx.rect, pivot);
   const float amount = Clamp01(fillAmount);
   if (type == Type::Simple || amount >= 1.0f) {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/render/Sprite.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 

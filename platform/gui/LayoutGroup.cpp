@@ -99,7 +99,8 @@ float GridLayoutGroup::PreferredHeight(float width) const {
     if (child->activeSelf() && child->GetComponent<RectTransform>()) ++n;
   const float vertical = padding.top + padding.bottom;
   if (n == 0) return vertical;
-  const int columns = GridColumns(constraint, constraintCount, width - padding.left - padding.right, cellSize, spacing, n);
+  const int columns =
+      GridColumns(constraint, constraintCount, width - padding.left - padding.right, cellSize, spacing, n);
   const int rows = (n + columns - 1) / columns;
   return vertical + static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
 }

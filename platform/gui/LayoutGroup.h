@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/RenderDevice.h"
 #include "platform/gui/Alignment.h"
 #include "platform/gui/UiBehaviour.h"
+#include "platform/render/RenderDevice.h"
 
 namespace engine {
 

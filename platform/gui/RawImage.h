@@ -2,8 +2,8 @@
 // A texture (or a sprite's picture) drawn over the element's rectangle as it is, through a
 // chosen part of it (uvRect, 0..1 from the top left of the texture or of the sprite's part).
 
-#include "platform/render/Sprite.h"
 #include "platform/gui/Graphic.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 

@@ -17,9 +17,9 @@
 #include <array>
 #include <string>
 
-#include "platform/render/RenderDevice.h"
 #include "platform/gui/Affine2.h"
 #include "platform/gui/UiBehaviour.h"
+#include "platform/render/RenderDevice.h"
 
 namespace engine {
 

@@ -22,8 +22,8 @@ class RectTransform;
 class ScrollRect : public Component {
  public:
   Handle<RectTransform> content;
-  float dragThreshold = 24.0f;  // canvas units
-  float wheelStep = 160.0f;     // canvas units per notch
+  float dragThreshold = 24.0f;      // canvas units
+  float wheelStep = 160.0f;         // canvas units per notch
   float decelerationRate = 0.135f;  // part of the glide speed left after one second
 
   // How far the content is moved up from showing its top, and the most it can be.

@@ -38,7 +38,7 @@ class Text : public Graphic {
   float fontSize = 48.0f;  // canvas units (the height of a line, about)
   Alignment alignment = Alignment::MiddleCenter;
   bool bold = true;
-  float lineSpacing = 1.0f;  // times the line height
+  float lineSpacing = 1.0f;   // times the line height
   float outlineWidth = 0.0f;  // canvas units; 0 draws no outline
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.75f};
   Vec2 shadowOffset{};  // canvas units, y up; (0, 0) draws no shadow

@@ -10,9 +10,7 @@
 
 namespace engine {
 
-TweenEvents::TweenEvents(const TweenEvents& other) : Component(other), events_(other.events_) {
-  running_.reserve(4);
-}
+TweenEvents::TweenEvents(const TweenEvents& other) : Component(other), events_(other.events_) { running_.reserve(4); }
 
 TweenEvents& TweenEvents::Add(TweenEvent event) {
   const std::string where = "tween event \"" + event.name + "\" on \"" + gameObject().name() + "\"";
@@ -40,9 +38,10 @@ void TweenEvents::Play(std::string_view name) {
   }
   const TweenEvent& e = events_[static_cast<std::size_t>(index)];
   // One event of a kind at a time on an object.
-  running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                [&](const Running& r) { return events_[static_cast<std::size_t>(r.event)].kind == e.kind; }),
-                 running_.end());
+  running_.erase(
+      std::remove_if(running_.begin(), running_.end(),
+                     [&](const Running& r) { return events_[static_cast<std::size_t>(r.event)].kind == e.kind; }),
+      running_.end());
   running_.push_back({index, 0.0f, Time::FrameCount()});
   if (e.delay <= 0.0f) Apply(e, 0.0f);
 }

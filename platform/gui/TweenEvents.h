@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 #include "platform/gui/Easing.h"
 
 namespace engine {

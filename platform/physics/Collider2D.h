@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 #include "platform/physics/ColliderShape.h"
 
 class b2Body;
@@ -70,7 +70,7 @@ class Collider2D : public Component {
   // Box2D state: a copied component starts without any (the copy constructor), while
   // assignment is how the world resets it.
   struct Link {
-    std::uint64_t serial = 0;  // registration number in the world; 0 while not registered
+    std::uint64_t serial = 0;   // registration number in the world; 0 while not registered
     b2Body* body = nullptr;     // the body the fixtures are on
     b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;

@@ -2,16 +2,15 @@
 // LIMITATIONS: cannot collide by layer, report contact exits or collisions (only trigger entries), or run two worlds.
 #include "platform/physics/Physics2D.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -54,8 +53,8 @@ class QueryCollector final : public b2QueryCallback {
 
 struct Physics2D::Impl {
   b2World world{b2Vec2(0.0f, -9.81f)};
-  std::vector<Rigidbody2D*> bodies;     // registration order
-  std::vector<Collider2D*> colliders;   // registration order, so by serial
+  std::vector<Rigidbody2D*> bodies;    // registration order
+  std::vector<Collider2D*> colliders;  // registration order, so by serial
   std::uint64_t nextSerial = 1;
 
   // Two colliders overlapping, at least one a trigger; a < b are their serials.
@@ -234,9 +233,15 @@ void Physics2D::Impl::CreateBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   b2BodyDef def;
   switch (rb.bodyType_) {
-    case RigidbodyType2D::Dynamic: def.type = b2_dynamicBody; break;
-    case RigidbodyType2D::Kinematic: def.type = b2_kinematicBody; break;
-    case RigidbodyType2D::Static: def.type = b2_staticBody; break;
+    case RigidbodyType2D::Dynamic:
+      def.type = b2_dynamicBody;
+      break;
+    case RigidbodyType2D::Kinematic:
+      def.type = b2_kinematicBody;
+      break;
+    case RigidbodyType2D::Static:
+      def.type = b2_staticBody;
+      break;
   }
   const Vec2 p = t.position().xy();
   const float angle = t.rotationZ();
@@ -446,8 +451,7 @@ void Physics2D::Impl::FindOverlaps() {
         b2Body* bodyB = g->GetBody();
         if (!other || other == c || bodyB == bodyA) continue;  // parts of one body never meet
         if (bodyA->GetType() == b2_staticBody && bodyB->GetType() == b2_staticBody) continue;
-        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bodyA->GetTransform(), bodyB->GetTransform()))
-          continue;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bodyA->GetTransform(), bodyB->GetTransform())) continue;
         Pair pair;
         const bool cFirst = c->link_.serial < other->link_.serial;
         pair.a = cFirst ? c->link_.serial : other->link_.serial;

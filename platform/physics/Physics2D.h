@@ -58,8 +58,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/TagsAndLayers.h"
 #include "platform/physics/RaycastHit2D.h"
 

@@ -3,13 +3,12 @@
 #include "platform/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
 
 namespace engine {
@@ -18,9 +17,12 @@ namespace {
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
   }
   return b2_staticBody;
 }

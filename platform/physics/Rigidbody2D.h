@@ -2,8 +2,8 @@
 // LIMITATIONS: cannot move without a Physics2D world, take joints, or interpolate between fixed steps.
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 
 class b2Body;
 

@@ -1,13 +1,12 @@
 #include "platform/prefs/DataDirectory.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -40,7 +39,8 @@ ResolvedDirectory Resolve(std::string_view explicitPath, const EnvironmentLookup
   if (auto home = env("HOME"); home && std::filesystem::path(*home).is_absolute()) {
     return {(std::filesystem::path(*home) / rules.homeRelative / kGameFolder).lexically_normal(), "HOME", {}};
   }
-  return {{}, {},
+  return {{},
+          {},
           std::string("no directory for the game's files: ") + rules.overrideVariable + " and " + rules.xdgVariable +
               " are unset and HOME is unset or not an absolute path"};
 }

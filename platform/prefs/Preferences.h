@@ -101,7 +101,7 @@ class Preferences {
  private:
   struct Entry {
     PrefValue value;
-    bool dirty = false;  // written since the last successful commit
+    bool dirty = false;                    // written since the last successful commit
     mutable bool mistypeReported = false;  // a read of the other type has been logged
   };
   using EntryMap = std::unordered_map<std::string, Entry, PrefKeyHash, std::equal_to<>>;

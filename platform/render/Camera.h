@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 
@@ -35,9 +35,9 @@ class Camera : public Component {
   static Vec2 ScreenSize();
   static void SetScreenSize(Vec2 pixels);
 
-  float aspect() const;              // width / height of the screen
-  Vec2 ViewSize() const;             // world units shown across and up
-  float PixelsPerUnit() const;       // screen pixels per world unit
+  float aspect() const;         // width / height of the screen
+  Vec2 ViewSize() const;        // world units shown across and up
+  float PixelsPerUnit() const;  // screen pixels per world unit
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -25,8 +25,9 @@ void FrameRenderer::AddOverlay(OverlayDrawer* overlay) {
 }
 
 void FrameRenderer::RemoveOverlay(OverlayDrawer* overlay) {
-  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const auto& e) { return e.drawer == overlay; }),
-                  overlays_.end());
+  overlays_.erase(
+      std::remove_if(overlays_.begin(), overlays_.end(), [&](const auto& e) { return e.drawer == overlay; }),
+      overlays_.end());
 }
 
 void FrameRenderer::Render() {

@@ -185,8 +185,8 @@ void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) {
       }
     }
   }
-  if (n > 0) device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices_.data(), n),
-                                  blend);
+  if (n > 0)
+    device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices_.data(), n), blend);
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@ namespace {
 std::optional<std::string_view> Attribute(std::string_view element, std::string_view name) {
   std::size_t at = 0;
   while ((at = element.find(name, at)) != std::string_view::npos) {
-    const bool startsWord = at > 0 && (element[at - 1] == ' ' || element[at - 1] == '\t' ||
-                                       element[at - 1] == '\n' || element[at - 1] == '\r');
+    const bool startsWord = at > 0 && (element[at - 1] == ' ' || element[at - 1] == '\t' || element[at - 1] == '\n' ||
+                                       element[at - 1] == '\r');
     std::size_t i = at + name.size();
     while (i < element.size() && (element[i] == ' ' || element[i] == '\t' || element[i] == '\n')) ++i;
     if (startsWord && i < element.size() && element[i] == '=') {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sound/AudioSystem.h"
-#include "platform/engine/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sound/AudioSystem.h"
 
 namespace engine {
 

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "platform/engine/Component.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSourceCore.h"
-#include "platform/engine/Component.h"
 
 namespace engine {
 
@@ -71,7 +71,10 @@ class AudioSource final : public Component {
   // The core on the current audio system, made on first use; null without a system.
   AudioSourceCore* Core();
   bool CanStart(const char* what);
-  void Detach() { core_.reset(); system_ = nullptr; }
+  void Detach() {
+    core_.reset();
+    system_ = nullptr;
+  }
 
   AudioClipPtr clip_;
   bool loop_ = false;

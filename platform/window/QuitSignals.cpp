@@ -3,10 +3,9 @@
 #include "platform/window/QuitSignals.h"
 
 #include <SDL.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace engine {
 namespace {

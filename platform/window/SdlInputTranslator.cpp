@@ -52,18 +52,39 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
       const SDL_Keycode key = event.key.keysym.sym;
       InputAction action;
       switch (key) {
-        case SDLK_SPACE: case SDLK_RETURN: case SDLK_KP_ENTER: action = InputAction::Submit; break;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: action = InputAction::Cancel; break;
-        case SDLK_UP: action = InputAction::Up; break;
-        case SDLK_DOWN: action = InputAction::Down; break;
-        case SDLK_LEFT: action = InputAction::Left; break;
-        case SDLK_RIGHT: action = InputAction::Right; break;
-        case SDLK_TAB: action = (event.key.keysym.mod & KMOD_SHIFT) ? InputAction::Previous : InputAction::Next; break;
-        case SDLK_PAUSE: action = InputAction::Pause; break;
-        default: return false;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          action = InputAction::Submit;
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          action = InputAction::Cancel;
+          break;
+        case SDLK_UP:
+          action = InputAction::Up;
+          break;
+        case SDLK_DOWN:
+          action = InputAction::Down;
+          break;
+        case SDLK_LEFT:
+          action = InputAction::Left;
+          break;
+        case SDLK_RIGHT:
+          action = InputAction::Right;
+          break;
+        case SDLK_TAB:
+          action = (event.key.keysym.mod & KMOD_SHIFT) ? InputAction::Previous : InputAction::Next;
+          break;
+        case SDLK_PAUSE:
+          action = InputAction::Pause;
+          break;
+        default:
+          return false;
       }
       // Moving the focus repeats while an arrow is held; throwing and closing do not.
-      const bool repeats = action != InputAction::Submit && action != InputAction::Cancel && action != InputAction::Pause;
+      const bool repeats =
+          action != InputAction::Submit && action != InputAction::Cancel && action != InputAction::Pause;
       if (event.type == SDL_KEYDOWN && (!event.key.repeat || repeats))
         input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Keyboard});
       return true;
@@ -71,14 +92,30 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_CONTROLLERBUTTONDOWN: {
       InputAction action;
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: action = InputAction::Submit; break;
-        case SDL_CONTROLLER_BUTTON_B: action = InputAction::Cancel; break;
-        case SDL_CONTROLLER_BUTTON_START: case SDL_CONTROLLER_BUTTON_BACK: action = InputAction::Pause; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: action = InputAction::Up; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: action = InputAction::Down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: action = InputAction::Left; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: action = InputAction::Right; break;
-        default: return true;
+        case SDL_CONTROLLER_BUTTON_A:
+          action = InputAction::Submit;
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          action = InputAction::Cancel;
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:
+          action = InputAction::Pause;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          action = InputAction::Up;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          action = InputAction::Down;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          action = InputAction::Left;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          action = InputAction::Right;
+          break;
+        default:
+          return true;
       }
       input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
       return true;

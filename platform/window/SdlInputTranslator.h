@@ -19,11 +19,10 @@
 // picture are presses too, at positions outside the screen.
 
 #include <SDL.h>
-
 #include <cstdint>
 
-#include "platform/engine/Input.h"
 #include "platform/base/Math.h"
+#include "platform/engine/Input.h"
 
 namespace engine {
 

@@ -20,9 +20,9 @@ std::string CheckSide(const char* field, double value) {
 }  // namespace
 
 std::string CheckWindowOptions(const WindowOptions& o) {
-  for (const std::string& e : {CheckSide("width", o.width), CheckSide("height", o.height),
-                               CheckSide("logicalSize.x", o.logicalSize.x),
-                               CheckSide("logicalSize.y", o.logicalSize.y)})
+  for (const std::string& e :
+       {CheckSide("width", o.width), CheckSide("height", o.height), CheckSide("logicalSize.x", o.logicalSize.x),
+        CheckSide("logicalSize.y", o.logicalSize.y)})
     if (!e.empty()) return e;
   if (o.safeArea) {
     const PixelRect& r = *o.safeArea;

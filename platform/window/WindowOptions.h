@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/device/Screen.h"
 #include "platform/base/Math.h"
+#include "platform/device/Screen.h"
 
 namespace engine {
 

@@ -42,7 +42,8 @@ std::optional<WindowSettings> LoadWindowSettings(const std::filesystem::path& fi
   const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return ignored("is not a JSON object");
   WindowSettings settings;
-  for (const std::string& problem : {ReadSide(json, "width", settings.width), ReadSide(json, "height", settings.height)})
+  for (const std::string& problem :
+       {ReadSide(json, "width", settings.width), ReadSide(json, "height", settings.height)})
     if (!problem.empty()) return ignored(problem);
   const auto fullscreen = json.find("fullscreen");
   if (fullscreen == json.end() || !fullscreen->is_boolean()) return ignored("fullscreen: must be true or false");

@@ -1,12 +1,11 @@
 // The simulation's tables: their columns, a round trip through the files, and the numbers a
 // stage row is worked out to.
 
-#include "app/BalanceTables.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+
+#include "app/BalanceTables.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The headless run: the repeatability of its trace, errors of a script and of a settings file.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
-#include "app/Script.h"
 #include "app/Program.h"
+#include "app/Script.h"
 #include "platform/base/Log.h"
 
 namespace {

@@ -1,29 +1,28 @@
 // The program as a process: a saved game that survives the program being killed at any moment,
 // and a second copy on the same data folder that says the game is running and stops.
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <poll.h>
 #include <random>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/prefs/Preferences.h"
@@ -103,7 +102,8 @@ class ProgramProcess {
   // Takes what the program writes until `deadline`; false once its output has ended.
   bool ReadUntil(std::chrono::steady_clock::time_point deadline) {
     while (!ended_) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return true;
       pollfd ready{output_, POLLIN, 0};
       const int n = poll(&ready, 1, static_cast<int>(left.count()));
@@ -226,9 +226,9 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   std::chrono::microseconds wholeRun{};
   for (int calibration = 0; calibration < 2; ++calibration) {
     const auto start = std::chrono::steady_clock::now();
-    ProgramProcess whole({"--headless", "--script", script.string(), "--data-dir", (dir / "calibration").string(),
-                          "--trace", "-"},
-                         errors);
+    ProgramProcess whole(
+        {"--headless", "--script", script.string(), "--data-dir", (dir / "calibration").string(), "--trace", "-"},
+        errors);
     whole.ReadToEnd();
     const int status = whole.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
@@ -263,7 +263,8 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
       ++runsKilled;
     } else {
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << "the game ended on its own with status " << status << ":\n" << ReadFile(errors);
+          << "the game ended on its own with status " << status << ":\n"
+          << ReadFile(errors);
     }
 
     const std::string stderrText = ReadFile(errors);
@@ -282,8 +283,7 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
 
     const StoreValues after = ReadStore(file, integrity);
     ASSERT_EQ(integrity, "ok");
-    for (const auto& [key, value] : before)
-      EXPECT_TRUE(after.contains(key)) << key << " was lost; it held " << value;
+    for (const auto& [key, value] : before) EXPECT_TRUE(after.contains(key)) << key << " was lost; it held " << value;
     for (const auto& [key, value] : after) {
       keysSeen.insert(key);
       const auto old = before.find(key);
@@ -386,9 +386,8 @@ TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
     second.ReadToEnd();
     const int status = second.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
-    EXPECT_EQ(ReadFile(dir / "second.txt"), "zuzod: the game is already running with the data folder " +
-                                                 data.string() +
-                                                 "; close it first, or give this one another --data-dir\n");
+    EXPECT_EQ(ReadFile(dir / "second.txt"), "zuzod: the game is already running with the data folder " + data.string() +
+                                                "; close it first, or give this one another --data-dir\n");
   }
 
   first.Kill();

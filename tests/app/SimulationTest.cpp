@@ -1,17 +1,16 @@
 // The simulation: a short one gives the same numbers for a seed, however it is split over
 // worker processes, and a bad skill stops it with status 2.
 
-#include "app/Simulation.h"
-
-#include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+#include "app/Simulation.h"
 
 extern char** environ;
 
@@ -78,8 +77,8 @@ TEST(Simulation, MergingSplitRunsGivesTheWholeRun) {
   ASSERT_EQ(Zuzod(with({"--players=4", "--seed=0", "--out=" + whole.string()})), 0);
   ASSERT_EQ(Zuzod(with({"--players=2", "--seed=0", "--out=" + first.string()})), 0);
   ASSERT_EQ(Zuzod(with({"--players=2", "--seed=2", "--out=" + second.string()})), 0);
-  ASSERT_EQ(Zuzod({"--simulate", "--merge=" + first.string(), "--merge=" + second.string(), "--out=" + merged.string()}),
-            0);
+  ASSERT_EQ(
+      Zuzod({"--simulate", "--merge=" + first.string(), "--merge=" + second.string(), "--out=" + merged.string()}), 0);
   // Only the players' numbers within each part differ; the stage table is the same.
   EXPECT_EQ(Read(merged / "stages.csv"), Read(whole / "stages.csv"));
 }

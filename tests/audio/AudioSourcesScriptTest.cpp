@@ -1,10 +1,9 @@
 // The music switch apart from the sound manager: the first launch, the switch's faces and its
 // double press, the stored texts, and what a new launch applies.
 
-#include "audio/AudioSourcesScript.h"
-
 #include <gtest/gtest.h>
 
+#include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundsSetting.h"
 #include "platform/engine/GameObject.h"

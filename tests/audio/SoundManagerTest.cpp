@@ -2,17 +2,15 @@
 // quieter overlapping plays, the release of a play at 70 % of its clip, the music switch and
 // the mute switch. Clips are silent and made here, so their lengths are exact.
 
-#include "audio/SoundManager.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
+#include "audio/SoundManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Services.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/null/NullAudioBackend.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Services.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -27,7 +25,8 @@ engine::AudioClipPtr Clip(const std::string& name, double seconds) {
 
 class SoundManagerTest : public testing_support::EngineFixture {
  protected:
-  SoundManagerTest() : audio(engine::AudioSystemOptions{.output = engine::AudioOutput::Recording, .soundsFolder = {}}) {}
+  SoundManagerTest()
+      : audio(engine::AudioSystemOptions{.output = engine::AudioOutput::Recording, .soundsFolder = {}}) {}
 
   // The manager on its own object with its audio source; the first frame has run.
   SoundManager* Manager() {
@@ -117,8 +116,8 @@ TEST_F(SoundManagerTest, AStoredMuteSilencesTheSourceBeforeTheFirstFrame) {
   EXPECT_TRUE(sounds->AudioSource()->mute());
   // Unmuting tells listeners before the source changes.
   bool sourceMutedWhenTold = false;
-  const auto token = SoundManager::MuteStatusChanged.Subscribe(
-      [&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
+  const auto token =
+      SoundManager::MuteStatusChanged.Subscribe([&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
   sounds->ToggleMute();
   SoundManager::MuteStatusChanged.Unsubscribe(token);
   EXPECT_TRUE(sourceMutedWhenTold);

@@ -1,18 +1,15 @@
 // The bot's settings: the shipped file, and each broken rule named by file, field and rule.
 
-#include "bot/BotSettings.h"
-
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "bot/BotSettings.h"
 #include "support/ShippedAssets.h"
 
 namespace {
 
 TEST(BotSettings, TheShippedFileHoldsTheThreeSkills) {
-  const bot::BotSettings s =
-      bot::LoadBotSettings(testing_support::ShippedAssets() / "settings" / "bot.json");
+  const bot::BotSettings s = bot::LoadBotSettings(testing_support::ShippedAssets() / "settings" / "bot.json");
   ASSERT_EQ(s.skills.size(), 3u);
   EXPECT_EQ(s.skills[0].name, "casual") << "the skills keep the file's order";
   ASSERT_NE(s.FindSkill("expert"), nullptr);
@@ -32,7 +29,8 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
        "bot.json: skills.expert: is required (the skills casual, good and expert)"},
       {"a chance above one", R"({"skills": {"casual": {"mistakeRate": 1.5}, )" + skills + "}}",
        "bot.json: skills.casual.mistakeRate: must lie between 0 and 1"},
-      {"a spread above the mean", R"({"skills": {"casual": {"reactionMean": 0.2, "reactionSpread": 0.3}, )" + skills + "}}",
+      {"a spread above the mean",
+       R"({"skills": {"casual": {"reactionMean": 0.2, "reactionSpread": 0.3}, )" + skills + "}}",
        "bot.json: skills.casual.reactionSpread: must not exceed reactionMean"},
       {"a text for a number", R"({"skills": {"casual": {"clearance": "wide"}, )" + skills + "}}",
        "bot.json: skills.casual.clearance: must be a number"},
@@ -40,9 +38,12 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
        "bot.json: skills.casual.clearence: unknown field"},
       {"breaks the wrong way round", R"({"players": {"breakHoursMin": 5, "breakHoursMax": 1}})",
        "bot.json: players.breakHoursMax: must not be below breakHoursMin"},
-      {"no tries", R"({"players": {"triesPerStage": 0}})", "bot.json: players.triesPerStage: must lie between 1 and 1000"},
-      {"an empty look", R"({"looks": {"knife": []}})", "bot.json: looks.knife: must be a list of at least one picture name"},
-      {"an unknown top field", R"({"speed": 3, "skills": {"casual": {}, )" + skills + "}}", "bot.json: speed: unknown field"},
+      {"no tries", R"({"players": {"triesPerStage": 0}})",
+       "bot.json: players.triesPerStage: must lie between 1 and 1000"},
+      {"an empty look", R"({"looks": {"knife": []}})",
+       "bot.json: looks.knife: must be a list of at least one picture name"},
+      {"an unknown top field", R"({"speed": 3, "skills": {"casual": {}, )" + skills + "}}",
+       "bot.json: speed: unknown field"},
   };
   for (const auto& c : cases) {
     try {
@@ -65,8 +66,9 @@ TEST(BotSettings, LooksTellPicturesApartByNameOrPrefix) {
     const char* sprite;
     Kind kind;
   } cases[] = {
-      {"target_log", Kind::Target},       {"target_log_piece1", Kind::Other}, {"knife_dagger", Kind::Knife},
-      {"obstacle_apple", Kind::Obstacle}, {"coin", Kind::Coin},               {"coin_piece2", Kind::Other},
+      {"target_log", Kind::Target},  {"target_log_piece1", Kind::Other},
+      {"knife_dagger", Kind::Knife}, {"obstacle_apple", Kind::Obstacle},
+      {"coin", Kind::Coin},          {"coin_piece2", Kind::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(looks.Classify(c.sprite), c.kind) << c.sprite;
 }

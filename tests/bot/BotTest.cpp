@@ -1,11 +1,10 @@
 // The bot: its decisions come from the pictures it is shown and from nothing else.
 
-#include "bot/Bot.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
+
+#include "bot/Bot.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ std::vector<DrawnPicture> Frame(float turn, const std::vector<float>& stuck, boo
   pictures.push_back({"target_log", kCentre, {2.0f * kRadius, 2.0f * kRadius}, turn});
   for (float a : stuck) {
     const float r = (a + turn) * 3.14159265f / 180.0f;
-    pictures.push_back({"knife_kitchen", kCentre + Vec2{std::cos(r), std::sin(r)} * kRadius, {40.0f, 230.0f}, a + turn - 90.0f});
+    pictures.push_back(
+        {"knife_kitchen", kCentre + Vec2{std::cos(r), std::sin(r)} * kRadius, {40.0f, 230.0f}, a + turn - 90.0f});
   }
   if (extras) pictures.push_back({"particle_wood_chip", {500.0f, 800.0f}, {20.0f, 20.0f}, 12.0f});
   pictures.push_back({"knife_kitchen", {540.0f, 1500.0f}, {40.0f, 230.0f}, 0.0f});
@@ -88,7 +88,8 @@ TEST(Bot, DecisionsDependOnlyOnThePictures) {
   skill.mistakeRate = 0.3f;
   // Two bots with the same seed, one also shown pictures that mean nothing to it, see the same
   // play: they decide the same frames. A different seed draws other reaction times.
-  bot::Bot a(skill, bot::Looks{}, 4000.0f, 9), same(skill, bot::Looks{}, 4000.0f, 9), other(skill, bot::Looks{}, 4000.0f, 10);
+  bot::Bot a(skill, bot::Looks{}, 4000.0f, 9), same(skill, bot::Looks{}, 4000.0f, 9),
+      other(skill, bot::Looks{}, 4000.0f, 10);
   std::vector<int> fromA, fromSame, fromOther;
   for (int knife = 0; knife < 6; ++knife) {
     // Each knife: a few frames with the knife resting, then it leaves (a frame without it).

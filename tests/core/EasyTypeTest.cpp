@@ -1,6 +1,6 @@
-#include "core/EasyType.h"
-
 #include <gtest/gtest.h>
+
+#include "core/EasyType.h"
 
 namespace {
 

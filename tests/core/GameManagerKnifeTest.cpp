@@ -2,20 +2,18 @@
 // records and templates made here. Shows the rim positions and the turn of what is placed on
 // them, the effect pools, the phase event, the stage choice and the boss bookkeeping.
 
-#include "core/GameManagerKnife.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
 
+#include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
-#include "platform/physics/CircleCollider2D.h"
 #include "platform/engine/Services.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/EngineFixture.h"
 
@@ -55,8 +53,10 @@ class DriverScene : public testing_support::EngineFixture {
 };
 
 // Degrees, counter-clockwise from right, of rim position i; and the turn of what stands there.
-constexpr float kRimAngle[16] = {90, 270, 180, 0, 135, 45, 225, 315, 157.5f, 112.5f, 22.5f, 67.5f, 202.5f, 247.5f, 337.5f, 292.5f};
-constexpr float kRimTurn[16] = {0, 180, 90, 270, 45, 315, 135, 225, 67.5f, 22.5f, 292.5f, 337.5f, 112.5f, 157.5f, 247.5f, 202.5f};
+constexpr float kRimAngle[16] = {90,     270,    180,   0,     135,    45,     225,    315,
+                                 157.5f, 112.5f, 22.5f, 67.5f, 202.5f, 247.5f, 337.5f, 292.5f};
+constexpr float kRimTurn[16] = {0,     180,   90,     270,    45,     315,    135,    225,
+                                67.5f, 22.5f, 292.5f, 337.5f, 112.5f, 157.5f, 247.5f, 202.5f};
 
 Vec2 RimPoint(int i) {
   const float a = kRimAngle[i] * engine::kDegToRad;
@@ -223,12 +223,11 @@ TEST_P(BossBookkeeping, BeatingTheBossRecordsTheNextOneOrNothing) {
   EXPECT_EQ(GameManagerKnife::paggingCount, beaten ? 0 : 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BossBookkeeping,
-    ::testing::Values(BossCase{"NextInOrder", {5, 10, 15}, 5, 10, 6},
-                      BossCase{"FirstLargerInListOrder", {5, 3, 12, 8}, 5, 12, 6},
-                      BossCase{"LastBossComesAgain", {5, 10}, 10, 10, -1}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BossBookkeeping,
+                         ::testing::Values(BossCase{"NextInOrder", {5, 10, 15}, 5, 10, 6},
+                                           BossCase{"FirstLargerInListOrder", {5, 3, 12, 8}, 5, 12, 6},
+                                           BossCase{"LastBossComesAgain", {5, 10}, 10, 10, -1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DriverScene, FinishingAnOrdinaryStageWritesNoProgress) {
   Start();
@@ -300,17 +299,16 @@ TEST_P(StageChoice, TheStageFollowsTheCounterTheSavedPointsAndTheTestStage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StageChoice,
-    ::testing::Values(StageCase{"FreshLaunchStartsAtOne", 0, 0, 0, 0, 1, false, 1},
-                      StageCase{"ResetCounterResumesAtTheSavedPoint", 0, 0, 6, 10, 6, false, 2},
-                      StageCase{"NextStageUsesTheFirstCoveringRecord", 0, 4, 0, 5, 5, false, 2},
-                      StageCase{"TheBossFollowsItsStageWithoutAdvancing", 0, 5, 0, 5, 5, true, 7},
-                      StageCase{"TheLaterBoss", 0, 10, 6, 10, 10, true, 8},
-                      StageCase{"PastTheFirstRecordsRange", 0, 11, 0, 15, 12, false, 3},
-                      StageCase{"TestStageIsForcedAndNeverABoss", 12, 5, 0, 12, 12, false, 3},
-                      StageCase{"NoRecordCoversTheStage", 0, 25, 0, 30, 26, false, 0},
-                      StageCase{"NoBossRecordForTheSavedStage", 0, 7, 0, 7, 7, false, 0}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StageChoice,
+                         ::testing::Values(StageCase{"FreshLaunchStartsAtOne", 0, 0, 0, 0, 1, false, 1},
+                                           StageCase{"ResetCounterResumesAtTheSavedPoint", 0, 0, 6, 10, 6, false, 2},
+                                           StageCase{"NextStageUsesTheFirstCoveringRecord", 0, 4, 0, 5, 5, false, 2},
+                                           StageCase{"TheBossFollowsItsStageWithoutAdvancing", 0, 5, 0, 5, 5, true, 7},
+                                           StageCase{"TheLaterBoss", 0, 10, 6, 10, 10, true, 8},
+                                           StageCase{"PastTheFirstRecordsRange", 0, 11, 0, 15, 12, false, 3},
+                                           StageCase{"TestStageIsForcedAndNeverABoss", 12, 5, 0, 12, 12, false, 3},
+                                           StageCase{"NoRecordCoversTheStage", 0, 25, 0, 30, 26, false, 0},
+                                           StageCase{"NoBossRecordForTheSavedStage", 0, 7, 0, 7, 7, false, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

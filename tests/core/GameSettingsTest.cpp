@@ -1,19 +1,16 @@
 // Loading and validating the game settings: a valid file, and one broken rule at a time.
 
-#include "core/GameSettings.h"
-
-#include <gtest/gtest.h>
-
-#include "support/ShippedAssets.h"
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-#include <sys/stat.h>
+#include "core/GameSettings.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -57,9 +54,10 @@ class GameSettingsTest : public ::testing::Test {
     std::ofstream(file) << text;
     return file;
   }
-  SettingsReferences refs{[](std::string_view n) { return n == "target" || n == "piece" || n == "boss" || n == "knife"; },
-                          [](std::string_view n) { return n == "whoosh"; },
-                          {"throwKnife"}};
+  SettingsReferences refs{
+      [](std::string_view n) { return n == "target" || n == "piece" || n == "boss" || n == "knife"; },
+      [](std::string_view n) { return n == "whoosh"; },
+      {"throwKnife"}};
 };
 
 TEST_F(GameSettingsTest, ValidFileLoads) {
@@ -379,7 +377,8 @@ TEST_F(GameSettingsTest, EachBrokenKnifeRuleIsNamed) {
        "characters[0].isFree: the first knife is selected on a new installation and must be free"},
       {"misspelt field", [](json& j) { j["characters"][1]["price"] = 3; }, "characters[1].price: unknown field"},
       {"no knife list", [](json& j) { j.erase("characters"); }, "characters: is required"},
-      {"knife without a name", [](json& j) { j["characters"][1]["characterName"] = ""; }, "characters[1].characterName: must not be empty"},
+      {"knife without a name", [](json& j) { j["characters"][1]["characterName"] = ""; },
+       "characters[1].characterName: must not be empty"},
       {"knife name twice", [](json& j) { j["characters"][1]["characterName"] = "KITCHEN"; },
        "characters[1].characterName: \"KITCHEN\" is used twice (names are compared in upper case)"},
       {"knife name too long", [](json& j) { j["characters"][1]["characterName"] = std::string(65, 'k'); },
@@ -390,7 +389,8 @@ TEST_F(GameSettingsTest, EachBrokenKnifeRuleIsNamed) {
        "characters[1].characterPrice: must be 0 or more"},
       {"knife price huge", [](json& j) { j["characters"][1]["characterPrice"] = 1e10; },
        "characters[1].characterPrice: must be between 0 and 1000000"},
-      {"free as text", [](json& j) { j["characters"][1]["isFree"] = "no"; }, "characters[1].isFree: must be true or false"},
+      {"free as text", [](json& j) { j["characters"][1]["isFree"] = "no"; },
+       "characters[1].isFree: must be true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -423,7 +423,8 @@ TEST_F(GameSettingsTest, BrokenTextIsNamedByItsPlace) {
       {"a key twice in a record", "\"MinState\":1,", "\"MinState\":1,\"MinState\":2,",
        "listNormalStateConfig[0].MinState: is given twice"},
       {"a number too large", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":1e400", "knifeUpSpeed: number too large"},
-      {"a negative number too large", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":-1e400", "knifeUpSpeed: number too large"},
+      {"a negative number too large", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":-1e400",
+       "knifeUpSpeed: number too large"},
       {"a number too large in a list", "\"position\":[0,2]", "\"position\":[0,1e400]",
        "target.position[1]: number too large"},
       {"nesting too deep", "\"initialCoins\":50", "\"initialCoins\":" + deep,

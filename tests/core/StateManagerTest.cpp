@@ -1,7 +1,6 @@
-#include "core/StateManager.h"
-
 #include <gtest/gtest.h>
 
+#include "core/StateManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Services.h"
 #include "support/EngineFixture.h"

@@ -1,12 +1,10 @@
 // The knife collection screen in its own scene: buying, picking and selecting knives, the video
 // reward, the pop-ups and the rays, with the shipped knife list.
 
-#include "economy/CharacterHandler.h"
-
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "economy/CharacterHandler.h"
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
@@ -256,7 +254,8 @@ TEST_F(CharacterHandlerTest, BackLoadsTheGameSceneWithTheNewKnife) {
   Frames(3);
   ASSERT_EQ(eng().ActiveScene().name(), kGameSceneName);
   Frames(30);
-  const engine::Sprite* cleaver = CharacterManager::Instance()->characters[2]->GetComponent<CharacterInfo>()->Picture()->sprite;
+  const engine::Sprite* cleaver =
+      CharacterManager::Instance()->characters[2]->GetComponent<CharacterInfo>()->Picture()->sprite;
   ASSERT_NE(Game()->dynamicKnifePrefab.Get(), nullptr);
   EXPECT_EQ(Game()->dynamicKnifePrefab->GetComponent<engine::SpriteRenderer>()->sprite, cleaver)
       << "the thrown knife carries the new picture";

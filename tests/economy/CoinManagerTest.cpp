@@ -1,9 +1,8 @@
 // The coin wallet: changes written through to the store, and a balance that stays between 0 and
 // the largest int whatever is added or removed.
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "economy/CoinManager.h"

@@ -2,7 +2,6 @@
 // saving, unreadable stored values and the gift's size.
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "economy/DailyRewardManager.h"
@@ -104,7 +103,8 @@ TEST_F(DailyReward, ADaylightSavingChangeInTheWaitJumpsTheShownWait) {
 }
 
 TEST_F(DailyReward, AnUnreadableStoredValueCountsAsDueIsReportedOnceAndIsOverwritten) {
-  const char* bad[] = {"abc", "12x", "99999999999999999999", "-6067993060854775808" /* local, the first moment after 9999 */};
+  const char* bad[] = {"abc", "12x", "99999999999999999999",
+                       "-6067993060854775808" /* local, the first moment after 9999 */};
   for (const char* text : bad) {
     logs.clear();
     PlayerPrefs::SetString(DailyRewardManager::NextRewardTimePPK, text);

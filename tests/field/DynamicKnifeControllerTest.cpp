@@ -1,10 +1,9 @@
 // Thrown knives in the real game scene: the aim's edge rays, a knife that meets something
 // during its flight, a coin collected on the way, and the fly-off at the end of a stage.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -165,8 +164,9 @@ TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards)
     EXPECT_FALSE(knife->boxCollider->enabled());
     const Vec2 v = knife->rigid->velocity() * knife->rigid->mass();
     // Index 0 is the last knife thrown.
-    const Vec2 expected = i == 0 ? Vec2{0.0f, knife->lastKnifeForceUp}
-                                 : (knife->transform().position().xy() - centre).Normalized() * knife->normalKnifeForceUp;
+    const Vec2 expected = i == 0
+                              ? Vec2{0.0f, knife->lastKnifeForceUp}
+                              : (knife->transform().position().xy() - centre).Normalized() * knife->normalKnifeForceUp;
     EXPECT_NEAR(v.x, expected.x, 1e-3f) << "knife " << i;
     EXPECT_NEAR(v.y, expected.y, 1e-3f) << "knife " << i;
   }
@@ -191,7 +191,8 @@ TEST_F(ThrownKnifeTest, AHitShakesTheControllerBrieflyALostRoundLongerAndNothing
     // From the home screen each time: the round before may have ended already.
     if (GameManagerKnife* game = Game()) game->HomePageClick();
     ReachPlay();
-    if (knifeByTolvrin::SoundManager::Instance()->IsMuted() != c.muted) knifeByTolvrin::SoundManager::Instance()->ToggleMute();
+    if (knifeByTolvrin::SoundManager::Instance()->IsMuted() != c.muted)
+      knifeByTolvrin::SoundManager::Instance()->ToggleMute();
     auto& shakes = eng().devices().simulated.rumble->Shakes();
     const std::size_t before = shakes.size();
     Tap();  // sticks

@@ -2,10 +2,9 @@
 // The real game scene reached as far as play, with shortcuts into the play field: the waiting
 // knife, the target, a "Finish" box standing in the flight, and the sounds played.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "economy/CoinManager.h"

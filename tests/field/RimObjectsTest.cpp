@@ -2,24 +2,22 @@
 // passing knife, stuck knives and obstacles thrown off at the end of a stage, tags and layers
 // given by name, and the target hiding what is attached to it.
 
-#include "field/RimObjects.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "core/GameManagerKnife.h"
 #include "economy/CoinManager.h"
 #include "field/CoinController.h"
+#include "field/RimObjects.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/TagsAndLayers.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/engine/Services.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,7 @@
 // The turning target in the real game scene: its direction flags.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "field/PlayFieldFixture.h"
 

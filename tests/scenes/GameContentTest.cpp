@@ -1,14 +1,13 @@
 // Finding the assets at run time: the override, the build tree's link, and a clear answer when
 // they are nowhere.
 
-#include "scenes/GameContent.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "scenes/GameContent.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // first, and keys that act wherever the pointer rests.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/gui/Button.h"
@@ -29,7 +28,8 @@ class KeyboardTest : public testing_support::GameFixture {
   bool Shown(const engine::Handle<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
   UIManagerKnife& Ui() { return *UIManagerKnife::Instance(); }
   void RestPointerOn(const char* button) {
-    const engine::RectF r = engine::Button::FindByName(button)->gameObject().GetComponent<engine::RectTransform>()->ScreenBounds();
+    const engine::RectF r =
+        engine::Button::FindByName(button)->gameObject().GetComponent<engine::RectTransform>()->ScreenBounds();
     eng().input().Queue({engine::InputEvent::Kind::PointerMove, {r.x + r.w / 2, r.y + r.h / 2}});
     Frames(1);
   }
@@ -71,12 +71,30 @@ TEST_F(KeyboardTest, EachScreenComesUpWithItsFirstFocus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     switch (c.screen) {
-      case Screen::Home: ReachHome(); break;
-      case Screen::Settings: ReachHome(); ASSERT_TRUE(Press("SettingBtn")); Frames(1); break;
-      case Screen::FreeCoins: ReachHome(); ASSERT_TRUE(Press("FreeCoinFirstTime")); Frames(1); break;
-      case Screen::Exit: ReachHome(); Act(InputAction::Cancel); break;
-      case Screen::GameOver: LoseByKeys(); break;
-      case Screen::Pause: PlayByKeys(); Act(InputAction::Cancel); break;
+      case Screen::Home:
+        ReachHome();
+        break;
+      case Screen::Settings:
+        ReachHome();
+        ASSERT_TRUE(Press("SettingBtn"));
+        Frames(1);
+        break;
+      case Screen::FreeCoins:
+        ReachHome();
+        ASSERT_TRUE(Press("FreeCoinFirstTime"));
+        Frames(1);
+        break;
+      case Screen::Exit:
+        ReachHome();
+        Act(InputAction::Cancel);
+        break;
+      case Screen::GameOver:
+        LoseByKeys();
+        break;
+      case Screen::Pause:
+        PlayByKeys();
+        Act(InputAction::Cancel);
+        break;
     }
     EXPECT_EQ(Focus(), c.focus);
   }

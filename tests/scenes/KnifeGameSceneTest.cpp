@@ -1,9 +1,8 @@
 // The bodies the game scene builds, against the pushes and spins the game gives them: what flies
 // must be readable at 60 frames a second, and every gift coin must burst inside the view.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>

@@ -2,13 +2,10 @@
 // waiting knife allow, the field drawn smaller when there is no room; and, in the real game at
 // the common cut-outs, nothing stuck on the rim ever covers the stage title or a stage dot.
 
-#include "scenes/PlayFieldFit.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "platform/device/sim/SimulatedScreen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/PlayFieldFit.h"
 #include "support/UiBounds.h"
 
 namespace {
@@ -104,7 +102,9 @@ std::array<Vec2, 4> Corners(const engine::SpriteRenderer& sprite) {
   const float a = p.angle * engine::kDegToRad;  // clockwise on screen, y down
   const float c = std::cos(a), s = std::sin(a);
   std::array<Vec2, 4> out;
-  const Vec2 local[4] = {{p.dst.x, p.dst.y}, {p.dst.x + p.dst.w, p.dst.y}, {p.dst.x + p.dst.w, p.dst.y + p.dst.h},
+  const Vec2 local[4] = {{p.dst.x, p.dst.y},
+                         {p.dst.x + p.dst.w, p.dst.y},
+                         {p.dst.x + p.dst.w, p.dst.y + p.dst.h},
                          {p.dst.x, p.dst.y + p.dst.h}};
   for (int i = 0; i < 4; ++i) {
     const Vec2 d = local[i] - pivot;
@@ -120,8 +120,10 @@ bool Meet(const std::array<Vec2, 4>& quad, RectF r) {
   const Vec2 axes[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, quad[1] - quad[0], quad[3] - quad[0]};
   for (const Vec2& axis : axes) {
     float a0 = 1e30f, a1 = -1e30f, b0 = 1e30f, b1 = -1e30f;
-    for (const Vec2& p : quad) a0 = std::min(a0, p.x * axis.x + p.y * axis.y), a1 = std::max(a1, p.x * axis.x + p.y * axis.y);
-    for (const Vec2& p : box) b0 = std::min(b0, p.x * axis.x + p.y * axis.y), b1 = std::max(b1, p.x * axis.x + p.y * axis.y);
+    for (const Vec2& p : quad)
+      a0 = std::min(a0, p.x * axis.x + p.y * axis.y), a1 = std::max(a1, p.x * axis.x + p.y * axis.y);
+    for (const Vec2& p : box)
+      b0 = std::min(b0, p.x * axis.x + p.y * axis.y), b1 = std::max(b1, p.x * axis.x + p.y * axis.y);
     if (a1 <= b0 || b1 <= a0) return false;
   }
   return true;

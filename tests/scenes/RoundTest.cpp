@@ -18,7 +18,6 @@ using testing_support::GameFixture;
 
 class RoundTest : public GameFixture {
  protected:
-
   // Holds the target still at 0 degrees: with neither turning direction allowed it eases to 0.
   void HoldTargetStill() {
     for (NormalStateConfig& config : Game()->listNormalStateConfig) config.clockVise = config.antiClockVise = false;

@@ -5,7 +5,6 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,9 +78,7 @@ bool Allowed(const ShownElement& x, const ShownElement& y) {
 
 class ScreensTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SafeAreaCase> {
  protected:
-  ScreensTest() : ads_(MakeHouseAds(Content())) {
-    eng().devices().screen->SetSafeAreaOverride(GetParam().area);
-  }
+  ScreensTest() : ads_(MakeHouseAds(Content())) { eng().devices().screen->SetSafeAreaOverride(GetParam().area); }
 
   // The safe area in output pixels, origin top left.
   RectF Safe() const {
@@ -145,9 +142,9 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
 
 TEST_P(ScreensTest, HomeAndItsPages) {
   ReachHomeWithBanner();
-  ExpectShown(ExpectLaidOut("home"), {"homepage/playBtn", "HintTxt", "gameNameTxt/Logo", "knifeImg",
-                                      "SettingBtn", "dailyRewardBtn", "ToggleSound", "CharacterBtn",
-                                      "FreeCoinFirstTime/coinsTxt1", "adBanner"});
+  ExpectShown(ExpectLaidOut("home"),
+              {"homepage/playBtn", "HintTxt", "gameNameTxt/Logo", "knifeImg", "SettingBtn", "dailyRewardBtn",
+               "ToggleSound", "CharacterBtn", "FreeCoinFirstTime/coinsTxt1", "adBanner"});
 
   ASSERT_TRUE(Press("SettingBtn"));
   Seconds(0.5f);
@@ -210,8 +207,8 @@ TEST_P(ScreensTest, PlayPauseReviveAndGameOver) {
   ASSERT_TRUE(Press("adCloseBtn"));
   for (int i = 0; i < 300 && Game()->GameState() != GameState::GameOver; ++i) Frames(1);
   Seconds(1.5f);
-  ExpectShown(ExpectLaidOut("game over"), {"stateTxt1", "BestLabel", "highestStateTxt", "restartBtn",
-                                           "BackTo_HomePage", "dailyRewardBtn", "shareImage", "adBanner"});
+  ExpectShown(ExpectLaidOut("game over"), {"stateTxt1", "BestLabel", "highestStateTxt", "restartBtn", "BackTo_HomePage",
+                                           "dailyRewardBtn", "shareImage", "adBanner"});
 
   ASSERT_TRUE(Press("shareImage"));
   Frames(5);

@@ -2,7 +2,6 @@
 // reports, a boss stage from its set-up to the stage after it, and what a lost round hides.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <variant>
 
@@ -13,9 +12,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Services.h"
+#include "platform/gui/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/gui/Image.h"
 #include "support/GameFixture.h"
 #include "ui/UIManagerKnife.h"
 
@@ -27,7 +26,6 @@ using testing_support::GameFixture;
 
 class StageFlowTest : public GameFixture {
  protected:
-
   int Stage() const { return StateManager::Instance()->CurrentState(); }
   UIManagerKnife* Ui() { return UIManagerKnife::Instance(); }
 
@@ -177,7 +175,8 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
   EXPECT_EQ(PlayerPrefs::GetInt(GameManagerKnife::BossState_PPK), 10);
   EXPECT_EQ(PlayerPrefs::GetInt(GameManagerKnife::StateSavedPoint_PPK), 6);
   EXPECT_FALSE(target->spRender()->enabled());
-  for (const auto& piece : target->brokenPieces) EXPECT_FALSE(piece->gameObject().activeSelf()) << "a boss does not break";
+  for (const auto& piece : target->brokenPieces)
+    EXPECT_FALSE(piece->gameObject().activeSelf()) << "a boss does not break";
   EXPECT_NE(eng().ActiveScene().Find("BossExplosion"), nullptr);
 
   ASSERT_GT(FramesUntilReload(400), 0);

@@ -1,10 +1,7 @@
 // The advertising controller on the scripted service: its start-up order, the ids it picks,
 // the reward routing by tag, and what each format may do once per controller life.
 
-#include "services/AdmobAds.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "platform/ads/scripted/ScriptedAdService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "services/AdmobAds.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -59,7 +57,8 @@ TEST_F(AdmobAdsTest, StartUpRequestsThreeFormatsAndTheBannerOnlyAfterInitialisin
   EXPECT_EQ(AdmobAds::instance(), ads);
   EXPECT_TRUE(service->PauseOnBackground());
   EXPECT_EQ(service->requestConfiguration().tagForChildDirectedTreatment, engine::ChildDirectedTreatment::Unspecified);
-  EXPECT_EQ(service->requestConfiguration().testDeviceIds, (std::vector<std::string>{"SIMULATOR", ads->units.testDeviceId}));
+  EXPECT_EQ(service->requestConfiguration().testDeviceIds,
+            (std::vector<std::string>{"SIMULATOR", ads->units.testDeviceId}));
   EXPECT_EQ(service->initializeCalls(), 1);
   ASSERT_EQ(service->loads().size(), 3u);
   EXPECT_EQ(service->loads()[0].format, AdFormat::RewardedInterstitial);
@@ -90,9 +89,9 @@ TEST_F(AdmobAdsTest, TestingPicksTheTestIdsAndTheRewardedInterstitialAlwaysUsesI
     const AdUnitSettings& u = ads->units;
     std::vector<std::string> ids;
     for (const auto& load : service->loads()) ids.push_back(load.adUnitId);
-    EXPECT_EQ(ids, (std::vector<std::string>{u.rewardedInterstitialTestId, testing ? u.interstitialTestId : u.interstitialId,
-                                             testing ? u.rewardedTestId : u.rewardedId,
-                                             testing ? u.bannerTestId : u.bannerId}));
+    EXPECT_EQ(ids, (std::vector<std::string>{
+                       u.rewardedInterstitialTestId, testing ? u.interstitialTestId : u.interstitialId,
+                       testing ? u.rewardedTestId : u.rewardedId, testing ? u.bannerTestId : u.bannerId}));
     engine::DestroyImmediate(&ads->gameObject());
   }
 }

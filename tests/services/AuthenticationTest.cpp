@@ -1,9 +1,8 @@
-#include "services/Authentication.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/engine/GameObject.h"
+#include "services/Authentication.h"
 #include "support/EngineFixture.h"
 
 namespace {

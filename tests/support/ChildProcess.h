@@ -4,11 +4,10 @@
 // read-only mount). The child runs the body with the usual gtest checks; their failures are
 // printed by the child and make its exit status non-zero, which the parent checks.
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -41,10 +40,10 @@ struct ChildGuard {
 }  // namespace testing_support
 
 // Runs the body isolated; skips the test with the reason where the machine does not allow it.
-#define RUN_ISOLATED_OR_SKIP(isolation, body, ...)                                                    \
-  do {                                                                                                \
-    const ::testing_support::ChildOutcome outcome_ =                                                  \
-        ::testing_support::RunIsolated(isolation, body __VA_OPT__(, ) __VA_ARGS__);                   \
-    if (!outcome_.skipReason.empty()) GTEST_SKIP() << outcome_.skipReason;                            \
+#define RUN_ISOLATED_OR_SKIP(isolation, body, ...)                                                   \
+  do {                                                                                               \
+    const ::testing_support::ChildOutcome outcome_ =                                                 \
+        ::testing_support::RunIsolated(isolation, body __VA_OPT__(, ) __VA_ARGS__);                  \
+    if (!outcome_.skipReason.empty()) GTEST_SKIP() << outcome_.skipReason;                           \
     EXPECT_EQ(outcome_.exitStatus, 0) << "the isolated part failed; its failures are printed above"; \
   } while (false)

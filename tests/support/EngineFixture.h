@@ -2,14 +2,13 @@
 // A headless engine for tests: stepped by hand with a fixed frame time, log lines captured.
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Startup.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace testing_support {
 

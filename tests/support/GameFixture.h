@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "core/GameManagerKnife.h"
-#include "platform/sound/AudioSystem.h"
-#include "platform/sound/null/NullAudioBackend.h"
 #include "platform/engine/Input.h"
+#include "platform/gui/Button.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
-#include "platform/gui/Button.h"
+#include "platform/sound/AudioSystem.h"
+#include "platform/sound/null/NullAudioBackend.h"
 #include "scenes/GameContent.h"
 #include "support/EngineFixture.h"
 #include "support/ShippedAssets.h"
@@ -37,8 +37,8 @@ class GameFixture : public EngineFixture {
 
   static const GameContent& Content() {
     static engine::NullRenderDevice device;
-    static const engine::synth::SoundLibrary sounds = engine::synth::SoundLibrary::Load(
-        ShippedAssets() / "sounds", engine::DefaultSoundCacheFolder());
+    static const engine::synth::SoundLibrary sounds =
+        engine::synth::SoundLibrary::Load(ShippedAssets() / "sounds", engine::DefaultSoundCacheFolder());
     static std::unique_ptr<GameContent> content = GameContent::Load(device, sounds, ShippedAssets());
     return *content;
   }

@@ -1,7 +1,5 @@
 // What the share builder and the game-over share control hand to the platform's sharer.
 
-#include "ui/NativeShare.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/device/DeviceServices.h"
@@ -9,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Text.h"
 #include "support/EngineFixture.h"
+#include "ui/NativeShare.h"
 #include "ui/ShareImage.h"
 
 namespace {
@@ -28,22 +27,30 @@ TEST_F(NativeShareTest, RequestsAsBuilt) {
     const char* clipboard;
   };
   const Case cases[] = {
-      {"no file and no link still attach the bare file address", NativeShare::Share("Look"),
-       {"send", "text/html", "", "Look", std::nullopt, Strings{"file://"}, false, ""}, "Look\nfile://"},
-      {"a link wins over a file", NativeShare::Share("Look", "/tmp/a.png", "https://example.org/z", "Zuzod"),
+      {"no file and no link still attach the bare file address",
+       NativeShare::Share("Look"),
+       {"send", "text/html", "", "Look", std::nullopt, Strings{"file://"}, false, ""},
+       "Look\nfile://"},
+      {"a link wins over a file",
+       NativeShare::Share("Look", "/tmp/a.png", "https://example.org/z", "Zuzod"),
        {"send", "text/html", "Zuzod", "Look", "https://example.org/z", std::nullopt, false, ""},
        "Zuzod\nLook\nhttps://example.org/z"},
-      {"an empty link leaves the files", NativeShare::Share("Look", "/tmp/a.png", "", "Zuzod"),
+      {"an empty link leaves the files",
+       NativeShare::Share("Look", "/tmp/a.png", "", "Zuzod"),
        {"send", "text/html", "Zuzod", "Look", std::nullopt, Strings{"file:///tmp/a.png"}, false, ""},
        "Zuzod\nLook\nfile:///tmp/a.png"},
-      {"one file's chooser keeps the default title", NativeShare::Share("Look", std::nullopt, std::nullopt, "", "text/plain", true, "Pick"),
-       {"send", "text/plain", "", "Look", std::nullopt, Strings{"file://"}, true, "Select sharing app"}, "Look\nfile://"},
+      {"one file's chooser keeps the default title",
+       NativeShare::Share("Look", std::nullopt, std::nullopt, "", "text/plain", true, "Pick"),
+       {"send", "text/plain", "", "Look", std::nullopt, Strings{"file://"}, true, "Select sharing app"},
+       "Look\nfile://"},
       {"several files, in order, with their own chooser title",
        NativeShare::ShareMultiple("Look", Strings{"/a", "/b"}, std::nullopt, "S", "image/png", true, "Pick"),
        {"send", "image/png", "S", "Look", std::nullopt, Strings{"file:///a", "file:///b"}, true, "Pick"},
        "S\nLook\nfile:///a\nfile:///b"},
-      {"no file list attaches nothing", NativeShare::ShareMultiple("Look"),
-       {"send", "text/html", "", "Look", std::nullopt, std::nullopt, false, ""}, "Look"},
+      {"no file list attaches nothing",
+       NativeShare::ShareMultiple("Look"),
+       {"send", "text/html", "", "Look", std::nullopt, std::nullopt, false, ""},
+       "Look"},
   };
   ASSERT_EQ(Sharer().Requests().size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -2,13 +2,11 @@
 // knife in flight, the turning target, the routines' waits), that it resumes exactly, and
 // where its buttons lead.
 
-#include "ui/PauseMenu.h"
-
 #include <gtest/gtest.h>
-
 
 #include "field/PlayFieldFixture.h"
 #include "platform/engine/Scene.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIManagerKnife.h"
 
 namespace {
@@ -41,9 +39,16 @@ TEST_F(PauseMenuTest, EachWayOfPausingHoldsTheRoundUntilResumed) {
     SCOPED_TRACE(c.name);
     ReachPlay();
     switch (c.way) {
-      case Way::Escape: Act(InputAction::Cancel); break;
-      case Way::Start: Act(InputAction::Pause, engine::InputDevice::Controller); break;
-      case Way::Corner: ASSERT_TRUE(Press("PauseBtn")); Frames(1); break;
+      case Way::Escape:
+        Act(InputAction::Cancel);
+        break;
+      case Way::Start:
+        Act(InputAction::Pause, engine::InputDevice::Controller);
+        break;
+      case Way::Corner:
+        ASSERT_TRUE(Press("PauseBtn"));
+        Frames(1);
+        break;
       case Way::FocusLoss:
         eng().SetPaused(true);
         Frames(3);
@@ -57,10 +62,19 @@ TEST_F(PauseMenuTest, EachWayOfPausingHoldsTheRoundUntilResumed) {
     Frames(120);
     EXPECT_TRUE(Menu().IsPaused()) << "it stays until the player resumes";
     switch (c.way) {
-      case Way::Escape: Act(InputAction::Cancel); break;
-      case Way::Start: Act(InputAction::Pause, engine::InputDevice::Controller); break;
-      case Way::Corner: ASSERT_TRUE(Press("ResumeBtn")); Frames(1); break;
-      case Way::FocusLoss: Act(InputAction::Submit); break;
+      case Way::Escape:
+        Act(InputAction::Cancel);
+        break;
+      case Way::Start:
+        Act(InputAction::Pause, engine::InputDevice::Controller);
+        break;
+      case Way::Corner:
+        ASSERT_TRUE(Press("ResumeBtn"));
+        Frames(1);
+        break;
+      case Way::FocusLoss:
+        Act(InputAction::Submit);
+        break;
     }
     EXPECT_FALSE(Menu().IsPaused());
     EXPECT_FALSE(Shown());

@@ -3,7 +3,6 @@
 // screen, a late confirmation, and the no-internet pop-up.
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +72,7 @@ TEST_F(ReviveOfferTest, TheOfferComesHalfASecondAfterTheLossAndCountsDownFiveSec
     float left;
     const char* number;
   };
-  const Case cases[] = {{2, 4.625f, "5"}, {3, 4.5f, "4"},   {11, 3.5f, "4"}, {12, 3.375f, "3"}, {19, 2.5f, "2"},
+  const Case cases[] = {{2, 4.625f, "5"}, {3, 4.5f, "4"},    {11, 3.5f, "4"}, {12, 3.375f, "3"}, {19, 2.5f, "2"},
                         {27, 1.5f, "2"},  {34, 0.625f, "1"}, {35, 0.5f, "0"}, {38, 0.125f, "0"}, {39, 0.0f, "0"}};
   int done = 0;
   for (const Case& c : cases) {
@@ -158,8 +157,7 @@ TEST_P(DecliningTheOffer, EndsTheRoundAndOnlyNoThanksShowsALoadedInterstitial) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DecliningTheOffer,
                          ::testing::Values(DeclineCase{"NoThanksBtn", true, {AdFormat::Interstitial}},
-                                           DeclineCase{"NoThanksBtn", false, {}},
-                                           DeclineCase{"SkipBtn", true, {}}));
+                                           DeclineCase{"NoThanksBtn", false, {}}, DeclineCase{"SkipBtn", true, {}}));
 
 TEST_F(ReviveOfferTest, WithoutANetworkTheReviveButtonOpensThePopUpAndWritesNoTag) {
   ReachOffer();

@@ -1,7 +1,5 @@
 // The star-rating pop-up: what a submit does for each rating, and closing.
 
-#include "ui/Setting.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/device/DeviceServices.h"
@@ -9,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Services.h"
 #include "support/EngineFixture.h"
+#include "ui/Setting.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 // The screen manager with a few widgets made here: the knife counter's colours, the game-over
 // counter, and the stage texts when play begins.
 
-#include "ui/UIManagerKnife.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "core/GameManagerKnife.h"
@@ -14,6 +11,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "support/EngineFixture.h"
+#include "ui/UIManagerKnife.h"
 
 namespace {
 

@@ -273,7 +273,8 @@ void HouseAdService::UpdateBanner() {
     const bool shown = !banners_.empty();
     if (shown) {
       const AdSize size = banners_.back()->size();
-      banner->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(size.width), static_cast<float>(size.height)};
+      banner->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(size.width),
+                                                          static_cast<float>(size.height)};
     }
     banner->SetActive(shown);
   }

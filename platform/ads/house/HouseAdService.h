@@ -49,7 +49,7 @@ struct HouseAdSettings {
   float fill = 1.0f;             // share of loads that fill, 0..1
   float interstitialCloseDelay = 2.0f;
   float rewardedLength = 5.0f;
-  std::uint32_t seed = 20240611;  // of the fill draws
+  std::uint32_t seed = 20240611;           // of the fill draws
   std::vector<HouseAdCreative> creatives;  // shown in turn; at least one
   std::string bannerText = "NEW KNIVES INSIDE";
   // Pictures of the controls (may be null: then plain shapes).

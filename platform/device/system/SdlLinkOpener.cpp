@@ -4,10 +4,9 @@
 #include "platform/device/system/SdlLinkOpener.h"
 
 #include <SDL.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 
 #include "platform/base/Log.h"
 

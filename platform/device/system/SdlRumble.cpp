@@ -3,7 +3,6 @@
 #include "platform/device/system/SdlRumble.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 
 namespace engine {

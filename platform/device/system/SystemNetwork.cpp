@@ -3,12 +3,11 @@
 #include "platform/device/system/SystemNetwork.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <vector>
 

@@ -12,10 +12,10 @@ namespace engine {
 
 // One address of one interface, as getifaddrs lists them (IPv4 and IPv6 only).
 struct InterfaceAddress {
-  std::string name;          // "eth0", "wlan0", "wwan0"
-  bool up = false;           // up and running (IFF_UP and IFF_RUNNING)
-  bool loopback = false;     // IFF_LOOPBACK
-  bool linkLocal = false;    // 169.254.0.0/16 or fe80::/10: assigned without any network behind it
+  std::string name;        // "eth0", "wlan0", "wwan0"
+  bool up = false;         // up and running (IFF_UP and IFF_RUNNING)
+  bool loopback = false;   // IFF_LOOPBACK
+  bool linkLocal = false;  // 169.254.0.0/16 or fe80::/10: assigned without any network behind it
 };
 
 // The reachability a set of interface addresses gives: a non-loopback interface that is up with

@@ -13,12 +13,12 @@ namespace engine {
 // Two backends built on one storage see the same committed values, which is how a test closes
 // a Preferences and opens it again.
 struct MemoryPreferenceStorage {
-  PrefMap values;        // committed values
+  PrefMap values;            // committed values
   bool failCommits = false;  // while set, every Commit fails and stores nothing
   // What OpenedReadOnly answers: set it with failCommits to play a disk that can be read but
   // not written.
   bool openedReadOnly = false;
-  int commits = 0;       // Commit calls that stored something (successful ones, durable or not)
+  int commits = 0;         // Commit calls that stored something (successful ones, durable or not)
   int durableCommits = 0;  // successful Commit calls with durable set
   int failedCommits = 0;   // Commit calls refused because failCommits was set
 };

@@ -2,20 +2,19 @@
 // LIMITATIONS: cannot merge two running games' writes (last writer wins); keep unflushed frames through a power cut.
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -300,7 +299,7 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
     reason = std::string(what) + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     return MeansBrokenFile(code) ? broken : OpenResult::Unavailable;
   };
-  if (struct stat info {}; existed && (stat(file_.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+  if (struct stat info{}; existed && (stat(file_.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
     reason = "cannot open: not a regular file";
     return OpenResult::Broken;
   }
@@ -352,9 +351,9 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
   }
   const bool fresh = version == "0" && objects == "0";
   if (!fresh && version != std::to_string(kSchemaVersion)) {
-    reason = version == "0" ? "not a preference store: it holds other tables"
-                            : "layout version " + version + ", this game reads version " +
-                                  std::to_string(kSchemaVersion);
+    reason = version == "0"
+                 ? "not a preference store: it holds other tables"
+                 : "layout version " + version + ", this game reads version " + std::to_string(kSchemaVersion);
     return broken;
   }
 
@@ -462,8 +461,12 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
         loaded_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "", size));
         break;
       }
-      case SQLITE_FLOAT: problem = "a real number"; break;
-      default: problem = "binary data"; break;
+      case SQLITE_FLOAT:
+        problem = "a real number";
+        break;
+      default:
+        problem = "binary data";
+        break;
     }
     // Only another program writes such a value. One key is not worth losing the rest for: it
     // reads as its default until the game writes it again.

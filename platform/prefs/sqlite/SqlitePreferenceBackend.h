@@ -110,9 +110,9 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   std::filesystem::path movedAsideTo_;
   State state_ = State::MemoryOnly;
   bool openedReadOnly_ = false;
-  int lockFd_ = -1;      // holds the advisory lock while open
-  int retryWait_ = 0;    // commits to let pass before the next attempt to reopen for writing
-  int retryPause_ = 1;   // the next wait after a failed attempt; doubles up to a limit
+  int lockFd_ = -1;     // holds the advisory lock while open
+  int retryWait_ = 0;   // commits to let pass before the next attempt to reopen for writing
+  int retryPause_ = 1;  // the next wait after a failed attempt; doubles up to a limit
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
@@ -120,7 +120,7 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   sqlite3_stmt* upsert_ = nullptr;
   bool walMode_ = false;
   bool quietLoad_ = false;  // a reopen reads the rows again without reporting them again
-  PrefMap loaded_;  // read at open, handed over by LoadAll
+  PrefMap loaded_;          // read at open, handed over by LoadAll
   std::string lastError_;
 };
 

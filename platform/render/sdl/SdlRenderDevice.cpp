@@ -1,10 +1,10 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
-// LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
+// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
+// font, left-aligned.
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -190,8 +190,8 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) {
-    LogError((t.source == SdlTexture::Source::Svg ? t.path : "text \"" + t.path + "\"") +
-             ": cannot make a texture (" + SDL_GetError() + ")");
+    LogError((t.source == SdlTexture::Source::Svg ? t.path : "text \"" + t.path + "\"") + ": cannot make a texture (" +
+             SDL_GetError() + ")");
     t.failed = true;
     return nullptr;
   }
@@ -324,9 +324,10 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
   if (vertexScratch_.size() < count) vertexScratch_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    vertexScratch_[i] = SDL_Vertex{SDL_FPoint{offset_.x + v.position.x * scale_, offset_.y + v.position.y * scale_},
-                                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
-                                   SDL_FPoint{v.uv.x, v.uv.y}};
+    vertexScratch_[i] =
+        SDL_Vertex{SDL_FPoint{offset_.x + v.position.x * scale_, offset_.y + v.position.y * scale_},
+                   SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                   SDL_FPoint{v.uv.x, v.uv.y}};
   }
   SDL_RenderGeometry(renderer_, sdl, vertexScratch_.data(), static_cast<int>(count), nullptr, 0);
 }
@@ -365,8 +366,8 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)), 1, std::max(1, outW));
   const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy)), 1, std::max(1, outH));
 
-  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* full =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!full) {
     LogError(path + ": cannot save screenshot (" + SDL_GetError() + ")");
     return false;
@@ -375,8 +376,8 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
   if (ok) {
     // A device that letterboxes itself reads the whole surface; its picture starts at offset_.
-    auto* first = static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch +
-                  static_cast<int>(offset_.x) * 4;
+    auto* first =
+        static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch + static_cast<int>(offset_.x) * 4;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
     ok = view && IMG_SavePNG(view, path.c_str()) == 0;
     if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");

@@ -3,8 +3,8 @@
 
 #include "platform/sound/null/NullAudioBackend.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -21,8 +21,8 @@ VoiceId NullAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart&
 
   if (plays_.size() == kKeptPlays)
     plays_.erase(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(kKeptPlays / 2));
-  plays_.push_back(NullPlay{id, clip->Name(), std::string(start.source), start.volumeScale, start.volume,
-                            start.loop, start.oneShot});
+  plays_.push_back(NullPlay{id, clip->Name(), std::string(start.source), start.volumeScale, start.volume, start.loop,
+                            start.oneShot});
   if (listener_) listener_(plays_.back());
   return id;
 }

@@ -95,10 +95,14 @@ Filter ReadFilter(const Value& v) {
   Filter filter;
   const Value type = obj.Require("type");
   const std::string name = type.String();
-  if (name == "lowpass") filter.type = FilterType::Lowpass;
-  else if (name == "highpass") filter.type = FilterType::Highpass;
-  else if (name == "bandpass") filter.type = FilterType::Bandpass;
-  else type.Fail("must be one of lowpass, highpass, bandpass");
+  if (name == "lowpass")
+    filter.type = FilterType::Lowpass;
+  else if (name == "highpass")
+    filter.type = FilterType::Highpass;
+  else if (name == "bandpass")
+    filter.type = FilterType::Bandpass;
+  else
+    type.Fail("must be one of lowpass, highpass, bandpass");
   filter.cutoff = ReadHzCurve(obj.Require("cutoff"));
   if (auto x = obj.Get("q")) filter.q = x->Between(0.1, 30.0);
   obj.CheckUnknown();
@@ -139,16 +143,24 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
   Layer layer;
   const Value wave = obj.Require("wave");
   const std::string w = wave.String();
-  if (w == "sine") layer.wave = Wave::Sine;
-  else if (w == "square") layer.wave = Wave::Square;
-  else if (w == "saw") layer.wave = Wave::Saw;
-  else if (w == "triangle") layer.wave = Wave::Triangle;
-  else if (w == "noise") layer.wave = Wave::Noise;
-  else wave.Fail("must be one of sine, square, saw, triangle, noise");
+  if (w == "sine")
+    layer.wave = Wave::Sine;
+  else if (w == "square")
+    layer.wave = Wave::Square;
+  else if (w == "saw")
+    layer.wave = Wave::Saw;
+  else if (w == "triangle")
+    layer.wave = Wave::Triangle;
+  else if (w == "noise")
+    layer.wave = Wave::Noise;
+  else
+    wave.Fail("must be one of sine, square, saw, triangle, noise");
 
   if (auto x = obj.Get("start")) layer.start = x->Between(0.0, kLongestSeconds);
-  if (place == LayerPlace::Sound) layer.length = ReadLength(obj.Require("length"));
-  else if (auto x = obj.Get("length")) layer.length = ReadLength(*x);
+  if (place == LayerPlace::Sound)
+    layer.length = ReadLength(obj.Require("length"));
+  else if (auto x = obj.Get("length"))
+    layer.length = ReadLength(*x);
 
   const bool hasFreq = obj.Has("freq");
   const bool hasNote = obj.Has("note");
@@ -177,9 +189,12 @@ Layer ReadLayer(const Value& v, LayerPlace place) {
     Ring r;
     const bool hasRingFreq = ring.Has("freq");
     if (hasRingFreq && ring.Has("ratio")) ring.Get("ratio")->Fail("give either freq or ratio, not both");
-    if (hasRingFreq) r.freq = ring.Get("freq")->Between(0.1, kMaxHz);
-    else if (auto ratio = ring.Get("ratio")) r.ratio = ratio->Between(0.01, 32.0);
-    else ring.Fail("freq", "is required (or ratio)");
+    if (hasRingFreq)
+      r.freq = ring.Get("freq")->Between(0.1, kMaxHz);
+    else if (auto ratio = ring.Get("ratio"))
+      r.ratio = ratio->Between(0.01, 32.0);
+    else
+      ring.Fail("freq", "is required (or ratio)");
     if (auto mix = ring.Get("mix")) r.mix = mix->Between(0.0, 1.0);
     ring.CheckUnknown();
     layer.ring = r;
@@ -299,7 +314,9 @@ Pattern ReadPattern(const Value& v) {
         const std::size_t plus = body.find('+', begin);
         const std::string name = body.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin);
         const auto f = NoteFrequency(name);
-        if (!f) v.Fail(where + "unknown note \"" + name + "\" (steps are \".\", \"-\", \"x\" or notes such as C4, F#3, Bb2, C4+E4)");
+        if (!f)
+          v.Fail(where + "unknown note \"" + name +
+                 "\" (steps are \".\", \"-\", \"x\" or notes such as C4, F#3, Bb2, C4+E4)");
         event.freqs.push_back(*f);
         if (plus == std::string::npos) break;
         begin = plus + 1;
@@ -341,7 +358,8 @@ Music ReadMusic(const Value& v) {
 
   const Value instruments = obj.Require("instruments");
   Object instObj(instruments);
-  for (const auto& [name, instrument] : instObj.Entries(kMaxNamed)) music.instruments.emplace(name, ReadInstrument(instrument));
+  for (const auto& [name, instrument] : instObj.Entries(kMaxNamed))
+    music.instruments.emplace(name, ReadInstrument(instrument));
   if (music.instruments.empty()) instruments.Fail("must hold at least one instrument");
 
   const Value patterns = obj.Require("patterns");

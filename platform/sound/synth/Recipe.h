@@ -75,9 +75,9 @@ struct Ring {
 };
 
 struct Vibrato {
-  double rate = 5.0;    // Hz
-  double depth = 0.0;   // semitones either side
-  double delay = 0.0;   // seconds before it starts
+  double rate = 5.0;   // Hz
+  double depth = 0.0;  // semitones either side
+  double delay = 0.0;  // seconds before it starts
 };
 
 // How much of a layer (or instrument) goes to the delay and the reverb; empty means the
@@ -89,31 +89,31 @@ struct Sends {
 
 struct Layer {
   Wave wave = Wave::Sine;
-  double start = 0.0;                 // seconds after the sound (or note) starts
-  std::optional<double> length;       // gate in seconds; in an instrument, empty means the note's
-  std::optional<Curve> freq;          // Hz; empty in an instrument means the played note
-  Curve pitch = Curve::Constant(0.0); // semitones added on top, may glide
-  double detune = 0.0;                // cents
-  double duty = 0.5;                  // pulse width of a square
+  double start = 0.0;                  // seconds after the sound (or note) starts
+  std::optional<double> length;        // gate in seconds; in an instrument, empty means the note's
+  std::optional<Curve> freq;           // Hz; empty in an instrument means the played note
+  Curve pitch = Curve::Constant(0.0);  // semitones added on top, may glide
+  double detune = 0.0;                 // cents
+  double duty = 0.5;                   // pulse width of a square
   Envelope envelope;
   double gain = 1.0;
-  double pan = 0.0;                   // -1 left .. 1 right
+  double pan = 0.0;  // -1 left .. 1 right
   std::optional<Fm> fm;
   std::optional<Ring> ring;
   std::optional<Vibrato> vibrato;
   std::vector<Filter> filters;
-  double drive = 0.0;                 // tanh saturation amount, 0 = clean
+  double drive = 0.0;  // tanh saturation amount, 0 = clean
   Sends sends;
   std::optional<std::uint32_t> seed;  // noise seed; derived from the recipe's seed otherwise
 };
 
 struct Delay {
-  double time = 0.25;       // seconds
+  double time = 0.25;  // seconds
   double feedback = 0.3;
-  double mix = 0.3;         // level of the echoes
-  double damp = 6000.0;     // Hz, lowpass inside the feedback loop
+  double mix = 0.3;      // level of the echoes
+  double damp = 6000.0;  // Hz, lowpass inside the feedback loop
   bool pingpong = false;
-  double send = 1.0;        // default send of every layer or instrument
+  double send = 1.0;  // default send of every layer or instrument
 };
 
 struct Reverb {
@@ -158,8 +158,8 @@ struct Instrument {
   std::vector<Layer> layers;
   double gain = 1.0;
   double pan = 0.0;
-  double gate = 1.0;               // part of a note's steps the gate stays open
-  std::optional<double> note;      // Hz of a hit "x"
+  double gate = 1.0;           // part of a note's steps the gate stays open
+  std::optional<double> note;  // Hz of a hit "x"
   Sends sends;
 };
 
@@ -174,7 +174,7 @@ struct Music {
   int beatsPerBar = 4;
   int stepsPerBeat = 4;
   int bars = 4;
-  double swing = 0.0;    // delay of every second step, as a part of a step
+  double swing = 0.0;  // delay of every second step, as a part of a step
   std::map<std::string, Instrument> instruments;
   std::map<std::string, Pattern> patterns;
   std::vector<Track> tracks;
@@ -188,9 +188,9 @@ struct Recipe {
   std::string name;
   std::string file;  // as given to the loader, for messages
   std::uint32_t seed = 1;
-  std::vector<Layer> layers;        // a sound effect
-  std::optional<double> duration;   // exact length of an effect; otherwise it ends with its last layer and tail
-  std::optional<Music> music;       // a music loop instead of layers
+  std::vector<Layer> layers;       // a sound effect
+  std::optional<double> duration;  // exact length of an effect; otherwise it ends with its last layer and tail
+  std::optional<Music> music;      // a music loop instead of layers
   Effects effects;
   Level level;
 };

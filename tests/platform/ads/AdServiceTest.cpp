@@ -1,14 +1,12 @@
 // The advertising service's shared part through its scripted implementation: the dispatcher,
 // the loaded flag, showings, the listener, and ads that outlive their service.
 
-#include "platform/ads/AdService.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdService.h"
 #include "platform/ads/scripted/ScriptedAdService.h"
 #include "support/EngineFixture.h"
 

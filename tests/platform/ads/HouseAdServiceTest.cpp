@@ -1,16 +1,14 @@
 // The house-ad service: its delays, when loads fail, the banner strip, and the full-screen
 // cards that hold game time until they are closed.
 
-#include "platform/ads/house/HouseAdService.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ads/house/HouseAdService.h"
 #include "platform/device/sim/SimulatedNetwork.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -41,9 +39,7 @@ class HouseAdServiceTest : public testing_support::EngineFixture {
       heard.push_back(std::move(line));
     });
   }
-  void Offline() {
-    eng().devices().simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
-  }
+  void Offline() { eng().devices().simulated.network->SetReachability(engine::NetworkReachability::NotReachable); }
   std::shared_ptr<engine::RewardedAd> LoadedRewarded() {
     auto ad = ads->CreateRewarded("unit");
     ad->LoadAd({});
@@ -81,8 +77,9 @@ TEST_F(HouseAdServiceTest, LoadsEndAfterTheirDelayAndFailOfflineOrByTheFillDraw)
     settings.fill = c.fill;
     Make(settings);
     ads->SetFillOverride(c.forced);
-    eng().devices().simulated.network->SetReachability(
-        c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork : engine::NetworkReachability::NotReachable);
+    eng().devices().simulated.network->SetReachability(c.online
+                                                           ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                           : engine::NetworkReachability::NotReachable);
     std::vector<std::shared_ptr<engine::InterstitialAd>> loads;
     for (int i = 0; i < 4; ++i) {
       loads.push_back(ads->CreateInterstitial("unit"));

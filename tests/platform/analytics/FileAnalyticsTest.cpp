@@ -1,10 +1,9 @@
 // The analytics event log on disk: what is written while collection is on, appending across
 // runs, and a log that cannot be written.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,8 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 
 TEST(FileAnalytics, WritesEventsAndPropertiesOnlyWhileCollectingAndAppendsAcrossRuns) {
   const auto dir = FreshDir("collect");
-  const std::vector<AnalyticsParameter> params = {{"level_name", std::string("ImpossibleLevelCompleteEvent 3")},
-                                                  {"attempts", std::int64_t{2}},
-                                                  {"score", 0.5}};
+  const std::vector<AnalyticsParameter> params = {
+      {"level_name", std::string("ImpossibleLevelCompleteEvent 3")}, {"attempts", std::int64_t{2}}, {"score", 0.5}};
   {
     FileAnalytics log(dir);
     log.LogEvent("before", params);
@@ -50,10 +48,11 @@ TEST(FileAnalytics, WritesEventsAndPropertiesOnlyWhileCollectingAndAppendsAcross
     again.SetCollectionEnabled(true);
     again.LogEvent("next_run", {});
   }
-  EXPECT_EQ(Lines(dir / "analytics.jsonl"),
-            (std::vector<std::string>{
-                R"({"event":"level_success","params":[["level_name","ImpossibleLevelCompleteEvent 3"],["attempts",2],["score",0.5]]})",
-                R"({"userProperty":"sign_up_method","value":"Google"})", R"({"event":"next_run","params":[]})"}));
+  EXPECT_EQ(
+      Lines(dir / "analytics.jsonl"),
+      (std::vector<std::string>{
+          R"({"event":"level_success","params":[["level_name","ImpossibleLevelCompleteEvent 3"],["attempts",2],["score",0.5]]})",
+          R"({"userProperty":"sign_up_method","value":"Google"})", R"({"event":"next_run","params":[]})"}));
 }
 
 TEST(FileAnalytics, AnUnwritableLogIsReportedOnceAndListenersStillHearEvents) {

@@ -1,11 +1,10 @@
 // The in-memory analytics of tests and the headless run over a long run: the most recent events
 // within a bound, every one still told to the listener.
 
-#include "platform/analytics/recording/RecordingAnalytics.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/analytics/recording/RecordingAnalytics.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The checked JSON reader: every failure is "file: path: rule", and the parser refuses what a
 // hand-written file should never hold (a key twice, a number no double can hold, deep nesting).
 
-#include "platform/base/CheckedJson.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "platform/base/CheckedJson.h"
 
 namespace engine {
 namespace {
@@ -27,7 +26,8 @@ TEST(CheckedJson, EachValueNamesItsPathInTheOneErrorForm) {
   ASSERT_EQ(units.size(), 2u);
   JsonObject second(units[1]);
   EXPECT_EQ(ErrorOf([&] { second.Require("id").String(); }), "ads.json: units[1].id: must be a text");
-  EXPECT_EQ(ErrorOf([&] { second.Require("size").Items()[1].Whole(0, 9); }), "ads.json: units[1].size[1]: must be a whole number");
+  EXPECT_EQ(ErrorOf([&] { second.Require("size").Items()[1].Whole(0, 9); }),
+            "ads.json: units[1].size[1]: must be a whole number");
   EXPECT_EQ(ErrorOf([&] { second.Require("name"); }), "ads.json: units[1].name: is required");
   JsonObject idOnly(units[1]);
   idOnly.Get("id");

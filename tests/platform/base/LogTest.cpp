@@ -1,15 +1,14 @@
 // Quoting outside texts for the log: the cut, the escapes, and what is left as it is. Which
 // lines reach standard error, and the log file that keeps them all.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/base/Log.h"
 

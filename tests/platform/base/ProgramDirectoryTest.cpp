@@ -1,10 +1,9 @@
 // The running program's own folder: where the program looks for what it ships with.
 
-#include "platform/base/ProgramDirectory.h"
-
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "platform/base/ProgramDirectory.h"
 
 namespace {
 

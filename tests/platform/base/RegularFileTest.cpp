@@ -1,13 +1,12 @@
 // Reading a data file: only a regular file within its size limit is read; anything else is
 // refused from its kind before it is opened.
 
-#include "platform/base/RegularFile.h"
-
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
+#include "platform/base/RegularFile.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/device/Clock.h"
 #include "platform/device/TimeZone.h"
@@ -25,10 +23,16 @@ class ScopedTz {
  public:
   explicit ScopedTz(const char* value) {
     if (const char* old = std::getenv("TZ")) old_ = old;
-    if (value) setenv("TZ", value, 1); else unsetenv("TZ");
+    if (value)
+      setenv("TZ", value, 1);
+    else
+      unsetenv("TZ");
   }
   ~ScopedTz() {
-    if (old_) setenv("TZ", old_->c_str(), 1); else unsetenv("TZ");
+    if (old_)
+      setenv("TZ", old_->c_str(), 1);
+    else
+      unsetenv("TZ");
   }
 
  private:
@@ -36,7 +40,10 @@ class ScopedTz {
 };
 
 TEST(Ticks, KnownMomentsAndRoundTrips) {
-  struct Case { const char* dateTime; std::int64_t ticks; };
+  struct Case {
+    const char* dateTime;
+    std::int64_t ticks;
+  };
   const Case cases[] = {
       {"0001-01-01T00:00:00", 0},
       {"1970-01-01T00:00:00", 621'355'968'000'000'000},
@@ -63,7 +70,10 @@ TEST(Ticks, UnixSecondsRoundTowardThePast) {
 }
 
 TEST(Ticks, ParseDateTimeRefusesWithTheReason) {
-  struct Case { const char* text; const char* mentions; };
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
   const Case cases[] = {
       {"", "YYYY-MM-DDTHH:MM:SS"},
       {"2026-03-29 01:00:00", "character 11"},
@@ -171,7 +181,10 @@ TEST(TimeZone, ValidationNamesTheSettingAndTheProblem) {
                            "AAA3BBB,J60/-2,300/26", "NZST-12NZDT-13,M9.5.0,M4.1.0/3"}) {
     EXPECT_NO_THROW(ValidateTimeZone(good)) << good;
   }
-  struct Case { const char* zone; const char* mentions; };
+  struct Case {
+    const char* zone;
+    const char* mentions;
+  };
   const Case cases[] = {
       {"Mars/Olympus", "at character 5: expected an offset"},
       {"CE-1", "at character 1: expected a standard-time abbreviation"},
@@ -231,7 +244,11 @@ TEST(TimeZone, AnUnknownSettingIsQuotedShortAndEscaped) {
 
 TEST(Clock, LocalToUtcAroundChanges) {
   const SimulatedClock clock(0, "CET-1CEST,M3.5.0,M10.5.0/3");
-  struct Case { const char* name; const char* local; const char* utc; };
+  struct Case {
+    const char* name;
+    const char* local;
+    const char* utc;
+  };
   const Case cases[] = {
       {"winter", "2026-01-15T12:00:00", "2026-01-15T11:00:00"},
       {"just before the spring gap", "2026-03-29T01:59:59", "2026-03-29T00:59:59"},

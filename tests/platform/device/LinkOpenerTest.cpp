@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/device/sim/RecordingLinkOpener.h"
 #include "platform/device/system/SdlLinkOpener.h"
-#include "platform/base/Log.h"
 
 namespace engine {
 namespace {
@@ -44,7 +43,10 @@ TEST(LinkOpener, OpensHttpAndHttpsLinksWithAHost) {
 }
 
 TEST(LinkOpener, RefusesEverythingElseWithOneLineNamingIt) {
-  struct Case { const char* link; const char* reason; };
+  struct Case {
+    const char* link;
+    const char* reason;
+  };
   const Case cases[] = {
       {"file:///etc/passwd", "only http:// and https://"},
       {"javascript:alert(1)", "only http:// and https://"},
@@ -89,7 +91,10 @@ TEST(SdlLinkOpener, WithoutXdgOpenALinkIsNotReportedOpened) {
   SdlLinkOpener opener;
   EXPECT_FALSE(opener.Open("https://example.com/"));
   EXPECT_FALSE(opener.Open("https://example.com/" + std::string(kMaxLinkBytes, 'a')));
-  if (old) setenv("PATH", saved.c_str(), 1); else unsetenv("PATH");
+  if (old)
+    setenv("PATH", saved.c_str(), 1);
+  else
+    unsetenv("PATH");
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0], "link \"https://example.com/\" could not be opened: xdg-open is not installed (xdg-utils)");
   EXPECT_NE(log.lines[1].find("more than the 4096 a link may have"), std::string::npos) << log.lines[1];
@@ -110,8 +115,8 @@ TEST(LinkOpener, ALinkLongerThanAFewKilobytesIsRefusedAndQuotedShort) {
     EXPECT_EQ(opener.OpenedLinks().size(), c.opened ? 1u : 0u);
     if (c.opened) continue;
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "link \"" + link.substr(0, 80) + "\"... not opened: the link is " + std::to_string(c.bytes) +
-                                " bytes long, more than the 4096 a link may have");
+    EXPECT_EQ(log.lines[0], "link \"" + link.substr(0, 80) + "\"... not opened: the link is " +
+                                std::to_string(c.bytes) + " bytes long, more than the 4096 a link may have");
   }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,7 +18,11 @@ TEST(Network, InterfacesGiveReachability) {
   const InterfaceAddress ethLinkLocal{"eth0", true, false, true};
   const InterfaceAddress wwan{"wwan0", true, false, false};
   const InterfaceAddress ppp{"ppp0", true, false, false};
-  struct Case { const char* name; std::vector<InterfaceAddress> addresses; R expected; };
+  struct Case {
+    const char* name;
+    std::vector<InterfaceAddress> addresses;
+    R expected;
+  };
   const Case cases[] = {
       {"nothing", {}, R::NotReachable},
       {"loopback only", {lo}, R::NotReachable},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +12,10 @@ TEST(Screen, SafeAreaOptionParsing) {
   EXPECT_EQ(ParseSafeArea("0,80,1080,1840"), (PixelRect{0, 80, 1080, 1840}));
   EXPECT_EQ(ParseSafeArea(" 0, 80 ,1080,1840 "), (PixelRect{0, 80, 1080, 1840}));
   EXPECT_EQ(ToString(ParseSafeArea("12,0,3,4")), "12,0,3,4");
-  struct Case { const char* text; const char* mentions; };
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
   const Case cases[] = {
       {"", "found 1 field"},
       {"0,80,1080", "found 3 fields"},

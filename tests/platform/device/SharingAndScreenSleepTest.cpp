@@ -1,15 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/device/sim/RecordingScreenSleep.h"
 #include "platform/device/sim/RecordingSharer.h"
 #include "platform/device/system/ClipboardSharer.h"
 #include "platform/device/system/SdlScreenSleep.h"
-#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

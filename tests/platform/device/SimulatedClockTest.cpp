@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
-
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -104,7 +102,10 @@ TEST(SimulatedClock, FramesStopTheClockAtTheEndOfTheCalendarWithOneLine) {
 
 TEST(SimulatedClock, JumpsToALocalDateTimeInItsZone) {
   SimulatedClock clock(0, kBerlinRules);
-  struct Case { const char* local; const char* utc; };
+  struct Case {
+    const char* local;
+    const char* utc;
+  };
   const Case cases[] = {
       {"2026-03-29T01:59:59", "2026-03-29T00:59:59"},
       {"2026-03-29T02:30:00", "2026-03-29T01:30:00"},  // skipped by the change: lands at 03:30

@@ -2,7 +2,6 @@
 // stays right while builders register further scenes.
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 

@@ -1,7 +1,6 @@
 // Static events: the order of handlers and scoped connections.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,15 +1,13 @@
 // Holding game time: nothing of the game moves while held, the UI still runs, and the game
 // resumes exactly where it stopped.
 
-#include "platform/engine/GameTimeHold.h"
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/GameTimeHold.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
 
@@ -21,11 +19,20 @@ class Waiter : public engine::Component {
   engine::Routine Wait(engine::WaitKind kind, float seconds, int times) {
     for (int i = 0; i < times; ++i) {
       switch (kind) {
-        case engine::WaitKind::NextFrame: co_await engine::WaitForNextFrame(); break;
-        case engine::WaitKind::Seconds: co_await engine::WaitForSeconds(seconds); break;
-        case engine::WaitKind::FixedStep: co_await engine::WaitForFixedStep(); break;
-        case engine::WaitKind::EndOfFrame: co_await engine::WaitForEndOfFrame(); break;
-        default: break;
+        case engine::WaitKind::NextFrame:
+          co_await engine::WaitForNextFrame();
+          break;
+        case engine::WaitKind::Seconds:
+          co_await engine::WaitForSeconds(seconds);
+          break;
+        case engine::WaitKind::FixedStep:
+          co_await engine::WaitForFixedStep();
+          break;
+        case engine::WaitKind::EndOfFrame:
+          co_await engine::WaitForEndOfFrame();
+          break;
+        default:
+          break;
       }
       resumed.push_back(engine::Time::FrameCount());
     }

@@ -1,7 +1,6 @@
 // Lifecycle hooks, activation, destruction and scene loads of the engine core.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -57,8 +56,8 @@ TEST_F(Lifecycle, SceneLoadRunsHooksInOrder) {
       {"after build", {"A:create", "A:enable", "A1:create", "A1:enable"}},
       {"first frame", {"A:start", "A1:start", "A:update", "A1:update"}},
       {"second frame", {"A:update", "A1:update"}},
-      {"frame that loads", {"A:update", "A1:update", "A:disable", "A1:disable", "A:destroy", "A1:destroy",
-                            "C:create", "C:enable"}},
+      {"frame that loads",
+       {"A:update", "A1:update", "A:disable", "A1:disable", "A:destroy", "A1:destroy", "C:create", "C:enable"}},
       {"frame after load", {"C:start", "C:update"}},
   };
   eng().LoadSceneNow("first");
@@ -83,8 +82,8 @@ TEST_F(Lifecycle, ActivationTogglesEnableAndDisable) {
   parent->SetActive(true);
   child->GetComponent<Recorder>()->SetEnabled(false);
   child->GetComponent<Recorder>()->SetEnabled(true);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"K:create", "K:enable", "K:disable", "K:enable", "K:disable",
-                                              "K:enable"}));
+  EXPECT_EQ(gCalls,
+            (std::vector<std::string>{"K:create", "K:enable", "K:disable", "K:enable", "K:disable", "K:enable"}));
 }
 
 TEST_F(Lifecycle, ComponentOnInactiveObjectIsCreatedWhenFirstActivated) {

@@ -24,7 +24,8 @@ class PersistentInstance : public testing_support::EngineFixture {
 };
 
 TEST_F(PersistentInstance, TheFirstSurvivesLoadsAndLaterCopiesRemoveThemselves) {
-  eng().RegisterScene("scene", 0, [](engine::Scene&) { engine::GameObject::Create("Manager")->AddComponent<Keeper>(); });
+  eng().RegisterScene("scene", 0,
+                      [](engine::Scene&) { engine::GameObject::Create("Manager")->AddComponent<Keeper>(); });
   eng().LoadSceneNow("scene");
   ASSERT_TRUE(Keeper::instance);
   Keeper* first = Keeper::instance.Get();

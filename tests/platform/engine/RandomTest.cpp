@@ -1,7 +1,6 @@
 // The shared random generator: its ranges and reseeding.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 // Timed routines: each kind of wait, starting, stopping, and ending with the owner.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,11 +20,20 @@ class Runner : public engine::Component {
     for (int i = 0; i < times; ++i) {
       gTrace.push_back(label + "@" + std::to_string(engine::Time::FrameCount()));
       switch (wait) {
-        case engine::WaitKind::NextFrame: co_await engine::WaitForNextFrame(); break;
-        case engine::WaitKind::Seconds: co_await engine::WaitForSeconds(seconds); break;
-        case engine::WaitKind::FixedStep: co_await engine::WaitForFixedStep(); break;
-        case engine::WaitKind::EndOfFrame: co_await engine::WaitForEndOfFrame(); break;
-        default: break;
+        case engine::WaitKind::NextFrame:
+          co_await engine::WaitForNextFrame();
+          break;
+        case engine::WaitKind::Seconds:
+          co_await engine::WaitForSeconds(seconds);
+          break;
+        case engine::WaitKind::FixedStep:
+          co_await engine::WaitForFixedStep();
+          break;
+        case engine::WaitKind::EndOfFrame:
+          co_await engine::WaitForEndOfFrame();
+          break;
+        default:
+          break;
       }
     }
     gTrace.push_back(label + ":done");
@@ -62,7 +70,11 @@ TEST(RoutineWaits, EachWaitKindResumesAtItsMoment) {
       // A frame wait resumes after the next frame's updates.
       {"next frame", engine::WaitKind::NextFrame, 0, 1.0f / 60, 2, {"r@1", "update@2", "r@2", "update@3", "r:done"}},
       // 0.05 s from 0.0167 s at 1/60 s per frame: the first frame at or past 0.0667 s is frame 4.
-      {"seconds", engine::WaitKind::Seconds, 0.05f, 1.0f / 60, 6,
+      {"seconds",
+       engine::WaitKind::Seconds,
+       0.05f,
+       1.0f / 60,
+       6,
        {"r@1", "update@2", "update@3", "update@4", "r@4", "update@5", "update@6", "update@7", "r:done"}},
       // Physics steps (0.02 s) come before updates; with 0.03 s frames frame 2 has two of them,
       // and a routine waiting again inside a step is resumed by the next one.

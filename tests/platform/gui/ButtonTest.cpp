@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/engine/Input.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Image.h"
-#include "UiFixture.h"
 
 namespace {
 

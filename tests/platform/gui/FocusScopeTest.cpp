@@ -1,14 +1,12 @@
 // The keyboard focus: who is in charge, how the focus moves, what Submit and Cancel press and
 // take, and when the ring shows.
 
-#include "platform/gui/FocusScope.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/gui/Button.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/UiFixture.h"
 
@@ -70,11 +68,17 @@ TEST_F(PlusScreen, TheFocusStartsOnTheFirstFocusAndMovesTheWayOfEachKey) {
     const char* to;
   };
   const Case walk[] = {
-      {InputAction::Up, "Top"},         {InputAction::Up, "Top"},  // nothing further up: it stays
-      {InputAction::Down, "Middle"},    {InputAction::Right, "Right"}, {InputAction::Left, "Middle"},
-      {InputAction::Left, "Left"},      {InputAction::Down, "Bottom"},
+      {InputAction::Up, "Top"},
+      {InputAction::Up, "Top"},  // nothing further up: it stays
+      {InputAction::Down, "Middle"},
+      {InputAction::Right, "Right"},
+      {InputAction::Left, "Middle"},
+      {InputAction::Left, "Left"},
+      {InputAction::Down, "Bottom"},
       // Tab walks the tree order round: Top, Left, Middle, Right, Bottom.
-      {InputAction::Next, "Top"},       {InputAction::Next, "Left"},  {InputAction::Previous, "Top"},
+      {InputAction::Next, "Top"},
+      {InputAction::Next, "Left"},
+      {InputAction::Previous, "Top"},
       {InputAction::Previous, "Bottom"},
   };
   for (const Case& c : walk) {

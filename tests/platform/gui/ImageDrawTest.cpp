@@ -1,18 +1,16 @@
 // What images put on screen, probed on the software renderer through the frame renderer and
 // the UI overlay: radial and horizontal fills, solid covers, canvas-group alpha, draw order.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/render/FrameRenderer.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
+#include "UiFixture.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/UiOverlay.h"
-#include "UiFixture.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 
 namespace {
 

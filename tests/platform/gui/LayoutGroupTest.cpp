@@ -2,12 +2,11 @@
 // alignment; copies made at run time into a container join it.
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/LayoutGroup.h"
-#include "UiFixture.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ class LayoutTest : public ui_test::UiFixture {
   }
   std::vector<engine::GameObject*> Children(int n, Vec2 size) {
     std::vector<engine::GameObject*> out;
-    for (int i = 0; i < n; ++i) out.push_back(Element(std::string("c").append(std::to_string(i)), container, {0.5f, 0.5f}, {}, size));
+    for (int i = 0; i < n; ++i)
+      out.push_back(Element(std::string("c").append(std::to_string(i)), container, {0.5f, 0.5f}, {}, size));
     return out;
   }
   RectF Screen(engine::GameObject* o) {
@@ -128,7 +128,8 @@ TEST_F(LayoutTest, CopiesOfATemplateMadeIntoTheContainerJoinInOrder) {
   for (int i = 0; i < 6; ++i) copies.push_back(engine::Instantiate(*icon, container));
   Frames(1);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(TopLeft(Screen(copies[static_cast<std::size_t>(i)])), (Vec2{340, 660.0f + 64.0f * static_cast<float>(i)}));
+    EXPECT_EQ(TopLeft(Screen(copies[static_cast<std::size_t>(i)])),
+              (Vec2{340, 660.0f + 64.0f * static_cast<float>(i)}));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gui/RectTransform.h"
 #include "UiFixture.h"
+#include "platform/gui/RectTransform.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(CanvasLayout, SafeAreaPanelFollowsItsAnchors) {
 
 TEST_F(CanvasLayout, ScaleAndTurnApplyAboutThePivotAndNest) {
   engine::GameObject* rays = Element("rays", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 200});
-  Rt(rays).pivot = {0, 0};  // bottom-left corner at the canvas centre
+  Rt(rays).pivot = {0, 0};                            // bottom-left corner at the canvas centre
   rays->transform().SetLocalEulerAngles({0, 0, 90});  // a quarter turn counter-clockwise
   canvas->Layout({1080, 1920});
   // Turned about its bottom-left corner (540, 960 on screen): it now reaches up and to the left.

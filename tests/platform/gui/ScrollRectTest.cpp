@@ -1,14 +1,13 @@
 // A list taller than its window: drags and the wheel move it within its ends, a tap still
 // clicks, and the mask hides (and lets presses through) what lies outside the window.
 
-#include "platform/gui/ScrollRect.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/LayoutGroup.h"
 #include "platform/gui/RectMask2D.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/UiFixture.h"
 
 namespace {

@@ -1,18 +1,16 @@
 // Turning rays, probed on the software renderer: light along a ray, dark between rays, fading
 // towards the rim, and turning with the object.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
+#include "UiFixture.h"
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
-#include "UiFixture.h"
 
 namespace {
 

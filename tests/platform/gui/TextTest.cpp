@@ -1,24 +1,21 @@
 // Texts look their lines up from the device only when the text changes, and place each line
 // by their alignment.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include <SDL.h>
-
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "app/Startup.h"
-#include "platform/render/FrameRenderer.h"
-#include "platform/render/null/NullRenderDevice.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/UiOverlay.h"
-#include "UiFixture.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 
 namespace {
 
@@ -89,8 +86,8 @@ TEST_F(TextTest, ANewTextEveryFrameKeepsTheCacheBoundedAndHiddenLabelsLookUpAfre
   other->SetText("Grap\nGift");
   Frames(1);
   other->gameObject().SetActive(false);
-  const std::size_t limit = engine::text_cache::kEntryLimit + engine::text_cache::kIdleFrames +
-                            engine::text_cache::kSweepEvery + 2;
+  const std::size_t limit =
+      engine::text_cache::kEntryLimit + engine::text_cache::kIdleFrames + engine::text_cache::kSweepEvery + 2;
   for (int i = 0; i < 4000; ++i) {
     label->SetText(std::to_string(i));
     Frames(1);

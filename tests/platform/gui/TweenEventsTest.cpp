@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/TweenEvents.h"
-#include "UiFixture.h"
 
 namespace {
 
@@ -16,10 +16,19 @@ class TweenTest : public ui_test::UiFixture {
     panel = Element("FreeCoinPanel", nullptr, {0.5f, 0.5f}, {0, 0}, {600, 400});
     tweens = panel->AddComponent<engine::TweenEvents>();
     // 0.25 s at 1/60 s per frame: 15 frames.
-    tweens->Add({.name = "FreeCoinPanelOpen", .kind = TweenEvent::Kind::Scale, .from = {0, 0}, .to = {1, 1},
-                 .duration = 0.25f, .ease = engine::Ease::OutBack});
-    tweens->Add({.name = "FreeCoinPanelClose", .kind = TweenEvent::Kind::Scale, .from = {1, 1}, .to = {0, 0},
-                 .duration = 0.25f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+    tweens->Add({.name = "FreeCoinPanelOpen",
+                 .kind = TweenEvent::Kind::Scale,
+                 .from = {0, 0},
+                 .to = {1, 1},
+                 .duration = 0.25f,
+                 .ease = engine::Ease::OutBack});
+    tweens->Add({.name = "FreeCoinPanelClose",
+                 .kind = TweenEvent::Kind::Scale,
+                 .from = {1, 1},
+                 .to = {0, 0},
+                 .duration = 0.25f,
+                 .ease = engine::Ease::InQuad,
+                 .hideAtEnd = true});
     Frames(1);
   }
   float ScaleX() const { return panel->transform().localScale().x; }
@@ -55,10 +64,19 @@ TEST_F(TweenTest, OpeningAgainRestartsAndReplacesTheRunningScale) {
 }
 
 TEST_F(TweenTest, FadeAndMoveRunTogetherAndDelayWaits) {
-  tweens->Add({.name = "fadeIn", .kind = TweenEvent::Kind::Fade, .from = {0, 0}, .to = {1, 0}, .duration = 0.5f,
+  tweens->Add({.name = "fadeIn",
+               .kind = TweenEvent::Kind::Fade,
+               .from = {0, 0},
+               .to = {1, 0},
+               .duration = 0.5f,
                .ease = engine::Ease::Linear});
-  tweens->Add({.name = "slide", .kind = TweenEvent::Kind::Move, .from = {0, -1000}, .to = {0, 0}, .duration = 0.5f,
-               .ease = engine::Ease::Linear, .delay = 0.25f});
+  tweens->Add({.name = "slide",
+               .kind = TweenEvent::Kind::Move,
+               .from = {0, -1000},
+               .to = {0, 0},
+               .duration = 0.5f,
+               .ease = engine::Ease::Linear,
+               .delay = 0.25f});
   tweens->Play("fadeIn");
   tweens->Play("slide");
   auto* group = panel->GetComponent<engine::CanvasGroup>();

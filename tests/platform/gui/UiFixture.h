@@ -3,14 +3,13 @@
 // and to press and release the pointer.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/render/Camera.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace ui_test {

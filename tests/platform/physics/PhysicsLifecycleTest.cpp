@@ -2,7 +2,6 @@
 // deactivation and switching off, and scene loads.
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 #include "PhysicsFixture.h"

@@ -1,15 +1,14 @@
 // Ray casts: the knife's aim, rays that start inside a collider, layer masks, shapes under
 // scale, and colliders carried by a turning parent.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
-#include "platform/engine/TagsAndLayers.h"
 #include "PhysicsFixture.h"
+#include "platform/engine/TagsAndLayers.h"
 
 namespace {
 
@@ -140,8 +139,8 @@ TEST_F(Raycast, SizesAreReadAsStoredWhileTheWorldShapeFollowsScale) {
 
   EXPECT_EQ(boxCollider->size(), (Vec2{1.0f, 1.0f}));
   EXPECT_EQ(circleCollider->radius(), 0.5f);
-  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 4.0f, 1e-4f);   // 5 - 1
-  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f})->distance, 5.0f, 1e-4f);  // 5 + 1 - 1
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 4.0f, 1e-4f);            // 5 - 1
+  EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f})->distance, 5.0f, 1e-4f);   // 5 + 1 - 1
   EXPECT_NEAR(Physics2D::Raycast({0.0f, 1.5f}, {-1.0f, 0.0f})->distance, 5.0f, 1e-4f);  // edge spans y -2..2
 
   // A change of scale or size reaches the next query.
@@ -162,8 +161,9 @@ TEST_F(Raycast, ShapesTooThinForBox2DAreLeftOutWithOneWarning) {
   EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, kUp));
   EXPECT_FALSE(box->HasShape());
   EXPECT_EQ(logs.size(), 3u);
-  EXPECT_TRUE(Logged("BoxCollider2D on \"Flat\" takes part in no contact or ray cast: "
-                     "its size times the object's scale is too thin for a polygon"));
+  EXPECT_TRUE(
+      Logged("BoxCollider2D on \"Flat\" takes part in no contact or ray cast: "
+             "its size times the object's scale is too thin for a polygon"));
   // Given a size it takes part; a mirroring scale turns the outline over, which Box2D accepts.
   box->SetSize({1.0f, 0.5f});
   flat->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});

@@ -2,7 +2,6 @@
 // point and about the centre, forces over a step, mass, and contact with the ground.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -97,9 +96,9 @@ TEST_F(Rigidbody, ImpulsesChangeVelocityAndSpinAtOnce) {
 TEST_F(Rigidbody, ASetInertiaDecidesTheSpinWhateverTheShape) {
   struct Case {
     const char* name;
-    bool withBox;      // a 0.2 x 0.6 box off the centre, or no shape at all
-    float inertia;     // set; 0 leaves it to the shapes
-    float expected;    // about the centre of mass
+    bool withBox;    // a 0.2 x 0.6 box off the centre, or no shape at all
+    float inertia;   // set; 0 leaves it to the shapes
+    float expected;  // about the centre of mass
   };
   const float boxInertia = (0.2f * 0.2f + 0.6f * 0.6f) / 12.0f;
   const Case cases[] = {

@@ -1,9 +1,8 @@
 // Trigger entries: a knife moved by position against shapes on a turning target, static pairs,
 // leaving and entering again, and handlers that destroy what they touch.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 
@@ -195,8 +194,8 @@ TEST_F(Triggers, HandlersMayDestroyOrDeactivateEitherObject) {
          engine::DestroyImmediate(other.gameObject().GetComponent<engine::Rigidbody2D>());
        },
        false, false, true},
-      {"replace the scene now",
-       [](Reaction&, engine::Collider2D&) { engine::Engine::Current().LoadSceneNow("empty"); }, true, true, false},
+      {"replace the scene now", [](Reaction&, engine::Collider2D&) { engine::Engine::Current().LoadSceneNow("empty"); },
+       true, true, false},
   };
   eng().RegisterScene("empty", 0, [](engine::Scene&) {});
   for (const Case& c : cases) {

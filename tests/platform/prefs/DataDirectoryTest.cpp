@@ -1,13 +1,11 @@
-#include "platform/prefs/DataDirectory.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 #include "PrefsTestSupport.h"
+#include "platform/prefs/DataDirectory.h"
 
 namespace {
 
@@ -32,8 +30,10 @@ TEST(DataDirectory, ResolvesByCommandLineThenOverrideThenXdgThenHome) {
     std::string expected;  // empty: nothing resolves
     const char* source;
   };
-  const Env all = {{"ZUZOD_DATA_DIR", "/override/data"}, {"ZUZOD_STATE_DIR", "/override/state"},
-                   {"XDG_DATA_HOME", "/xdg/data"},       {"XDG_STATE_HOME", "/xdg/state"},
+  const Env all = {{"ZUZOD_DATA_DIR", "/override/data"},
+                   {"ZUZOD_STATE_DIR", "/override/state"},
+                   {"XDG_DATA_HOME", "/xdg/data"},
+                   {"XDG_STATE_HOME", "/xdg/state"},
                    {"HOME", "/home/player"}};
   const Case cases[] = {
       {"command line beats everything", engine::ResolveDataDirectory, "/games/zuzod", all, "/games/zuzod",
@@ -41,27 +41,57 @@ TEST(DataDirectory, ResolvesByCommandLineThenOverrideThenXdgThenHome) {
       {"relative command line is made absolute", engine::ResolveDataDirectory, "saves/../run1", all, cwd + "/run1",
        "command line"},
       {"override variable beats XDG", engine::ResolveDataDirectory, "", all, "/override/data", "ZUZOD_DATA_DIR"},
-      {"XDG_DATA_HOME beats HOME", engine::ResolveDataDirectory, "",
-       {{"XDG_DATA_HOME", "/xdg/data/"}, {"HOME", "/home/player"}}, "/xdg/data/zuzod", "XDG_DATA_HOME"},
-      {"relative XDG_DATA_HOME is ignored", engine::ResolveDataDirectory, "",
-       {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home/player"}}, "/home/player/.local/share/zuzod", "HOME"},
-      {"empty variables count as unset", engine::ResolveDataDirectory, "",
-       {{"ZUZOD_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/player"}}, "/home/player/.local/share/zuzod",
+      {"XDG_DATA_HOME beats HOME",
+       engine::ResolveDataDirectory,
+       "",
+       {{"XDG_DATA_HOME", "/xdg/data/"}, {"HOME", "/home/player"}},
+       "/xdg/data/zuzod",
+       "XDG_DATA_HOME"},
+      {"relative XDG_DATA_HOME is ignored",
+       engine::ResolveDataDirectory,
+       "",
+       {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/home/player"}},
+       "/home/player/.local/share/zuzod",
+       "HOME"},
+      {"empty variables count as unset",
+       engine::ResolveDataDirectory,
+       "",
+       {{"ZUZOD_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/player"}},
+       "/home/player/.local/share/zuzod",
        "HOME"},
       {"no HOME and no XDG resolves nothing", engine::ResolveDataDirectory, "", {{"HOME", "relative/home"}}, "", ""},
       {"state: command line", engine::ResolveStateDirectory, "/tmp/state", all, "/tmp/state", "command line"},
       {"state: own override", engine::ResolveStateDirectory, "", all, "/override/state", "ZUZOD_STATE_DIR"},
-      {"state: the data override does not move it", engine::ResolveStateDirectory, "",
-       {{"ZUZOD_DATA_DIR", "/override/data"}, {"XDG_STATE_HOME", "/xdg/state"}}, "/xdg/state/zuzod",
+      {"state: the data override does not move it",
+       engine::ResolveStateDirectory,
+       "",
+       {{"ZUZOD_DATA_DIR", "/override/data"}, {"XDG_STATE_HOME", "/xdg/state"}},
+       "/xdg/state/zuzod",
        "XDG_STATE_HOME"},
-      {"state: under HOME", engine::ResolveStateDirectory, "", {{"HOME", "/home/player"}},
-       "/home/player/.local/state/zuzod", "HOME"},
-      {"config: own override", engine::ResolveConfigDirectory, "", {{"ZUZOD_CONFIG_DIR", "/override/config"}, {"XDG_CONFIG_HOME", "/xdg/config"}},
-       "/override/config", "ZUZOD_CONFIG_DIR"},
-      {"config: XDG_CONFIG_HOME", engine::ResolveConfigDirectory, "", {{"XDG_CONFIG_HOME", "/xdg/config"}, {"HOME", "/home/player"}},
-       "/xdg/config/zuzod", "XDG_CONFIG_HOME"},
-      {"config: under HOME", engine::ResolveConfigDirectory, "", {{"HOME", "/home/player"}},
-       "/home/player/.config/zuzod", "HOME"},
+      {"state: under HOME",
+       engine::ResolveStateDirectory,
+       "",
+       {{"HOME", "/home/player"}},
+       "/home/player/.local/state/zuzod",
+       "HOME"},
+      {"config: own override",
+       engine::ResolveConfigDirectory,
+       "",
+       {{"ZUZOD_CONFIG_DIR", "/override/config"}, {"XDG_CONFIG_HOME", "/xdg/config"}},
+       "/override/config",
+       "ZUZOD_CONFIG_DIR"},
+      {"config: XDG_CONFIG_HOME",
+       engine::ResolveConfigDirectory,
+       "",
+       {{"XDG_CONFIG_HOME", "/xdg/config"}, {"HOME", "/home/player"}},
+       "/xdg/config/zuzod",
+       "XDG_CONFIG_HOME"},
+      {"config: under HOME",
+       engine::ResolveConfigDirectory,
+       "",
+       {{"HOME", "/home/player"}},
+       "/home/player/.config/zuzod",
+       "HOME"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,15 +1,13 @@
-#include "platform/prefs/Preferences.h"
-
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "PrefsTestSupport.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/memory/MemoryPreferenceBackend.h"
 
 namespace {
 

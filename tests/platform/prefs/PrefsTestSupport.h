@@ -1,13 +1,12 @@
 #pragma once
 // Helpers the preference tests share: a private temporary directory and a log recorder.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/base/Log.h"

@@ -1,27 +1,25 @@
-#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <regex>
+#include <signal.h>
+#include <sqlite3.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
-#include "platform/prefs/Preferences.h"
 #include "PrefsTestSupport.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "support/ChildProcess.h"
 
 namespace {

@@ -5,19 +5,17 @@
 // The test art (data/marker.svg) is 64 x 32: orange with a white circle (centre 16,16, radius
 // 9) on the left and a blue triangle in the top right corner, so turns and mirrors show.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-#include "app/Startup.h"
 #include "RenderTestSupport.h"
+#include "app/Startup.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
@@ -110,9 +108,9 @@ TEST(SpriteLibrary, SpritesNamedFirstAreLoadedAsTheRestAndUnknownNamesAreIgnored
 }
 
 TEST_F(SoftwareScene, SpritesAreDrawnWherePlacedTurnedMirroredAndTinted) {
-  Build(128, 192);  // 4 x 6 world units
-  Marker({-0.8f, 2.2f});                        // art pixel (x, y) at screen (6.4 + x, 9.6 + y)
-  Marker({0.0f, 0.9f})->flipX = true;           // at (96 - x, 51.2 + y)
+  Build(128, 192);                                        // 4 x 6 world units
+  Marker({-0.8f, 2.2f});                                  // art pixel (x, y) at screen (6.4 + x, 9.6 + y)
+  Marker({0.0f, 0.9f})->flipX = true;                     // at (96 - x, 51.2 + y)
   SpriteRenderer* turned = Marker({0.0f, -1.2f}, 30.0f);  // centred at (64, 134.4)
   turned->color = {0.7f, 1.0f, 1.0f, 1.0f};
   Caption caption;

@@ -1,7 +1,6 @@
 #include "RenderTestSupport.h"
 
 #include <SDL_image.h>
-
 #include <cstdlib>
 #include <string>
 

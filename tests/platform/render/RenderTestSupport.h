@@ -2,11 +2,9 @@
 // Helpers shared by the render tests: where the test art lives, pixel probes on a drawn
 // surface, and the picture written out when a test fails so it can be looked at.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace render_test {

@@ -1,11 +1,10 @@
 // The software device laying out a larger screen on its own pixels: drawing, clipping and
 // letterboxing all land in the same real pixels.
 
-#include "platform/render/sdl/SdlRenderDevice.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 
 namespace {
 

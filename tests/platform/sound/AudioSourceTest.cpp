@@ -1,17 +1,15 @@
 // The AudioSource component on a headless engine with a recording audio system: plays run on
 // the frames' time, never the wall clock.
 
-#include "platform/sound/AudioSource.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/null/NullAudioBackend.h"
-#include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

@@ -1,12 +1,11 @@
 // The recording backend over a long run: it keeps the most recent plays, within a bound, and
 // still tells its listener about every one.
 
-#include "platform/sound/null/NullAudioBackend.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/sound/null/NullAudioBackend.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,11 @@
 // Every sound the game ships: each recipe in assets/sounds loads, renders and measures like a
 // finished sound (levelled, silent at both ends of an effect, a loop without a seam).
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 

@@ -1,7 +1,6 @@
 // The frame limiter's schedule, driven with made-up frame times (no clock is read).
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "platform/window/FramePacer.h"

@@ -2,24 +2,22 @@
 // events pushed into SDL's queue go through the window's renderer (which maps positions through
 // the letterbox) and the window into the engine, as a player's would.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Startup.h"
+#include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/window/GameWindow.h"
@@ -419,8 +417,15 @@ TEST(WindowOptions, BadOptionsNameTheFieldAndTheRule) {
       {"huge height", [](WindowOptions& o) { o.height = 20000; }, "window options: height 20000 must be at most 16384"},
       {"fractional logical size", [](WindowOptions& o) { o.logicalSize.x = 1080.5f; },
        "window options: logicalSize.x 1080.500000 must be a whole number of pixels"},
-      {"safe area inside", [](WindowOptions& o) { o.safeArea = PixelRect{0, 0, 1080, 1840}; }, ""},
-      {"safe area past the top", [](WindowOptions& o) { o.safeArea = PixelRect{0, 100, 1080, 1840}; },
+      {"safe area inside",
+       [](WindowOptions& o) {
+         o.safeArea = PixelRect{0, 0, 1080, 1840};
+       },
+       ""},
+      {"safe area past the top",
+       [](WindowOptions& o) {
+         o.safeArea = PixelRect{0, 100, 1080, 1840};
+       },
        "window options: safeArea 0,100,1080,1840 must lie inside the logical screen 1080x1920"},
   };
   for (const Case& c : cases) {

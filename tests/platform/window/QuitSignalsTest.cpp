@@ -1,14 +1,12 @@
 // SIGTERM and its kind: the end of the process while the game starts, a quit request once its
 // frames run. Each case runs in a child process, since a signal may end it.
 
-#include <gtest/gtest.h>
-
+#include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
-#include <string>
 
 #include "platform/window/QuitSignals.h"
 

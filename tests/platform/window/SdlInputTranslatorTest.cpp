@@ -1,9 +1,7 @@
 // SDL input events turned into the engine's pointer and back key, fed in directly (no video).
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/engine/Input.h"
@@ -74,9 +72,16 @@ TEST(SdlInputTranslator, MouseAndTouchEachTapThePointer) {
     InputDevice device;
   };
   const Case cases[] = {
-      {"left button", Button(SDL_MOUSEBUTTONDOWN, 30, 40), Button(SDL_MOUSEBUTTONUP, 31, 41), {30, 40}, InputDevice::Mouse},
+      {"left button",
+       Button(SDL_MOUSEBUTTONDOWN, 30, 40),
+       Button(SDL_MOUSEBUTTONUP, 31, 41),
+       {30, 40},
+       InputDevice::Mouse},
       // A touch is 0..1 across the logical screen.
-      {"finger", Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), {270, 960},
+      {"finger",
+       Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+       Finger(SDL_FINGERUP, 7, 0.25f, 0.5f),
+       {270, 960},
        InputDevice::Touch},
   };
   for (const Case& c : cases) {

@@ -1,17 +1,15 @@
 // The remembered window: read and written, a broken file ignored with one line, and the
 // command line winning over what is stored.
 
-#include "platform/window/WindowSettings.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/window/WindowOptions.h"
+#include "platform/window/WindowSettings.h"
 
 namespace engine {
 namespace {
@@ -31,8 +29,9 @@ class WindowSettingsTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   // One folder per test: ctest runs the tests side by side.
-  const fs::path dir = fs::path(ZUZOD_TEST_BINARY_DIR) /
-                       (std::string("window-settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path dir =
+      fs::path(ZUZOD_TEST_BINARY_DIR) /
+      (std::string("window-settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   const fs::path file = dir / "zuzod" / "window.json";
   std::vector<std::string> logs;
 
