@@ -1,11 +1,12 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads.
 // LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 #pragma once
 //
-// Rasterises SVG files into surfaces on a worker thread, in the order they were asked for, so
-// a program can show its first frame while the rest of its art is still being drawn. Whoever
-// needs a picture now takes it: it is drawn there and then if the worker has not begun it, and
-// waited for only if the worker is in the middle of it. Used by the SDL render device.
+// Rasterises SVG files into surfaces on worker threads, in the order they were asked for, so
+// a program can show its first frame while the rest of its art is still being drawn (the
+// first two pictures asked for are drawn side by side). Whoever needs a picture now takes it:
+// it is drawn there and then if no worker has begun it, and waited for only if a worker is in
+// the middle of it. Used by the SDL render device.
 
 #include <SDL.h>
 
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -25,7 +27,9 @@ class SvgRasterizer {
   using Ticket = std::shared_ptr<Job>;
 
   SvgRasterizer() = default;
-  // Lets the job in progress finish and drops the rest.
+  static constexpr std::size_t kWorkers = 2;
+
+  // Lets the jobs in progress finish and drops the rest.
   ~SvgRasterizer();
   SvgRasterizer(const SvgRasterizer&) = delete;
   SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -45,11 +49,11 @@ class SvgRasterizer {
   void Work();
 
   std::mutex mutex_;
-  std::condition_variable wake_;   // the worker: a job was queued, or stop
-  std::condition_variable done_;   // a taker: the worker finished a job
+  std::condition_variable wake_;   // the workers: a job was queued, or stop
+  std::condition_variable done_;   // a taker: a worker finished a job
   std::deque<Ticket> queue_;
   bool stop_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine
