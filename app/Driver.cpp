@@ -86,9 +86,10 @@ engine::RectTransform* ShownButton(std::string_view name) {
 Driver::Driver(engine::Engine& engine, const Options& options, Trace& trace, engine::FrameRenderer& renderer)
     : engine_(engine), options_(options), trace_(trace), renderer_(renderer) {}
 
-void Driver::ApplyPrefs(const std::vector<ScriptAction>& script) {
+bool Driver::ApplyOpening(const std::vector<ScriptAction>& script, const std::string& scriptName) {
+  using Kind = ScriptAction::Kind;
   for (const ScriptAction& a : script) {
-    if (a.kind != ScriptAction::Kind::Pref) continue;
+    if (a.kind != Kind::Pref) continue;
     if (a.number == 0) {
       engine_.prefs().SetInt(a.text, static_cast<std::int32_t>(a.whole));
     } else {
@@ -96,6 +97,16 @@ void Driver::ApplyPrefs(const std::vector<ScriptAction>& script) {
     }
   }
   engine_.prefs().CommitFrame();
+  for (const ScriptAction& a : script) {
+    if (a.frames > 0) break;
+    const bool reading = a.kind == Kind::Ticks || a.kind == Kind::ClockUtc || a.kind == Kind::TimeZone ||
+                         a.kind == Kind::Network;
+    if (reading && !Do(a)) {
+      error_ = scriptName + ":" + std::to_string(a.line) + ": " + error_;
+      return false;
+    }
+  }
+  return true;
 }
 
 int Driver::Run(const std::vector<ScriptAction>& script, const std::string& scriptName) {
@@ -220,14 +231,23 @@ bool Driver::Do(const ScriptAction& a) {
       const auto kind = a.text == "down"   ? engine::InputEvent::Kind::PointerDown
                         : a.text == "up"   ? engine::InputEvent::Kind::PointerUp
                                            : engine::InputEvent::Kind::PointerMove;
-      engine_.input().Queue({kind, {a.x, a.y}});
+      engine_.input().Queue({kind, {a.x, a.y}, engine::InputAction::Submit, a.device});
       return true;
     }
+    case Kind::Input:
+      if (a.text == "back") {
+        engine_.input().Queue({engine::InputEvent::Kind::Back, {}});
+      } else if (a.text == "wheel") {
+        engine_.input().Queue({engine::InputEvent::Kind::Wheel, {0.0f, static_cast<float>(a.number)}});
+      } else {
+        engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+      }
+      return true;
     case Kind::Pause:
       engine_.SetPaused(a.text == "on");
       return true;
     case Kind::Pref:
-      return true;  // applied before the game started (ApplyPrefs)
+      return true;  // applied before the game started (ApplyOpening)
     case Kind::Reminders: {
       ordered_json pending = ordered_json::array();
       if (const engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current())

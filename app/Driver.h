@@ -27,9 +27,12 @@ class Driver {
  public:
   Driver(engine::Engine& engine, const Options& options, Trace& trace, engine::FrameRenderer& renderer);
 
-  // Applies the script's saved values (its pref lines) to the store; call before the game
-  // starts, so the game starts with them.
-  void ApplyPrefs(const std::vector<ScriptAction>& script);
+  // Applies what the game starts with: the script's saved values (its pref lines) to the store,
+  // and the device readings given before its first frame (ticks, clock utc, tz, network), so
+  // what the game reads while it starts is what a recorded run read. Call before the game
+  // starts; Run carries those lines out again, which changes nothing. Returns false (error()
+  // says why, naming the line) when a reading cannot be taken.
+  bool ApplyOpening(const std::vector<ScriptAction>& script, const std::string& scriptName);
 
   // Runs the script to its end or until the game quits, then quits; returns the exit status
   // (2 when an action could not be carried out: the error is in the trace and on standard

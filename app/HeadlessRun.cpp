@@ -14,6 +14,7 @@
 #include "platform/device/sim/SimulatedNetwork.h"
 #include "platform/device/sim/SimulatedScreen.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
@@ -66,22 +67,16 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   Trace trace(traceOut);
   Driver driver(engine, options, trace, game->renderer);
   // The saved values a recording started with are the store the game opens, not writes of its own.
-  driver.ApplyPrefs(script);
+  if (!driver.ApplyOpening(script, engine::EscapeForLog(options.script, kShownPathChars))) {
+    trace.Write("error", {{"text", driver.error()}});
+    std::fprintf(stderr, "zuzod: %s\n", driver.error().c_str());
+    return 2;
+  }
   int status = 0;
-  game->ads->SetListener(
-      [&](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
-        nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
-        if (!detail.empty()) fields["detail"] = detail;
-        trace.Write("ad", fields);
-      });
-  game->reminders->SetListener([&](std::string_view event, const engine::PendingReminder* reminder) {
-    nlohmann::ordered_json fields = {{"event", event}};
-    if (reminder) fields.update(ReminderJson(*reminder));
-    trace.Write("reminder", fields);
-  });
   {
-    TraceHooks hooks(engine, *game->audio, trace);
+    TraceHooks hooks(engine, *game, trace);
     if (traceOut) engine::SetStderrLogging(false);
+    engine::Random::ResetState();
     game->Start(engine, options.quitAfterFrames);
     if (script.empty()) {
       for (int i = 0; i < 60; ++i) driver.Step();
@@ -90,8 +85,6 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
       status = driver.Run(script, engine::EscapeForLog(options.script, kShownPathChars));
     }
   }
-  game->ads->SetListener(nullptr);
-  game->reminders->SetListener(nullptr);
   engine::SetStderrLogging(true);
   return status;
 }

@@ -63,7 +63,9 @@ const char* HelpText() {
          "                      always go to zuzod.log, or to the trace)\n"
          "  --headless          run without a window or sound device\n"
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
-         "  --trace=FILE        headless: write what happened as JSON lines ('-': stdout)\n"
+         "  --trace=FILE        write what happened as JSON lines ('-': stdout)\n"
+         "  --record=FILE       write this window run as a script that replays it\n"
+         "                      headless, frame for frame (see README)\n"
          "  --seed=N            headless: start the simulated tick count at N\n"
          "  --frame-time=S      headless: seconds per frame, 0.001 to 0.25 (default 0.016667)\n"
          "  --demo=DIR          headless: the bot plays a few stages at 'good' and leaves\n"
@@ -193,6 +195,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
     } else if (arg == "--trace") {
       if (!needValue(arg)) return ParseResult::Error;
       options.trace = value;
+    } else if (arg == "--record") {
+      if (!needValue(arg)) return ParseResult::Error;
+      if (value.empty()) return bad("expected a file");
+      options.record = value;
     } else if (arg == "--seed") {
       if (!needValue(arg)) return ParseResult::Error;
       std::uint64_t seed = 0;
@@ -226,12 +232,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       return ParseResult::Error;
     }
   }
-  if ((options.simulate || !options.demo.empty()) && (options.headless || !options.script.empty() || !options.trace.empty())) {
-    error = "zuzod: --simulate and --demo run the bot themselves; they cannot go with --headless, --script or --trace";
+  if ((options.simulate || !options.demo.empty()) &&
+      (options.headless || !options.script.empty() || !options.trace.empty() || !options.record.empty())) {
+    error =
+        "zuzod: --simulate and --demo run the bot themselves; they cannot go with --headless, --script, --trace or "
+        "--record";
     return ParseResult::Error;
   }
-  if ((!options.script.empty() || !options.trace.empty()) && !options.headless) {
-    error = "zuzod: --script and --trace need --headless";
+  if (!options.script.empty() && !options.headless) {
+    error = "zuzod: --script needs --headless";
+    return ParseResult::Error;
+  }
+  if (!options.record.empty() && options.headless) {
+    error = "zuzod: --record records a window run; a headless run is its script already";
+    return ParseResult::Error;
+  }
+  if (!options.record.empty() && options.record == options.trace) {
+    error = "zuzod: --record and --trace cannot write the same file";
     return ParseResult::Error;
   }
   return ParseResult::Run;

@@ -29,7 +29,8 @@ struct Options {
   std::string safeArea;        // "x,y,width,height" override of the safe area, in pixels
   // The headless driver.
   std::string script;          // actions to run; without one a headless run plays 60 frames
-  std::string trace;           // where the trace goes ("-" for standard output)
+  std::string trace;           // where the trace goes ("-" for standard output), headless or in a window
+  std::string record;          // a window run written as a driver script that replays it
   std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
   float frameTime = kDefaultFrameTime;
   // Simulated players (app/Simulation.h).

@@ -8,18 +8,25 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/HeadlessRun.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
+#include "app/Trace.h"
+#include "app/TraceHooks.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/device/system/SystemClock.h"
+#include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/reminders/ReminderList.h"
 #include "platform/reminders/desktop/DesktopNotification.h"
@@ -187,6 +194,29 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     return 1;
   }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  // A recording reads the machine's devices once a frame, so its replay can feed the same values.
+  std::optional<Recorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(options.record, *services.devices);
+    if (!recorder->error().empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", recorder->error().c_str());
+      return 2;
+    }
+  }
+  std::ofstream traceFile;
+  std::ostream* traceOut = nullptr;
+  if (options.trace == "-") {
+    traceOut = &std::cout;
+  } else if (!options.trace.empty()) {
+    traceFile.open(options.trace);
+    if (!traceFile) {
+      std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
+                   engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+      return 2;
+    }
+    traceOut = &traceFile;
+  }
+  Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
@@ -220,9 +250,23 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       engine::LogError(e.what());
     }
   };
+  // The trace numbers each frame as the headless driver does, so a replay's trace matches it.
+  std::optional<TraceHooks> hooks;
+  if (traceOut) hooks.emplace(engine, *game, trace);
+  if (recorder) {
+    recorder->Begin(options, engine.prefs());
+    recorder->Attach(engine);
+  }
+  ConnectToWindow(window, engine, trace, recorder ? &*recorder : nullptr);
+  engine::Random::ResetState();
   game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
   const int status = window.Run(engine);
+  if (recorder) {
+    recorder->End();
+    if (!recorder->error().empty()) engine::LogError(recorder->error());
+  }
+  trace.Flush();
   // Nothing plays any more; the player should not wait on SDL's audio thread to close.
   game->audio->LeaveDeviceToProcessExit();
   if (!windowFile.empty())

@@ -185,12 +185,62 @@ void ReadFrame(const Line& line, ScriptAction& a) {
   if (!(a.number >= 0.0 && a.number <= 10.0)) line.Fail("frame needs seconds between 0 and 10");
 }
 
-// Anywhere, even off the screen: a window's bars around the picture take presses too.
+// Anywhere, even off the screen: a window's bars around the picture take presses too. A press
+// may say it came from a touch screen (the game words its hints for the last device used).
 void ReadPointer(const Line& line, ScriptAction& a) {
   if (line[0] != "down" && line[0] != "move" && line[0] != "up") line.FailUsage();
   a.text = line[0];
   a.x = static_cast<float>(line.Number(line[1], "pointer X needs a number"));
   a.y = static_cast<float>(line.Number(line[2], "pointer Y needs a number"));
+  a.device = engine::InputDevice::Mouse;
+  if (line.size() == 4) {
+    if (line[3] == "touch") {
+      a.device = engine::InputDevice::Touch;
+    } else if (line[3] != "mouse") {
+      line.FailUsage();
+    }
+  }
+}
+
+// What a key or a controller button meant, from where, or the mouse wheel: queued for the next
+// frame without running one, as a recording of a window run replays its input.
+void ReadInput(const Line& line, ScriptAction& a) {
+  a.text = line[0];
+  if (line[0] == "wheel") {
+    if (line.size() != 2) line.FailUsage();
+    a.number = line.Number(line[1], "input wheel needs a number of notches");
+    if (std::abs(a.number) > 1e6) line.Fail("input wheel turns at most 1000000 notches a frame");
+    return;
+  }
+  if (line[0] == "back") {
+    if (line.size() != 1) line.FailUsage();
+    return;
+  }
+  static constexpr std::pair<std::string_view, engine::InputAction> kActionNames[] = {
+      {"submit", engine::InputAction::Submit}, {"cancel", engine::InputAction::Cancel},
+      {"up", engine::InputAction::Up},         {"down", engine::InputAction::Down},
+      {"left", engine::InputAction::Left},     {"right", engine::InputAction::Right},
+      {"next", engine::InputAction::Next},     {"previous", engine::InputAction::Previous},
+      {"pause", engine::InputAction::Pause}};
+  static constexpr std::pair<std::string_view, engine::InputDevice> kDevices[] = {
+      {"keyboard", engine::InputDevice::Keyboard}, {"controller", engine::InputDevice::Controller},
+      {"mouse", engine::InputDevice::Mouse}, {"touch", engine::InputDevice::Touch}};
+  if (line.size() != 2) line.FailUsage();
+  bool known = false;
+  for (const auto& [name, action] : kActionNames) {
+    if (line[0] != name) continue;
+    a.input = action;
+    known = true;
+  }
+  if (!known)
+    line.Fail("input " + Quote(line[0]) +
+              " is none of submit, cancel, up, down, left, right, next, previous, pause, back, wheel");
+  for (const auto& [name, device] : kDevices) {
+    if (line[1] != name) continue;
+    a.device = device;
+    return;
+  }
+  line.Fail("input device " + Quote(line[1]) + " is none of keyboard, controller, mouse, touch");
 }
 
 void ReadOnOff(const Line& line, ScriptAction& a) {
@@ -289,7 +339,8 @@ const ActionRule kActions[] = {
     {"dump", "'dump'", Kind::Dump},
     {"quit", "'quit'", Kind::Quit},
     {"frame", "'frame S'", Kind::Frame, 1, 1, 1, ReadFrame},
-    {"pointer", "'pointer down|move|up X Y'", Kind::Pointer, 3, 3, 0, ReadPointer},
+    {"pointer", "'pointer down|move|up X Y [mouse|touch]'", Kind::Pointer, 3, 4, 0, ReadPointer},
+    {"input", "'input ACTION DEVICE', 'input back' or 'input wheel N'", Kind::Input, 1, 2, 0, ReadInput},
     {"pause", "'pause on' or 'pause off'", Kind::Pause, 1, 1, 0, ReadOnOff},
     {"ticks", "'ticks MS'", Kind::Ticks, 1, 1, 0, ReadTicks},
     {"pref", "'pref KEY int N' or 'pref KEY text VALUE'", Kind::Pref, 3, 3, 0, ReadPref},

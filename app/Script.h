@@ -26,7 +26,13 @@
 //   quit                quit as the player would
 // and the actions a frame-by-frame recording is made of:
 //   frame S             run one frame of S seconds
-//   pointer down|move|up X Y   the pointer at screen pixel X, Y, seen by the next frame
+//   pointer down|move|up X Y [mouse|touch]   the pointer at screen pixel X, Y, seen by the
+//                       next frame (a press from a touch screen says touch)
+//   input ACTION DEVICE what a key or button meant, seen by the next frame: ACTION one of
+//                       submit, cancel, up, down, left, right, next, previous, pause; DEVICE
+//                       one of keyboard, controller, mouse, touch
+//   input back | input wheel N   the back key, or N notches of the mouse wheel (positive up),
+//                       seen by the next frame
 //   pause on|off        the window lost or regained the focus
 //   ticks MS            the next frame reads the device's tick count as MS
 //   clock utc TICKS     the next frame reads the clock as TICKS (100 ns since 0001-01-01 UTC)
@@ -39,7 +45,7 @@
 // run itself (a clock moved past the years 1 to 9999 in the zone of the moment) fails later.
 //
 // A new action is one row of the table in Script.cpp (its words, its usage, how it reads its
-// arguments), one Kind here, and one case in HeadlessRun.cpp.
+// arguments), one Kind here, and one case in Driver.cpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -67,7 +73,7 @@ inline constexpr std::size_t kShownPathChars = 4096;
 struct ScriptAction {
   enum class Kind {
     Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill,
-    Screenshot, Dump, Quit, Frame, Pointer, Pause, Ticks, ClockUtc, Pref, Reminders, OpenFromReminder
+    Screenshot, Dump, Quit, Frame, Pointer, Input, Pause, Ticks, ClockUtc, Pref, Reminders, OpenFromReminder
   };
   Kind kind;
   int line = 0;

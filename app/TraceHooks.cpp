@@ -4,7 +4,9 @@
 #include <span>
 #include <variant>
 
+#include "app/Driver.h"
 #include "core/GameManagerKnife.h"
+#include "platform/ads/AdService.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/sound/AudioSystem.h"
@@ -26,14 +28,14 @@ ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
 
 }  // namespace
 
-TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace& trace)
+TraceHooks::TraceHooks(engine::Engine& engine, GameRuntime& game, Trace& trace)
     : engine_(engine),
-      audio_(audio),
+      game_(game),
       phases_(GameManagerKnife::GameStateChanged,
               [&trace](GameState state) { trace.Write("phase", {{"value", GameStateName(state)}}); }) {
   engine.SetSceneLoadedListener(
       [&trace](engine::Scene& scene) { trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}}); });
-  sounds_ = audio.AddPlayListener([&trace](const engine::PlayRecord& play) {
+  sounds_ = game.audio->AddPlayListener([&trace](const engine::PlayRecord& play) {
     trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
   sink_ = engine::AddLogSink([&trace](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
@@ -46,12 +48,25 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::AudioSystem& audio, Trace
   engine.analytics().SetListener([&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
     trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
   });
+  game.ads->SetListener([&trace](std::string_view event, engine::AdFormat format, std::string_view unit,
+                           std::string_view detail) {
+    nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+    if (!detail.empty()) fields["detail"] = detail;
+    trace.Write("ad", fields);
+  });
+  game.reminders->SetListener([&trace](std::string_view event, const engine::PendingReminder* reminder) {
+    nlohmann::ordered_json fields = {{"event", event}};
+    if (reminder) fields.update(ReminderJson(*reminder));
+    trace.Write("reminder", fields);
+  });
 }
 
 TraceHooks::~TraceHooks() {
-  audio_.RemovePlayListener(sounds_);
+  game_.audio->RemovePlayListener(sounds_);
   engine::RemoveLogSink(sink_);
   engine_.SetSceneLoadedListener(nullptr);
   engine_.prefs().SetWriteListener(nullptr);
   engine_.analytics().SetListener(nullptr);
+  game_.ads->SetListener(nullptr);
+  game_.reminders->SetListener(nullptr);
 }

@@ -144,7 +144,9 @@ void StartFigures() {
   std::vector<double> gameMs, floorMs, coldMs, warmMs;
   for (int i = 0; i < repeats; ++i) {
     gameMs.push_back(Run({game, "--quit-after=1", data}, dummy));
-    floorMs.push_back(Run({(gBench / "floor_start").string(), (gAssets / "art" / "splash.svg").string()}, dummy));
+    floorMs.push_back(Run({(gBench / "floor_start").string(), (gAssets / "art" / "splash_backdrop.svg").string(),
+                           (gAssets / "art" / "splash.svg").string()},
+                          dummy));
   }
   const Stats g = Of(gameMs), f = Of(floorMs);
   gRows.push_back({"start to first presented frame (dummy video, whole process)", "median <= 100 ms, <= 1.5x floor",

@@ -1,6 +1,7 @@
 #include "scenes/GameContent.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "audio/SoundManager.h"
 #include "platform/base/ProgramDirectory.h"
@@ -10,6 +11,8 @@ namespace {
 const std::vector<std::string> kRequiredSounds{"background", "button",   "throwKnife", "hitTarget",
                                                "hitCoin",    "finishState", "bossExplode", "gameOver",
                                                "rewarded",   "unlock",   "tick"};
+// What the first frame shows (the splash scene): rasterised before the rest of the art.
+constexpr std::string_view kFirstFramePictures[] = {"splash_backdrop", "splash"};
 }  // namespace
 
 std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,
@@ -17,7 +20,7 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
                                                const std::filesystem::path& settingsDir) {
   auto content = std::make_unique<GameContent>();
   content->assets = assets;
-  content->sprites.Load(device, (assets / "art" / "manifest.json").string());
+  content->sprites.Load(device, (assets / "art" / "manifest.json").string(), 0.0f, kFirstFramePictures);
   content->sounds = &sounds;
   SettingsReferences references;
   const GameContent* raw = content.get();

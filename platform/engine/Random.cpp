@@ -3,7 +3,8 @@
 namespace engine {
 namespace {
 
-std::uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+constexpr std::uint32_t kStartState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+std::uint32_t gState[4] = {kStartState[0], kStartState[1], kStartState[2], kStartState[3]};
 
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -25,6 +26,10 @@ void Random::InitState(std::int32_t seed) {
   gState[2] = static_cast<std::uint32_t>(b);
   gState[3] = static_cast<std::uint32_t>(b >> 32);
   if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
+}
+
+void Random::ResetState() {
+  for (int i = 0; i < 4; ++i) gState[i] = kStartState[i];
 }
 
 std::uint32_t Random::Next() {

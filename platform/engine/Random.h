@@ -11,6 +11,9 @@ namespace engine {
 class Random {
  public:
   static void InitState(std::int32_t seed);
+  // Back to the state a process starts with. A run calls it before the game starts, so a run
+  // and its replay draw alike even when one process plays several runs (tests).
+  static void ResetState();
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
   static std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
   // Float in [minInclusive, maxInclusive]; both ends can be drawn.

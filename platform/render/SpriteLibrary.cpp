@@ -1,5 +1,7 @@
 #include "platform/render/SpriteLibrary.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,8 @@ float SpriteLibrary::ScreenPixelsPerUnit(const RenderDevice& device, float viewH
   return device.OutputSize().y * device.PixelScale() / viewHeightUnits;
 }
 
-void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit) {
+void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit,
+                         std::span<const std::string_view> first) {
   std::vector<std::string> errors;
   auto fail = [&](const std::string& field, const std::string& rule) {
     errors.push_back(manifestPath + ": " + field + ": " + rule);
@@ -64,15 +67,15 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
   if (screenPixelsPerUnit <= 0.0f) screenPixelsPerUnit = ScreenPixelsPerUnit(device);
   const std::filesystem::path dir = std::filesystem::path(manifestPath).parent_path();
 
-  for (const auto& [name, record] : root["sprites"].items()) {
+  auto loadOne = [&](const std::string& name, const nlohmann::json& record) {
     const std::string field = "sprites." + name;
     if (!record.is_object()) {
       fail(field, "must be an object with at least \"file\"");
-      continue;
+      return;
     }
     if (!record.contains("file") || !record["file"].is_string() || record["file"].get<std::string>().empty()) {
       fail(field + ".file", "must name an SVG file beside the manifest");
-      continue;
+      return;
     }
     const std::string file = record["file"].get<std::string>();
     Vec2 pivot{0.5f, 0.5f};
@@ -81,7 +84,7 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
           !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>())) {
         fail(field + ".pivot", "must be two numbers [x, y], 0..1 from the bottom left");
-        continue;
+        return;
       }
       pivot = {p[0].get<float>(), p[1].get<float>()};
     }
@@ -89,7 +92,7 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
     if (record.contains("pixelsPerUnit")) {
       if (!PositiveNumber(record["pixelsPerUnit"])) {
         fail(field + ".pixelsPerUnit", "must be a positive number");
-        continue;
+        return;
       }
       ppu = record["pixelsPerUnit"].get<double>();
     }
@@ -97,13 +100,13 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
     const SvgSizeResult size = ReadSvgSize(svgPath);
     if (!size.ok) {
       fail(field + ".file", svgPath + ": " + size.error);
-      continue;
+      return;
     }
     const float scale = screenPixelsPerUnit / static_cast<float>(ppu);
     const Texture* texture = device.LoadSvg(svgPath, scale);
     if (!texture) {
       fail(field + ".file", svgPath + ": cannot be rasterised");
-      continue;
+      return;
     }
     auto& slot = sprites_[name];
     if (!slot) slot = std::make_unique<Sprite>();
@@ -113,7 +116,13 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
     slot->sizePixels = size.size;
     slot->pixelsPerUnit = static_cast<float>(ppu);
     slot->pivot = pivot;
-  }
+  };
+  // The pictures asked for first go to the device first, so they are rasterised before the rest.
+  const nlohmann::json& sprites = root["sprites"];
+  for (std::string_view name : first)
+    if (auto it = sprites.find(name); it != sprites.end()) loadOne(it.key(), *it);
+  for (const auto& [name, record] : sprites.items())
+    if (std::find(first.begin(), first.end(), name) == first.end()) loadOne(name, record);
   finish();
 }
 

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,12 @@ class SpriteLibrary {
  public:
   // Reads the manifest and makes a texture for every sprite on `device`, rasterised at
   // `screenPixelsPerUnit` real pixels per world unit (0: the device's, for a view 10 units
-  // tall). Throws std::runtime_error listing every broken entry, one per line, as
-  // "<manifest>: <field>: <rule>"; the entries that are sound are loaded all the same.
-  void Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit = 0.0f);
+  // tall). The sprites named in `first` are handed to the device before the others, so a
+  // device that rasterises in the background draws what the first frame shows first. Throws
+  // std::runtime_error listing every broken entry, one per line, as "<manifest>: <field>:
+  // <rule>"; the entries that are sound are loaded all the same.
+  void Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit = 0.0f,
+            std::span<const std::string_view> first = {});
 
   // The sprite of that name, or null.
   const Sprite* Get(std::string_view name) const;

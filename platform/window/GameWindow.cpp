@@ -57,9 +57,6 @@ std::string GameWindow::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
   videoStarted_ = true;
   options_ = options;
-  // Game controllers are welcome but not needed: without the subsystem the keyboard still plays.
-  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!controllersStarted_) LogWarning(std::string("window: no game controller support (") + SDL_GetError() + ")");
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -85,7 +82,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   vsyncPaces_ = vsync_;
-  if (!options.iconFile.empty()) SetIcon(options.iconFile);
+  openingLeft_ = true;
   device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
   ReadRefreshRate();
   reportedScale_ = device_->PixelScale();
@@ -99,6 +96,15 @@ std::string GameWindow::Open(const WindowOptions& options) {
   Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " +
       info.name + (vsync_ ? " with vsync" : ", frames paced by the limiter"));
   return {};
+}
+
+void GameWindow::FinishOpening() {
+  openingLeft_ = false;
+  // Game controllers are welcome but not needed: without the subsystem the keyboard still plays.
+  // SDL announces the controllers plugged in already, so they are opened at the next events.
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllersStarted_) LogWarning(std::string("window: no game controller support (") + SDL_GetError() + ")");
+  if (!options_.iconFile.empty()) SetIcon(options_.iconFile);
 }
 
 void GameWindow::SetIcon(const std::string& file) {
@@ -128,6 +134,7 @@ SDL_Point GameWindow::FitToUsableArea(int width, int height, const SDL_Rect& usa
 }
 
 void GameWindow::Close() {
+  openingLeft_ = false;
   device_.reset();  // its textures belong to the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -185,7 +192,11 @@ int GameWindow::Run(Engine& engine) {
 void GameWindow::RunFrame(Engine& engine, float frameTime) {
   PumpEvents(engine);
   // A close in this poll ends the loop before another frame is drawn.
-  if (!engine.QuitRequested()) engine.Step(frameTime);
+  if (!engine.QuitRequested()) {
+    if (onBeforeStep) onBeforeStep(frameTime);
+    engine.Step(frameTime);
+  }
+  if (openingLeft_ && window_) FinishOpening();
 }
 
 int GameWindow::LimiterRate(const Engine& engine) const {

@@ -52,7 +52,8 @@ class GameWindow {
 
   // Opens the window, its renderer and device. Returns an empty string on success, else why it
   // could not (bad options, no display to open it on, SDL's own error), to be printed after
-  // "cannot open a window". Never waits for a display to appear.
+  // "cannot open a window". Never waits for a display to appear. The game controllers and the
+  // window's icon come after the first frame that runs, so the first picture does not wait.
   std::string Open(const WindowOptions& options);
   // Closes the window; the device and its textures go with it. Open may be called again.
   void Close();
@@ -87,6 +88,10 @@ class GameWindow {
   // Called when focus leaves the window (false) and returns (true), after the engine was
   // paused or resumed: the caller mutes and unmutes its sound here.
   std::function<void(bool focused)> onFocusChanged;
+  // Called in every frame after the events were handled and just before the engine steps, with
+  // the frame's time step: a trace numbers the frame here, a recording writes what the frame
+  // will read. It must not step the engine or queue input.
+  std::function<void(float frameTime)> onBeforeStep;
   // Called once a resize has settled with the device's new PixelScale, so the caller can
   // rasterise its art again at the new resolution (SpriteLibrary::Load on device()).
   std::function<void(float pixelScale)> onPixelScaleChanged;
@@ -105,6 +110,9 @@ class GameWindow {
   static constexpr int kFullscreenCheckFrames = 30;
 
  private:
+  // What the first frame need not wait for: the game controllers and the window's icon (its
+  // picture rasterised). Done once, after the first frame that runs.
+  void FinishOpening();
   void SetIcon(const std::string& file);
   void HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine);
   void SetFocused(bool focused, Engine& engine);
@@ -119,6 +127,7 @@ class GameWindow {
   std::unique_ptr<SdlRenderDevice> device_;
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
+  bool openingLeft_ = false;  // FinishOpening is still to come
   std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
   bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate

@@ -112,7 +112,13 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
       {{"--frame-time"}, "zuzod: option '--frame-time' requires an argument; try 'zuzod --help'"},
       {{"--" + std::string(100, 'x')},
        "zuzod: unrecognized option '--" + std::string(78, 'x') + "...'; try 'zuzod --help'"},
-      {{"--script=a.txt"}, "zuzod: --script and --trace need --headless"},
+      {{"--script=a.txt"}, "zuzod: --script needs --headless"},
+      {{"--headless", "--record=run.txt"}, "zuzod: --record records a window run; a headless run is its script already"},
+      {{"--record=run.txt", "--trace=run.txt"}, "zuzod: --record and --trace cannot write the same file"},
+      {{"--record="}, "zuzod: invalid argument '' for '--record': expected a file"},
+      {{"--simulate", "--record=run.txt"},
+       "zuzod: --simulate and --demo run the bot themselves; they cannot go with --headless, --script, --trace or "
+       "--record"},
   };
   for (const auto& c : cases) {
     Options options;

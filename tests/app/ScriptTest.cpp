@@ -53,7 +53,16 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"network maybe", "run.txt:2: expected 'network on' or 'network off'"},
       {"clock 5", "run.txt:2: expected 'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'"},
       {"clock utc -1", "run.txt:2: clock utc must lie within the years 1 to 9999"},
-      {"pointer left 1 2", "run.txt:2: expected 'pointer down|move|up X Y'"},
+      {"pointer left 1 2", "run.txt:2: expected 'pointer down|move|up X Y [mouse|touch]'"},
+      {"pointer down 1 2 pen", "run.txt:2: expected 'pointer down|move|up X Y [mouse|touch]'"},
+      {"input", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
+      {"input submit", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
+      {"input back keyboard", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
+      {"input jump keyboard",
+       "run.txt:2: input 'jump' is none of submit, cancel, up, down, left, right, next, previous, pause, back, wheel"},
+      {"input submit joystick", "run.txt:2: input device 'joystick' is none of keyboard, controller, mouse, touch"},
+      {"input wheel inf", "run.txt:2: input wheel needs a number of notches, not 'inf'"},
+      {"input wheel 2e6", "run.txt:2: input wheel turns at most 1000000 notches a frame"},
       {"pointer down 1 nan", "run.txt:2: pointer Y needs a number, not 'nan'"},
       {"pause maybe", "run.txt:2: expected 'pause on' or 'pause off'"},
       {"ticks -4", "run.txt:2: ticks must lie between 0 and 4294967295"},
@@ -224,6 +233,34 @@ TEST(Script, ReadsTheActionsOfARecording) {
   EXPECT_EQ(a[8].kind, ScriptAction::Kind::Frame);
   EXPECT_DOUBLE_EQ(a[8].number, 0.0171);
   EXPECT_EQ(a[9].text, "on");
+}
+
+// What a window's keys, buttons, wheel and touch screen queued, each without a frame of its own.
+TEST(Script, ReadsTheInputOfARecording) {
+  using engine::InputAction;
+  using engine::InputDevice;
+  std::istringstream in(
+      "input previous keyboard\ninput pause controller\ninput submit touch\ninput back\ninput wheel -1.5\n"
+      "pointer down 1 2 touch\npointer down 1 2 mouse\n");
+  const auto a = ParseScript(in, "rec.txt");
+  ASSERT_EQ(a.size(), 7u);
+  const struct {
+    InputAction action;
+    InputDevice device;
+  } expected[] = {{InputAction::Previous, InputDevice::Keyboard},
+                  {InputAction::Pause, InputDevice::Controller},
+                  {InputAction::Submit, InputDevice::Touch}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(a[i].kind, ScriptAction::Kind::Input);
+    EXPECT_EQ(a[i].input, expected[i].action) << i;
+    EXPECT_EQ(a[i].device, expected[i].device) << i;
+  }
+  EXPECT_EQ(a[3].text, "back");
+  EXPECT_EQ(a[4].text, "wheel");
+  EXPECT_DOUBLE_EQ(a[4].number, -1.5);
+  EXPECT_EQ(a[5].device, InputDevice::Touch);
+  EXPECT_EQ(a[6].device, InputDevice::Mouse);
+  for (const ScriptAction& action : a) EXPECT_EQ(action.frames, 0) << action.line;
 }
 
 TEST(Script, BadSavedValuesAreNamed) {

@@ -1,4 +1,4 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread where the build has threads.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where the build has threads.
 // LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 
 #include "platform/render/sdl/SvgRasterizer.h"
@@ -30,7 +30,7 @@ SvgRasterizer::~SvgRasterizer() {
     queue_.clear();
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& worker : workers_) worker.join();
 }
 
 SDL_Surface* SvgRasterizer::Rasterise(const std::string& path, int width, int height, std::string& error) {
@@ -53,7 +53,7 @@ SvgRasterizer::Ticket SvgRasterizer::Queue(const std::string& path, int width, i
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job);
-    if (useWorker_ && !worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    if (useWorker_ && workers_.size() < kWorkers) workers_.emplace_back([this] { Work(); });
   }
   wake_.notify_one();
   return job;

@@ -1,11 +1,12 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and one std::thread where the build has threads.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where the build has threads.
 // LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 #pragma once
 //
-// Rasterises SVG files into surfaces on a worker thread, in the order they were asked for, so
-// a program can show its first frame while the rest of its art is still being drawn. Whoever
-// needs a picture now takes it: it is drawn there and then if the worker has not begun it, and
-// waited for only if the worker is in the middle of it. Used by the SDL render device.
+// Rasterises SVG files into surfaces on worker threads, in the order they were asked for, so
+// a program can show its first frame while the rest of its art is still being drawn (the
+// first two pictures asked for are drawn side by side). Whoever needs a picture now takes it:
+// it is drawn there and then if no worker has begun it, and waited for only if a worker is in
+// the middle of it. Used by the SDL render device.
 //
 // Without a worker (the browser build has no threads) the same queue is drawn in slices on the
 // main thread: the frame loop calls DrawNext between frames, one picture at a time.
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Threads.h"
 
@@ -31,7 +33,9 @@ class SvgRasterizer {
 
   // With `useWorker` false no thread is started; pictures wait for DrawNext or Take.
   explicit SvgRasterizer(bool useWorker = kHasThreads) : useWorker_(useWorker) {}
-  // Lets the job in progress finish and drops the rest.
+  static constexpr std::size_t kWorkers = 2;
+
+  // Lets the jobs in progress finish and drops the rest.
   ~SvgRasterizer();
   SvgRasterizer(const SvgRasterizer&) = delete;
   SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -63,7 +67,7 @@ class SvgRasterizer {
   std::deque<Ticket> queue_;
   bool stop_ = false;
   const bool useWorker_;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -84,6 +85,27 @@ class Caption final : public OverlayDrawer {
   }
   Vec2 textSize;
 };
+
+// Naming sprites to load first changes only the order the device gets them in.
+TEST(SpriteLibrary, SpritesNamedFirstAreLoadedAsTheRestAndUnknownNamesAreIgnored) {
+  NullRenderDevice device({128.0f, 192.0f});
+  const std::string manifest = (render_test::DataDir() / "manifest.json").string();
+  SpriteLibrary plain, ordered;
+  plain.Load(device, manifest, 32.0f);
+  const std::string_view first[] = {"marker_left", "no_such_sprite"};
+  ordered.Load(device, manifest, 32.0f, first);
+  ASSERT_EQ(ordered.size(), plain.size());
+  for (const std::string& name : plain.Names()) {
+    SCOPED_TRACE(name);
+    const Sprite& a = plain.Require(name);
+    const Sprite& b = ordered.Require(name);
+    EXPECT_EQ(a.texture, b.texture) << "the device's texture of the same picture at the same scale";
+    EXPECT_EQ(a.pixelsPerUnit, b.pixelsPerUnit);
+    EXPECT_EQ(a.pivot.x, b.pivot.x);
+    EXPECT_EQ(a.sizePixels.y, b.sizePixels.y);
+  }
+  EXPECT_EQ(ordered.Require("marker_left").pixelsPerUnit, 64.0f);
+}
 
 TEST_F(SoftwareScene, SpritesAreDrawnWherePlacedTurnedMirroredAndTinted) {
   Build(128, 192);                                        // 4 x 6 world units
