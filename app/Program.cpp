@@ -61,21 +61,29 @@ std::string LocalTime(const engine::Clock& clock, std::int64_t utcTicks) {
   return text + zone;
 }
 
-// zuzod --reminders: the reminders still to come, in the order they come.
-int PrintReminders() {
+// The pending reminders of the state folder, for `option`: 0, or the exit status after one line
+// saying why they cannot be read.
+int ReadReminderList(const char* option, std::filesystem::path& file, std::vector<engine::PendingReminder>& list) {
   std::string why;
-  const std::filesystem::path file = ReminderListFile(why);
+  file = ReminderListFile(why);
   if (file.empty()) {
-    std::fprintf(stderr, "zuzod: --reminders: no state folder (%s)\n", why.c_str());
+    std::fprintf(stderr, "zuzod: %s: no state folder (%s)\n", option, why.c_str());
     return 2;
   }
-  std::vector<engine::PendingReminder> list;
   try {
     list = engine::LoadReminderList(file);
   } catch (const engine::JsonError& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
+  return 0;
+}
+
+// zuzod --reminders: the reminders still to come, in the order they come.
+int PrintReminders() {
+  std::filesystem::path file;
+  std::vector<engine::PendingReminder> list;
+  if (const int status = ReadReminderList("--reminders", file, list); status != 0) return status;
   const engine::SystemClock clock;
   const std::int64_t now = clock.UtcNowTicks();
   std::erase_if(list, [now](const engine::PendingReminder& r) { return r.dueUtcTicks <= now; });
@@ -101,19 +109,9 @@ int PrintReminders() {
 // Play becomes the game, opened by that reminder. Only the id came on the command line; what is
 // shown comes from the pending list.
 int Remind(const std::string& id, const std::filesystem::path& assets) {
-  std::string why;
-  const std::filesystem::path file = ReminderListFile(why);
-  if (file.empty()) {
-    std::fprintf(stderr, "zuzod: --remind: no state folder (%s)\n", why.c_str());
-    return 2;
-  }
+  std::filesystem::path file;
   std::vector<engine::PendingReminder> list;
-  try {
-    list = engine::LoadReminderList(file);
-  } catch (const engine::JsonError& e) {
-    std::fprintf(stderr, "zuzod: %s\n", e.what());
-    return 2;
-  }
+  if (const int status = ReadReminderList("--remind", file, list); status != 0) return status;
   const auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.id == id; });
   if (it == list.end()) {
     // Its game scheduled anew since; its timer should have gone with that.
