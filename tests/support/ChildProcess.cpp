@@ -39,6 +39,9 @@ std::string Isolate(Isolation isolation, const std::filesystem::path& ownedDirec
     }
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
       return std::string("cannot become nobody: ") + std::strerror(errno);
+    // A checkout inside a folder closed to others (mktemp -d makes one) keeps nobody out.
+    if (!ownedDirectory.empty() && access(ownedDirectory.c_str(), R_OK | W_OK | X_OK) != 0)
+      return "nobody cannot reach " + ownedDirectory.string() + " (a folder above it is closed to others)";
     return {};
   }
 
