@@ -322,31 +322,43 @@ void FitPlayFieldToScreen(const GameContent& content, const engine::Canvas& canv
 
 void BuildPersistentManagers(const GameContent& content) {
   const GameSettings& s = *content.settings;
-  GameObject::Create("StateManager")->AddComponent<knifeByTolvrin::StateManager>();
-  GameObject::Create("CoinManager")->AddComponent<knifeByTolvrin::CoinManager>()->initialCoins = s.initialCoins;
+  // A manager that already lives from an earlier load would only remove its new copy at once:
+  // the copy is not built at all then.
+  if (!knifeByTolvrin::StateManager::Instance())
+    GameObject::Create("StateManager")->AddComponent<knifeByTolvrin::StateManager>();
+  if (!knifeByTolvrin::CoinManager::Instance())
+    GameObject::Create("CoinManager")->AddComponent<knifeByTolvrin::CoinManager>()->initialCoins = s.initialCoins;
 
-  GameObject* sounds = GameObject::Create("SoundManager");
-  sounds->AddComponent<engine::AudioSource>();
-  auto* manager = sounds->AddComponent<knifeByTolvrin::SoundManager>();
-  for (const auto& [name, recipe] : s.sounds) {
-    if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
+  if (!knifeByTolvrin::SoundManager::Instance()) {
+    GameObject* sounds = GameObject::Create("SoundManager");
+    sounds->AddComponent<engine::AudioSource>();
+    auto* manager = sounds->AddComponent<knifeByTolvrin::SoundManager>();
+    for (const auto& [name, recipe] : s.sounds) {
+      if (knifeByTolvrin::SoundManager::Sound* sound = manager->Find(name)) sound->clip = content.sounds->Find(recipe);
+    }
   }
 
   // Background music and the button click, apart from the sound manager: the music first.
-  GameObject* music = GameObject::Create("AudioSourcesScript");
-  auto* track = music->AddComponent<engine::AudioSource>();
-  track->SetClip(content.sounds->Find("background"));
-  track->SetLoop(true);
-  track->SetVolume(0.8f);
-  music->AddComponent<engine::AudioSource>()->SetClip(content.sounds->Find("button"));
-  music->AddComponent<AudioSourcesScript>();
+  if (!AudioSourcesScript::audioSourcesInstance()) {
+    GameObject* music = GameObject::Create("AudioSourcesScript");
+    auto* track = music->AddComponent<engine::AudioSource>();
+    track->SetClip(content.sounds->Find("background"));
+    track->SetLoop(true);
+    track->SetVolume(0.8f);
+    music->AddComponent<engine::AudioSource>()->SetClip(content.sounds->Find("button"));
+    music->AddComponent<AudioSourcesScript>();
+  }
 
   // The knife collection: each entry an inactive grid tile whose first child shows the knife.
-  GameObject* collection = GameObject::Create("CharacterManager");
-  BuildKnifeEntries(content, *collection->AddComponent<CharacterManager>(), *collection);
+  if (!CharacterManager::Instance()) {
+    GameObject* collection = GameObject::Create("CharacterManager");
+    BuildKnifeEntries(content, *collection->AddComponent<CharacterManager>(), *collection);
+  }
 
+  // The analytics front lives with each scene: every load starts it anew.
   GameObject::Create("Authentication")->AddComponent<Authentication>();
-  GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
+  if (!knifeByTolvrin::DailyRewardManager::Instance())
+    GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
   // Built once: it stays for the run.
   if (!NotificationPopUp::Instance()) BuildNotificationPopUp(content);
 }

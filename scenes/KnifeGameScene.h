@@ -34,7 +34,8 @@ void BuildKnifeGameScene(const GameContent& content);
 // with every load, as the scene's other objects do.
 AdmobAds& BuildAdvertising(const GameContent& content);
 
-// The persistent managers; every scene that needs them creates them, and only the first set lives.
+// The persistent managers; every scene that needs them asks for them, and those not yet living
+// are built (the first set lives for the run).
 void BuildPersistentManagers(const GameContent& content);
 
 // The screens of the game scene, wired to the screen manager and the game manager; returns

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioSourcesScript.h"
+#include "audio/SoundManager.h"
+#include "core/StateManager.h"
+#include "economy/CharacterManager.h"
+#include "economy/CoinManager.h"
 #include "economy/DailyRewardManager.h"
 #include "field/CoinController.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -143,6 +150,51 @@ TEST_F(KnifeGameSceneTest, EveryCoinOfAHundredCoinGiftBurstsInTheViewWithItsEffe
   for (std::size_t i = mark; i < Plays().size(); ++i) hitCoin += Plays()[i].clip == "hitCoin";
   EXPECT_GT(hitCoin, 0);
   EXPECT_LE(hitCoin, 100);
+}
+
+// A load of the game scene keeps the managers that live for the run as they are and builds only
+// those that are missing: no second copy of any of them exists after the load.
+TEST_F(KnifeGameSceneTest, ALoadKeepsTheLivingManagersAndBuildsOnlyAMissingOne) {
+  ReachHome();
+  struct Manager {
+    const char* name;
+    engine::Component* (*instance)();
+  };
+  const Manager managers[] = {
+      {"StateManager", []() -> engine::Component* { return knifeByTolvrin::StateManager::Instance(); }},
+      {"CoinManager", []() -> engine::Component* { return knifeByTolvrin::CoinManager::Instance(); }},
+      {"SoundManager", []() -> engine::Component* { return knifeByTolvrin::SoundManager::Instance(); }},
+      {"AudioSourcesScript", []() -> engine::Component* { return AudioSourcesScript::audioSourcesInstance(); }},
+      {"CharacterManager", []() -> engine::Component* { return CharacterManager::Instance(); }},
+      {"DailyRewardManager", []() -> engine::Component* { return knifeByTolvrin::DailyRewardManager::Instance(); }},
+  };
+  std::map<std::string, engine::ObjectId> before;
+  for (const Manager& m : managers) {
+    ASSERT_NE(m.instance(), nullptr) << m.name;
+    before[m.name] = m.instance()->Id();
+  }
+  const int coinsBefore = knifeByTolvrin::CoinManager::Instance()->Coins();
+  // The wallet goes; the next load must bring one back.
+  engine::DestroyImmediate(&knifeByTolvrin::CoinManager::Instance()->gameObject());
+  ASSERT_EQ(knifeByTolvrin::CoinManager::Instance(), nullptr);
+
+  eng().LoadSceneNow(kGameSceneName);
+  Frames(2);
+  const auto count = [](const engine::Scene& scene, const std::string& name) {
+    int n = 0;
+    for (const auto& root : scene.roots()) n += root->name() == name;
+    return n;
+  };
+  for (const Manager& m : managers) {
+    SCOPED_TRACE(m.name);
+    engine::Component* now = m.instance();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->Id() == before[m.name], std::string(m.name) != "CoinManager");
+    EXPECT_EQ(count(eng().PersistentScene(), m.name), 1);
+    EXPECT_EQ(count(eng().ActiveScene(), m.name), 0);
+  }
+  // The new wallet reads the stored balance.
+  EXPECT_EQ(knifeByTolvrin::CoinManager::Instance()->Coins(), coinsBefore);
 }
 
 }  // namespace
