@@ -349,7 +349,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
   }
   destroyScratch_.resize(first);
   // Hand the memory to the graveyard; it is freed at the next safe point.
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+  auto take = [&](PooledList<GameObject>& list) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &root; });
     if (it == list.end()) return false;
     graveyard_.push_back(std::move(*it));

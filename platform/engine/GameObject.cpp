@@ -95,7 +95,7 @@ void Transform::SetParent(Transform* newParentTransform, bool worldPositionStays
 
   // Take ownership out of the old owner.
   std::unique_ptr<GameObject> owned;
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+  auto take = [&](PooledList<GameObject>& list) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
     if (it != list.end()) {
       owned = std::move(*it);
@@ -229,6 +229,8 @@ void ReserveComponentIds(const GameObject& original, HandleRemapScope& scope) {
 static GameObject* CopyObjects(const GameObject& original, GameObject* parent, HandleRemapScope& scope,
                                std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
   GameObject* copy = GameObject::Create(original.name(), parent);
+  // As much room for children as the original has (a target reserved for a stage's knives).
+  copy->ReserveChildren(original.children().capacity());
   copy->SetLayer(original.layer());
   copy->SetTag(original.tag());
   copy->SetActive(original.activeSelf());
@@ -246,13 +248,24 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
   engine.BeginBatch();
   GameObject* root = nullptr;
   {
+    // Every original object beside its copy; the list keeps its storage from copy to copy, and
+    // a copy made inside another's (none today) takes the entries after the outer one's.
+    static std::vector<std::pair<const GameObject*, GameObject*>> pairs = [] {
+      std::vector<std::pair<const GameObject*, GameObject*>> list;
+      list.reserve(128);
+      return list;
+    }();
+    const std::size_t first = pairs.size();
     HandleRemapScope scope;
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     root = CopyObjects(original, parent, scope, pairs);
     ReserveComponentIds(original, scope);
     // Component copies are made with the scope open, so handles they copy point into the copy.
-    for (auto& [from, to] : pairs)
+    const std::size_t end = pairs.size();
+    for (std::size_t i = first; i < end; ++i) {
+      const auto [from, to] = pairs[i];
       for (const auto& c : from->components()) to->AttachComponent(c->clone_(*c), c->clone_);
+    }
+    pairs.resize(first);
   }
   engine.EndBatch();
   return root;

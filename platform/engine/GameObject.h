@@ -94,7 +94,7 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const PooledList<GameObject>& children() const { return children_; }
   // Makes room for this many children, so objects that join it during play (a knife sticking
   // into the target) do not grow the list then.
   void ReserveChildren(std::size_t count) { children_.reserve(count); }
@@ -129,7 +129,7 @@ class GameObject final : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const PooledList<Component>& components() const { return components_; }
   GameObject* FindChild(std::string_view name) const;  // direct children only
   GameObject* FindDescendant(std::string_view name) const;
 
@@ -156,8 +156,8 @@ class GameObject final : public Object {
   Transform transform_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  PooledList<GameObject> children_;
+  PooledList<Component> components_;
 };
 
 // Copies a template (or any object tree) into the active scene at a world position and

@@ -1,6 +1,5 @@
 #include "platform/engine/Object.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -72,26 +71,46 @@ Object* ObjectRegistry::Resolve(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-struct HandleRemapScope::Impl {
-  std::unordered_map<std::uint64_t, ObjectId> map;
-  static std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+namespace {
+
+struct RemapEntry {
+  ObjectId from;
+  ObjectId to;
 };
 
-HandleRemapScope::HandleRemapScope() : impl_(new Impl), previous_(gActiveScope) { gActiveScope = this; }
+// The entries of every open scope, innermost last. Reserved once, so copying a template takes
+// no memory once the list has held the largest tree.
+std::vector<RemapEntry>& RemapEntries() {
+  static std::vector<RemapEntry> entries = [] {
+    std::vector<RemapEntry> list;
+    list.reserve(256);
+    return list;
+  }();
+  return entries;
+}
+
+}  // namespace
+
+HandleRemapScope::HandleRemapScope() : first_(RemapEntries().size()), previous_(gActiveScope) { gActiveScope = this; }
 
 HandleRemapScope::~HandleRemapScope() {
   gActiveScope = previous_;
-  delete impl_;
+  RemapEntries().resize(first_);
 }
 
-void HandleRemapScope::Add(ObjectId from, ObjectId to) { impl_->map[Impl::Key(from)] = to; }
+void HandleRemapScope::Add(ObjectId from, ObjectId to) { RemapEntries().push_back({from, to}); }
 
 bool HandleRemapScope::TryMap(ObjectId original, ObjectId& mapped) {
   if (!gActiveScope || original.index == 0) return false;
-  auto it = gActiveScope->impl_->map.find(Impl::Key(original));
-  if (it == gActiveScope->impl_->map.end()) return false;
-  mapped = it->second;
-  return true;
+  const std::vector<RemapEntry>& entries = RemapEntries();
+  // The latest entry for an id wins; trees are small, so a walk beats a hash.
+  for (std::size_t i = entries.size(); i > gActiveScope->first_; --i) {
+    if (entries[i - 1].from == original) {
+      mapped = entries[i - 1].to;
+      return true;
+    }
+  }
+  return false;
 }
 
 ObjectId HandleRemapScope::Map(ObjectId id) {

@@ -5,7 +5,10 @@
 // destroyed, so a Handle to a destroyed object reads as empty instead of dangling. "Does this
 // object still exist" is always Handle::Get() != nullptr.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/engine/BlockPool.h"
 
 namespace engine {
 
@@ -30,7 +33,8 @@ class ObjectRegistry {
 };
 
 // While a template is copied, handles that point into the original tree are redirected to the
-// matching objects of the copy. The copy operation opens one scope for the whole tree.
+// matching objects of the copy. The copy operation opens one scope for the whole tree; scopes
+// nest, and their entries share one list that keeps its storage from copy to copy.
 class HandleRemapScope {
  public:
   HandleRemapScope();
@@ -45,8 +49,7 @@ class HandleRemapScope {
   static bool TryMap(ObjectId original, ObjectId& mapped);
 
  private:
-  struct Impl;
-  Impl* impl_;
+  std::size_t first_;  // this scope's first entry in the shared list
   HandleRemapScope* previous_;
 };
 
@@ -58,6 +61,11 @@ class Object {
   Object(const Object& other);
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Scene objects and components live in the block pool, so a scene load builds the new
+  // scene in the storage the last one freed.
+  static void* operator new(std::size_t size) { return block_pool::Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { block_pool::Give(p, size); }
 
   ObjectId Id() const { return id_; }
   // True once the object has been destroyed; its handles are empty from then on.

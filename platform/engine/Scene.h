@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/BlockPool.h"
+
 namespace engine {
 
 class GameObject;
@@ -21,7 +23,7 @@ class Scene {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const PooledList<GameObject>& roots() const { return roots_; }
   // Root objects (and then descendants) by name; templates are not searched.
   GameObject* Find(std::string_view name) const;
 
@@ -32,8 +34,8 @@ class Scene {
 
   std::string name_;
   int buildIndex_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<std::unique_ptr<GameObject>> templates_;
+  PooledList<GameObject> roots_;
+  PooledList<GameObject> templates_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
