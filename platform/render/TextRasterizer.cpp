@@ -5,6 +5,7 @@
 #endif
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -74,7 +75,7 @@ std::string Match(const char* pattern, bool& isBold) {
 TextRasterizer::TextRasterizer() { ttfReady_ = TTF_Init() == 0; }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& [key, font] : fonts_)
+  for (TTF_Font* font : fonts_)
     if (font) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
 }
@@ -129,9 +130,25 @@ std::string TextRasterizer::FindFontFile(bool bold, std::string& error, bool* is
 
 TTF_Font* TextRasterizer::Font(int pixelSize, bool bold) {
   if (!ttfReady_) return nullptr;
-  const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const int b = bold ? 1 : 0;
+  if (fonts_[b]) {
+    if (fontSize_[b] == pixelSize) return fonts_[b];
+    if (TTF_SetFontSize(fonts_[b], pixelSize) == 0) {
+      fontSize_[b] = pixelSize;
+      return fonts_[b];
+    }
+    if (!reportedResize_[b]) {
+      LogError("text: " + fontFile_[b] + ": cannot set the font to " + std::to_string(pixelSize) + " pixels (" +
+               TTF_GetError() + ")");
+      reportedResize_[b] = true;
+    }
+    // The font is left at a size nobody knows: open it afresh next time.
+    TTF_CloseFont(fonts_[b]);
+    fonts_[b] = nullptr;
+    fontSize_[b] = 0;
+    return nullptr;
+  }
+  if (openFailed_[b]) return nullptr;
   if (!fontSearched_[b]) {
     fontSearched_[b] = true;
     std::string error;
@@ -141,17 +158,20 @@ TTF_Font* TextRasterizer::Font(int pixelSize, bool bold) {
       reportedMissing_[b] = true;
     }
   }
-  TTF_Font* font = nullptr;
-  if (!fontFile_[b].empty()) {
-    font = TTF_OpenFont(fontFile_[b].c_str(), pixelSize);
-    if (!font && !reportedMissing_[b]) {
+  if (fontFile_[b].empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFont(fontFile_[b].c_str(), pixelSize);
+  if (!font) {
+    openFailed_[b] = true;  // the file will not open at another size either
+    if (!reportedMissing_[b]) {
       LogError("text: " + fontFile_[b] + ": cannot open font (" + TTF_GetError() + ")");
       reportedMissing_[b] = true;
     }
-    // A family without a bold face gets the style synthesised.
-    if (font && bold && !fontIsBold_[b]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    return nullptr;
   }
-  fonts_.emplace(key, font);
+  // A family without a bold face gets the style synthesised.
+  if (bold && !fontIsBold_[b]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  fonts_[b] = font;
+  fontSize_[b] = pixelSize;
   return font;
 }
 
@@ -164,6 +184,28 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, int pixelSize, bool b
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!surface) LogError("text: cannot render \"" + scratch_ + "\" (" + TTF_GetError() + ")");
   return surface;
+}
+
+bool TextRasterizer::Measure(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
+  if (utf8.empty() || pixelSize <= 0 || utf8.back() == '\n' || utf8.find('\r') != std::string_view::npos)
+    return false;
+  TTF_Font* font = Font(pixelSize, bold);
+  if (!font) return false;
+  int widest = 0, lines = 0;
+  for (std::size_t start = 0; start <= utf8.size(); ++lines) {
+    std::size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    if (end > start) {
+      scratch_.assign(utf8.substr(start, end - start));
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return false;
+      widest = std::max(widest, w);
+    }
+    start = end + 1;
+  }
+  width = widest;
+  height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
+  return true;
 }
 
 int TextRasterizer::LineHeight(int pixelSize, bool bold) {

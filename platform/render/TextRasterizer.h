@@ -3,15 +3,16 @@
 #pragma once
 //
 // Turns text into white-on-transparent pixel surfaces for the render devices (the SDL device
-// uploads them, the null device keeps only their size). Fonts are opened once per size.
+// uploads them, the null device keeps only their size). The font file is opened once per
+// weight and set to each size as it is asked for: every size a font was opened at would keep
+// its own copy of the font's tables and glyphs for the rest of the run (a new size first seen
+// an hour into play would grow the memory then).
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace engine {
 
@@ -39,18 +40,27 @@ class TextRasterizer {
   // A new surface of the text in white, lines broken at "\n"; the caller frees it. Null for
   // empty text or when no font can be opened (logged once).
   SDL_Surface* Render(std::string_view utf8, int pixelSize, bool bold);
+  // The size Render would give the text, found without drawing it: the widest line by "\n" and
+  // a line skip per further line. False (nothing set) for empty text, when no font opens, and
+  // for the shapes whose rendered size follows other rules (a "\r", or a "\n" at the end):
+  // render those to know.
+  bool Measure(std::string_view utf8, int pixelSize, bool bold, int& width, int& height);
   // Height of one line of text at this size (the height an empty text takes).
   int LineHeight(int pixelSize, bool bold);
 
  private:
+  // The font of that weight set to that size; null when it cannot be opened (or resized).
   TTF_Font* Font(int pixelSize, bool bold);
 
   bool ttfReady_ = false;
   bool reportedMissing_[2] = {false, false};
+  bool reportedResize_[2] = {false, false};
+  bool openFailed_[2] = {false, false};
   std::string fontFile_[2];  // [bold]
   bool fontSearched_[2] = {false, false};
   bool fontIsBold_[2] = {false, false};  // the file itself is a bold face
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  TTF_Font* fonts_[2] = {nullptr, nullptr};  // [bold]
+  int fontSize_[2] = {0, 0};                 // the size each is set to now
   std::string scratch_;  // null-terminated copy of the text being rendered
 };
 

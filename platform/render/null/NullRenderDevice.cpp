@@ -41,7 +41,12 @@ const Texture* NullRenderDevice::TextTexture(std::string_view utf8, int pixelSiz
     return it->second.get();
   }
   std::unique_ptr<SizedTexture> t;
-  if (SDL_Surface* surface = text_.Render(utf8, pixelSize, bold)) {
+  // Only the size is kept: measured where the rasterizer can, so that no pixels are drawn (a
+  // large text's pixels are a block big enough to grow the heap for good).
+  int w = 0, h = 0;
+  if (text_.Measure(utf8, pixelSize, bold, w, h)) {
+    t = std::make_unique<SizedTexture>(w, h);
+  } else if (SDL_Surface* surface = text_.Render(utf8, pixelSize, bold)) {
     t = std::make_unique<SizedTexture>(surface->w, surface->h);
     SDL_FreeSurface(surface);
   } else if (utf8.empty() && pixelSize > 0) {

@@ -1,5 +1,6 @@
 // Finding the font: a font configuration that would block or never end is set aside before
-// fontconfig reads it.
+// fontconfig reads it. Measuring: the size found without drawing is the size drawing gives, at
+// any size in any order (one font per weight is set to each size in turn).
 
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,46 @@ TEST_F(FontConfigFile, WithADeviceAsTheConfigurationAFontIsStillFound) {
   const std::string font = TextRasterizer::FindFontFile(false, error);
   EXPECT_EQ(std::getenv("FONTCONFIG_FILE"), nullptr);
   EXPECT_FALSE(font.empty()) << error;
+}
+
+TEST(TextRasterizer, AMeasuredTextHasTheSizeItIsDrawnAtWhateverSizeCameBefore) {
+  TextRasterizer text;
+  struct Case {
+    const char* text;
+    bool measured;  // false: a shape whose drawn size follows other rules, left to drawing
+  };
+  const Case cases[] = {
+      {"5", true},
+      {"Stage 12", true},
+      {"  spaced  ", true},
+      {"Grap\nGift", true},
+      {"A gift of coins waits for you\nevery two hours", true},
+      {"\nbelow an empty line", true},
+      {"a\n\nb", true},
+      {"iii\nWWWWW\nx", true},
+      {"\u00e9t\u00e9 \u00fc\nstra\u00dfe", true},
+      {"a line break at the end\n", false},
+      {"carriage\r\nreturn", false},
+      {"", false},
+  };
+  // Sizes up and down again, both weights: a size set after another must measure as if fresh.
+  const int sizes[] = {48, 16, 170, 44, 48, 96};
+  for (int bold = 0; bold < 2; ++bold) {
+    for (int size : sizes) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(size) + (bold ? " bold" : ""));
+        int w = -1, h = -1;
+        const bool measured = text.Measure(c.text, size, bold != 0, w, h);
+        ASSERT_EQ(measured, c.measured);
+        if (!measured) continue;
+        SDL_Surface* drawn = text.Render(c.text, size, bold != 0);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(w, drawn->w);
+        EXPECT_EQ(h, drawn->h);
+        SDL_FreeSurface(drawn);
+      }
+    }
+  }
 }
 
 }  // namespace
