@@ -4,7 +4,7 @@
 // A scene load frees a whole scene and builds the next one of the same shapes, so after the
 // first load the objects of a stage take no memory from the C allocator (which would otherwise
 // be asked for, and fragmented by, a few thousand blocks per load). Blocks larger than the
-// biggest class go to the heap. Under AddressSanitizer every block goes to the heap, so an
+// biggest class (64 KiB) go to the heap. Under AddressSanitizer every block goes to the heap, so an
 // object used after it was freed is still caught.
 //
 // Each thread keeps its own free blocks; a block freed on another thread than the one that
@@ -21,6 +21,8 @@ namespace engine::block_pool {
 void* Take(std::size_t size);
 // Gives back a block taken with the same `size`.
 void Give(void* block, std::size_t size) noexcept;
+// False under AddressSanitizer, where every block comes from the heap and goes back to it.
+bool Pooled();
 
 // A standard allocator over the pool, for the engine's object lists.
 template <class T>

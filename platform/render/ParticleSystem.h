@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/engine/BlockPool.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -113,8 +114,9 @@ class ParticleSystem : public Renderer {
   void FireBursts(float after, float upTo);
   void Emit(int count);
 
-  std::vector<Particle> particles_;
-  std::vector<Vertex> vertices_;
+  // From the engine's block pool: a stage's effects take the buffers the last stage's left.
+  std::vector<Particle, block_pool::Allocator<Particle>> particles_;
+  std::vector<Vertex, block_pool::Allocator<Vertex>> vertices_;
   float time_ = 0.0f;
   bool playing_ = false;
   bool emitting_ = false;
