@@ -263,8 +263,7 @@ void GameManagerKnife::HandleState() {
   if (states->CurrentState() == bossSaved) {
     for (const BossStateConfig& boss : listBossStateConfig) {
       if (boss.FinishedState == bossSaved) {
-        const BossStateConfig copy = boss;
-        CreateBossState(copy);
+        CreateBossState(boss);
         break;
       }
     }
@@ -279,12 +278,11 @@ void GameManagerKnife::HandleState() {
 }
 
 void GameManagerKnife::SetUpOrdinaryStage(const NormalStateConfig& config) {
-  const NormalStateConfig copy = config;
   if (TargetController* target = targetControl.Get()) {
-    target->SetTargetSprite(copy.NormalSprite);
-    target->SetTargetBrokerSprite(copy.BrokenPiece_normal);
+    target->SetTargetSprite(config.NormalSprite);
+    target->SetTargetBrokerSprite(config.BrokenPiece_normal);
   }
-  CreateState(copy);
+  CreateState(config);
 }
 
 void GameManagerKnife::CreateStageKnives() {

@@ -385,18 +385,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeUpSpeed = s.knifeUpSpeed;
   game->knifeDisableColor = s.knifeDisableColor;
   game->knifeEnableColor = s.knifeEnableColor;
-  for (const NormalStageSettings& record : s.listNormalStateConfig) {
-    NormalStateConfig config = record.config;
-    config.NormalSprite = content.Sprite(record.sprite);
-    config.BrokenPiece_normal.clear();
-    for (const std::string& piece : record.brokenPieces) config.BrokenPiece_normal.push_back(content.Sprite(piece));
-    game->listNormalStateConfig.push_back(std::move(config));
-  }
-  for (const BossStageSettings& record : s.listBossStateConfig) {
-    BossStateConfig config = record.config;
-    config.BossSprite = content.Sprite(record.sprite);
-    game->listBossStateConfig.push_back(std::move(config));
-  }
+  game->listNormalStateConfig = content.normalStates;
+  game->listBossStateConfig = content.bossStates;
   game->targetControl = BuildTarget(content);
   game->dynamicKnifePrefab = BuildKnifeTemplate(content);
   game->staticKnifePrefab = BuildStaticKnifeTemplate(content);
