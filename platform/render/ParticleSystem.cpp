@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kDotVertices = ParticleSystem::kDotSegments * 3;
 constexpr int kQuadVertices = 6;
+constexpr std::size_t kFirstDrawVertices = 128 * static_cast<std::size_t>(kDotVertices);
 
 const std::array<Vec2, ParticleSystem::kDotSegments + 1>& UnitCircle() {
   static const auto table = [] {
@@ -29,6 +30,14 @@ const std::array<Vec2, ParticleSystem::kDotSegments + 1>& UnitCircle() {
 }
 
 float Pick(RandomRange r) { return Random::Range(r.min, r.max); }
+
+// The vertices of the effect being drawn. Effects draw one at a time on the main thread, so one
+// buffer serves them all; it grows when an effect is created or played (never while drawing) to
+// what the largest effect so far needs.
+std::vector<Vertex>& DrawVertices() {
+  static std::vector<Vertex> vertices;
+  return vertices;
+}
 
 }  // namespace
 
@@ -48,7 +57,9 @@ void ParticleSystem::Reserve() {
   const std::size_t n = static_cast<std::size_t>(std::max(0, maxParticles));
   if (particles_.capacity() < n) particles_.reserve(n);
   const std::size_t v = n * static_cast<std::size_t>(std::max(kDotVertices, kQuadVertices));
-  if (vertices_.size() < v) vertices_.resize(v);
+  // Room for the game's largest effect from the first one on, so the buffer is taken once, as
+  // the first effect is made, not when the first boss explodes an hour later.
+  if (DrawVertices().size() < v) DrawVertices().resize(std::max(v, kFirstDrawVertices));
 }
 
 void ParticleSystem::Play() {
@@ -148,10 +159,11 @@ void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) {
     const float longest = std::max(s.x, s.y);
     if (longest > 0.0f) spriteHalf = {0.5f * s.x / longest, 0.5f * s.y / longest};
   }
+  std::vector<Vertex>& vertices = DrawVertices();
   std::size_t n = 0;
   const std::size_t per = useSprite ? kQuadVertices : kDotVertices;
   for (const Particle& p : particles_) {
-    if (n + per > vertices_.size()) break;
+    if (n + per > vertices.size()) break;
     const float life = Clamp01(p.age / p.lifetime);
     const Color c = Lerp(startColor, endColor, life);
     if (c.a <= 0.0f) continue;
@@ -168,25 +180,25 @@ void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) {
       const Vertex tr{centre + ax - ay, c, {uv.x + uv.w, uv.y}};
       const Vertex br{centre + ax + ay, c, {uv.x + uv.w, uv.y + uv.h}};
       const Vertex bl{centre - ax + ay, c, {uv.x, uv.y + uv.h}};
-      vertices_[n++] = tl;
-      vertices_[n++] = tr;
-      vertices_[n++] = br;
-      vertices_[n++] = tl;
-      vertices_[n++] = br;
-      vertices_[n++] = bl;
+      vertices[n++] = tl;
+      vertices[n++] = tr;
+      vertices[n++] = br;
+      vertices[n++] = tl;
+      vertices[n++] = br;
+      vertices[n++] = bl;
     } else {
       // A fan whose rim fades to nothing: a soft dot without any texture.
       const float r = 0.5f * size;
       const Color rim{c.r, c.g, c.b, 0.0f};
       for (int k = 0; k < kDotSegments; ++k) {
-        vertices_[n++] = {centre, c, {}};
-        vertices_[n++] = {centre + circle[static_cast<std::size_t>(k)] * r, rim, {}};
-        vertices_[n++] = {centre + circle[static_cast<std::size_t>(k + 1)] * r, rim, {}};
+        vertices[n++] = {centre, c, {}};
+        vertices[n++] = {centre + circle[static_cast<std::size_t>(k)] * r, rim, {}};
+        vertices[n++] = {centre + circle[static_cast<std::size_t>(k + 1)] * r, rim, {}};
       }
     }
   }
   if (n > 0)
-    device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices_.data(), n), blend);
+    device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices.data(), n), blend);
 }
 
 }  // namespace engine

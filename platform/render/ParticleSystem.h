@@ -115,8 +115,8 @@ class ParticleSystem : public Renderer {
   void Emit(int count);
 
   // From the engine's block pool: a stage's effects take the buffers the last stage's left.
+  // (The vertices of a draw are one buffer for all effects, as they draw one at a time.)
   std::vector<Particle, block_pool::Allocator<Particle>> particles_;
-  std::vector<Vertex, block_pool::Allocator<Vertex>> vertices_;
   float time_ = 0.0f;
   bool playing_ = false;
   bool emitting_ = false;
