@@ -12,10 +12,16 @@ namespace engine {
 
 // Keeps what the game sent, for tests to read and the headless trace to stream: every event
 // up to kKeptEvents, past that the most recent ones (the older half is let go each time the
-// record fills), so a long headless run stays within its memory.
+// record fills), so a long headless run stays within its memory. Both lists are reserved at
+// the start, so they never move to bigger blocks as a run goes on.
 class RecordingAnalytics final : public AnalyticsService {
  public:
   static constexpr std::size_t kKeptEvents = 256;
+
+  RecordingAnalytics() {
+    events.reserve(kKeptEvents);
+    userProperties.reserve(kKeptEvents);
+  }
 
   struct Event {
     std::string name;

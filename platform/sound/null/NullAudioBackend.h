@@ -64,10 +64,12 @@ class NullAudioBackend final : public AudioBackend {
   // play in steady running does not grow them.
   std::vector<std::pair<VoiceId, Live>> voices_ = Reserved<std::pair<VoiceId, Live>>(64);
   std::vector<NullPlay> plays_ = Reserved<NullPlay>(kKeptPlays);
+  // Room for n, written once at the start: untouched room would join the process's memory
+  // page by page as a long run fills it, which reads as growth.
   template <class T>
   static std::vector<T> Reserved(std::size_t n) {
-    std::vector<T> v;
-    v.reserve(n);
+    std::vector<T> v(n);
+    v.clear();
     return v;
   }
   Live* FindVoice(VoiceId voice);

@@ -22,6 +22,9 @@ TEST(RecordingAnalytics, ManyEventsKeepTheMostRecentWithinTheBoundAndTellEveryOn
   EXPECT_EQ(heard, sent);
   EXPECT_EQ(analytics.events.back().name, "level_start_" + std::to_string(sent - 1));
   EXPECT_EQ(analytics.userProperties.back().second, std::to_string(sent - 1));
+  // In the storage reserved at the start: the lists never moved to bigger blocks.
+  EXPECT_EQ(analytics.events.capacity(), engine::RecordingAnalytics::kKeptEvents);
+  EXPECT_EQ(analytics.userProperties.capacity(), engine::RecordingAnalytics::kKeptEvents);
 }
 
 }  // namespace
