@@ -312,19 +312,28 @@ void StageAndFrameFigures() {
   {
     Game game(false);
     std::vector<double> load, after;
-    for (int i = 0; i < (gQuick ? 40 : 300); ++i) {
+    const int loads = gQuick ? 40 : 300;
+    long loadAllocations = 0;
+    for (int i = 0; i < loads; ++i) {
       game.engine->LoadScene(kGameSceneName);
+      const long allocationsBefore = bench::Allocations();
       auto start = Clock::now();
       game.engine->Step(kFrame);
       load.push_back(Ms(Clock::now() - start));
+      loadAllocations += bench::Allocations() - allocationsBefore;
       start = Clock::now();
       game.engine->Step(kFrame);
       after.push_back(Ms(Clock::now() - start));
       game.Frames(20);
     }
     const Stats l = Of(load), a = Of(after);
-    gRows.push_back({"stage change: the frame that reloads the scene", "p99 <= 0.167 ms",
-                     Fmt("p50 %.3f, p99 %.3f, max %.3f ms", l.median, l.p99, l.max), "", "", l.p99 <= 0.167});
+    // Allocations in the frame of the load, where the allocator is interposed: the time figure's
+    // main cost, and what fragments a long run's memory.
+    std::string measured = Fmt("p50 %.3f, p99 %.3f, max %.3f ms", l.median, l.p99, l.max);
+    if (bench::CountingAllocations())
+      measured += Fmt("; %.0f allocations", static_cast<double>(loadAllocations) / loads);
+    gRows.push_back({"stage change: the frame that reloads the scene", "p99 <= 0.167 ms", measured, "", "",
+                     l.p99 <= 0.167});
     gRows.push_back({"stage change: the frame after", "p99 <= 0.167 ms",
                      Fmt("p50 %.3f, p99 %.3f, max %.3f ms", a.median, a.p99, a.max), "", "", a.p99 <= 0.167});
   }
