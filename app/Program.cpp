@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -148,19 +146,13 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
       return 2;
     }
   }
-  std::ofstream traceFile;
-  std::ostream* traceOut = nullptr;
-  if (options.trace == "-") {
-    traceOut = &std::cout;
-  } else if (!options.trace.empty()) {
-    traceFile.open(options.trace);
-    if (!traceFile) {
-      std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
-                   engine::EscapeForLog(options.trace, kShownPathChars).c_str());
-      return 2;
-    }
-    traceOut = &traceFile;
+  TraceOutput traceOutput;
+  if (!traceOutput.Open(options.trace)) {
+    std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
+                 engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+    return 2;
   }
+  std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
