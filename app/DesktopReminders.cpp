@@ -1,14 +1,13 @@
 // DEPENDENCIES: a user systemd and a notification server on the session bus (through
 // platform/reminders/desktop), execv to become the game after a click.
 // LIMITATIONS: desktop only; the browser build has app/web/BrowserReminders.cpp instead.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 #include "app/Reminders.h"
 #include "platform/device/system/SystemClock.h"
