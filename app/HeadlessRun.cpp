@@ -1,8 +1,6 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <memory>
 
 #include "app/Driver.h"
@@ -52,18 +50,13 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     return 2;
   }
 
-  std::ofstream traceFile;
-  std::ostream* traceOut = nullptr;
-  if (options.trace == "-") {
-    traceOut = &std::cout;
-  } else if (!options.trace.empty()) {
-    traceFile.open(options.trace);
-    if (!traceFile) {
-      std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n", options.trace.c_str());
-      return 2;
-    }
-    traceOut = &traceFile;
+  TraceOutput traceOutput;
+  if (!traceOutput.Open(options.trace)) {
+    std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
+                 engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+    return 2;
   }
+  std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   Driver driver(engine, options, trace, game->renderer);
   // The saved values a recording started with are the store the game opens, not writes of its own.

@@ -3,8 +3,11 @@
 // record first, in the order things happened.
 
 #include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 class Trace {
@@ -31,4 +34,28 @@ class Trace {
  private:
   std::ostream* out_;
   std::int64_t frame_ = 0;
+};
+
+// Where `--trace` sends the records: standard output for "-", the named file otherwise, and
+// nowhere when the option is empty.
+class TraceOutput {
+ public:
+  // Opens the destination; false when the named file cannot be written.
+  bool Open(const std::string& path) {
+    if (path == "-") {
+      out_ = &std::cout;
+    } else if (!path.empty()) {
+      file_.open(path);
+      if (!file_) return false;
+      out_ = &file_;
+    }
+    return true;
+  }
+
+  // Null when there is no trace.
+  std::ostream* stream() { return out_; }
+
+ private:
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
 };

@@ -34,7 +34,9 @@ double Uniform(std::mt19937_64& random) { return static_cast<double>(random() >>
 }  // namespace
 
 Bot::Bot(const Skill& skill, const Looks& looks, float knifeSpeedGuess, std::uint64_t seed)
-    : skill_(skill), looks_(looks), random_(seed), knifeSpeed_(knifeSpeedGuess) {}
+    : skill_(skill), looks_(looks), random_(seed), knifeSpeed_(knifeSpeedGuess) {
+  kinds_.reserve(256);
+}
 
 bool Bot::ArcIsClear(float from, float to, std::span<const RimObject> rim, float clearance) {
   const float lo = std::min(from, to);
@@ -51,9 +53,13 @@ bool Bot::ArcIsClear(float from, float to, std::span<const RimObject> rim, float
 }
 
 void Bot::Read(std::span<const engine::DrawnPicture> pictures, Seen& seen) {
+  // Each picture is told apart once; the list keeps its room from frame to frame.
+  kinds_.clear();
+  for (const engine::DrawnPicture& p : pictures) kinds_.push_back(looks_.Classify(p.sprite));
   float biggest = 0.0f;
-  for (const engine::DrawnPicture& p : pictures) {
-    if (looks_.Classify(p.sprite) != Looks::Kind::Target || p.size.y <= biggest) continue;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const engine::DrawnPicture& p = pictures[i];
+    if (kinds_[i] != Looks::Kind::Target || p.size.y <= biggest) continue;
     biggest = p.size.y;
     seen.target = true;
     seen.centre = p.position;
@@ -62,8 +68,9 @@ void Bot::Read(std::span<const engine::DrawnPicture> pictures, Seen& seen) {
   }
   if (!seen.target) return;
   float radiusSum = 0.0f;
-  for (const engine::DrawnPicture& p : pictures) {
-    const Looks::Kind kind = looks_.Classify(p.sprite);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const engine::DrawnPicture& p = pictures[i];
+    const Looks::Kind kind = kinds_[i];
     if (kind != Looks::Kind::Knife && kind != Looks::Kind::Obstacle) continue;
     const float distance = (p.position - seen.centre).Length();
     if (distance < kRimReach * seen.targetHalfHeight) {

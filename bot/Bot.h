@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <random>
 #include <span>
+#include <vector>
 
 #include "bot/BotSettings.h"
 #include "platform/base/Math.h"
@@ -73,6 +74,7 @@ class Bot {
   std::array<engine::Vec2, 64> rimPoints_{};  // this frame's rim objects: screen positions
   std::array<float, 64> rimWidths_{};         // and drawn widths
   std::array<RimObject, 64> rim_{};           // in the target's frame
+  std::vector<Looks::Kind> kinds_;            // this frame's pictures, told apart
 
   double now_ = 0.0;
   Seen last_;

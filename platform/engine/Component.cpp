@@ -9,7 +9,8 @@
 namespace engine {
 
 // A copy (made when a template is copied) starts a life of its own: no object yet, no hooks run.
-Component::Component(const Component& other) : Object(other), clone_(other.clone_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), clone_(other.clone_), enabled_(other.enabled_), family_(other.family_) {}
 
 Component::~Component() = default;
 

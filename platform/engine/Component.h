@@ -60,6 +60,16 @@ class Component : public Object {
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
 
+  // What kind of component this is, for the layers that walk many objects every frame or step
+  // (the UI's layout, the physics world's search for a collider's body): they pick out their
+  // own components without a dynamic_cast. Set once by the constructor of the UI's base class
+  // or of Rigidbody2D; copies keep it.
+  enum class Family : std::uint8_t { Other, Ui, Rigidbody };
+  Family family() const { return family_; }
+
+ protected:
+  explicit Component(Family family) : family_(family) {}
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -74,6 +84,7 @@ class Component : public Object {
   bool started_ = false;     // OnStart ran
   bool startQueued_ = false;
   std::size_t liveIndex_ = 0;  // where the engine's list of created components holds it
+  Family family_ = Family::Other;
 };
 
 }  // namespace engine

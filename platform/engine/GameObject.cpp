@@ -50,24 +50,32 @@ void Transform::SetPosition(Vec3 world) {
   localPosition_ = {p.x, p.y, world.z - up->position().z};
 }
 
+float NormalizedAngle(float degrees) {
+  // Most angles are in range already, and fmod would hand those back unchanged.
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+  float r = std::fmod(degrees, 360.0f);
+  if (r < 0.0f) r += 360.0f;
+  return r >= 360.0f ? 0.0f : r;
+}
+
 Vec3 NormalizedAngles(Vec3 degrees) {
-  auto wrap = [](float a) {
-    float r = std::fmod(a, 360.0f);
-    if (r < 0.0f) r += 360.0f;
-    return r >= 360.0f ? 0.0f : r;
-  };
-  return {wrap(degrees.x), wrap(degrees.y), wrap(degrees.z)};
+  return {NormalizedAngle(degrees.x), NormalizedAngle(degrees.y), NormalizedAngle(degrees.z)};
 }
 
 Vec3 Transform::eulerAngles() const {
   const Transform* up = parent();
   if (!up) return NormalizedAngles(localEuler_);
-  return NormalizedAngles({localEuler_.x, localEuler_.y, localEuler_.z + up->eulerAngles().z});
+  return NormalizedAngles({localEuler_.x, localEuler_.y, localEuler_.z + up->rotationZ()});
+}
+
+float Transform::rotationZ() const {
+  const Transform* up = parent();
+  return NormalizedAngle(up ? localEuler_.z + up->rotationZ() : localEuler_.z);
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
   const Transform* up = parent();
-  localEuler_ = up ? Vec3{world.x, world.y, world.z - up->eulerAngles().z} : world;
+  localEuler_ = up ? Vec3{world.x, world.y, world.z - up->rotationZ()} : world;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -18,7 +18,8 @@ namespace engine {
 class Scene;
 class GameObject;
 
-// Each angle brought into [0, 360) degrees.
+// An angle brought into [0, 360) degrees, and each of three.
+float NormalizedAngle(float degrees);
 Vec3 NormalizedAngles(Vec3 degrees);
 
 // Position, Euler angles (degrees) and scale relative to the parent. In the plane only the
@@ -43,7 +44,8 @@ class Transform {
   // World Euler angles: the parent's z angle plus the local one (x and y as local).
   Vec3 eulerAngles() const;
   void SetEulerAngles(Vec3 worldEuler);
-  float rotationZ() const { return eulerAngles().z; }
+  // The z angle alone: eulerAngles().z without the work of x and y.
+  float rotationZ() const;
   // Product of the scales up the parent chain.
   Vec3 lossyScale() const;
 

@@ -86,7 +86,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
   Graphic* graphic = nullptr;
   bool mask = false;
   for (const auto& c : object.components()) {
-    auto* ui = dynamic_cast<UiBehaviour*>(c.get());
+    UiBehaviour* ui = UiBehaviour::Of(c.get());
     if (!ui) continue;
     const Role role = ui->uiRole();
     if (role == Role::RectTransform) {

@@ -53,7 +53,10 @@ void Collider2D::SetBounciness(float bounciness) {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->IsActiveAndEnabled()) return body;
+      if (c->family() == Family::Rigidbody) {
+        auto* body = static_cast<Rigidbody2D*>(c.get());
+        if (body->IsActiveAndEnabled()) return body;
+      }
   return nullptr;
 }
 

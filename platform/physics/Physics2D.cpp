@@ -37,6 +37,13 @@ Affine2D BodyFrame(const GameObject& object, const GameObject& bodyObject) {
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// Whether a body has a shape that takes part in Box2D's contacts (triggers never do).
+bool HasSolidFixture(const b2Body& body) {
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+    if (!f->IsSensor()) return true;
+  return false;
+}
+
 class QueryCollector final : public b2QueryCallback {
  public:
   explicit QueryCollector(std::vector<b2Fixture*>& out) : out_(out) {}
@@ -90,6 +97,10 @@ struct Physics2D::Impl {
   }
 
   // --- bodies ---
+  // Whether a Box2D step could move anything: a dynamic body in the simulation, awake or
+  // asleep (a body moved into a sleeping one wakes it), or a kinematic body with a velocity.
+  // Without one, no contact can exist either (Box2D makes them only with a dynamic body).
+  bool AnythingToSimulate() const;
   void CreateBody(Rigidbody2D& rb);
   void PushPose(Rigidbody2D& rb);
   void WriteBack(Rigidbody2D& rb);
@@ -178,7 +189,14 @@ void Physics2D::FixedStep(float dt) {
     rb->link_.stepPosition = V2(rb->link_.body->GetPosition());
     rb->link_.stepAngle = rb->link_.body->GetAngle();
   }
-  w.world.Step(dt, velocityIterations, positionIterations);
+  if (w.AnythingToSimulate()) {
+    w.world.Step(dt, velocityIterations, positionIterations);
+  } else {
+    // Nothing Box2D could move: a full step would only solve each kinematic body at rest on
+    // its own (and read the clock for its profile several times per body). A step of no time
+    // still takes in the shapes moved since the last one, as the full step would.
+    w.world.Step(0.0f, velocityIterations, positionIterations);
+  }
   for (Rigidbody2D* rb : w.bodies) w.WriteBack(*rb);
   w.FindOverlaps();
   w.Deliver(w.entered);
@@ -229,6 +247,19 @@ void Physics2D::Unregister(Collider2D& c) {
 
 // ---------------------------------------------------------------- bodies
 
+bool Physics2D::Impl::AnythingToSimulate() const {
+  for (const Rigidbody2D* rb : bodies) {
+    const b2Body* body = rb->link_.body;
+    if (!body->IsEnabled()) continue;
+    if (body->GetType() == b2_dynamicBody) return true;
+    if (body->GetType() == b2_kinematicBody) {
+      const b2Vec2 v = body->GetLinearVelocity();
+      if (v.x != 0.0f || v.y != 0.0f || body->GetAngularVelocity() != 0.0f) return true;
+    }
+  }
+  return false;
+}
+
 void Physics2D::Impl::CreateBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   b2BodyDef def;
@@ -270,8 +301,10 @@ void Physics2D::Impl::PushPose(Rigidbody2D& rb) {
   b2Body* body = rb.link_.body;
   body->SetTransform(B2(p), angle * kDegToRad);
   // Box2D updates no contact between two sleeping bodies, and a kinematic body at rest falls
-  // asleep too: one moved by position must wake, or it would pass through sleeping ones.
-  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  // asleep too: one moved by position must wake, or it would pass through sleeping ones. A body
+  // of triggers alone is in no Box2D contact (FindOverlaps finds its overlaps), so it may sleep:
+  // awake, each step would solve it on its own for nothing.
+  if (body->GetType() != b2_staticBody && HasSolidFixture(*body)) body->SetAwake(true);
   rb.link_.syncedPosition = p;
   rb.link_.syncedAngle = angle;
 }

@@ -22,7 +22,9 @@
 //      last step (static and kinematic ones are moved only this way) is put where its transform
 //      says; collider shapes follow their object's scale and any change of size, offset,
 //      trigger flag or parent;
-//   2. Box2D steps (gravity `gravity`, 8 velocity and 3 position iterations);
+//   2. Box2D steps (gravity `gravity`, 8 velocity and 3 position iterations); while nothing in
+//      the world could move in it (no dynamic body, no kinematic body with a velocity), Box2D
+//      only takes in the moved shapes, which is all such a step would change;
 //   3. bodies that the step moved (dynamic ones, kinematic ones with a velocity) write their
 //      position and angle back to their transforms;
 //   4. trigger entries: every pair of colliders that began to overlap in this step, at least

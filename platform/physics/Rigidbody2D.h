@@ -28,7 +28,7 @@ enum class ForceMode2D { Force, Impulse };
 // impulse is in mass times radians per second (Box2D's unit), as in the common engines.
 class Rigidbody2D final : public Component {
  public:
-  Rigidbody2D() = default;
+  Rigidbody2D() : Component(Family::Rigidbody) {}
   Rigidbody2D(const Rigidbody2D&) = default;
 
   RigidbodyType2D bodyType() const { return bodyType_; }

@@ -37,12 +37,21 @@ void FrameRenderer::Render() {
   device_.Clear(camera ? camera->backgroundColor : fallbackBackdrop_);
 
   sorted_.clear();
+  pictures_.clear();
   if (camera) {
     const auto& active = Renderer::Active();
     sorted_.insert(sorted_.end(), active.begin(), active.end());
     // Keys are unique (creation sequence breaks ties), so an unstable sort gives a stable order.
     std::sort(sorted_.begin(), sorted_.end(), &Renderer::DrawsBefore);
-    for (Renderer* r : sorted_) r->Draw(device_, *camera);
+    if (observer_) {
+      // Drawing changes nothing in the world, so what is described here is what the observer
+      // would see after the overlays too.
+      DrawnPicture picture;
+      for (Renderer* r : sorted_)
+        if (r->DrawAndDescribe(device_, *camera, picture)) pictures_.push_back(picture);
+    } else {
+      for (Renderer* r : sorted_) r->Draw(device_, *camera);
+    }
   }
 
   // Orders may change between frames; the list is short.
@@ -53,15 +62,7 @@ void FrameRenderer::Render() {
   });
   for (std::size_t i = 0; i < overlays_.size(); ++i) overlays_[i].drawer->Draw(device_);
 
-  if (observer_) {
-    pictures_.clear();
-    if (camera) {
-      DrawnPicture picture;
-      for (const Renderer* r : sorted_)
-        if (r->Describe(*camera, picture)) pictures_.push_back(picture);
-    }
-    observer_->OnPicturesDrawn(pictures_);
-  }
+  if (observer_) observer_->OnPicturesDrawn(pictures_);
 
   if (!screenshotPath_.empty()) {
     device_.SaveScreenshot(screenshotPath_);

@@ -31,6 +31,12 @@ class Renderer : public Component {
   // Describes the picture Draw would show through `camera` for an observer of the frame; false
   // when it shows none that a player could name (nothing to draw, or particles).
   virtual bool Describe(const Camera& /*camera*/, DrawnPicture& /*out*/) const { return false; }
+  // Draw followed by Describe, for a frame an observer watches; a renderer that works out its
+  // place once for both overrides it. Same rules as Draw.
+  virtual bool DrawAndDescribe(RenderDevice& device, const Camera& camera, DrawnPicture& out) {
+    Draw(device, camera);
+    return Describe(camera, out);
+  }
 
   // Every renderer that is enabled and active right now, in no particular order.
   static const std::vector<Renderer*>& Active();

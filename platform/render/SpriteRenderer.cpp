@@ -39,7 +39,27 @@ bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
 void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
   if (!sprite || !sprite->texture || color.a <= 0.0f) return;
   Placement p;
-  if (!Place(camera, p)) return;
+  if (Place(camera, p)) DrawPlaced(device, p);
+}
+
+bool SpriteRenderer::Describe(const Camera& camera, DrawnPicture& out) const {
+  if (!sprite || !sprite->texture || color.a <= 0.0f) return false;
+  Placement p;
+  if (!Place(camera, p)) return false;
+  DescribePlaced(p, out);
+  return true;
+}
+
+bool SpriteRenderer::DrawAndDescribe(RenderDevice& device, const Camera& camera, DrawnPicture& out) {
+  if (!sprite || !sprite->texture || color.a <= 0.0f) return false;
+  Placement p;
+  if (!Place(camera, p)) return false;
+  DrawPlaced(device, p);
+  DescribePlaced(p, out);
+  return true;
+}
+
+void SpriteRenderer::DrawPlaced(RenderDevice& device, const Placement& p) const {
   RectF src = sprite->uv;
   if (p.mirrorX) {
     src.x += src.w;
@@ -52,17 +72,13 @@ void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
   device.DrawTexture(*sprite->texture, src, p.dst, p.angle, p.pivot, color);
 }
 
-bool SpriteRenderer::Describe(const Camera& camera, DrawnPicture& out) const {
-  if (!sprite || !sprite->texture || color.a <= 0.0f) return false;
-  Placement p;
-  if (!Place(camera, p)) return false;
+void SpriteRenderer::DescribePlaced(const Placement& p, DrawnPicture& out) const {
   out.sprite = sprite->name;
   out.position = {p.dst.x + p.pivot.x, p.dst.y + p.pivot.y};
   out.size = {p.dst.w, p.dst.h};
   out.angle = p.angle;
   out.alpha = color.a;
   out.sortingOrder = sortingOrder;
-  return true;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ class SpriteRenderer : public Renderer {
 
   void Draw(RenderDevice& device, const Camera& camera) override;
   bool Describe(const Camera& camera, DrawnPicture& out) const override;
+  bool DrawAndDescribe(RenderDevice& device, const Camera& camera, DrawnPicture& out) override;
 
   // The screen rectangle the sprite is drawn into before turning, its turn (degrees clockwise
   // on screen) and the pivot inside the rectangle; false when there is nothing to draw.
@@ -32,6 +33,10 @@ class SpriteRenderer : public Renderer {
     bool mirrorY = false;
   };
   bool Place(const Camera& camera, Placement& out) const;
+
+ private:
+  void DrawPlaced(RenderDevice& device, const Placement& p) const;
+  void DescribePlaced(const Placement& p, DrawnPicture& out) const;
 };
 
 // The object's world scale as seen from the front: lossy scale times the cosine of the turns

@@ -8,20 +8,16 @@
 #include "app/Program.h"
 #include "app/Script.h"
 #include "platform/base/Log.h"
+#include "support/TestFiles.h"
 
 namespace {
+
+using testfiles::ReadFile;
 
 std::filesystem::path TempDir() {
   const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "headless";
   std::filesystem::create_directories(dir);
   return dir;
-}
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -38,7 +34,7 @@ class HeadlessRun : public ::testing::Test {
     options.quitAfterFrames = quitAfterFrames;
     return RunProgram(options);
   }
-  std::string Trace(const std::string& name) { return Read(TempDir() / (name + ".jsonl")); }
+  std::string Trace(const std::string& name) { return ReadFile(TempDir() / (name + ".jsonl")); }
 };
 
 // --quit-after ends a run as a player's quit would, once that many frames were shown.
@@ -170,7 +166,7 @@ TEST_F(HeadlessRun, AScriptOrDataFolderThatIsNotAFolderOrFileStopsWithStatusTwo)
     EXPECT_EQ(RunProgram(options), 2) << c.name;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error) << c.name;
   }
-  EXPECT_EQ(Read(dir / "a-file"), "not a folder");
+  EXPECT_EQ(ReadFile(dir / "a-file"), "not a folder");
 }
 
 }  // namespace

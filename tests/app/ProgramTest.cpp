@@ -28,23 +28,19 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace {
+
+using testfiles::ReadFile;
 
 std::filesystem::path FreshDir(const std::string& name) {
   const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "program" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The built program, started with its standard output on a pipe the test reads and its standard

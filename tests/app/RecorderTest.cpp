@@ -1,13 +1,11 @@
 // The recording of a window run: it replays headless to the window run's own trace, and its
 // head says what a replay needs.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 
@@ -25,20 +23,16 @@
 #include "platform/engine/Random.h"
 #include "platform/window/GameWindow.h"
 #include "support/ShippedAssets.h"
+#include "support/TestFiles.h"
 
 namespace {
+
+using testfiles::ReadFile;
 
 std::filesystem::path TempDir() {
   const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "recorder";
   std::filesystem::create_directories(dir);
   return dir;
-}
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A window run on the machine's clock, tick count and network, in a window of the test's video
@@ -158,7 +152,7 @@ std::string Replay(const std::filesystem::path& recording, const std::string& na
   options.trace = (TempDir() / (name + ".jsonl")).string();
   options.seed = 99;  // the recording's readings decide every draw, not the seed
   EXPECT_EQ(RunProgram(options), 0);
-  return Read(options.trace);
+  return ReadFile(options.trace);
 }
 
 TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
@@ -176,22 +170,48 @@ TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
     const float steps[] = {0.0167f, 0.0121f, 0.0213f, 0.0167f, 0.0333f, 0.009f, 0.5f, 0.0167f};
     for (int frame = 0; frame < 700; ++frame) {
       switch (frame) {
-        case 300: session.Key(SDLK_RETURN); break;  // the focused play button, after the splash
-        case 360: case 420: case 470:               // throws: a click anywhere but on a button
+        case 300:
+          session.Key(SDLK_RETURN);
+          break;  // the focused play button, after the splash
+        case 360:
+        case 420:
+        case 470:  // throws: a click anywhere but on a button
           session.Button(SDL_MOUSEBUTTONDOWN, 180, 400);
           session.Button(SDL_MOUSEBUTTONUP, 181, 402);
           break;
-        case 390: session.Key(SDLK_SPACE); break;
-        case 440: session.Finger(SDL_FINGERDOWN, 0.5f, 0.6f); session.Finger(SDL_FINGERUP, 0.5f, 0.6f); break;
-        case 500: session.Focus(false); break;      // pauses the round
-        case 505: session.Wheel(2); break;
-        case 520: session.Focus(true); break;
-        case 540: session.Key(SDLK_ESCAPE); break;  // the pause page
-        case 560: session.Key(SDLK_TAB, KMOD_LSHIFT); break;
-        case 580: session.Key(SDLK_ESCAPE); break;  // and back to the round
-        case 600: session.Button(SDL_MOUSEBUTTONDOWN, 180, 400); break;
-        case 612: session.Button(SDL_MOUSEBUTTONUP, 180, 400); break;
-        default: break;
+        case 390:
+          session.Key(SDLK_SPACE);
+          break;
+        case 440:
+          session.Finger(SDL_FINGERDOWN, 0.5f, 0.6f);
+          session.Finger(SDL_FINGERUP, 0.5f, 0.6f);
+          break;
+        case 500:
+          session.Focus(false);
+          break;  // pauses the round
+        case 505:
+          session.Wheel(2);
+          break;
+        case 520:
+          session.Focus(true);
+          break;
+        case 540:
+          session.Key(SDLK_ESCAPE);
+          break;  // the pause page
+        case 560:
+          session.Key(SDLK_TAB, KMOD_LSHIFT);
+          break;
+        case 580:
+          session.Key(SDLK_ESCAPE);
+          break;  // and back to the round
+        case 600:
+          session.Button(SDL_MOUSEBUTTONDOWN, 180, 400);
+          break;
+        case 612:
+          session.Button(SDL_MOUSEBUTTONUP, 180, 400);
+          break;
+        default:
+          break;
       }
       session.Frame(steps[frame % std::size(steps)]);
     }
@@ -204,7 +224,7 @@ TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
   EXPECT_NE(windowTrace.find(R"("kind":"phase","value":"Playing")"), std::string::npos) << windowTrace;
   EXPECT_NE(windowTrace.find(R"("name":"throwKnife")"), std::string::npos) << windowTrace;
 
-  const std::string script = Read(recording);
+  const std::string script = ReadFile(recording);
   for (const char* line : {"\npref knife_COINS int 1234\n", "\npref note text two%20words%20%23%20and%0Aa%20line\n",
                            "\npause on\n", "\npause off\n", "\ninput submit keyboard\n", "\ninput previous keyboard\n",
                            "\ninput wheel 2\n", " touch\n", "\nframe 0.333333343\n", "\nquit\n"})
@@ -226,7 +246,7 @@ TEST(Recorder, TheHeadNamesTheVersionAndTheOptionsAReplayNeeds) {
   engine::Engine engine(MakeStandInServices());
   recorder.Begin(options, engine.prefs());
   // The head is on the disk before the first frame, so a run that crashes keeps it.
-  const std::string head = Read(recording);
+  const std::string head = ReadFile(recording);
   EXPECT_EQ(head.rfind(std::string("# zuzod ") + ZUZOD_VERSION, 0), 0u) << head;
   EXPECT_NE(head.find("# replay: zuzod --headless --script FILE --trace - --settings=my settings "
                       "--safe-area=0,0,1080,1840\n"),

@@ -11,22 +11,18 @@
 #include <vector>
 
 #include "app/Simulation.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
 namespace {
 
+using testfiles::ReadFile;
+
 std::filesystem::path Dir(const std::string& name) {
   const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "simulation" / name;
   std::filesystem::remove_all(dir);
   return dir;
-}
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Runs the program with these arguments; returns its exit status.
@@ -53,16 +49,16 @@ TEST(Simulation, TheSameSeedsGiveTheSameNumbersHoweverTheRunIsSplit) {
   ASSERT_EQ(Zuzod(with({"--seed=5", "--jobs=1", "--out=" + one.string()})), 0);
   ASSERT_EQ(Zuzod(with({"--seed=5", "--jobs=3", "--out=" + three.string()})), 0);
   ASSERT_EQ(Zuzod(with({"--seed=6", "--jobs=3", "--out=" + other.string()})), 0);
-  const std::string tries = Read(one / "tries.csv");
-  EXPECT_EQ(tries, Read(three / "tries.csv"));
-  EXPECT_EQ(Read(one / "players.csv"), Read(three / "players.csv"));
-  EXPECT_EQ(Read(one / "stages.csv"), Read(three / "stages.csv"));
+  const std::string tries = ReadFile(one / "tries.csv");
+  EXPECT_EQ(tries, ReadFile(three / "tries.csv"));
+  EXPECT_EQ(ReadFile(one / "players.csv"), ReadFile(three / "players.csv"));
+  EXPECT_EQ(ReadFile(one / "stages.csv"), ReadFile(three / "stages.csv"));
   // Three players who each cleared three stages: a try per line, at least nine wins.
   EXPECT_TRUE(tries.starts_with("player,seed,skill,stage,"));
   EXPECT_NE(tries.find("\n0,5,good,1,1,0,1,1,"), std::string::npos) << tries;
   EXPECT_NE(tries.find("\n2,7,good,3,3,0,1,"), std::string::npos) << tries;
   // Players 1 and 2 of seed 5 are players 0 and 1 of seed 6.
-  const std::string shifted = Read(other / "players.csv");
+  const std::string shifted = ReadFile(other / "players.csv");
   EXPECT_NE(shifted.find("\n0,6,good,"), std::string::npos);
 }
 
@@ -80,7 +76,7 @@ TEST(Simulation, MergingSplitRunsGivesTheWholeRun) {
   ASSERT_EQ(
       Zuzod({"--simulate", "--merge=" + first.string(), "--merge=" + second.string(), "--out=" + merged.string()}), 0);
   // Only the players' numbers within each part differ; the stage table is the same.
-  EXPECT_EQ(Read(merged / "stages.csv"), Read(whole / "stages.csv"));
+  EXPECT_EQ(ReadFile(merged / "stages.csv"), ReadFile(whole / "stages.csv"));
 }
 
 TEST(Simulation, AnUnknownSkillStopsWithStatusTwo) {

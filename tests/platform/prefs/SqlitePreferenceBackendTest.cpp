@@ -21,21 +21,16 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "support/ChildProcess.h"
+#include "support/TestFiles.h"
 
 namespace {
+
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 
 using engine::Preferences;
 using engine::SqlitePreferenceBackend;
 using testing_support::Isolation;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs SQL on a file directly, as another program would.
 void RunSql(const std::filesystem::path& file, const char* sql) {
