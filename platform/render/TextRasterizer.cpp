@@ -187,8 +187,7 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, int pixelSize, bool b
 }
 
 bool TextRasterizer::Measure(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
-  if (utf8.empty() || pixelSize <= 0 || utf8.back() == '\n' || utf8.find('\r') != std::string_view::npos)
-    return false;
+  if (utf8.empty() || pixelSize <= 0 || utf8.back() == '\n' || utf8.find('\r') != std::string_view::npos) return false;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return false;
   int widest = 0, lines = 0;

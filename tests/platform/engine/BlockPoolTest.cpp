@@ -2,10 +2,9 @@
 // the next object of its size class gets (so a scene load builds in the storage the last scene
 // freed).
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "platform/engine/BlockPool.h"
@@ -38,10 +37,8 @@ TEST(BlockPool, AFreedBlockIsTheNextOfItsClassAndOnlyOfItsClass) {
     bool same;
   };
   const Case cases[] = {
-      {"the same size", 40, 40, true},
-      {"a size of the same 16-byte class", 33, 48, true},
-      {"the next small class", 48, 49, false},
-      {"a size of the same doubling", 5000, 8000, true},
+      {"the same size", 40, 40, true},          {"a size of the same 16-byte class", 33, 48, true},
+      {"the next small class", 48, 49, false},  {"a size of the same doubling", 5000, 8000, true},
       {"the next doubling", 8192, 8193, false},
   };
   for (const Case& c : cases) {
