@@ -1,12 +1,7 @@
 #include "app/Program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +9,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Recorder.h"
+#include "app/Reminders.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
@@ -27,16 +23,11 @@
 #include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/reminders/ReminderList.h"
-#include "platform/reminders/desktop/DesktopNotification.h"
-#include "platform/reminders/desktop/SystemdReminderScheduler.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
 
 namespace {
-
-// How long a shown reminder waits for its click before it is taken back.
-constexpr std::chrono::minutes kReminderClickWait{15};
 
 // The pending reminders file of the state folder, or empty (then `why` says why).
 std::filesystem::path ReminderListFile(std::string& why) {
@@ -48,16 +39,7 @@ std::filesystem::path ReminderListFile(std::string& why) {
   return state.path / engine::kReminderListFile;
 }
 
-// "2026-01-01 16:00:00 +0100": a UTC moment in the machine's zone.
-std::string LocalTime(const engine::Clock& clock, std::int64_t utcTicks) {
-  const std::int32_t offset = clock.UtcOffsetSecondsAt(utcTicks);
-  std::string text = engine::FormatDateTime(utcTicks + std::int64_t{offset} * engine::kTicksPerSecond);
-  text[10] = ' ';
-  const std::int32_t minutes = (offset < 0 ? -offset : offset) / 60;
-  char zone[16];
-  std::snprintf(zone, sizeof zone, " %c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-  return text + zone;
-}
+}  // namespace
 
 // The pending reminders of the state folder, for `option`: 0, or the exit status after one line
 // saying why they cannot be read.
@@ -75,6 +57,19 @@ int ReadReminderList(const char* option, std::filesystem::path& file, std::vecto
     return 2;
   }
   return 0;
+}
+
+namespace {
+
+// "2026-01-01 16:00:00 +0100": a UTC moment in the machine's zone.
+std::string LocalTime(const engine::Clock& clock, std::int64_t utcTicks) {
+  const std::int32_t offset = clock.UtcOffsetSecondsAt(utcTicks);
+  std::string text = engine::FormatDateTime(utcTicks + std::int64_t{offset} * engine::kTicksPerSecond);
+  text[10] = ' ';
+  const std::int32_t minutes = (offset < 0 ? -offset : offset) / 60;
+  char zone[16];
+  std::snprintf(zone, sizeof zone, " %c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return text + zone;
 }
 
 // zuzod --reminders: the reminders still to come, in the order they come.
@@ -101,42 +96,6 @@ int PrintReminders() {
                 engine::QuoteForLog(r.title, 200).c_str(), engine::QuoteForLog(r.text, 200).c_str());
   }
   return 0;
-}
-
-// zuzod --remind ID, run by the reminder's timer: shows its notification, and on a click on
-// Play becomes the game, opened by that reminder. Only the id came on the command line; what is
-// shown comes from the pending list.
-int Remind(const std::string& id, const std::filesystem::path& assets) {
-  std::filesystem::path file;
-  std::vector<engine::PendingReminder> list;
-  if (const int status = ReadReminderList("--remind", file, list); status != 0) return status;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.id == id; });
-  if (it == list.end()) {
-    // Its game scheduled anew since; its timer should have gone with that.
-    std::fprintf(stderr, "zuzod: reminder %s is no longer pending; nothing to show\n", id.c_str());
-    return 0;
-  }
-  engine::DesktopNotice notice;
-  notice.title = it->title;
-  notice.text = it->text;
-  notice.smallIcon = std::filesystem::absolute(assets / "art" / "icon_reminder.svg").string();
-  notice.largeIcon = std::filesystem::absolute(assets / "art" / "icon.svg").string();
-  notice.desktopEntry = "org.zuzod.Zuzod";
-  const engine::NoticeResult shown = engine::ShowNotificationAndWait(notice, kReminderClickWait);
-  if (shown.outcome == engine::NoticeOutcome::Failed) {
-    std::fprintf(stderr, "zuzod: cannot show reminder %s: %s\n", id.c_str(), shown.error.c_str());
-    return 1;
-  }
-  if (shown.outcome != engine::NoticeOutcome::Clicked) return 0;
-  // The game itself, in this process's place (and so in the timer's service, which ends with it).
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string self = program.empty() ? std::string("zuzod") : program.string();
-  std::string option = "--reminder-opened=" + id;
-  char* argv[] = {self.data(), option.data(), nullptr};
-  ::execv(self.c_str(), argv);
-  std::fprintf(stderr, "zuzod: cannot start the game for reminder %s: %s\n", id.c_str(), std::strerror(errno));
-  return 1;
 }
 
 // The game in a window, with sound, the user's folders and the machine's devices.
@@ -172,20 +131,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   try {
     services.prefs = MakePreferences(options);
   } catch (const GameAlreadyRunning& e) {
-    if (!options.reminderOpened.empty()) {
-      // Clicked while the game runs: the running game shows the message when it comes back.
-      const engine::ResolvedDirectory state = engine::ResolveStateDirectory();
-      const engine::SystemClock clock;
-      const std::string error = state ? engine::HandOffReminderClick(state.path, options.reminderOpened, clock.UtcNowTicks())
-                                      : state.error;
-      if (error.empty()) {
-        std::fprintf(stderr, "zuzod: the game is already running; it was told of the reminder\n");
-        return 0;
-      }
-      std::fprintf(stderr, "zuzod: the game is already running, and cannot be told of the reminder: %s\n",
-                   error.c_str());
-      return 1;
-    }
+    // Clicked while the game runs: the running game shows the message when it comes back.
+    if (!options.reminderOpened.empty()) return HandReminderClickToRunningGame(options.reminderOpened);
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 1;
   }

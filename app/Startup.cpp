@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/Reminders.h"
 #include "platform/ads/house/HouseAdService.h"
 #include "platform/analytics/recording/RecordingAnalytics.h"
 #include "platform/device/DeviceServices.h"
@@ -10,7 +11,6 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
-#include "platform/reminders/desktop/SystemdReminderScheduler.h"
 #include "platform/reminders/sim/SimulatedReminderScheduler.h"
 
 namespace {
@@ -72,15 +72,7 @@ std::unique_ptr<engine::ReminderScheduler> MakeReminders(const Options& options)
     if (!options.reminderOpened.empty()) simulated->OpenFromNotification(options.reminderOpened);
     return simulated;
   }
-  engine::SystemdReminderOptions desktop;
-  if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory();
-      state && engine::CreatePrivateDirectories(state.path).empty())
-    desktop.stateFolder = state.path;
-  std::error_code error;
-  // The timers run this very program, wherever it was started from.
-  desktop.program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!options.reminderOpened.empty()) desktop.openedBy = engine::OpeningNotification{options.reminderOpened};
-  return std::make_unique<engine::SystemdReminderScheduler>(std::move(desktop));
+  return MakeMachineReminders(options);
 }
 
 GameRuntime::GameRuntime(engine::Engine& engine, engine::RenderDevice& device, engine::AudioOutput output,

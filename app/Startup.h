@@ -44,8 +44,9 @@ std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content);
 
 // The reminder scheduler the options ask for: kept in memory for a headless run (the driver
 // opens the game from a reminder by hand) or when $ZUZOD_REMINDERS is "memory" (tests), else
-// the desktop's: systemd user timers that show desktop notifications, the list in the state
-// folder. --reminder-opened tells it the click that started the game.
+// the machine's (MakeMachineReminders, app/Reminders.h): on a desktop systemd user timers that
+// show desktop notifications, the list in the state folder; in a browser the page's
+// notifications. --reminder-opened tells it the click that started the game.
 std::unique_ptr<engine::ReminderScheduler> MakeReminders(const Options& options);
 
 // The game's running parts, built in the order they depend on one another and torn down in

@@ -23,16 +23,28 @@ result() {
   if [ "$1" = 0 ]; then passed=$((passed + 1)); echo "ok: $2"; else failed=$((failed + 1)); echo "FAILED: $2"; fi
 }
 
-# The README's script and the one that takes every action, with their screenshots sent to a
-# scratch folder (the trace names them, so both runs get the same paths).
-for script in docs/screenshots.txt fuzz/corpus/script/every_action.txt; do
+# The README's script and every script of the script reader's corpus (one takes every action,
+# one is a recording, one breaks the rules), with their screenshots sent to a scratch folder
+# (the trace names them, so both runs get the same paths): the same trace, exit status and
+# error lines.
+for script in docs/screenshots.txt fuzz/corpus/script/*.txt; do
   work=$(mktemp -d)
   sed -E "s#^(screenshot +)(.*/)?([^/ ]+)\$#\\1$work/\\3#" "$script" >"$work/script.txt"
-  "$desktop" --headless --script "$work/script.txt" --seed 2 --trace "$work/desktop.jsonl"
+  desktop_status=0
+  web_status=0
+  "$desktop" --headless --script "$work/script.txt" --seed 2 --trace "$work/desktop.jsonl" \
+    2>"$work/desktop.err" || desktop_status=$?
   ZUZOD_ASSETS="$PWD/assets" node --no-experimental-fetch build/web/zuzod.js \
-    --headless --script "$work/script.txt" --seed 2 --trace "$work/web.jsonl"
-  if cmp -s "$work/desktop.jsonl" "$work/web.jsonl"; then
-    result 0 "$script: the trace under node equals the desktop's ($(wc -l <"$work/web.jsonl") lines)"
+    --headless --script "$work/script.txt" --seed 2 --trace "$work/web.jsonl" 2>"$work/web.err" || web_status=$?
+  touch "$work/desktop.jsonl" "$work/web.jsonl"
+  if [ "$desktop_status" != "$web_status" ]; then
+    sed -n 1,5p "$work/web.err"
+    result 1 "$script: the run under node ends with status $web_status, the desktop's with $desktop_status"
+  elif ! cmp -s "$work/desktop.err" "$work/web.err"; then
+    diff "$work/desktop.err" "$work/web.err" | sed -n 1,10p || true
+    result 1 "$script: the error lines under node differ from the desktop's"
+  elif cmp -s "$work/desktop.jsonl" "$work/web.jsonl"; then
+    result 0 "$script: the trace under node equals the desktop's ($(wc -l <"$work/web.jsonl") lines, status $web_status)"
   else
     diff "$work/desktop.jsonl" "$work/web.jsonl" | sed -n 1,10p || true
     result 1 "$script: the trace under node differs from the desktop's"

@@ -16,8 +16,8 @@ fi
 # The Debian package, installed into a scratch root and run from there.
 ./scripts/check_package.sh
 # The browser build: the driver under node against the desktop's traces, the page in Chromium
-# (scripts/test-web.sh; ZUZOD_WEB=1 runs it). Off by default until the reminders layer has a
-# browser backend: its desktop backend needs GIO, which the browser build has not.
+# (scripts/test-web.sh; ZUZOD_WEB=1 runs it). Off by default, so the usual run stays short: the
+# first web build fetches and builds its libraries.
 if [ "${ZUZOD_WEB:-0}" != 0 ]; then
   ./scripts/test-web.sh
 fi

@@ -16,6 +16,7 @@
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/web/BrowserLinkOpener.h"
 #include "platform/device/web/BrowserNetwork.h"
 #include "platform/device/web/BrowserSharer.h"
 #include "platform/engine/Engine.h"
@@ -92,6 +93,7 @@ int main() {
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
   services.devices->network = std::make_unique<engine::BrowserNetwork>();
   services.devices->sharing = std::make_unique<engine::BrowserSharer>();
+  services.devices->links = std::make_unique<engine::BrowserLinkOpener>();
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string problem = engine::CreatePrivateDirectories(state.path); !problem.empty())
       engine::LogWarning(problem);

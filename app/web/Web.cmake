@@ -11,8 +11,10 @@
 set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
-# What the C library lacks, for every program of this build.
-target_sources(zuzod_app PRIVATE ${CMAKE_SOURCE_DIR}/app/web/compat/NoSpawn.cpp)
+# What the C library lacks, for every program of this build, and the browser's reminder runs
+# (in the desktop's place, app/DesktopReminders.cpp).
+target_sources(zuzod_app PRIVATE ${CMAKE_SOURCE_DIR}/app/web/compat/NoSpawn.cpp
+               ${CMAKE_SOURCE_DIR}/app/web/BrowserReminders.cpp)
 
 # The driver under node: the same main, files straight from the disk, the caller's environment.
 set_target_properties(zuzod PROPERTIES SUFFIX ".js")
@@ -32,8 +34,7 @@ foreach(font ${ZUZOD_WEB_FONTS})
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${font}@${font}")
 endforeach()
 file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-file(GLOB ZUZOD_WEB_PAGE_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
-add_executable(zuzod_page ${ZUZOD_WEB_PAGE_SOURCES})
+add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp)
 target_link_libraries(zuzod_page PRIVATE zuzod_app)
 zuzod_warnings(zuzod_page)
 set_target_properties(zuzod_page PROPERTIES OUTPUT_NAME zuzod SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZUZOD_WEB_PAGE})
@@ -43,5 +44,9 @@ target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=we
                     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS])
 set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page-pre.js
              ${ZUZOD_WEB_ASSET_FILES})
+# Beside the page: its service worker, which shows the reminders, and the game's icon for them.
 add_custom_command(TARGET zuzod_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${ZUZOD_WEB_PAGE}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${ZUZOD_WEB_PAGE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/reminders-worker.js
+          ${ZUZOD_WEB_PAGE}/reminders-worker.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${ZUZOD_WEB_PAGE}/icon.svg)

@@ -43,7 +43,7 @@ std::optional<std::string> CheckPort(std::string_view port) {
 
 }  // namespace
 
-std::optional<std::string> WhyLinkIsRefused(std::string_view link) {
+std::optional<std::string> WhyLinkIsRefused(std::string_view link, LinkSchemes schemes) {
   if (link.empty()) return "the link is empty";
   if (link.size() > kMaxLinkBytes)
     return "the link is " + std::to_string(link.size()) + " bytes long, more than the " +
@@ -62,6 +62,8 @@ std::optional<std::string> WhyLinkIsRefused(std::string_view link) {
   std::size_t start = 0;
   if (StartsWithNoCase(link, "https://")) {
     start = 8;
+  } else if (schemes == LinkSchemes::HttpsOnly) {
+    return "only https:// links are opened here";
   } else if (StartsWithNoCase(link, "http://")) {
     start = 7;
   } else {
@@ -103,7 +105,7 @@ std::optional<std::string> WhyLinkIsRefused(std::string_view link) {
 }
 
 bool LinkOpener::Open(std::string_view link) {
-  if (const std::optional<std::string> why = WhyLinkIsRefused(link)) {
+  if (const std::optional<std::string> why = WhyLinkIsRefused(link, schemes_)) {
     LogWarning("link " + QuoteForLog(link) + " not opened: " + *why);
     return false;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Opening a link in the platform's handler for it (the browser, the store): the rating pop-up
 // sends a five-star player to the game's store page. Only http:// and https:// links with a host
-// are handed over, never through a shell; anything else is refused with one log line naming the
-// link. Implementations: platform/device/system/SdlLinkOpener.h and
-// platform/device/sim/RecordingLinkOpener.h.
+// are handed over (https:// alone from a web page, which must not send the player to a page
+// anyone on the way can change), never through a shell; anything else is refused with one log
+// line naming the link. Implementations: platform/device/system/SdlLinkOpener.h,
+// platform/device/web/BrowserLinkOpener.h and platform/device/sim/RecordingLinkOpener.h.
 
 #include <cstddef>
 #include <optional>
@@ -17,16 +18,22 @@ namespace engine {
 // Linux) would drop it after the hand-over had been reported as done.
 inline constexpr std::size_t kMaxLinkBytes = 4096;
 
+// The schemes an opener hands over.
+enum class LinkSchemes { HttpAndHttps, HttpsOnly };
+
 // Why a link would be refused, or nullopt when it may be opened. Accepted: "http://" or
-// "https://" (any letter case), a host name, IPv4 or bracketed IPv6 address with an optional
-// port, then any path, query and fragment, all in the characters a URI allows (%XX for the
-// rest), at most kMaxLinkBytes long. Refused besides: user information before the host
-// ("https://user@host"), which only serves to disguise where a link goes.
-std::optional<std::string> WhyLinkIsRefused(std::string_view link);
+// "https://" (any letter case; "https://" only with LinkSchemes::HttpsOnly), a host name, IPv4
+// or bracketed IPv6 address with an optional port, then any path, query and fragment, all in
+// the characters a URI allows (%XX for the rest), at most kMaxLinkBytes long. Refused besides:
+// user information before the host ("https://user@host"), which only serves to disguise where
+// a link goes.
+std::optional<std::string> WhyLinkIsRefused(std::string_view link, LinkSchemes schemes = LinkSchemes::HttpAndHttps);
 
 class LinkOpener {
  public:
+  explicit LinkOpener(LinkSchemes schemes = LinkSchemes::HttpAndHttps) : schemes_(schemes) {}
   virtual ~LinkOpener() = default;
+  LinkSchemes Schemes() const { return schemes_; }
 
   // Hands an acceptable link to the platform and returns whether it was handed over; a refused
   // link is logged (one warning line quoting at most 80 characters of it) and returns false.
@@ -36,6 +43,9 @@ class LinkOpener {
  protected:
   // Called with a link that passed WhyLinkIsRefused; returns false if the platform failed.
   virtual bool Launch(const std::string& link) = 0;
+
+ private:
+  LinkSchemes schemes_;
 };
 
 }  // namespace engine

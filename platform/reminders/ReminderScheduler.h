@@ -5,8 +5,9 @@
 // implementation the same way, here), so the driver and `zuzod --reminders` can print it.
 //
 // Implementations: reminders/sim (kept in memory; the driver and tests open the game "from a
-// notification" by hand) and reminders/desktop (transient systemd user timers that run
-// `zuzod --remind ID`, which shows a desktop notification; the list kept in the state folder).
+// notification" by hand), reminders/desktop (transient systemd user timers that run
+// `zuzod --remind ID`, which shows a desktop notification; the list kept in the state folder) and
+// reminders/web (the page's notifications while it is open; the list kept beside the saved game).
 // app/ makes one; the game reaches it through ReminderScheduler::Current(). Main thread only.
 
 #include <cstdint>

@@ -2,7 +2,10 @@
 // phone's size with touch, waits for the home screen, taps play and throws knives by
 // synthetic touches until the stage is finished (a screenshot is taken on the way), checks the
 // trace the page writes to its console shows hits, then reloads the page and checks the saved
-// game was kept.
+// game was kept. On the way it checks the return reminders: permission for notifications is
+// asked for only after a touch, a refusal keeps the list in the browser's storage and one line
+// says so. A second visit, with IndexedDB refused as a private window may refuse it, still
+// plays and says once that nothing is kept.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
 //
@@ -60,6 +63,41 @@ async function waitFor(lines, what, predicate, seconds) {
   return false;
 }
 
+// Where the page keeps the saved game and the pending reminders.
+const dataFolder = '/home/web_user/.local/share/zuzod';
+
+// The reminders kept in the page's file system, or null when there is no list.
+async function keptReminders(page) {
+  return page.evaluate((file) => {
+    try {
+      return JSON.parse(new TextDecoder().decode(Module.FS.readFile(file))).reminders;
+    } catch (e) {
+      return null;
+    }
+  }, `${dataFolder}/reminders.json`);
+}
+
+// Stands in for the browser's permission prompt: records each request with whether the player
+// had just touched the page (browsers refuse a request made without that), and refuses it.
+function refuseNotifications() {
+  const asks = [];
+  window.zuzodTestAsks = asks;
+  let permission = 'default';
+  Object.defineProperty(Notification, 'permission', { get: () => permission, configurable: true });
+  Notification.requestPermission = (callback) => {
+    asks.push({ afterTouch: navigator.userActivation ? navigator.userActivation.isActive : null });
+    permission = 'denied';
+    if (callback) callback(permission);
+    return Promise.resolve(permission);
+  };
+}
+
+// A browser that refuses the page its IndexedDB, as a private window or a storage setting may.
+function refuseIndexedDB() {
+  const refused = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+  Object.defineProperty(indexedDB, 'open', { value: refused, configurable: true });
+}
+
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 const browser = await chromium.launch({ executablePath, headless: true, args });
@@ -68,6 +106,7 @@ try {
   const context = await browser.newContext({
     viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
   });
+  await context.addInitScript(refuseNotifications);
   const page = await context.newPage();
   const lines = [];
   const problems = [];
@@ -80,10 +119,25 @@ try {
                              (r) => r.kind === 'phase' && r.value === 'Prepare', 60);
   if (home) {
     await page.waitForTimeout(1000);
+    const scheduled = await keptReminders(page);
+    check('the game scene keeps its eight reminders in the page\'s storage', scheduled && scheduled.length === 8,
+          scheduled ? `${scheduled.length} kept` : 'no list');
+    check('nothing asks for notifications before the player touches the page',
+          (await page.evaluate(() => window.zuzodTestAsks.length)) === 0);
     await tap(page, 540, 1156);  // the play button
     const playing = await waitFor(lines, 'a tap on the play button starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('a tap on the play button starts the round', playing);
+    const asks = await page.evaluate(() => window.zuzodTestAsks);
+    check('the first touch asks for notifications, once', asks.length === 1 && asks[0].afterTouch === true,
+          JSON.stringify(asks));
+    const refusal = traceOf(lines).filter((r) => r.kind === 'log' && r.text.startsWith('reminders'));
+    check('a refusal says once that reminders cannot be delivered and where the list is kept',
+          refusal.length === 1 && refusal[0].text.includes('notifications are not permitted for this page') &&
+            refusal[0].text.includes(`kept in the browser's storage (${dataFolder}/reminders.json)`),
+          refusal.map((r) => r.text).join(' | '));
+    const afterRefusal = await keptReminders(page);
+    check('a refusal keeps the list', afterRefusal && afterRefusal.length === 8);
     if (playing) {
       await page.waitForTimeout(1200);
       for (let i = 0; i < 40; ++i) {
@@ -106,6 +160,11 @@ try {
       check('a first visit starts from an empty store', firstVisit);
       lines.length = 0;
       await page.reload();
+      // Before the game scene opens (and schedules anew), the list is the one kept last visit.
+      await waitFor(lines, 'after a reload the splash opens', (r) => r.kind === 'scene' && r.name === 'splash', 60);
+      const keptOver = await keptReminders(page);
+      check('the reminders are kept over a reload', keptOver && keptOver.length === 8,
+            keptOver ? `${keptOver.length} kept` : 'no list');
       const again = await waitFor(lines, 'after a reload the game scene opens again',
                                   (r) => r.kind === 'log' && r.text.startsWith('CurrentState'), 60);
       if (again) {
@@ -118,6 +177,44 @@ try {
     }
   }
   check('the page runs without a script error', problems.length === 0, problems.join('; '));
+  await context.close();
+
+  // A second visit in a browser that refuses the page its storage but permits notifications.
+  const refusing = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+  });
+  await refusing.grantPermissions(['notifications']);
+  await refusing.addInitScript(refuseIndexedDB);
+  const privatePage = await refusing.newPage();
+  const privateLines = [];
+  const privateProblems = [];
+  privatePage.on('console', (message) => privateLines.push(message.text()));
+  privatePage.on('pageerror', (error) => privateProblems.push(String(error)));
+  await privatePage.goto(`${url}?trace`);
+  if (await waitFor(privateLines, 'without storage the game scene still opens',
+                    (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) {
+    await privatePage.waitForTimeout(1000);
+    await tap(privatePage, 540, 1156);
+    const playing = await waitFor(privateLines, 'without storage a tap on play still starts the round',
+                                  (r) => r.kind === 'phase' && r.value === 'Playing', 10);
+    check('without storage a tap on play still starts the round', playing);
+    const trace = traceOf(privateLines);
+    // Said as the store opens, before the trace is wired: a console line of its own.
+    const storage = privateLines.filter((l) => l.includes('keeps no saved game for this page'));
+    check('without storage one line says the saved game is not kept',
+          storage.length === 1 && storage[0].includes('IndexedDB cannot be read: The user denied permission'),
+          storage.join(' | '));
+    const reminders = trace.filter((r) => r.kind === 'log' && r.text.startsWith('reminders'));
+    check('with notifications permitted one line says they are shown only while the page is open',
+          reminders.length === 1 && reminders[0].text.includes('shown only while this page is open') &&
+            reminders[0].text.includes('lasts until the page is closed'),
+          reminders.map((r) => r.text).join(' | '));
+    const kept = await keptReminders(privatePage);
+    check('without storage the reminders are still listed for this visit', kept && kept.length === 8);
+  }
+  check('the page without storage runs without a script error', privateProblems.length === 0,
+        privateProblems.join('; '));
+  await refusing.close();
   exitCode = results.every((r) => r.ok) ? 0 : 1;
 } finally {
   await browser.close();

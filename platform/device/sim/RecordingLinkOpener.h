@@ -12,6 +12,9 @@ namespace engine {
 // The link opener of tests and the headless driver.
 class RecordingLinkOpener final : public LinkOpener {
  public:
+  // Checks links as an opener for `schemes` would (a web page's: https only).
+  explicit RecordingLinkOpener(LinkSchemes schemes = LinkSchemes::HttpAndHttps) : LinkOpener(schemes) {}
+
   // Every link that passed the check, in the order they were opened.
   const std::vector<std::string>& OpenedLinks() const { return opened_; }
 

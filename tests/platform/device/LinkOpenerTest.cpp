@@ -82,6 +82,41 @@ TEST(LinkOpener, RefusesEverythingElseWithOneLineNamingIt) {
   EXPECT_TRUE(opener.OpenedLinks().empty());
 }
 
+TEST(LinkOpener, AWebPageOpensHttpsLinksOnly) {
+  struct Case {
+    const char* link;
+    const char* refusedFor;  // nullptr: opened
+  };
+  const Case cases[] = {
+      {"https://play.example.com/store/apps/details?id=com.zuzod.game", nullptr},
+      {"HTTPS://Example.COM/Path#top", nullptr},
+      {"https://[2001:db8::1]:443/x", nullptr},
+      {"http://play.example.com/store/apps/details?id=com.zuzod.game", "only https:// links are opened here"},
+      {"HTTP://example.com", "only https:// links are opened here"},
+      {"https:example.com", "only https:// links are opened here"},
+      {"javascript:alert(1)", "only https:// links are opened here"},
+      {"data:text/html,<p>", "(0x3c)"},
+      {"https://user@example.com/", "user information"},
+      {"https://", "no host"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    LogCapture log;
+    RecordingLinkOpener opener(LinkSchemes::HttpsOnly);
+    EXPECT_EQ(opener.Open(c.link), c.refusedFor == nullptr);
+    EXPECT_EQ(opener.OpenedLinks().size(), c.refusedFor == nullptr ? 1u : 0u);
+    if (c.refusedFor == nullptr) {
+      EXPECT_TRUE(log.lines.empty());
+      continue;
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.refusedFor), std::string::npos) << log.lines[0];
+  }
+  // The desktop's openers still take http:// as well.
+  EXPECT_EQ(WhyLinkIsRefused("http://example.com/"), std::nullopt);
+  EXPECT_NE(WhyLinkIsRefused("http://example.com/", LinkSchemes::HttpsOnly), std::nullopt);
+}
+
 TEST(SdlLinkOpener, WithoutXdgOpenALinkIsNotReportedOpened) {
   // SDL would fork, fail to start the handler in the child, and still report success.
   const char* old = std::getenv("PATH");
