@@ -4,8 +4,10 @@
 // trace the page writes to its console shows hits, then reloads the page and checks the saved
 // game was kept. On the way it checks the return reminders: permission for notifications is
 // asked for only after a touch, a refusal keeps the list in the browser's storage and one line
-// says so. A second visit, with IndexedDB refused as a private window may refuse it, still
-// plays and says once that nothing is kept.
+// says so. A second visit, with IndexedDB refused as a private window may refuse it and
+// notifications permitted, opens as a click on a reminder opens a closed page: it still plays,
+// says once that nothing is kept, times the eight reminders and shows one through the service
+// worker; an address naming no reminder id is said and ignored.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
 //
@@ -190,10 +192,32 @@ try {
   const privateProblems = [];
   privatePage.on('console', (message) => privateLines.push(message.text()));
   privatePage.on('pageerror', (error) => privateProblems.push(String(error)));
-  await privatePage.goto(`${url}?trace`);
+  // As the service worker opens a closed page for a click on reminder 63850000000-1.
+  await privatePage.goto(`${url}?trace&reminder=63850000000-1`);
   if (await waitFor(privateLines, 'without storage the game scene still opens',
                     (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) {
     await privatePage.waitForTimeout(1000);
+    const search = await privatePage.evaluate(() => location.search);
+    check('the address loses the reminder that opened the page, so a reload is no second opening',
+          search === '?trace', search);
+    check('the reminder that opened the page is taken', !privateLines.some((l) => l.includes('no reminder id')));
+    // Permitted: each of the eight is timed, and one shown now comes through the service worker.
+    const shown = await privatePage.evaluate(async () => {
+      const r = Module.zuzodReminders;
+      const registration = await navigator.serviceWorker.ready;
+      r.show(r.list[0]);
+      for (let i = 0; i < 50; ++i) {
+        const notes = await registration.getNotifications();
+        if (notes.length) return { timed: r.timers.length, title: notes[0].title, data: notes[0].data, id: r.list[0].id };
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return { timed: r.timers.length };
+    });
+    check('with notifications permitted each reminder is timed', shown.timed === 8, `${shown.timed} timed`);
+    check('a reminder is shown through the service worker with its id as its data',
+          shown.title === 'Relax your brain' && shown.data === shown.id, JSON.stringify(shown));
+    await tap(privatePage, 540, 1140);  // closes the pop-up that tells of the opening reminder
+    await privatePage.waitForTimeout(500);
     await tap(privatePage, 540, 1156);
     const playing = await waitFor(privateLines, 'without storage a tap on play still starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
@@ -214,6 +238,14 @@ try {
   }
   check('the page without storage runs without a script error', privateProblems.length === 0,
         privateProblems.join('; '));
+  // An address naming something that is no reminder of ours is said and ignored.
+  privateLines.length = 0;
+  await privatePage.goto(`${url}?reminder=%24(reboot)`);
+  for (let i = 0; i < 100 && !privateLines.some((l) => l.includes('no reminder id')); ++i)
+    await privatePage.waitForTimeout(100);
+  check('an address naming no reminder id is said once and ignored',
+        privateLines.filter((l) => l.includes('the page was opened by "$(reboot)", which is no reminder id; ignored'))
+          .length === 1, privateLines.filter((l) => l.includes('reminder')).join(' | '));
   await refusing.close();
   exitCode = results.every((r) => r.ok) ? 0 : 1;
 } finally {

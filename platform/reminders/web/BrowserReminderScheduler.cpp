@@ -30,13 +30,13 @@ EM_JS(char*, zuzod_reminders_start, (), {
       if (event.data && typeof event.data.zuzodReminderOpened === 'string') r.opened = event.data.zuzodReminderOpened;
     });
   }
-  var params = new URLSearchParams(location.search);
-  var opened = params.get('reminder') || "";
+  var opened = new URLSearchParams(location.search).get('reminder');
   if (!opened) return 0;
-  params.delete('reminder');
-  var query = params.toString();
+  var others = location.search.slice(1).split('&').filter(function(part) {
+    return part !== 'reminder' && part.indexOf('reminder=') !== 0;
+  });
   if (window.history && history.replaceState)
-    history.replaceState(null, "", location.pathname + (query ? '?' + query : "") + location.hash);
+    history.replaceState(null, "", location.pathname + (others.length ? '?' + others.join('&') : "") + location.hash);
   return allocateUTF8(opened);
 });
 
