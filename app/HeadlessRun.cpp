@@ -51,9 +51,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   }
 
   TraceOutput traceOutput;
-  if (!traceOutput.Open(options.trace)) {
-    std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
-                 engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;
   }
   std::ostream* traceOut = traceOutput.stream();
@@ -79,5 +78,9 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     }
   }
   engine::SetStderrLogging(true);
+  if (const std::string error = traceOutput.Finish(); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    if (status == 0) status = 2;
+  }
   return status;
 }

@@ -147,9 +147,8 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
   TraceOutput traceOutput;
-  if (!traceOutput.Open(options.trace)) {
-    std::fprintf(stderr, "zuzod: --trace: cannot write '%s'\n",
-                 engine::EscapeForLog(options.trace, kShownPathChars).c_str());
+  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;
   }
   std::ostream* traceOut = traceOutput.stream();
@@ -198,12 +197,15 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   engine::Random::ResetState();
   game->Start(engine, options.quitAfterFrames);
   signals.StartFrames();
-  const int status = window.Run(engine);
+  int status = window.Run(engine);
   if (recorder) {
     recorder->End();
     if (!recorder->error().empty()) engine::LogError(recorder->error());
   }
-  trace.Flush();
+  if (const std::string error = traceOutput.Finish(); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    if (status == 0) status = 2;
+  }
   // Nothing plays any more; the player should not wait on SDL's audio thread to close.
   game->audio->LeaveDeviceToProcessExit();
   if (!windowFile.empty())

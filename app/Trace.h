@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/Script.h"
+#include "platform/base/Log.h"
+
 class Trace {
  public:
   explicit Trace(std::ostream* out) : out_(out) {}
@@ -40,22 +43,35 @@ class Trace {
 // nowhere when the option is empty.
 class TraceOutput {
  public:
-  // Opens the destination; false when the named file cannot be written.
-  bool Open(const std::string& path) {
+  // Opens the destination; the message for the player when the named file cannot be written.
+  std::string Open(const std::string& path) {
+    path_ = path;
     if (path == "-") {
       out_ = &std::cout;
     } else if (!path.empty()) {
       file_.open(path);
-      if (!file_) return false;
+      if (!file_) return "--trace: cannot write '" + Shown() + "'";
       out_ = &file_;
     }
-    return true;
+    return {};
   }
 
   // Null when there is no trace.
   std::ostream* stream() { return out_; }
 
+  // Hands what is left to the system; the message for the player when any write failed (a full
+  // disk, say), so a trace cut short is never taken for a whole one.
+  std::string Finish() {
+    if (!out_) return {};
+    out_->flush();
+    if (*out_) return {};
+    return "--trace: writing '" + Shown() + "' failed; the trace is incomplete";
+  }
+
  private:
+  std::string Shown() const { return engine::EscapeForLog(path_, kShownPathChars); }
+
+  std::string path_;
   std::ofstream file_;
   std::ostream* out_ = nullptr;
 };

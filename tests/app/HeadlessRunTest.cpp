@@ -169,4 +169,30 @@ TEST_F(HeadlessRun, AScriptOrDataFolderThatIsNotAFolderOrFileStopsWithStatusTwo)
   EXPECT_EQ(ReadFile(dir / "a-file"), "not a folder");
 }
 
+// A trace that could not be written whole must not pass for one: a full disk ends the run
+// with status 2 once the game has played its script.
+TEST_F(HeadlessRun, ATraceThatCannotBeWrittenWholeStopsWithStatusTwo) {
+  const auto dir = TempDir() / "traces";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "plain.txt") << "frames 3\n";
+  const struct {
+    std::filesystem::path trace;
+    std::string error;
+  } cases[] = {
+      {dir, "zuzod: --trace: cannot write '" + dir.string() + "'\n"},
+      {"/dev/full", "zuzod: --trace: writing '/dev/full' failed; the trace is incomplete\n"},
+  };
+  for (const auto& c : cases) {
+    if (!std::filesystem::exists(c.trace)) continue;  // a machine without /dev/full
+    Options options;
+    options.headless = true;
+    options.script = (dir / "plain.txt").string();
+    options.trace = c.trace.string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(options), 2) << c.trace;
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 }  // namespace
