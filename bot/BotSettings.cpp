@@ -1,101 +1,47 @@
 #include "bot/BotSettings.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "platform/base/CheckedJson.h"
 
 namespace bot {
 namespace {
 
-// Ordered, so the skills keep the order the file gives them.
-using json = nlohmann::ordered_json;
+using engine::JsonObject;
+using engine::JsonValue;
 
 constexpr const char* kRequiredSkills[] = {"casual", "good", "expert"};
+constexpr std::size_t kMaxBotSettingsBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxNames = 64;
+constexpr std::size_t kMaxSkills = 64;
+constexpr std::size_t kMaxNameLength = 128;
 
-// A JSON object being read, with the path that names it in messages; keys nobody asked for are
-// reported, so a misspelt field is an error instead of a silent default.
-class Node {
- public:
-  Node(const std::string& file, const json& value, std::string path)
-      : file_(file), value_(value), path_(std::move(path)) {}
+// A list of picture names (or prefixes ending in '_'); the fallback when absent.
+std::vector<std::string> Names(JsonObject& object, std::string_view key, std::vector<std::string> fallback) {
+  const std::optional<JsonValue> v = object.Get(key);
+  if (!v) return fallback;
+  if (!v->json().is_array() || v->json().empty()) v->Fail("must be a list of at least one picture name");
+  std::vector<std::string> out;
+  for (const JsonValue& item : v->Items(kMaxNames)) {
+    if (!item.json().is_string() || item.json().get_ref<const std::string&>().empty())
+      item.Fail("must be a picture name (or a prefix ending in '_')");
+    out.push_back(item.String(kMaxNameLength));
+  }
+  return out;
+}
 
-  [[noreturn]] void Fail(const std::string& key, const std::string& rule) const {
-    throw BotSettingsError(file_ + ": " + Path(key) + ": " + rule);
-  }
-  std::string Path(const std::string& key) const {
-    if (key.empty()) return path_.empty() ? "(top level)" : path_;
-    return path_.empty() ? key : path_ + "." + key;
-  }
-  const json* Find(const std::string& key) {
-    seen_.insert(key);
-    const auto it = value_.find(key);
-    return it == value_.end() ? nullptr : &*it;
-  }
-  // A number between min and max (both included); the fallback when absent.
-  float Number(const std::string& key, float fallback, float min, float max) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_number()) Fail(key, "must be a number");
-    const double d = v->get<double>();
-    if (!(d >= min && d <= max)) {
-      std::ostringstream rule;
-      rule << "must lie between " << min << " and " << max;
-      Fail(key, rule.str());
-    }
-    return static_cast<float>(d);
-  }
-  int Whole(const std::string& key, int fallback, int min, int max) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_number_integer()) Fail(key, "must be a whole number");
-    const auto n = v->get<std::int64_t>();
-    if (n < min || n > max) Fail(key, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
-    return static_cast<int>(n);
-  }
-  std::vector<std::string> Names(const std::string& key, std::vector<std::string> fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_array() || v->empty()) Fail(key, "must be a list of at least one picture name");
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      const json& e = (*v)[i];
-      if (!e.is_string() || e.get<std::string>().empty())
-        Fail(key + "[" + std::to_string(i) + "]", "must be a picture name (or a prefix ending in '_')");
-      out.push_back(e.get<std::string>());
-    }
-    return out;
-  }
-  Node Object(const std::string& key) {
-    static const json empty = json::object();
-    const json* v = Find(key);
-    if (!v) return Node(file_, empty, Path(key));
-    if (!v->is_object()) Fail(key, "must be an object");
-    return Node(file_, *v, Path(key));
-  }
-  const json& Raw() const { return value_; }
-  void RejectUnknown() const {
-    for (auto it = value_.begin(); it != value_.end(); ++it)
-      if (!seen_.count(it.key())) Fail(it.key(), "unknown field");
-  }
-
- private:
-  const std::string& file_;
-  const json& value_;
-  std::string path_;
-  std::set<std::string> seen_;
-};
-
-Skill ReadSkill(Node& node, const std::string& name) {
+Skill ReadSkill(JsonObject& node, const std::string& name) {
   Skill s;
   s.name = name;
-  s.reactionMean = node.Number("reactionMean", s.reactionMean, 0.05f, 2.0f);
-  s.reactionSpread = node.Number("reactionSpread", s.reactionSpread, 0.0f, 1.0f);
+  node.Read("reactionMean", s.reactionMean, 0.05, 2.0);
+  node.Read("reactionSpread", s.reactionSpread, 0.0, 1.0);
   if (s.reactionSpread > s.reactionMean) node.Fail("reactionSpread", "must not exceed reactionMean");
-  s.clearance = node.Number("clearance", s.clearance, 0.0f, 90.0f);
-  s.mistakeRate = node.Number("mistakeRate", s.mistakeRate, 0.0f, 1.0f);
-  s.patience = node.Number("patience", s.patience, 0.1f, 600.0f);
-  node.RejectUnknown();
+  node.Read("clearance", s.clearance, 0.0, 90.0);
+  node.Read("mistakeRate", s.mistakeRate, 0.0, 1.0);
+  node.Read("patience", s.patience, 0.1, 600.0);
+  node.CheckUnknown();
   return s;
 }
 
@@ -104,6 +50,46 @@ bool Matches(const std::vector<std::string>& entries, std::string_view sprite) {
     if (!e.empty() && e.back() == '_' ? sprite.starts_with(e) : sprite == e) return true;
   }
   return false;
+}
+
+BotSettings ReadBotSettings(const engine::JsonDocument& doc) {
+  JsonObject top(doc.Root());
+  BotSettings settings;
+
+  JsonObject looks = top.Object("looks");
+  settings.looks.target = Names(looks, "target", settings.looks.target);
+  settings.looks.knife = Names(looks, "knife", settings.looks.knife);
+  settings.looks.obstacle = Names(looks, "obstacle", settings.looks.obstacle);
+  settings.looks.coin = Names(looks, "coin", settings.looks.coin);
+  looks.CheckUnknown();
+
+  top.Read("knifeSpeedGuess", settings.knifeSpeedGuess, 100.0, 100000.0);
+
+  JsonObject players = top.Object("players");
+  PlayerHabits& habits = settings.players;
+  players.Read("triesPerStage", habits.triesPerStage, 1, 1000);
+  players.Read("sessionMinutes", habits.sessionMinutes, 0.5, 1440.0);
+  players.Read("breakHoursMin", habits.breakHoursMin, 0.0, 720.0);
+  players.Read("breakHoursMax", habits.breakHoursMax, 0.0, 720.0);
+  if (habits.breakHoursMax < habits.breakHoursMin) players.Fail("breakHoursMax", "must not be below breakHoursMin");
+  players.CheckUnknown();
+
+  // The three named skills come first, from the easiest, then any others by name.
+  JsonObject skills = top.Object("skills");
+  std::vector<std::pair<std::string, JsonValue>> entries = skills.Entries(kMaxSkills);
+  auto next = entries.begin();
+  for (const char* name : kRequiredSkills) {
+    const auto it = std::find_if(next, entries.end(), [&](const auto& e) { return e.first == name; });
+    if (it == entries.end()) skills.Fail(name, "is required (the skills casual, good and expert)");
+    std::rotate(next, it, it + 1);
+    ++next;
+  }
+  for (const auto& [name, value] : entries) {
+    JsonObject skill(value);
+    settings.skills.push_back(ReadSkill(skill, name));
+  }
+  top.CheckUnknown();
+  return settings;
 }
 
 }  // namespace
@@ -123,51 +109,19 @@ const Skill* BotSettings::FindSkill(std::string_view name) const {
 }
 
 BotSettings ParseBotSettings(std::string_view text, const std::string& fileName) {
-  json root;
   try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw BotSettingsError(fileName + ": (top level): not valid JSON (" + e.what() + ")");
+    return ReadBotSettings(engine::JsonDocument::Parse(text, fileName));
+  } catch (const engine::JsonError& e) {
+    throw BotSettingsError(e);
   }
-  if (!root.is_object()) throw BotSettingsError(fileName + ": (top level): must be an object");
-  Node top(fileName, root, "");
-  BotSettings settings;
-
-  Node looks = top.Object("looks");
-  settings.looks.target = looks.Names("target", settings.looks.target);
-  settings.looks.knife = looks.Names("knife", settings.looks.knife);
-  settings.looks.obstacle = looks.Names("obstacle", settings.looks.obstacle);
-  settings.looks.coin = looks.Names("coin", settings.looks.coin);
-  looks.RejectUnknown();
-
-  settings.knifeSpeedGuess = top.Number("knifeSpeedGuess", settings.knifeSpeedGuess, 100.0f, 100000.0f);
-
-  Node players = top.Object("players");
-  PlayerHabits& habits = settings.players;
-  habits.triesPerStage = players.Whole("triesPerStage", habits.triesPerStage, 1, 1000);
-  habits.sessionMinutes = players.Number("sessionMinutes", habits.sessionMinutes, 0.5f, 1440.0f);
-  habits.breakHoursMin = players.Number("breakHoursMin", habits.breakHoursMin, 0.0f, 720.0f);
-  habits.breakHoursMax = players.Number("breakHoursMax", habits.breakHoursMax, 0.0f, 720.0f);
-  if (habits.breakHoursMax < habits.breakHoursMin) players.Fail("breakHoursMax", "must not be below breakHoursMin");
-  players.RejectUnknown();
-
-  Node skills = top.Object("skills");
-  for (auto it = skills.Raw().begin(); it != skills.Raw().end(); ++it) {
-    Node skill = skills.Object(it.key());
-    settings.skills.push_back(ReadSkill(skill, it.key()));
-  }
-  for (const char* name : kRequiredSkills)
-    if (!settings.FindSkill(name)) skills.Fail(name, "is required (the skills casual, good and expert)");
-  top.RejectUnknown();
-  return settings;
 }
 
 BotSettings LoadBotSettings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw BotSettingsError(file.string() + ": (top level): cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseBotSettings(text.str(), file.string());
+  try {
+    return ReadBotSettings(engine::JsonDocument::Load(file, kMaxBotSettingsBytes));
+  } catch (const engine::JsonError& e) {
+    throw BotSettingsError(e);
+  }
 }
 
 }  // namespace bot

@@ -1,20 +1,22 @@
 #pragma once
 // The bot's settings: how it tells the pictures apart, the skills it can play at and how its
 // simulated players come and go. Read from assets/settings/bot.json and validated like the
-// game's settings: a breach throws BotSettingsError naming the file, the field and the rule
-// (the program stops with exit status 2).
+// game's settings, through the checked JSON reader: a breach throws BotSettingsError with the
+// one line "file: path: rule" (the program stops with exit status 2).
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/CheckedJson.h"
+
 namespace bot {
 
-class BotSettingsError : public std::runtime_error {
+class BotSettingsError : public engine::JsonError {
  public:
-  using std::runtime_error::runtime_error;
+  using engine::JsonError::JsonError;
+  explicit BotSettingsError(const engine::JsonError& e) : engine::JsonError(e) {}
 };
 
 // How a player plays: when they judge a throw safe and how their hand follows.
@@ -51,7 +53,7 @@ struct BotSettings {
   Looks looks;
   float knifeSpeedGuess = 3000.0f;  // screen pixels per second, until a throw has been watched
   PlayerHabits players;
-  std::vector<Skill> skills;  // casual, good and expert at least
+  std::vector<Skill> skills;  // casual, good and expert (in that order), then any others by name
 
   // The skill of that name, or null.
   const Skill* FindSkill(std::string_view name) const;

@@ -44,10 +44,12 @@ void Transform::SetPosition(Vec3 world) {
   const Transform* up = parent();
   if (!up) {
     localPosition_ = world;
+    ++changes_;
     return;
   }
   const Vec2 p = up->InverseTransformPoint(world.xy());
   localPosition_ = {p.x, p.y, world.z - up->position().z};
+  ++changes_;
 }
 
 float NormalizedAngle(float degrees) {
@@ -76,6 +78,7 @@ float Transform::rotationZ() const {
 void Transform::SetEulerAngles(Vec3 world) {
   const Transform* up = parent();
   localEuler_ = up ? Vec3{world.x, world.y, world.z - up->rotationZ()} : world;
+  ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -93,6 +96,7 @@ void Transform::SetParent(Transform* newParentTransform, bool worldPositionStays
   GameObject& self = *owner_;
   GameObject* newParent = newParentTransform ? &newParentTransform->gameObject() : nullptr;
   if (newParent == self.parent_) return;
+  ++changes_;
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == &self) throw std::invalid_argument("cannot parent \"" + self.name_ + "\" under its own descendant");
 
@@ -137,6 +141,7 @@ void Transform::SetParent(Transform* newParentTransform, bool worldPositionStays
     } else {
       localScale_ = worldScale;
     }
+    ++changes_;
   }
   const bool nowActive = self.activeInHierarchy();
   if (wasActive != nowActive && Engine::HasCurrent()) Engine::Current().OnActivationChanged(self, nowActive);

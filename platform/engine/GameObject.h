@@ -4,6 +4,7 @@
 // Templates are object trees that never run (their components can be read and changed) and
 // are copied with Instantiate.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,12 +33,21 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++changes_;
+  }
   // Angles are kept as written and read back normalised to [0, 360).
   Vec3 localEulerAngles() const { return NormalizedAngles(localEuler_); }
-  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    ++changes_;
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++changes_;
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 worldPosition);
@@ -54,13 +64,21 @@ class Transform {
   Vec2 InverseTransformPoint(Vec2 world) const;
   // The object's up direction in the world (its local +y turned by its world angle).
   Vec2 up() const { return engine::Rotate(Vec2::Up(), rotationZ()); }
-  void Rotate(float degreesZ) { localEuler_.z += degreesZ; }
+  void Rotate(float degreesZ) {
+    localEuler_.z += degreesZ;
+    ++changes_;
+  }
 
   void SetParent(Transform* parent, bool worldPositionStays = true);
   std::size_t childCount() const;
   Transform& GetChild(std::size_t index) const;
 
+  // Counts every change of any transform on this thread (its local values or its parent), so
+  // that one who mirrors transforms elsewhere (the physics world) can tell that none moved.
+  static std::uint64_t ChangeCount() { return changes_; }
+
  private:
+  static inline thread_local std::uint64_t changes_ = 0;
   GameObject* owner_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};

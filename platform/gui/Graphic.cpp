@@ -6,7 +6,7 @@
 namespace engine {
 
 void DrawUiQuad(RenderDevice& device, const Affine2& m, RectF local, const Texture* texture, RectF uv, Color color) {
-  if (color.a <= 0.0f || local.w <= 0.0f || local.h <= 0.0f) return;
+  if (color.a <= 0.0f || local.w <= 0.0f || local.h <= 0.0f || !device.KeepsPixels()) return;
   // The picture's top-left, top-right and bottom-left corners on screen.
   const Vec2 tl = m.Apply({local.x, local.y + local.h});
   const Vec2 tr = m.Apply({local.x + local.w, local.y + local.h});

@@ -44,6 +44,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::DrawUi(const UiDrawContext& ctx) {
+  if (!ctx.device.KeepsPixels()) return;  // pictures only: nothing to look up or keep
   const Texture* texture = nullptr;
   RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
   if (sprite) {

@@ -22,7 +22,7 @@ constexpr float kPi = 3.14159265358979f;
 
 void Sunburst::DrawUi(const UiDrawContext& ctx) {
   const Color base = Multiply(color, ctx.tint);
-  if (base.a <= 0.0f || ctx.rect.w <= 0.0f || ctx.rect.h <= 0.0f) return;
+  if (base.a <= 0.0f || ctx.rect.w <= 0.0f || ctx.rect.h <= 0.0f || !ctx.device.KeepsPixels()) return;
   const Vec2 centre{ctx.rect.x + ctx.rect.w * 0.5f, ctx.rect.y + ctx.rect.h * 0.5f};
   const float radius = std::min(ctx.rect.w, ctx.rect.h) * 0.5f;
   auto shade = [&](float alpha) { return Color{base.r, base.g, base.b, base.a * alpha}; };

@@ -8,6 +8,7 @@ void BoxCollider2D::SetSize(Vec2 size) {
   RequireNonNegative(size.x, "size.x");
   RequireNonNegative(size.y, "size.y");
   size_ = size;
+  NoteChange();
 }
 
 void BoxCollider2D::BuildShape(const Affine2D& toBody, ColliderShape& out) const {

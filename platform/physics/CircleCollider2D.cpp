@@ -7,6 +7,7 @@ namespace engine {
 void CircleCollider2D::SetRadius(float radius) {
   RequireNonNegative(radius, "radius");
   radius_ = radius;
+  NoteChange();
 }
 
 void CircleCollider2D::BuildShape(const Affine2D& toBody, ColliderShape& out) const {

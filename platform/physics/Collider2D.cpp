@@ -33,21 +33,25 @@ void Collider2D::SetOffset(Vec2 offset) {
   if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
     throw std::invalid_argument(Describe(*this, "offset") + " must be finite");
   offset_ = offset;
+  NoteChange();
 }
 
 void Collider2D::SetDensity(float density) {
   RequireNonNegative(density, "density");
   density_ = density;
+  NoteChange();
 }
 
 void Collider2D::SetFriction(float friction) {
   RequireNonNegative(friction, "friction");
   friction_ = friction;
+  NoteChange();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
   RequireNonNegative(bounciness, "bounciness");
   bounciness_ = bounciness;
+  NoteChange();
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -28,7 +28,10 @@ class Rigidbody2D;
 class Collider2D : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+  void SetIsTrigger(bool isTrigger) {
+    isTrigger_ = isTrigger;
+    ++changes_;
+  }
   // Moves the shape in the object's local space.
   Vec2 offset() const { return offset_; }
   void SetOffset(Vec2 offset);
@@ -57,7 +60,12 @@ class Collider2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Counts every change of a setting that shapes any collider on this thread (size, offset,
+  // trigger flag, material, points, radius), so the physics world can tell that none changed.
+  static std::uint64_t ChangeCount() { return changes_; }
+
  protected:
+  static void NoteChange() { ++changes_; }
   Collider2D() = default;
   Collider2D(const Collider2D&) = default;
 
@@ -90,6 +98,7 @@ class Collider2D : public Component {
     Link& operator=(const Link&) = default;
   };
 
+  static inline thread_local std::uint64_t changes_ = 0;
   bool isTrigger_ = false;
   Vec2 offset_{};
   float density_ = 1.0f;

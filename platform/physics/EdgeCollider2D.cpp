@@ -18,6 +18,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
     if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
       throw std::invalid_argument(where + "[" + std::to_string(i) + "] must be finite");
   points_ = std::move(points);
+  NoteChange();
 }
 
 void EdgeCollider2D::BuildShape(const Affine2D& toBody, ColliderShape& out) const {

@@ -37,6 +37,16 @@ Affine2D BodyFrame(const GameObject& object, const GameObject& bodyObject) {
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// Whether two shapes' boxes (Box2D's, which hold the shapes with their skin) lie so far apart
+// that b2TestOverlap would say no: the broad phase's boxes are fattened, so most of the pairs it
+// finds are of this kind, and this answer costs far less than the distance test. The margin is
+// many times what that test counts as touching, so no pair it would call touching is left out.
+bool ClearlyApart(const b2AABB& a, const b2AABB& b) {
+  constexpr float kMargin = 1e-3f;
+  return a.lowerBound.x - b.upperBound.x > kMargin || b.lowerBound.x - a.upperBound.x > kMargin ||
+         a.lowerBound.y - b.upperBound.y > kMargin || b.lowerBound.y - a.upperBound.y > kMargin;
+}
+
 // Whether a body has a shape that takes part in Box2D's contacts (triggers never do).
 bool HasSolidFixture(const b2Body& body) {
   for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
@@ -63,6 +73,10 @@ struct Physics2D::Impl {
   std::vector<Rigidbody2D*> bodies;    // registration order
   std::vector<Collider2D*> colliders;  // registration order, so by serial
   std::uint64_t nextSerial = 1;
+  // What the last sync saw: Transform's and Collider2D's change counts, and whether a body or
+  // collider joined or left since.
+  std::uint64_t syncedTransforms = 0, syncedShapes = 0;
+  bool membersChanged = true;
 
   // Two colliders overlapping, at least one a trigger; a < b are their serials.
   struct Pair {
@@ -175,8 +189,18 @@ void Physics2D::SyncTransforms() {
 void Physics2D::Sync() {
   Impl& w = *impl_;
   w.RequireUnlocked("a sync");
-  for (Rigidbody2D* rb : w.bodies) w.PushPose(*rb);
-  for (Collider2D* c : w.colliders) w.SyncCollider(*c);
+  // Poses and shapes follow from transforms and collider settings alone: when neither changed
+  // anywhere since the last sync, and no body or collider came or went, all are up to date
+  // (several impulses in one frame, ray casts, a step after a frame in which nothing moved).
+  const std::uint64_t transforms = Transform::ChangeCount();
+  const std::uint64_t shapes = Collider2D::ChangeCount();
+  if (w.membersChanged || transforms != w.syncedTransforms || shapes != w.syncedShapes) {
+    for (Rigidbody2D* rb : w.bodies) w.PushPose(*rb);
+    for (Collider2D* c : w.colliders) w.SyncCollider(*c);
+    w.membersChanged = false;
+    w.syncedTransforms = transforms;
+    w.syncedShapes = shapes;
+  }
   for (Rigidbody2D* rb : w.bodies)
     if (rb->link_.massDirty) rb->ApplyMass();
 }
@@ -206,6 +230,7 @@ void Physics2D::FixedStep(float dt) {
 
 void Physics2D::Register(Rigidbody2D& rb) {
   if (rb.link_.registered) return;
+  impl_->membersChanged = true;
   impl_->RequireUnlocked("adding a body");
   rb.link_.registered = true;
   impl_->bodies.push_back(&rb);
@@ -214,6 +239,7 @@ void Physics2D::Register(Rigidbody2D& rb) {
 
 void Physics2D::Unregister(Rigidbody2D& rb) {
   if (!rb.link_.registered) return;
+  impl_->membersChanged = true;
   Impl& w = *impl_;
   w.RequireUnlocked("removing a body");
   b2Body* body = rb.link_.body;
@@ -229,6 +255,7 @@ void Physics2D::Unregister(Rigidbody2D& rb) {
 
 void Physics2D::Register(Collider2D& c) {
   if (c.link_.serial != 0) return;
+  impl_->membersChanged = true;
   impl_->RequireUnlocked("adding a collider");
   c.link_.serial = impl_->nextSerial++;
   impl_->colliders.push_back(&c);
@@ -236,6 +263,7 @@ void Physics2D::Register(Collider2D& c) {
 
 void Physics2D::Unregister(Collider2D& c) {
   if (c.link_.serial == 0) return;
+  impl_->membersChanged = true;
   Impl& w = *impl_;
   w.RequireUnlocked("removing a collider");
   w.DestroyFixtures(c, true);
@@ -484,6 +512,7 @@ void Physics2D::Impl::FindOverlaps() {
         b2Body* bodyB = g->GetBody();
         if (!other || other == c || bodyB == bodyA) continue;  // parts of one body never meet
         if (bodyA->GetType() == b2_staticBody && bodyB->GetType() == b2_staticBody) continue;
+        if (ClearlyApart(f->GetAABB(0), g->GetAABB(0))) continue;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bodyA->GetTransform(), bodyB->GetTransform())) continue;
         Pair pair;
         const bool cFirst = c->link_.serial < other->link_.serial;

@@ -149,7 +149,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) {
-  if (particles_.empty()) return;
+  if (particles_.empty() || !device.KeepsPixels()) return;
   const float ppu = camera.PixelsPerUnit();
   const auto& circle = UnitCircle();
   const bool useSprite = sprite && sprite->texture;

@@ -52,6 +52,9 @@ class RenderDevice {
   // Real pixels per output pixel (a 540x960 window showing a 1080x1920 layout has 0.5). Art is
   // rasterised at this scale so that it is drawn one texel per real pixel.
   virtual float PixelScale() const { return 1.0f; }
+  // False for a device that drops every drawing call (headless runs): those who draw may skip
+  // the work of placing their pictures, and must change nothing else by skipping it.
+  virtual bool KeepsPixels() const { return true; }
 
   // Rasterises an SVG file at `scale` times the size it is drawn at. Returns null (and logs the
   // file and the reason) when it cannot be read. The same path and scale give the same texture.

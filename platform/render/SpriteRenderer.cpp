@@ -37,7 +37,7 @@ bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
 }
 
 void SpriteRenderer::Draw(RenderDevice& device, const Camera& camera) {
-  if (!sprite || !sprite->texture || color.a <= 0.0f) return;
+  if (!sprite || !sprite->texture || color.a <= 0.0f || !device.KeepsPixels()) return;
   Placement p;
   if (Place(camera, p)) DrawPlaced(device, p);
 }
@@ -54,7 +54,7 @@ bool SpriteRenderer::DrawAndDescribe(RenderDevice& device, const Camera& camera,
   if (!sprite || !sprite->texture || color.a <= 0.0f) return false;
   Placement p;
   if (!Place(camera, p)) return false;
-  DrawPlaced(device, p);
+  if (device.KeepsPixels()) DrawPlaced(device, p);
   DescribePlaced(p, out);
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "bot/BotSettings.h"
 #include "support/ShippedAssets.h"
@@ -11,7 +13,8 @@ namespace {
 TEST(BotSettings, TheShippedFileHoldsTheThreeSkills) {
   const bot::BotSettings s = bot::LoadBotSettings(testing_support::ShippedAssets() / "settings" / "bot.json");
   ASSERT_EQ(s.skills.size(), 3u);
-  EXPECT_EQ(s.skills[0].name, "casual") << "the skills keep the file's order";
+  EXPECT_EQ(s.skills[0].name, "casual") << "the named skills come from the easiest";
+  EXPECT_EQ(s.skills[1].name, "good");
   ASSERT_NE(s.FindSkill("expert"), nullptr);
   EXPECT_LT(s.FindSkill("expert")->reactionMean, s.FindSkill("casual")->reactionMean);
   EXPECT_EQ(s.FindSkill("nobody"), nullptr);
@@ -28,7 +31,7 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
       {"a skill missing", R"({"skills": {"casual": {}, "good": {}}})",
        "bot.json: skills.expert: is required (the skills casual, good and expert)"},
       {"a chance above one", R"({"skills": {"casual": {"mistakeRate": 1.5}, )" + skills + "}}",
-       "bot.json: skills.casual.mistakeRate: must lie between 0 and 1"},
+       "bot.json: skills.casual.mistakeRate: must be between 0 and 1"},
       {"a spread above the mean",
        R"({"skills": {"casual": {"reactionMean": 0.2, "reactionSpread": 0.3}, )" + skills + "}}",
        "bot.json: skills.casual.reactionSpread: must not exceed reactionMean"},
@@ -39,11 +42,15 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
       {"breaks the wrong way round", R"({"players": {"breakHoursMin": 5, "breakHoursMax": 1}})",
        "bot.json: players.breakHoursMax: must not be below breakHoursMin"},
       {"no tries", R"({"players": {"triesPerStage": 0}})",
-       "bot.json: players.triesPerStage: must lie between 1 and 1000"},
+       "bot.json: players.triesPerStage: must be between 1 and 1000"},
       {"an empty look", R"({"looks": {"knife": []}})",
        "bot.json: looks.knife: must be a list of at least one picture name"},
       {"an unknown top field", R"({"speed": 3, "skills": {"casual": {}, )" + skills + "}}",
        "bot.json: speed: unknown field"},
+      {"a field given twice", R"({"players": {"triesPerStage": 3, "triesPerStage": 4}})",
+       "bot.json: players.triesPerStage: is given twice"},
+      {"a name that is no text", R"({"looks": {"coin": ["coin", 7]}})",
+       "bot.json: looks.coin[1]: must be a picture name (or a prefix ending in '_')"},
   };
   for (const auto& c : cases) {
     try {
@@ -53,10 +60,18 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
       if (c.error) {
         EXPECT_EQ(std::string(e.what()), c.error) << c.why;
       } else {
-        EXPECT_TRUE(std::string(e.what()).starts_with("bot.json: (top level): not valid JSON")) << e.what();
+        EXPECT_EQ(std::string(e.what()), "bot.json: line 1, column 2: not valid JSON") << c.why;
       }
     }
   }
+}
+
+TEST(BotSettings, TheNamedSkillsComeEasiestFirstThenOthersByName) {
+  const bot::BotSettings s = bot::ParseBotSettings(
+      R"({"skills": {"pro": {}, "expert": {}, "casual": {}, "good": {}, "novice": {}}})", "bot.json");
+  std::vector<std::string> names;
+  for (const bot::Skill& skill : s.skills) names.push_back(skill.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"casual", "good", "expert", "novice", "pro"}));
 }
 
 TEST(BotSettings, LooksTellPicturesApartByNameOrPrefix) {

@@ -25,6 +25,7 @@ class NullRenderDevice final : public RenderDevice {
   ~NullRenderDevice() override;
 
   Vec2 OutputSize() const override { return outputSize_; }
+  bool KeepsPixels() const override { return false; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
