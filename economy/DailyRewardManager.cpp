@@ -94,8 +94,9 @@ std::optional<DateTime> DailyRewardManager::Unpack(std::string_view text, const 
 DateTime DailyRewardManager::GetNextRewardTime() {
   // Read every frame by the gift button: a view, not a copy.
   const std::string_view stored = engine::PlayerPrefs::GetStringView(NextRewardTimePPK, "");
-  const DateTime now{DeviceClock().LocalNowTicks(), DateTime::Kind::Local};
-  if (stored.empty()) return now;
+  // The clock is read only when the answer is "now": it costs a time-zone look-up.
+  auto now = [] { return DateTime{DeviceClock().LocalNowTicks(), DateTime::Kind::Local}; };
+  if (stored.empty()) return now();
   const char* error = "";
   if (std::optional<DateTime> time = Unpack(stored, error)) return *time;
   // An unreadable value must not stop the game: the gift counts as due, and the next collection
@@ -105,7 +106,7 @@ DateTime DailyRewardManager::GetNextRewardTime() {
     engine::LogWarning(std::string("daily gift: ") + NextRewardTimePPK + " holds " + engine::QuoteForLog(stored) +
                        ", " + error + "; the gift counts as due");
   }
-  return now;
+  return now();
 }
 
 std::int64_t DailyRewardManager::TimeUntilNextReward() {

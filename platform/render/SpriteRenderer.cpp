@@ -9,16 +9,20 @@
 
 namespace engine {
 
-Vec2 ProjectedScale(const Transform& transform) {
+namespace {
+Vec2 ProjectedScale(const Transform& transform, Vec3 euler) {
   const Vec3 scale = transform.lossyScale();
-  const Vec3 euler = transform.eulerAngles();
   return {scale.x * std::cos(euler.y * kDegToRad), scale.y * std::cos(euler.x * kDegToRad)};
 }
+}  // namespace
+
+Vec2 ProjectedScale(const Transform& transform) { return ProjectedScale(transform, transform.eulerAngles()); }
 
 bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
   if (!sprite) return false;
   const Transform& t = transform();
-  const Vec2 scale = ProjectedScale(t);
+  const Vec3 euler = t.eulerAngles();  // its z is the world angle: read up the chain once
+  const Vec2 scale = ProjectedScale(t, euler);
   const float ppu = camera.PixelsPerUnit();
   const Vec2 size = sprite->WorldSize();
   const float w = size.x * std::fabs(scale.x) * ppu;
@@ -32,7 +36,7 @@ bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
   const Vec3 screen = camera.WorldToScreenPoint(t.position());
   out.dst = {screen.x - px, screen.y - py, w, h};
   out.pivot = {px, py};
-  out.angle = -t.rotationZ();  // world angles turn counter-clockwise, the screen's clockwise
+  out.angle = -euler.z;  // world angles turn counter-clockwise, the screen's clockwise
   return true;
 }
 

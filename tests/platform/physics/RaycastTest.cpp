@@ -2,6 +2,7 @@
 // scale, and colliders carried by a turning parent.
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/engine/TagsAndLayers.h"
+#include "platform/physics/EdgeCollider2D.h"
 
 namespace {
 
@@ -147,6 +149,50 @@ TEST_F(Raycast, SizesAreReadAsStoredWhileTheWorldShapeFollowsScale) {
   box->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   boxCollider->SetSize({1.0f, 4.0f});
   EXPECT_NEAR(Physics2D::Raycast({0.0f, 0.0f}, kUp)->distance, 3.0f, 1e-4f);
+}
+
+TEST_F(Raycast, EachShapeSettingAloneReachesTheNextQueryInTheSameFrame) {
+  // Nothing moves between the two casts: only the one setting changes.
+  const struct {
+    const char* setting;
+    std::function<engine::Collider2D*(engine::GameObject*)> build;  // a shape 5 above the origin
+    std::function<void(engine::Collider2D*)> change;
+    float before, after;  // distance of the hit upwards; < 0: no hit
+  } cases[] = {
+      {"box size", [](auto* o) { return Box(o, {1.0f, 1.0f}); },
+       [](auto* c) { static_cast<engine::BoxCollider2D*>(c)->SetSize({1.0f, 3.0f}); }, 4.5f, 3.5f},
+      {"circle radius", [](auto* o) { return Circle(o, 0.5f); },
+       [](auto* c) { static_cast<engine::CircleCollider2D*>(c)->SetRadius(1.5f); }, 4.5f, 3.5f},
+      {"offset", [](auto* o) { return Box(o, {1.0f, 1.0f}); }, [](auto* c) { c->SetOffset({0.0f, -1.0f}); }, 4.5f,
+       3.5f},
+      {"edge points",
+       [](auto* o) {
+         auto* edge = o->template AddComponent<engine::EdgeCollider2D>();
+         edge->SetPoints({{-1.0f, 0.0f}, {1.0f, 0.0f}});
+         return static_cast<engine::Collider2D*>(edge);
+       },
+       [](auto* c) { static_cast<engine::EdgeCollider2D*>(c)->SetPoints({{-1.0f, -2.0f}, {1.0f, -2.0f}}); }, 5.0f,
+       3.0f},
+      {"trigger flag, with triggers unseen", [](auto* o) { return Box(o, {1.0f, 1.0f}); },
+       [](auto* c) { c->SetIsTrigger(true); }, 4.5f, -1.0f},
+  };
+  physics->queriesHitTriggers = false;
+  for (const auto& c : cases) {
+    auto* object = Object("Shape", {0.0f, 5.0f});
+    engine::Collider2D* collider = c.build(object);
+    const auto before = Physics2D::Raycast({0.0f, 0.0f}, kUp);
+    ASSERT_TRUE(before) << c.setting;
+    EXPECT_NEAR(before->distance, c.before, 1e-4f) << c.setting;
+    c.change(collider);
+    const auto after = Physics2D::Raycast({0.0f, 0.0f}, kUp);
+    if (c.after < 0.0f) {
+      EXPECT_FALSE(after) << c.setting;
+    } else {
+      ASSERT_TRUE(after) << c.setting;
+      EXPECT_NEAR(after->distance, c.after, 1e-4f) << c.setting;
+    }
+    engine::DestroyImmediate(object);
+  }
 }
 
 TEST_F(Raycast, ShapesTooThinForBox2DAreLeftOutWithOneWarning) {

@@ -48,6 +48,24 @@ TEST_F(Rigidbody, KinematicBodySwitchedToDynamicFallsByItsGravityScale) {
   }
 }
 
+TEST_F(Rigidbody, AKinematicBodyWithAVelocityMovesByItWhenNoDynamicBodyIsAround) {
+  // With nothing dynamic in the world the step still moves a kinematic body by its velocity,
+  // and stops moving it once the velocity is taken away.
+  auto* platform = Object("Platform", {0.0f, 0.0f});
+  Box(platform, {1.0f, 0.2f}, true);
+  auto* body = Body(platform, RigidbodyType2D::Kinematic);
+  body->SetVelocity({2.0f, 0.0f});
+  body->SetAngularVelocity(90.0f);
+  Steps(10);
+  EXPECT_NEAR(platform->transform().position().x, 20 * kDt, 1e-4f);
+  EXPECT_NEAR(platform->transform().rotationZ(), 900 * kDt, 1e-3f);
+  body->SetVelocity({0.0f, 0.0f});
+  body->SetAngularVelocity(0.0f);
+  Steps(10);
+  EXPECT_NEAR(platform->transform().position().x, 20 * kDt, 1e-4f);
+  EXPECT_NEAR(platform->transform().rotationZ(), 900 * kDt, 1e-3f);
+}
+
 TEST_F(Rigidbody, ImpulsesChangeVelocityAndSpinAtOnce) {
   auto* o = Object("Knife", {1.0f, 2.0f});
   auto* body = Body(o, RigidbodyType2D::Dynamic);

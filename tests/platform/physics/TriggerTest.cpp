@@ -108,6 +108,35 @@ TEST_F(Triggers, EntryComesAfterTheStepWithThePosesOfThatStep) {
   EXPECT_TRUE(probe->sawKnife);
 }
 
+TEST_F(Triggers, BoxesMeetWithinTheirSkinAndNotBeyondIt) {
+  // Box2D counts polygons as touching within their skin (b2_polygonRadius, 0.01 on each).
+  const struct {
+    const char* why;
+    float gap;  // between the two boxes' sides
+    bool enters;
+  } cases[] = {
+      {"sides touching", 0.0f, true},
+      {"apart by less than the two skins", 0.015f, true},
+      {"apart by more than the two skins", 0.03f, false},
+      {"far apart", 0.5f, false},
+  };
+  for (const auto& c : cases) {
+    auto* gate = Object("Gate", {0.0f, 0.0f});
+    Body(gate, RigidbodyType2D::Static);
+    Box(gate, {1.0f, 1.0f}, true);
+    auto* log = gate->AddComponent<TriggerLog>();
+    auto* visitor = Object("Visitor", {5.0f, 0.0f});
+    Body(visitor, RigidbodyType2D::Kinematic)->SetGravityScale(0.0f);
+    Box(visitor, {1.0f, 1.0f});
+    Steps(1);
+    visitor->transform().SetPosition(Vec2{1.0f + c.gap, 0.0f});
+    Steps(1);
+    EXPECT_EQ(log->entered.size(), c.enters ? 1u : 0u) << c.why;
+    engine::DestroyImmediate(gate);
+    engine::DestroyImmediate(visitor);
+  }
+}
+
 TEST_F(Triggers, TwoStaticBodiesNeverReport) {
   // Static on their own (no body) and static bodies, overlapping from the start and moved into
   // each other by position.
