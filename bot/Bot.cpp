@@ -1,6 +1,7 @@
 #include "bot/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace bot {
@@ -54,8 +55,34 @@ bool Bot::ArcIsClear(float from, float to, std::span<const RimObject> rim, float
 
 void Bot::Read(std::span<const engine::DrawnPicture> pictures, Seen& seen) {
   // Each picture is told apart once; the list keeps its room from frame to frame.
+  // A frame shows few distinct sprites many times over (the stuck knives), and a sprite's name
+  // is one string in the sprite library, so within this frame the same characters at the same
+  // place are the same name: those are told apart once. The table starts empty every frame.
   kinds_.clear();
-  for (const engine::DrawnPicture& p : pictures) kinds_.push_back(looks_.Classify(p.sprite));
+  struct Known {
+    const char* data;
+    std::size_t size;
+    Looks::Kind kind;
+  };
+  std::array<Known, 8> known;
+  std::size_t knownCount = 0, nextSlot = 0;
+  for (const engine::DrawnPicture& p : pictures) {
+    const Known* hit = nullptr;
+    for (std::size_t k = 0; k < knownCount; ++k)
+      if (known[k].data == p.sprite.data() && known[k].size == p.sprite.size()) {
+        hit = &known[k];
+        break;
+      }
+    if (hit) {
+      kinds_.push_back(hit->kind);
+      continue;
+    }
+    const Looks::Kind kind = looks_.Classify(p.sprite);
+    kinds_.push_back(kind);
+    known[nextSlot] = {p.sprite.data(), p.sprite.size(), kind};
+    nextSlot = (nextSlot + 1) % known.size();
+    knownCount = std::min(knownCount + 1, known.size());
+  }
   float biggest = 0.0f;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const engine::DrawnPicture& p = pictures[i];
