@@ -9,6 +9,7 @@ namespace engine {
 
 FrameRenderer::FrameRenderer(Engine& engine, RenderDevice& device) : engine_(engine), device_(device) {
   sorted_.reserve(1024);
+  keys_.reserve(1024);
   pictures_.reserve(1024);
   overlays_.reserve(16);
   Camera::SetScreenSize(device_.OutputSize());
@@ -40,9 +41,15 @@ void FrameRenderer::Render() {
   pictures_.clear();
   if (camera) {
     const auto& active = Renderer::Active();
-    sorted_.insert(sorted_.end(), active.begin(), active.end());
     // Keys are unique (creation sequence breaks ties), so an unstable sort gives a stable order.
-    std::sort(sorted_.begin(), sorted_.end(), &Renderer::DrawsBefore);
+    // They are copied out next to each other first, so the sort compares without reaching into
+    // every renderer again and again.
+    keys_.clear();
+    for (Renderer* r : active) keys_.push_back({r->sortingOrder, r->creationSequence(), r});
+    std::sort(keys_.begin(), keys_.end(), [](const DrawKey& a, const DrawKey& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (const DrawKey& k : keys_) sorted_.push_back(k.renderer);
     if (observer_) {
       // Drawing changes nothing in the world, so what is described here is what the observer
       // would see after the overlays too.

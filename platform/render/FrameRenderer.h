@@ -7,6 +7,7 @@
 //
 // It registers itself with the engine as a frame hook for its lifetime.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ class FrameRenderer final : public FrameHook {
   Engine& engine_;
   RenderDevice& device_;
   Color fallbackBackdrop_{0.13f, 0.12f, 0.20f, 1.0f};
+  // A renderer's place in the drawing order, as Renderer::DrawsBefore ranks it.
+  struct DrawKey {
+    int order;
+    std::uint64_t sequence;
+    Renderer* renderer;
+  };
+  std::vector<DrawKey> keys_;
   std::vector<Renderer*> sorted_;
   std::vector<DrawnPicture> pictures_;
   PictureObserver* observer_ = nullptr;
