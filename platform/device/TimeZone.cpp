@@ -248,14 +248,18 @@ void ValidateTimeZone(std::string_view zone) {
 }
 
 std::int32_t ZoneOffsetSecondsAt(std::string_view zone, std::int64_t unixSeconds) {
+  // A named zone's remembered offset is its offset whatever the process's zone is now, so it is
+  // looked up before the environment (a scan of every variable) is read.
+  OffsetMemo& memo = Memo();
+  if (!zone.empty()) {
+    for (const OffsetMemo::Entry& entry : memo.entries) {
+      if (entry.from <= unixSeconds && unixSeconds <= entry.to && entry.zone == zone) return entry.offset;
+    }
+  }
   const char* processZone = std::getenv("TZ");
   if (zone.empty() || (processZone != nullptr && zone == processZone)) {
     tzset();  // cheap when TZ is unchanged; picks up a change made since the last call
     return OffsetUnderProcessZone(unixSeconds);
-  }
-  OffsetMemo& memo = Memo();
-  for (const OffsetMemo::Entry& entry : memo.entries) {
-    if (entry.from <= unixSeconds && unixSeconds <= entry.to && entry.zone == zone) return entry.offset;
   }
   std::int32_t offset = 0;
   bool holdsForTheSpan = false;
