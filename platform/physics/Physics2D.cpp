@@ -513,11 +513,17 @@ void Physics2D::Impl::FindOverlaps() {
         if (!other || other == c || bodyB == bodyA) continue;  // parts of one body never meet
         if (bodyA->GetType() == b2_staticBody && bodyB->GetType() == b2_staticBody) continue;
         if (ClearlyApart(f->GetAABB(0), g->GetAABB(0))) continue;
+        const bool cFirst = c->link_.serial < other->link_.serial;
+        const std::uint64_t a = cFirst ? c->link_.serial : other->link_.serial;
+        const std::uint64_t b = cFirst ? other->link_.serial : c->link_.serial;
+        // Two triggers meet from both sides, and a collider of several shapes meets another
+        // once per shape: a pair found touching in this step is not tested again. The list is a
+        // few pairs long; the shape test costs far more than looking through it.
+        if (std::any_of(current.begin(), current.end(), [&](const Pair& p) { return p.a == a && p.b == b; })) continue;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, bodyA->GetTransform(), bodyB->GetTransform())) continue;
         Pair pair;
-        const bool cFirst = c->link_.serial < other->link_.serial;
-        pair.a = cFirst ? c->link_.serial : other->link_.serial;
-        pair.b = cFirst ? other->link_.serial : c->link_.serial;
+        pair.a = a;
+        pair.b = b;
         pair.first = cFirst ? c : other;
         pair.second = cFirst ? other : c;
         current.push_back(std::move(pair));

@@ -10,9 +10,13 @@
 namespace engine {
 
 namespace {
+// How much of each side faces the camera: a sprite tipped about y (x) shows cos of that angle
+// of its width (height). Nearly every sprite lies flat, and the cosine of 0 is exactly 1.
+float Facing(float degrees) { return degrees == 0.0f ? 1.0f : std::cos(degrees * kDegToRad); }
+
 Vec2 ProjectedScale(const Transform& transform, Vec3 euler) {
   const Vec3 scale = transform.lossyScale();
-  return {scale.x * std::cos(euler.y * kDegToRad), scale.y * std::cos(euler.x * kDegToRad)};
+  return {scale.x * Facing(euler.y), scale.y * Facing(euler.x)};
 }
 }  // namespace
 
