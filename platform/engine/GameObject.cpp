@@ -52,9 +52,7 @@ void Transform::SetPosition(Vec3 world) {
   ++changes_;
 }
 
-float NormalizedAngle(float degrees) {
-  // Most angles are in range already, and fmod would hand those back unchanged.
-  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+float NormalizedAngleOutOfRange(float degrees) {
   // A child's angle plus its parent's lands within one turn of the range; for those fmod's
   // answer is one subtraction (exact there) or the angle itself, so skip the library call.
   if (degrees >= 360.0f && degrees < 720.0f) return degrees - 360.0f;

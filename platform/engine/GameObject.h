@@ -20,7 +20,12 @@ class Scene;
 class GameObject;
 
 // An angle brought into [0, 360) degrees, and each of three.
-float NormalizedAngle(float degrees);
+float NormalizedAngleOutOfRange(float degrees);  // the work for one that is not in range yet
+inline float NormalizedAngle(float degrees) {
+  // Most angles are in range already (read many times a frame): those cost no call.
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+  return NormalizedAngleOutOfRange(degrees);
+}
 Vec3 NormalizedAngles(Vec3 degrees);
 
 // Position, Euler angles (degrees) and scale relative to the parent. In the plane only the
@@ -39,6 +44,8 @@ class Transform {
   }
   // Angles are kept as written and read back normalised to [0, 360).
   Vec3 localEulerAngles() const { return NormalizedAngles(localEuler_); }
+  // The local z angle alone: localEulerAngles().z without the work of x and y.
+  float localRotationZ() const { return NormalizedAngle(localEuler_.z); }
   void SetLocalEulerAngles(Vec3 e) {
     localEuler_ = e;
     ++changes_;

@@ -125,7 +125,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
     const Vec3 s = object.transform().localScale();
     const float press = held ? button->pressedScale : 1.0f;
     const Affine2 local = Affine2::Translation({r.x + r.w * pivot.x, r.y + r.h * pivot.y}) *
-                          Affine2::Rotation(object.transform().localEulerAngles().z) *
+                          Affine2::Rotation(object.transform().localRotationZ()) *
                           Affine2::Scale({s.x * press, s.y * press});
     here.toPixels = up.toPixels * local;
     here.rect = {-r.w * pivot.x, -r.h * pivot.y, r.w, r.h};

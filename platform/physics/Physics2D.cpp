@@ -31,7 +31,7 @@ Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->G
 Affine2D BodyFrame(const GameObject& object, const GameObject& bodyObject) {
   Affine2D m;
   for (const Transform* t = &object.transform(); t && &t->gameObject() != &bodyObject; t = t->parent())
-    m = Affine2D::TRS(t->localPosition().xy(), t->localEulerAngles().z, t->localScale().xy()) * m;
+    m = Affine2D::TRS(t->localPosition().xy(), t->localRotationZ(), t->localScale().xy()) * m;
   return Affine2D::Scale(bodyObject.transform().lossyScale().xy()) * m;
 }
 
