@@ -37,19 +37,24 @@ void FrameRenderer::Render() {
   const Camera* camera = Camera::main();
   device_.Clear(camera ? camera->backgroundColor : fallbackBackdrop_);
 
-  sorted_.clear();
   pictures_.clear();
   if (camera) {
     const auto& active = Renderer::Active();
-    // Keys are unique (creation sequence breaks ties), so an unstable sort gives a stable order.
-    // They are copied out next to each other first, so the sort compares without reaching into
-    // every renderer again and again.
+    // Keys are unique (creation sequence breaks ties), so any sort gives the one order. They are
+    // copied out next to each other first, so the sort compares without reaching into every
+    // renderer again and again. When no renderer joined or left since the last frame, the last
+    // frame's order holds the same renderers and is the best first guess (orders rarely change):
+    // then most frames find it still sorted and need no sort at all.
     keys_.clear();
-    for (Renderer* r : active) keys_.push_back({r->sortingOrder, r->creationSequence(), r});
-    std::sort(keys_.begin(), keys_.end(), [](const DrawKey& a, const DrawKey& b) {
+    const bool sameRenderers = orderBuiltAt_ == Renderer::ActiveChanges() && sorted_.size() == active.size();
+    for (Renderer* r : sameRenderers ? sorted_ : active) keys_.push_back({r->sortingOrder, r->creationSequence(), r});
+    auto before = [](const DrawKey& a, const DrawKey& b) {
       return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    };
+    if (!std::is_sorted(keys_.begin(), keys_.end(), before)) std::sort(keys_.begin(), keys_.end(), before);
+    sorted_.clear();
     for (const DrawKey& k : keys_) sorted_.push_back(k.renderer);
+    orderBuiltAt_ = Renderer::ActiveChanges();
     if (observer_) {
       // Drawing changes nothing in the world, so what is described here is what the observer
       // would see after the overlays too.
@@ -59,6 +64,9 @@ void FrameRenderer::Render() {
     } else {
       for (Renderer* r : sorted_) r->Draw(device_, *camera);
     }
+  } else {
+    sorted_.clear();
+    orderBuiltAt_ = 0;
   }
 
   // Orders may change between frames; the list is short.

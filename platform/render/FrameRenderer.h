@@ -74,6 +74,7 @@ class FrameRenderer final : public FrameHook {
   };
   std::vector<DrawKey> keys_;
   std::vector<Renderer*> sorted_;
+  std::uint64_t orderBuiltAt_ = 0;  // Renderer::ActiveChanges() when sorted_ was built (0: never)
   std::vector<DrawnPicture> pictures_;
   PictureObserver* observer_ = nullptr;
   std::vector<OverlayEntry> overlays_;

@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 
 std::uint64_t gNextSequence = 1;
+std::uint64_t gActiveChanges = 1;
 
 std::vector<Renderer*>& ActiveList() {
   static std::vector<Renderer*> list = [] {
@@ -25,6 +26,8 @@ Renderer::~Renderer() { Leave(); }
 
 const std::vector<Renderer*>& Renderer::Active() { return ActiveList(); }
 
+std::uint64_t Renderer::ActiveChanges() { return gActiveChanges; }
+
 void Renderer::OnEnable() {
   Join();
   OnRendererEnable();
@@ -40,6 +43,7 @@ void Renderer::Join() {
   auto& list = ActiveList();
   slot_ = static_cast<std::int64_t>(list.size());
   list.push_back(this);
+  ++gActiveChanges;
 }
 
 void Renderer::Leave() {
@@ -51,6 +55,7 @@ void Renderer::Leave() {
   last->slot_ = slot_;
   list.pop_back();
   slot_ = -1;
+  ++gActiveChanges;
 }
 
 }  // namespace engine

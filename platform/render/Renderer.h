@@ -40,6 +40,9 @@ class Renderer : public Component {
 
   // Every renderer that is enabled and active right now, in no particular order.
   static const std::vector<Renderer*>& Active();
+  // Counts every renderer joining or leaving that list (enabled, disabled, destroyed): while it
+  // stands still, the list holds the same renderers as before, though maybe in another order.
+  static std::uint64_t ActiveChanges();
   // Draw order: sortingOrder, then creation.
   static bool DrawsBefore(const Renderer* a, const Renderer* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->sequence_ < b->sequence_;

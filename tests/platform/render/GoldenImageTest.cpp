@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -219,6 +221,48 @@ TEST_F(SoftwareScene, TexturesAreRemadeAfterARenderReset) {
   engine.Step(1.0f / 60.0f);
   const std::vector<Uint8> after(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
   EXPECT_EQ(before, after);
+}
+
+// The frame renderer starts each frame from the last frame's order when the same renderers are
+// enabled: an order changed in between, and renderers coming and going, must still show.
+TEST_F(SoftwareScene, DrawOrderFollowsChangedOrdersAndRenderersThatComeAndGo) {
+  Build(96, 128);
+  SpriteRenderer* a = Marker({0.0f, 0.0f});
+  SpriteRenderer* b = Marker({0.0f, 0.0f});
+  SpriteRenderer* c = Marker({0.0f, 0.0f});
+  a->gameObject().SetName("a");
+  b->gameObject().SetName("b");
+  c->gameObject().SetName("c");
+  auto order = [&] {
+    std::string names;
+    for (const Renderer* r : renderer->lastDrawOrder()) names += r->gameObject().name();
+    return names;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"equal orders: by creation", [] {}, "abc"},
+      {"a moved to the front, nothing else changed", [&] { a->sortingOrder = 5; }, "bca"},
+      {"b behind all, a equal to c again", [&] { b->sortingOrder = -1; a->sortingOrder = 0; }, "bac"},
+      {"c disabled", [&] { c->SetEnabled(false); }, "ba"},
+      {"c enabled at the front while b goes back to 0", [&] { c->sortingOrder = 9; c->SetEnabled(true); b->sortingOrder = 0; }, "abc"},
+      {"one left and another joined in the same frame", [&] {
+         a->SetEnabled(false);
+         Marker({0.0f, 0.0f})->gameObject().SetName("d");
+       }, "bdc"},
+      {"a destroyed while disabled, b destroyed while drawn", [&] {
+         Destroy(&a->gameObject());
+         Destroy(&b->gameObject());
+       }, "dc"},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(order(), s.expected) << s.what;
+  }
 }
 
 }  // namespace
