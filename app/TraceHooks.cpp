@@ -29,31 +29,37 @@ ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
 }  // namespace
 
 TraceHooks::TraceHooks(engine::Engine& engine, GameRuntime& game, Trace& trace)
-    : engine_(engine),
-      game_(game),
-      phases_(GameManagerKnife::GameStateChanged,
-              [&trace](GameState state) { trace.Write("phase", {{"value", GameStateName(state)}}); }) {
-  engine.SetSceneLoadedListener(
-      [&trace](engine::Scene& scene) { trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}}); });
+    : engine_(engine), game_(game), phases_(GameManagerKnife::GameStateChanged, [&trace](GameState state) {
+        trace.Write("phase", {{"value", GameStateName(state)}});
+      }) {
+  engine.SetSceneLoadedListener([&trace](engine::Scene& scene) {
+    trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}});
+  });
   sounds_ = game.audio->AddPlayListener([&trace](const engine::PlayRecord& play) {
     trace.Write("sound", {{"name", play.clip}, {"volume", std::round(play.volumeScale * 1000.0f) / 1000.0f}});
   });
-  sink_ = engine::AddLogSink([&trace](engine::LogLevel, std::string_view line) { trace.Write("log", {{"text", line}}); });
+  // What the machine cannot do stays out: a replay elsewhere must write the same trace.
+  sink_ = engine::AddLogSink(
+      [&trace](engine::LogLevel, std::string_view line) {
+        trace.Write("log", {{"text", line}});
+      },
+      /*takesMachineNotices=*/false);
   // A write is in the trace before it can reach the disk (at the end of the frame), so after a
   // crash the trace shows every value the store may hold.
   engine.prefs().SetWriteListener([&trace](const std::string& key, const engine::PrefValue& value) {
     trace.Write("pref", {{"key", key}, {"value", ToJson(value)}});
     trace.Flush();
   });
-  engine.analytics().SetListener([&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
-    trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
-  });
-  game.ads->SetListener([&trace](std::string_view event, engine::AdFormat format, std::string_view unit,
-                           std::string_view detail) {
-    nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
-    if (!detail.empty()) fields["detail"] = detail;
-    trace.Write("ad", fields);
-  });
+  engine.analytics().SetListener(
+      [&trace](std::string_view event, std::span<const engine::AnalyticsParameter> parameters) {
+        trace.Write("analytics", {{"event", event}, {"params", ToJson(parameters)}});
+      });
+  game.ads->SetListener(
+      [&trace](std::string_view event, engine::AdFormat format, std::string_view unit, std::string_view detail) {
+        nlohmann::ordered_json fields = {{"event", event}, {"format", engine::AdFormatName(format)}, {"unit", unit}};
+        if (!detail.empty()) fields["detail"] = detail;
+        trace.Write("ad", fields);
+      });
   game.reminders->SetListener([&trace](std::string_view event, const engine::PendingReminder* reminder) {
     nlohmann::ordered_json fields = {{"event", event}};
     if (reminder) fields.update(ReminderJson(*reminder));

@@ -7,8 +7,14 @@
 namespace engine {
 namespace {
 
+struct SinkEntry {
+  int id;
+  LogSink sink;
+  bool takesMachineNotices;
+};
+
 struct Sinks {
-  std::vector<std::pair<int, LogSink>> list;
+  std::vector<SinkEntry> list;
   int nextId = 1;
   bool toStderr = true;
   LogLevel stderrLowest = LogLevel::Info;
@@ -112,23 +118,32 @@ std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
-void Log(std::string_view line, LogLevel level) {
+namespace {
+
+void Write(std::string_view line, LogLevel level, bool machineNotice) {
   Sinks& sinks = GetSinks();
   if (sinks.toStderr && level >= sinks.stderrLowest)
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
-  for (auto& [id, sink] : sinks.list) sink(level, line);
+  for (auto& entry : sinks.list)
+    if (!machineNotice || entry.takesMachineNotices) entry.sink(level, line);
 }
 
-int AddLogSink(LogSink sink) {
+}  // namespace
+
+void Log(std::string_view line, LogLevel level) { Write(line, level, false); }
+
+void LogMachineNotice(std::string_view line) { Write(line, LogLevel::Warning, true); }
+
+int AddLogSink(LogSink sink, bool takesMachineNotices) {
   Sinks& sinks = GetSinks();
   const int id = sinks.nextId++;
-  sinks.list.emplace_back(id, std::move(sink));
+  sinks.list.push_back({id, std::move(sink), takesMachineNotices});
   return id;
 }
 
 void RemoveLogSink(int id) {
   auto& list = GetSinks().list;
-  std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(list, [id](const SinkEntry& entry) { return entry.id == id; });
 }
 
 void SetStderrLogging(bool enabled) { GetSinks().toStderr = enabled; }

@@ -2,7 +2,9 @@
 // The debug log: plain lines the game writes ("CurrentState3", "Boss Deffected!!") and the
 // engine's own notices (a store moved aside, no audio device). Lines go to every sink; the
 // default sink prints to standard error. The driver adds a sink that writes its trace, the
-// windowed program a log file (LogFile).
+// windowed program a log file (LogFile). A machine notice (a service that cannot work on this
+// machine, found out while the game runs) reaches the player's sinks but not the trace, which
+// follows only the play: a replay on another machine must write the same trace.
 
 #include <cstddef>
 #include <cstdio>
@@ -21,9 +23,13 @@ using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 void Log(std::string_view line, LogLevel level = LogLevel::Info);
 inline void LogWarning(std::string_view line) { Log(line, LogLevel::Warning); }
 inline void LogError(std::string_view line) { Log(line, LogLevel::Error); }
+// A warning about what this machine cannot do (no user systemd, say), for the sinks that take
+// machine notices. Main thread only.
+void LogMachineNotice(std::string_view line);
 
-// Adds a sink; returns its id for RemoveLogSink.
-int AddLogSink(LogSink sink);
+// Adds a sink; returns its id for RemoveLogSink. A sink that follows only the play leaves
+// machine notices out.
+int AddLogSink(LogSink sink, bool takesMachineNotices = true);
 void RemoveLogSink(int id);
 // The standard-error sink is on by default; tests and the headless driver may turn it off.
 void SetStderrLogging(bool enabled);

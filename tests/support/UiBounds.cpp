@@ -1,6 +1,8 @@
 #include "support/UiBounds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -149,8 +151,10 @@ bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancest
 }
 
 std::string Describe(RectF r) {
-  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-  return "(" + n(r.x) + "," + n(r.y) + " " + n(r.w) + "x" + n(r.h) + ")";
+  auto n = [](float v) { return static_cast<int>(std::lround(v)); };
+  char text[64];
+  std::snprintf(text, sizeof text, "(%d,%d %dx%d)", n(r.x), n(r.y), n(r.w), n(r.h));
+  return text;
 }
 
 }  // namespace testing_support

@@ -194,7 +194,7 @@ void SystemdReminderScheduler::DeliverNotices() {
     lines.swap(notices_);
     noticesWaiting_.store(false, std::memory_order_release);
   }
-  for (const std::string& line : lines) LogWarning(line);
+  for (const std::string& line : lines) LogMachineNotice(line);
 }
 
 std::optional<OpeningNotification> SystemdReminderScheduler::TakeOpening() {

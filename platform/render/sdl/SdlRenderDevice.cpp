@@ -150,7 +150,7 @@ const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize
     SDL_FreeSurface(surface);
     if (t->sdl) {
       SDL_SetTextureScaleMode(t->sdl, SDL_ScaleModeLinear);
-      ++residentText_;
+      CountResidentText(*t, +1);
     }
   } else if (utf8.empty() && pixelSize > 0) {
     t->h = text_.LineHeight(pixelSize, bold);  // nothing to draw, but it takes a line
@@ -196,7 +196,7 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
     return nullptr;
   }
   SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
-  if (t.source == SdlTexture::Source::Text) ++residentText_;
+  if (t.source == SdlTexture::Source::Text) CountResidentText(t, +1);
   return t.sdl;
 }
 
@@ -204,7 +204,18 @@ void SdlRenderDevice::Drop(SdlTexture& t) {
   if (!t.sdl) return;
   SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
-  if (t.source == SdlTexture::Source::Text) --residentText_;
+  if (t.source == SdlTexture::Source::Text) CountResidentText(t, -1);
+}
+
+void SdlRenderDevice::CountResidentText(const SdlTexture& t, int change) {
+  const std::size_t bytes = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+  if (change > 0) {
+    ++residentText_;
+    residentTextBytes_ += bytes;
+  } else {
+    --residentText_;
+    residentTextBytes_ -= bytes;
+  }
 }
 
 void SdlRenderDevice::OnRenderReset(bool deviceLost) {
@@ -231,7 +242,7 @@ bool SdlRenderDevice::HandleEvent(const SDL_Event& event) {
 
 void SdlRenderDevice::EvictIdleText() {
   if (text_cache::ForgetIdle(texts_, frame_, [this](SdlTexture& t) { Drop(t); })) ++textGeneration_;
-  if (residentText_ <= kTextResidentLimit) return;
+  if (residentText_ <= kTextResidentLimit && residentTextBytes_ <= kTextResidentBytes) return;
   for (auto& [key, t] : texts_)
     if (t && t->sdl && frame_ - t->lastUsed > kTextIdleFrames) Drop(*t);
 }

@@ -1,5 +1,6 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text.
-// LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
+// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
+// font, left-aligned.
 #pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
@@ -11,7 +12,6 @@
 // and for text that has not been drawn for a while (its Texture object stays valid).
 
 #include <SDL.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,10 +73,14 @@ class SdlRenderDevice final : public RenderDevice {
   // Text textures whose pixels are currently on the renderer (for tests of the text cache).
   std::size_t residentTextCount() const { return residentText_; }
 
+  // Their pixels' size in bytes.
+  std::size_t residentTextBytes() const { return residentTextBytes_; }
+
   // Text not drawn for this many frames loses its pixels once more than kTextResidentLimit
-  // texts hold them; it is remade if drawn again.
+  // texts, or more than kTextResidentBytes of pixels, are held; it is remade if drawn again.
   static constexpr std::uint64_t kTextIdleFrames = 300;
   static constexpr std::size_t kTextResidentLimit = 256;
+  static constexpr std::size_t kTextResidentBytes = 16u << 20;
 
  private:
   struct SdlTexture;
@@ -84,6 +88,8 @@ class SdlRenderDevice final : public RenderDevice {
   // The texture's SDL pixels, made from its source if they are missing; null if that fails.
   SDL_Texture* Resident(SdlTexture& texture);
   void Drop(SdlTexture& texture);
+  // Keeps the count and bytes of resident text as a text's pixels come (+1) or go (-1).
+  void CountResidentText(const SdlTexture& texture, int change);
   void EvictIdleText();
   // Makes textures of the pictures the worker has finished.
   void AdoptDrawnSvgs();
@@ -101,6 +107,7 @@ class SdlRenderDevice final : public RenderDevice {
   Vec2 offset_{};
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
+  std::size_t residentTextBytes_ = 0;
   std::uint32_t textGeneration_ = 0;
   TextRasterizer text_;
   std::map<std::pair<std::string, float>, std::unique_ptr<SdlTexture>> svgs_;

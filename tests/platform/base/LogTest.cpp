@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/Log.h"
 
@@ -70,6 +71,25 @@ TEST(Log, PlainLinesReachTheConsoleOnlyWhenAskedWarningsAlways) {
   const std::string verbose = StderrOf([] { engine::Log("CurrentState3"); });
   EXPECT_EQ(quiet, "warning: audio: no output device\n");
   EXPECT_EQ(verbose, "CurrentState3\n");
+}
+
+// A machine notice reaches the console and every sink but those that follow only the play.
+TEST(Log, AMachineNoticeSkipsTheSinksThatFollowOnlyThePlay) {
+  std::vector<std::string> everything;
+  std::vector<std::string> playOnly;
+  const int all = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { everything.emplace_back(line); });
+  const int play = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { playOnly.emplace_back(line); },
+                                      /*takesMachineNotices=*/false);
+  engine::SetStderrLogging(true);
+  const std::string console = StderrOf([] {
+    engine::Log("CurrentState1");
+    engine::LogMachineNotice("reminders cannot be delivered here");
+  });
+  engine::RemoveLogSink(all);
+  engine::RemoveLogSink(play);
+  EXPECT_EQ(console, "CurrentState1\nwarning: reminders cannot be delivered here\n");
+  EXPECT_EQ(everything, (std::vector<std::string>{"CurrentState1", "reminders cannot be delivered here"}));
+  EXPECT_EQ(playOnly, std::vector<std::string>{"CurrentState1"});
 }
 
 TEST(LogFile, KeepsEveryLineAndThePreviousRunsFile) {

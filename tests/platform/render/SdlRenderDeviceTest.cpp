@@ -2,6 +2,7 @@
 // letterboxing all land in the same real pixels.
 
 #include <gtest/gtest.h>
+#include <string>
 
 #include "RenderTestSupport.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
@@ -42,6 +43,28 @@ TEST(SdlRenderDevice, AWiderSurfaceLetterboxesTheLayoutInTheMiddle) {
   EXPECT_TRUE(ColourNear(PixelAt(s, 94, 190), {0, 255, 0}, 2));
   EXPECT_TRUE(ColourNear(PixelAt(s, 306, 190), {0, 255, 0}, 2));
   EXPECT_TRUE(ColourNear(PixelAt(s, 310, 190), {0, 0, 0}, 2));
+}
+
+// Few but large texts (a long line at a large size) are bounded by their pixels' bytes too:
+// once they go undrawn long enough, their pixels are let go.
+TEST(SdlRenderDevice, IdleTextLosesItsPixelsOnceTheyHoldTooManyBytes) {
+  using engine::SdlRenderDevice;
+  auto device = SdlRenderDevice::CreateSoftware(540, 960, {1080.0f, 1920.0f});
+  ASSERT_TRUE(device);
+  device->Clear(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+  int made = 0;
+  while (device->residentTextBytes() <= SdlRenderDevice::kTextResidentBytes && made < 200) {
+    ASSERT_NE(device->TextTexture("A long line of large text, number " + std::to_string(made++), 160), nullptr);
+  }
+  ASSERT_GT(device->residentTextBytes(), SdlRenderDevice::kTextResidentBytes) << "no font to draw with";
+  ASSERT_LT(device->residentTextCount(), SdlRenderDevice::kTextResidentLimit) << "the count alone would evict";
+  const engine::Texture* kept = device->TextTexture("Still shown", 160);
+  for (std::uint64_t frame = 0; frame <= SdlRenderDevice::kTextIdleFrames + 60; ++frame) {
+    device->Clear(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(device->TextTexture("Still shown", 160), kept);
+  }
+  EXPECT_LE(device->residentTextBytes(), SdlRenderDevice::kTextResidentBytes);
+  EXPECT_EQ(device->residentTextCount(), 1u) << "only the text still drawn keeps its pixels";
 }
 
 }  // namespace
