@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bot/Bot.h"
@@ -108,6 +110,44 @@ TEST(Bot, DecisionsDependOnlyOnThePictures) {
   EXPECT_FALSE(fromA.empty());
   EXPECT_EQ(fromA, fromSame);
   EXPECT_NE(fromA, fromOther);
+}
+
+// A frame's pictures are told apart by their whole sprite name, even where two names share
+// their characters' storage (one a prefix of the other), and with more distinct names in the
+// frame than the bot remembers at once.
+TEST(Bot, NamesSharingTheirCharactersAreToldApartByTheWholeName) {
+  const std::string storage = "knife_kitchen";
+  const std::string_view knife(storage);                 // a knife
+  const std::string_view notKnife(storage.data(), 5);    // "knife": no picture the bot knows
+  std::vector<std::string> others;
+  for (int i = 0; i < 12; ++i) others.push_back("leaf_" + std::to_string(i));
+  auto onRim = [](std::string_view sprite, float a) {
+    const float r = a * 3.14159265f / 180.0f;
+    return DrawnPicture{sprite, kCentre + Vec2{std::cos(r), std::sin(r)} * kRadius, {40.0f, 230.0f}, a - 90.0f};
+  };
+  const struct {
+    const char* why;
+    bool knifeFirst;  // the real knife above the centre drawn before the one at the landing spot
+    std::string_view atLandingSpot;
+    bool taps;
+  } cases[] = {
+      {"\"knife\" at the spot after a knife with its characters", true, notKnife, true},
+      {"a knife at the spot after \"knife\" with its characters", false, knife, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<DrawnPicture> pictures;
+    for (const std::string& o : others) pictures.push_back({o, {100.0f, 1800.0f}, {10.0f, 10.0f}, 0.0f});
+    pictures.push_back({"target_log", kCentre, {2.0f * kRadius, 2.0f * kRadius}, 0.0f});
+    const DrawnPicture above = onRim(c.knifeFirst ? knife : notKnife, 270.0f);
+    const DrawnPicture spot = onRim(c.atLandingSpot, 90.0f);
+    pictures.push_back(above);
+    pictures.push_back(spot);
+    pictures.push_back({knife, {540.0f, 1500.0f}, {40.0f, 230.0f}, 0.0f});
+    bot::Bot b(Steady(), bot::Looks{}, 4000.0f, 1);
+    bool tapped = false;
+    for (int i = 0; i < 20; ++i) tapped = b.See(kFrame, pictures) || tapped;
+    EXPECT_EQ(tapped, c.taps) << c.why;
+  }
 }
 
 TEST(Bot, LearnsTheKnifeSpeedByWatchingAThrow) {

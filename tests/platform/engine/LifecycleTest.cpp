@@ -1,5 +1,8 @@
 // Lifecycle hooks, activation, destruction and scene loads of the engine core.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -143,6 +146,26 @@ TEST_F(Lifecycle, AnglesAreKeptAsWrittenAndReadBackNormalised) {
     EXPECT_NEAR(item->transform().eulerAngles().z, 290.0f, 1e-3f) << written;
     EXPECT_NEAR(item->transform().localEulerAngles().z, 290.0f, 1e-3f) << written;
   }
+}
+
+// The shortcuts for angles within a turn of the range must give what the remainder of a whole
+// turn gives, to the bit: traces and simulations compare angles exactly.
+TEST(NormalizedAngle, EqualsTheRemainderOfAWholeTurnBitForBit) {
+  auto remainder = [](float degrees) {
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+  };
+  const float below360 = std::nextafter(360.0f, 0.0f);
+  const float cases[] = {0.0f,      -0.0f,           below360,   360.0f, std::nextafter(720.0f, 0.0f), 720.0f,
+                         -1e-7f,    -below360,       -360.0f,    std::nextafter(-360.0f, -1000.0f),
+                         1234.5f,   -1234.5f,        3.0e7f,     -3.0e7f};
+  for (float degrees : cases) {
+    const float expected = degrees >= 0.0f && degrees < 360.0f ? degrees : remainder(degrees);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(engine::NormalizedAngle(degrees)), std::bit_cast<std::uint32_t>(expected))
+        << degrees << " gave " << engine::NormalizedAngle(degrees) << ", not " << expected;
+  }
+  EXPECT_TRUE(std::isnan(engine::NormalizedAngle(std::nanf(""))));
 }
 
 TEST_F(Lifecycle, ReparentKeepsOrDropsWorldPosition) {
