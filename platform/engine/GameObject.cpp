@@ -37,7 +37,12 @@ Vec3 Transform::position() const {
   const Transform* up = parent();
   if (!up) return localPosition_;
   const Vec2 p = up->TransformPoint(localPosition_.xy());
-  return {p.x, p.y, up->position().z + localPosition_.z};
+  return {p.x, p.y, up->positionZ() + localPosition_.z};
+}
+
+float Transform::positionZ() const {
+  const Transform* up = parent();
+  return up ? up->positionZ() + localPosition_.z : localPosition_.z;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -48,7 +53,7 @@ void Transform::SetPosition(Vec3 world) {
     return;
   }
   const Vec2 p = up->InverseTransformPoint(world.xy());
-  localPosition_ = {p.x, p.y, world.z - up->position().z};
+  localPosition_ = {p.x, p.y, world.z - up->positionZ()};
   ++changes_;
 }
 

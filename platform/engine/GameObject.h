@@ -57,6 +57,8 @@ class Transform {
   }
 
   Vec3 position() const;
+  // The world depth alone: position().z without turning the plane's coordinates up the chain.
+  float positionZ() const;
   void SetPosition(Vec3 worldPosition);
   // World Euler angles: the parent's z angle plus the local one (x and y as local).
   Vec3 eulerAngles() const;

@@ -346,7 +346,7 @@ void Physics2D::Impl::WriteBack(Rigidbody2D& rb) {
   if (!moved && !turned) return;
   Transform& t = rb.transform();
   // Write only what changed, so a body that only slides keeps its exact angle and vice versa.
-  if (moved) t.SetPosition({p.x, p.y, t.position().z});
+  if (moved) t.SetPosition({p.x, p.y, t.positionZ()});
   if (turned) {
     Vec3 e = t.eulerAngles();
     e.z = angle * kRadToDeg;
