@@ -2,16 +2,15 @@
 // LIMITATIONS: waits for the command to end; keeps at most 4 KiB of its stderr.
 #include "platform/reminders/desktop/CommandRunner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -27,9 +26,9 @@ std::string Find(const std::string& name, const std::string& searchPath) {
   std::size_t start = 0;
   while (start <= searchPath.size()) {
     const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
-    std::string folder = searchPath.substr(start, end - start);
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = end > start ? searchPath.substr(start, end - start) : std::string(".");
+    candidate += '/';
+    candidate += name;
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
@@ -88,7 +87,8 @@ CommandResult SpawnCommandRunner::Run(const std::vector<std::string>& argv) {
     const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (error.size() < kKeptError) error.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), kKeptError - error.size()));
+    if (error.size() < kKeptError)
+      error.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), kKeptError - error.size()));
   }
   ::close(pipeFds[0]);
   int status = 0;
