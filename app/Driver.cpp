@@ -22,8 +22,8 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/reminders/sim/SimulatedReminderScheduler.h"
+#include "platform/render/FrameRenderer.h"
 #include "scenes/KnifeGameScene.h"
 #include "services/NotificationPopUp.h"
 
@@ -74,8 +74,8 @@ engine::Button* KnifeEntry(std::string_view name) {
 
 // A button by its object's name, or "knife:NAME" for an entry of the collection grid.
 engine::RectTransform* ShownButton(std::string_view name) {
-  engine::Button* button = name.starts_with(kKnifePrefix) ? KnifeEntry(name.substr(kKnifePrefix.size()))
-                                                          : engine::Button::FindByName(name);
+  engine::Button* button =
+      name.starts_with(kKnifePrefix) ? KnifeEntry(name.substr(kKnifePrefix.size())) : engine::Button::FindByName(name);
   auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (!button || !button->IsInteractable() || !rect) return nullptr;
   return rect;
@@ -99,8 +99,8 @@ bool Driver::ApplyOpening(const std::vector<ScriptAction>& script, const std::st
   engine_.prefs().CommitFrame();
   for (const ScriptAction& a : script) {
     if (a.frames > 0) break;
-    const bool reading = a.kind == Kind::Ticks || a.kind == Kind::ClockUtc || a.kind == Kind::TimeZone ||
-                         a.kind == Kind::Network;
+    const bool reading =
+        a.kind == Kind::Ticks || a.kind == Kind::ClockUtc || a.kind == Kind::TimeZone || a.kind == Kind::Network;
     if (reading && !Do(a)) {
       error_ = scriptName + ":" + std::to_string(a.line) + ": " + error_;
       return false;
@@ -174,9 +174,8 @@ bool Driver::Do(const ScriptAction& a) {
     case Kind::Press:
       // A real press over the middle of the button: down in the next frame, up in the one after.
       if (!QueuePress(a.text)) {
-        trace_.Write("error",
-                     {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
-                                   engine::EscapeForLog(a.text) + "'"}});
+        trace_.Write("error", {{"text", "line " + std::to_string(a.line) + ": no shown, clickable button named '" +
+                                            engine::EscapeForLog(a.text) + "'"}});
         return true;
       }
       Step();
@@ -228,9 +227,9 @@ bool Driver::Do(const ScriptAction& a) {
       Step(static_cast<float>(a.number));
       return true;
     case Kind::Pointer: {
-      const auto kind = a.text == "down"   ? engine::InputEvent::Kind::PointerDown
-                        : a.text == "up"   ? engine::InputEvent::Kind::PointerUp
-                                           : engine::InputEvent::Kind::PointerMove;
+      const auto kind = a.text == "down" ? engine::InputEvent::Kind::PointerDown
+                        : a.text == "up" ? engine::InputEvent::Kind::PointerUp
+                                         : engine::InputEvent::Kind::PointerMove;
       engine_.input().Queue({kind, {a.x, a.y}, engine::InputAction::Submit, a.device});
       return true;
     }
@@ -329,8 +328,9 @@ void Driver::Dump() {
   state["buttons"] = buttonMap;
   if (const auto* house = dynamic_cast<const engine::HouseAdService*>(engine::AdService::Current())) {
     const engine::Ad* showing = house->ShowingAd();
-    state["ads"] = {{"banner", house->BannerShown()},
-                    {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
+    state["ads"] = {
+        {"banner", house->BannerShown()},
+        {"showing", showing ? ordered_json(engine::AdFormatName(showing->format())) : ordered_json(nullptr)}};
   }
   // The collection's grid: each knife in order, bought or not, and which one is selected.
   std::vector<CharacterInfo*> entries;

@@ -20,34 +20,34 @@ struct Options {
   bool fullscreen = false;
   bool fullscreenGiven = false;  // --fullscreen or --windowed said; else the remembered choice
   bool sizeGiven = false;        // --size said; else the remembered size
-  bool offline = false;        // network reachability forced off
-  bool verbose = false;        // the log's plain lines on the console too
-  int width = 540;             // window size in screen points
+  bool offline = false;          // network reachability forced off
+  bool verbose = false;          // the log's plain lines on the console too
+  int width = 540;               // window size in screen points
   int height = 960;
-  std::string dataDir;         // where the preferences live (default: the user's data folder)
-  std::string settingsDir;     // where knifegame.json is read from (default: the shipped one)
-  std::string safeArea;        // "x,y,width,height" override of the safe area, in pixels
+  std::string dataDir;      // where the preferences live (default: the user's data folder)
+  std::string settingsDir;  // where knifegame.json is read from (default: the shipped one)
+  std::string safeArea;     // "x,y,width,height" override of the safe area, in pixels
   // The headless driver.
-  std::string script;          // actions to run; without one a headless run plays 60 frames
-  std::string trace;           // where the trace goes ("-" for standard output), headless or in a window
-  std::string record;          // a window run written as a driver script that replays it
-  std::uint64_t seed = 0;      // simulated tick count start, so every draw repeats
+  std::string script;      // actions to run; without one a headless run plays 60 frames
+  std::string trace;       // where the trace goes ("-" for standard output), headless or in a window
+  std::string record;      // a window run written as a driver script that replays it
+  std::uint64_t seed = 0;  // simulated tick count start, so every draw repeats
   float frameTime = kDefaultFrameTime;
   // Simulated players (app/Simulation.h).
   bool simulate = false;
-  std::string skill;          // one skill of the bot's settings; empty: every skill
-  int players = 100;          // players per skill
-  int stages = 30;            // a player stops after clearing this many stages
-  bool stagesGiven = false;   // --stages was on the command line
-  int jobs = 0;               // worker processes; 0: one per core
+  std::string skill;               // one skill of the bot's settings; empty: every skill
+  int players = 100;               // players per skill
+  int stages = 30;                 // a player stops after clearing this many stages
+  bool stagesGiven = false;        // --stages was on the command line
+  int jobs = 0;                    // worker processes; 0: one per core
   std::string out = "simulation";  // the folder the results go to
   std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
   // The headless demo: the bot plays a few stages, with pictures and a chart in this folder.
   std::string demo;
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
-  int firstPlayer = 0;        // the worker's first player's number
-  long quitAfterFrames = 0;    // quit once this many frames were shown (0: play on)
+  int firstPlayer = 0;       // the worker's first player's number
+  long quitAfterFrames = 0;  // quit once this many frames were shown (0: play on)
   // The return reminders.
   bool listReminders = false;  // --reminders: print the pending list and end
   std::string remind;          // --remind ID: show that reminder's notification (its timer runs this)

@@ -18,8 +18,8 @@
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/system/SystemClock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/reminders/ReminderList.h"
@@ -228,7 +228,8 @@ std::string CheckDataDirectory(const std::string& dataDir) {
     if (std::filesystem::is_directory(status)) return {};
     if (std::filesystem::exists(status)) {
       const std::string where =
-          p == folder ? "is not a folder" : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
+          p == folder ? "is not a folder"
+                      : "lies under '" + engine::EscapeForLog(p.string(), kShownPathChars) + "', which is not a folder";
       return "--data-dir: '" + engine::EscapeForLog(dataDir, kShownPathChars) + "' " + where;
     }
     // Anything else (no permission to look) is the store's to report when it opens.

@@ -1,7 +1,5 @@
 #include "app/Recorder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 #include <variant>
 
@@ -118,25 +117,38 @@ std::string FirstLine(const char* file) {
 
 const char* ActionName(engine::InputAction action) {
   switch (action) {
-    case engine::InputAction::Submit: return "submit";
-    case engine::InputAction::Cancel: return "cancel";
-    case engine::InputAction::Up: return "up";
-    case engine::InputAction::Down: return "down";
-    case engine::InputAction::Left: return "left";
-    case engine::InputAction::Right: return "right";
-    case engine::InputAction::Next: return "next";
-    case engine::InputAction::Previous: return "previous";
-    case engine::InputAction::Pause: return "pause";
+    case engine::InputAction::Submit:
+      return "submit";
+    case engine::InputAction::Cancel:
+      return "cancel";
+    case engine::InputAction::Up:
+      return "up";
+    case engine::InputAction::Down:
+      return "down";
+    case engine::InputAction::Left:
+      return "left";
+    case engine::InputAction::Right:
+      return "right";
+    case engine::InputAction::Next:
+      return "next";
+    case engine::InputAction::Previous:
+      return "previous";
+    case engine::InputAction::Pause:
+      return "pause";
   }
   return "submit";
 }
 
 const char* DeviceName(engine::InputDevice device) {
   switch (device) {
-    case engine::InputDevice::Mouse: return "mouse";
-    case engine::InputDevice::Touch: return "touch";
-    case engine::InputDevice::Keyboard: return "keyboard";
-    case engine::InputDevice::Controller: return "controller";
+    case engine::InputDevice::Mouse:
+      return "mouse";
+    case engine::InputDevice::Touch:
+      return "touch";
+    case engine::InputDevice::Keyboard:
+      return "keyboard";
+    case engine::InputDevice::Controller:
+      return "controller";
   }
   return "mouse";
 }
@@ -151,8 +163,7 @@ Recorder::Recorder(const std::filesystem::path& file, engine::DeviceServices& de
   ticks_ = Wrap<LatchedTickCount>(devices.tickCount);
   network_ = Wrap<LatchedNetwork>(devices.network);
   file_ = std::fopen(file.c_str(), "w");
-  if (!file_)
-    error_ = "--record: cannot write '" + Shown(file.string()) + "': " + std::strerror(errno);
+  if (!file_) error_ = "--record: cannot write '" + Shown(file.string()) + "': " + std::strerror(errno);
 }
 
 Recorder::~Recorder() {
@@ -317,8 +328,8 @@ std::string Recorder::ReplayTimeZone(const engine::Clock& real, std::int64_t utc
   if (magnitude % 3600 == 0) {
     std::snprintf(text, sizeof text, "UTC%s%d", west < 0 ? "-" : "", magnitude / 3600);
   } else {
-    std::snprintf(text, sizeof text, "UTC%s%d:%02d:%02d", west < 0 ? "-" : "", magnitude / 3600,
-                  magnitude / 60 % 60, magnitude % 60);
+    std::snprintf(text, sizeof text, "UTC%s%d:%02d:%02d", west < 0 ? "-" : "", magnitude / 3600, magnitude / 60 % 60,
+                  magnitude % 60);
   }
   return text;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <istream>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 
 #include "platform/base/Log.h"
@@ -108,7 +108,8 @@ void ReadSeconds(const Line& line, ScriptAction& a) {
   // Frames until S seconds of frame time have passed; the allowance keeps a time that is a whole
   // number of frames (0.25 s of 1/60 s frames) from gaining a frame to rounding.
   constexpr double kAllowance = 1e-9;
-  a.frames = a.number > kAllowance ? static_cast<std::int64_t>(std::ceil((a.number - kAllowance) / line.frameTime())) : 0;
+  a.frames =
+      a.number > kAllowance ? static_cast<std::int64_t>(std::ceil((a.number - kAllowance) / line.frameTime())) : 0;
 }
 
 void ReadTap(const Line& line, ScriptAction& a) {
@@ -223,8 +224,10 @@ void ReadInput(const Line& line, ScriptAction& a) {
       {"next", engine::InputAction::Next},     {"previous", engine::InputAction::Previous},
       {"pause", engine::InputAction::Pause}};
   static constexpr std::pair<std::string_view, engine::InputDevice> kDevices[] = {
-      {"keyboard", engine::InputDevice::Keyboard}, {"controller", engine::InputDevice::Controller},
-      {"mouse", engine::InputDevice::Mouse}, {"touch", engine::InputDevice::Touch}};
+      {"keyboard", engine::InputDevice::Keyboard},
+      {"controller", engine::InputDevice::Controller},
+      {"mouse", engine::InputDevice::Mouse},
+      {"touch", engine::InputDevice::Touch}};
   if (line.size() != 2) line.FailUsage();
   bool known = false;
   for (const auto& [name, action] : kActionNames) {
@@ -285,7 +288,8 @@ void ReadAdsFill(const Line& line, ScriptAction& a) {
 // A notification's data text: one word of printable ASCII, as the scheduler hands them out.
 void ReadReminderData(const Line& line, ScriptAction& a) {
   constexpr std::size_t kLongest = 64;
-  if (line[0].size() > kLongest) line.Fail("open-from-reminder: the data is longer than " + std::to_string(kLongest) + " bytes");
+  if (line[0].size() > kLongest)
+    line.Fail("open-from-reminder: the data is longer than " + std::to_string(kLongest) + " bytes");
   for (const char c : line[0])
     if (c < 0x21 || c > 0x7e) line.Fail("open-from-reminder: the data " + Quote(line[0]) + " is not printable ASCII");
   a.text = line[0];
@@ -293,7 +297,7 @@ void ReadReminderData(const Line& line, ScriptAction& a) {
 
 void ReadKey(const Line& line, ScriptAction& a) {
   static constexpr std::pair<std::string_view, engine::InputAction> kKeys[] = {
-      {"space", engine::InputAction::Submit}, {"enter", engine::InputAction::Submit},
+      {"space", engine::InputAction::Submit},  {"enter", engine::InputAction::Submit},
       {"escape", engine::InputAction::Cancel}, {"up", engine::InputAction::Up},
       {"down", engine::InputAction::Down},     {"left", engine::InputAction::Left},
       {"right", engine::InputAction::Right},   {"tab", engine::InputAction::Next}};

@@ -72,8 +72,30 @@ inline constexpr std::size_t kShownPathChars = 4096;
 
 struct ScriptAction {
   enum class Kind {
-    Frames, Seconds, Tap, Press, Back, Key, ControllerButton, ClockAdvance, ClockSet, TimeZone, Network, AdsFill,
-    Screenshot, Dump, Quit, Frame, Pointer, Input, Pause, Ticks, ClockUtc, Pref, Reminders, OpenFromReminder
+    Frames,
+    Seconds,
+    Tap,
+    Press,
+    Back,
+    Key,
+    ControllerButton,
+    ClockAdvance,
+    ClockSet,
+    TimeZone,
+    Network,
+    AdsFill,
+    Screenshot,
+    Dump,
+    Quit,
+    Frame,
+    Pointer,
+    Input,
+    Pause,
+    Ticks,
+    ClockUtc,
+    Pref,
+    Reminders,
+    OpenFromReminder
   };
   Kind kind;
   int line = 0;

@@ -8,24 +8,22 @@
 //
 // Times are medians and 99th percentiles of the repeats; ratios are of medians.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Startup.h"
@@ -39,9 +37,9 @@
 #include "platform/gui/Button.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/synth/SoundLibrary.h"
@@ -291,8 +289,7 @@ void AllocationFigures() {
   game.Frames(240);
   const double over = AllocationsPerFrame(game, 600);
   gRows.push_back({"heap allocations in a steady frame (malloc level)", "0 at home, in play, at game over",
-                   Fmt("%.3f / %.3f / %.3f", home, play, over), "", "",
-                   home == 0.0 && play == 0.0 && over == 0.0});
+                   Fmt("%.3f / %.3f / %.3f", home, play, over), "", "", home == 0.0 && play == 0.0 && over == 0.0});
 }
 
 // Physics steps timed by two hooks around the world's own (hooks run in the order added).
@@ -332,8 +329,8 @@ void StageAndFrameFigures() {
     std::string measured = Fmt("p50 %.3f, p99 %.3f, max %.3f ms", l.median, l.p99, l.max);
     if (bench::CountingAllocations())
       measured += Fmt("; %.0f allocations", static_cast<double>(loadAllocations) / loads);
-    gRows.push_back({"stage change: the frame that reloads the scene", "p99 <= 0.167 ms", measured, "", "",
-                     l.p99 <= 0.167});
+    gRows.push_back(
+        {"stage change: the frame that reloads the scene", "p99 <= 0.167 ms", measured, "", "", l.p99 <= 0.167});
     gRows.push_back({"stage change: the frame after", "p99 <= 0.167 ms",
                      Fmt("p50 %.3f, p99 %.3f, max %.3f ms", a.median, a.p99, a.max), "", "", a.p99 <= 0.167});
   }
@@ -462,8 +459,8 @@ void MemoryAndSpeedFigures() {
                      floorKb > 0 ? Fmt("%.1f MB", floorMb) : "floor failed",
                      floorKb > 0 ? Fmt("%.2fx", mb / floorMb) : "",
                      ran && floorKb > 0 && mb <= 40.0 && mb <= 1.3 * floorMb && growthPerHour < 0.1});
-    gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "",
-                     "", ran && speed >= 2000.0});
+    gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "", "",
+                     ran && speed >= 2000.0});
   }
   {
     Game game(false, 900000);

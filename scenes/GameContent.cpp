@@ -8,9 +8,9 @@
 
 namespace {
 // Every sound the game plays must be mapped to a recipe.
-const std::vector<std::string> kRequiredSounds{"background", "button",   "throwKnife", "hitTarget",
+const std::vector<std::string> kRequiredSounds{"background", "button",      "throwKnife",  "hitTarget",
                                                "hitCoin",    "finishState", "bossExplode", "gameOver",
-                                               "rewarded",   "unlock",   "tick"};
+                                               "rewarded",   "unlock",      "tick"};
 // What the first frame shows (the splash scene): rasterised before the rest of the art.
 constexpr std::string_view kFirstFramePictures[] = {"splash_backdrop", "splash"};
 }  // namespace

@@ -14,9 +14,12 @@
 #include "field/DynamicKnifeController.h"
 #include "field/RimObjects.h"
 #include "field/TargetController.h"
-#include "platform/sound/AudioSource.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Services.h"
 #include "platform/engine/TagsAndLayers.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
@@ -24,10 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/gui/Canvas.h"
-#include "platform/gui/Image.h"
-#include "platform/engine/Services.h"
-#include "platform/device/Screen.h"
+#include "platform/sound/AudioSource.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/PlayFieldFit.h"
@@ -109,7 +109,8 @@ TargetController* BuildTarget(const GameContent& content) {
   target->minRotatingAngle = s.target.minRotatingAngle;
   target->maxRotatingAngle = s.target.maxRotatingAngle;
   for (std::size_t i = 0; i < s.target.pieces.size(); ++i)
-    target->brokenPieces.push_back(AddPiece(*object, content, s.target.pieces[i], "Piece" + std::to_string(i), kPieces));
+    target->brokenPieces.push_back(
+        AddPiece(*object, content, s.target.pieces[i], "Piece" + std::to_string(i), kPieces));
   return target;
 }
 
@@ -178,7 +179,8 @@ GameObject* BuildCoinTemplate(const GameContent& content) {
   AddBody(*object, engine::RigidbodyType2D::Kinematic, kCoinGravity, s.coin.mass, s.coin.inertia);
   auto* coin = object->AddComponent<CoinController>();
   for (std::size_t i = 0; i < s.coinPieces.size(); ++i)
-    coin->coinPieces.push_back(AddPiece(*object, content, s.coinPieces[i], "CoinPiece" + std::to_string(i), kRimObjects));
+    coin->coinPieces.push_back(
+        AddPiece(*object, content, s.coinPieces[i], "CoinPiece" + std::to_string(i), kRimObjects));
   return object;
 }
 
@@ -271,7 +273,8 @@ float RimReach(const GameContent& content) {
   consider(content.Sprite(s.coin.sprite), false);
   consider(content.Sprite(s.obstacle.sprite), false);
   const auto picture = [&](const std::string& name) {
-    if (const engine::Sprite* sprite = content.Sprite(name)) reach = std::max(reach, std::max(sprite->WorldSize().x, sprite->WorldSize().y) * 0.5f);
+    if (const engine::Sprite* sprite = content.Sprite(name))
+      reach = std::max(reach, std::max(sprite->WorldSize().x, sprite->WorldSize().y) * 0.5f);
   };
   picture(s.target.sprite);
   for (const NormalStageSettings& record : s.listNormalStateConfig) picture(record.sprite);
@@ -299,10 +302,10 @@ void FitPlayFieldToScreen(const GameContent& content, const engine::Canvas& canv
   const engine::Screen& device = engine::Device::screen();
   const engine::PixelRect safe = device.SafeArea();
   // The safe area as the panels take it: a share of the device's screen.
-  const float notch = device.Height() > 0
-                          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) *
-                                screenSize.y
-                          : 0.0f;
+  const float notch =
+      device.Height() > 0
+          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
+          : 0.0f;
   PlayFieldRoom room;
   room.screenSize = screenSize;
   room.headerBottom = notch + kPlayHeaderBottom * canvas.ScaleFactorFor(screenSize);

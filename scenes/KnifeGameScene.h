@@ -11,7 +11,7 @@ class UIManagerKnife;
 namespace engine {
 class Canvas;
 class GameObject;
-}
+}  // namespace engine
 
 // The depth of the play screen's header below the top edge of the safe area, in canvas units:
 // the stage title and under it the stage dots (the boss banner takes the same band). Nothing of
@@ -21,11 +21,11 @@ inline constexpr float kPlayHeaderBottom = 305.0f;
 // The screen objects of the game scene, named after the screen manager's and the game manager's
 // fields: what a state dump reports as shown or hidden.
 inline constexpr const char* kScreenObjectNames[] = {
-    "HomeScreenUI", "homepage",      "settingpage",  "gameplayUI",      "stateUI",        "coinUI",
-    "bossFightUI",  "RaysbossFight", "knifeCountUI", "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
-    "gameOverUI",   "gameplayPanel", "gameNameTxt",  "highestStateTxt", "playBtn",        "restartBtn",
-    "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",    "soundOffBtn",    "FreeCoinPanel",
-    "exitPopUp",    "pausePage",    "NoInternetPanel"};
+    "HomeScreenUI", "homepage",      "settingpage",    "gameplayUI",      "stateUI",         "coinUI",
+    "bossFightUI",  "RaysbossFight", "knifeCountUI",   "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
+    "gameOverUI",   "gameplayPanel", "gameNameTxt",    "highestStateTxt", "playBtn",         "restartBtn",
+    "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",      "soundOffBtn",     "FreeCoinPanel",
+    "exitPopUp",    "pausePage",     "NoInternetPanel"};
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
@@ -41,7 +41,7 @@ void BuildPersistentManagers(const GameContent& content);
 // The screens of the game scene, wired to the screen manager and the game manager; returns
 // their canvas.
 engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game, UIManagerKnife& ui,
-                  engine::GameObject& knifeCounterTemplate);
+                             engine::GameObject& knifeCounterTemplate);
 
 // The reminders' pop-up panel on a canvas of its own over the game's screens (one for the run).
 void BuildNotificationPopUp(const GameContent& content);

@@ -4,12 +4,10 @@
 #include <functional>
 
 #include "audio/AudioSourcesScript.h"
+#include "audio/SoundManager.h"
 #include "audio/SoundsSetting.h"
 #include "core/GameManagerKnife.h"
-#include "ui/Setting.h"
-#include "ui/ShareImage.h"
 #include "platform/engine/GameObject.h"
-#include "platform/sound/AudioSource.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/FocusScope.h"
@@ -20,12 +18,14 @@
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
-#include "ui/SafeArea.h"
+#include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
-#include "audio/SoundManager.h"
 #include "services/NotificationPopUp.h"
 #include "ui/PauseMenu.h"
+#include "ui/SafeArea.h"
+#include "ui/Setting.h"
+#include "ui/ShareImage.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::Alignment;
@@ -71,8 +71,8 @@ class Layout {
     return object;
   }
 
-  engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor,
-                         Vec2 pos, Vec2 size, Color color = kWhite) {
+  engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor, Vec2 pos,
+                         Vec2 size, Color color = kWhite) {
     auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
     image->sprite = sprite.empty() ? nullptr : content_.Sprite(sprite);
     image->color = color;
@@ -88,9 +88,8 @@ class Layout {
     return rays;
   }
 
-  engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize,
-                      Vec2 anchor, Vec2 pos, Vec2 size, Color color = kWhite,
-                      Alignment alignment = Alignment::MiddleCenter) {
+  engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
+                      Vec2 pos, Vec2 size, Color color = kWhite, Alignment alignment = Alignment::MiddleCenter) {
     auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
     label->SetText(text);
     label->fontSize = fontSize;
@@ -147,10 +146,19 @@ void FitToSafeArea(GameObject& panel) {
 // A pop-up that fades in when opened and away when closed (the close hides it at the end).
 void AddPopUpTweens(GameObject& popUp, const std::string& open, const std::string& close) {
   auto* tweens = popUp.AddComponent<engine::TweenEvents>();
-  tweens->Add({.name = open, .kind = engine::TweenEvent::Kind::Fade, .from = {0.0f, 0.0f}, .to = {1.0f, 1.0f},
-               .duration = 0.2f, .ease = engine::Ease::OutQuad});
-  tweens->Add({.name = close, .kind = engine::TweenEvent::Kind::Fade, .from = {1.0f, 1.0f}, .to = {0.0f, 0.0f},
-               .duration = 0.15f, .ease = engine::Ease::InQuad, .hideAtEnd = true});
+  tweens->Add({.name = open,
+               .kind = engine::TweenEvent::Kind::Fade,
+               .from = {0.0f, 0.0f},
+               .to = {1.0f, 1.0f},
+               .duration = 0.2f,
+               .ease = engine::Ease::OutQuad});
+  tweens->Add({.name = close,
+               .kind = engine::TweenEvent::Kind::Fade,
+               .from = {1.0f, 1.0f},
+               .to = {0.0f, 0.0f},
+               .duration = 0.15f,
+               .ease = engine::Ease::InQuad,
+               .hideAtEnd = true});
 }
 
 // A row of stage dots: `count` dots, the last one a boss dot when `withBoss`; returns the lit
@@ -177,9 +185,9 @@ std::vector<engine::Handle<GameObject>> DotRow(Layout& layout, GameObject* row, 
 
 // The home column's band for the logo and the hint: under the corner buttons, over the play
 // button, at most as tall as the logo and the hint need (centred in what there is).
-constexpr float kHomeTopRow = 215.0f;     // the corner buttons' depth below the top, and a gap
+constexpr float kHomeTopRow = 215.0f;      // the corner buttons' depth below the top, and a gap
 constexpr float kHomeBottomRows = 930.0f;  // the play button's top above the bottom, and a gap
-constexpr float kHintRoom = 100.0f;       // the hint's line under the logo
+constexpr float kHintRoom = 100.0f;        // the hint's line under the logo
 constexpr float kLogoWidth = 860.0f;
 
 GameObject* TitleBand(Layout& layout, const std::string& name, GameObject* parent) {
@@ -199,10 +207,14 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   // the bottom row at the bottom, and the logo with the hint in the band between them, the logo
   // drawn smaller where a notch or a system bar leaves the band short.
   GameObject* raysPlace = TitleBand(layout, "RaysPlace", home);
-  ui.raysObject = &layout.Rays("raysObject", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1500.0f, 1500.0f},
-                               {1.0f, 0.85f, 0.5f, 0.10f})->gameObject();
-  ui.raysObject1 = &layout.Rays("raysObject1", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1000.0f, 1000.0f},
-                                {1.0f, 1.0f, 1.0f, 0.07f})->gameObject();
+  ui.raysObject = &layout
+                       .Rays("raysObject", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1500.0f, 1500.0f},
+                             {1.0f, 0.85f, 0.5f, 0.10f})
+                       ->gameObject();
+  ui.raysObject1 = &layout
+                        .Rays("raysObject1", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1000.0f, 1000.0f},
+                              {1.0f, 1.0f, 1.0f, 0.07f})
+                        ->gameObject();
 
   GameObject* page = layout.Fill("homepage", home);
   ui.homepage = page;
@@ -226,14 +238,14 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   // when the screen starts).
   ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
 
-  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom,
-                                       {0.0f, 760.0f}, {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
+  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
+                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
   layout.Focus(page, play);
 
   // The knife collection, at the upper left across from the coins.
-  layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
-                {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+  layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f}, {150.0f, 150.0f},
+                ui, [&ui] { ui.CharacterBtn(); });
 
   // The bottom row: settings, daily gift, sound.
   std::vector<engine::Handle<GameObject>> bottom;
@@ -254,10 +266,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
 
   engine::Button* sound = layout.Button("ToggleSound", page, "button_round", "", kBottom, {330.0f, 260.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
-  ui.soundOnBtn = &layout.Picture("soundOnBtn", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})
-                       ->gameObject();
-  ui.soundOffBtn = &layout.Picture("soundOffBtn", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})
-                        ->gameObject();
+  ui.soundOnBtn =
+      &layout.Picture("soundOnBtn", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  ui.soundOffBtn =
+      &layout.Picture("soundOffBtn", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
   bottom.push_back(&sound->gameObject());
   ui.bottomBtns = bottom;
 
@@ -272,10 +284,12 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   musicImage->preserveAspect = true;
   engine::Button* music = musicButton->AddComponent<engine::Button>();
   auto* faces = canvas->AddComponent<SoundsSetting>();
-  faces->MusicOn = &layout.Picture("MusicOn", musicButton, "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-                        ->gameObject();
-  faces->MusicOff = &layout.Picture("MusicOff", musicButton, "icon_music_off", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-                         ->gameObject();
+  faces->MusicOn =
+      &layout.Picture("MusicOn", musicButton, "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
+           ->gameObject();
+  faces->MusicOff =
+      &layout.Picture("MusicOff", musicButton, "icon_music_off", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
+           ->gameObject();
   engine::Handle<SoundsSetting> switchFaces = faces;
   music->onClick.AddListener([switchFaces] {
     if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
@@ -295,8 +309,8 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                        {520.0f, 150.0f}, ui, onRating([](Setting& s) { s.rate(); }));
   layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
   layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
-  engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom,
-                                       {0.0f, 150.0f}, {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
+  engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
+                                       {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
   GameObject* settingsPage = settingsPanel->parent();
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
@@ -319,15 +333,16 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
                                          {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
   layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
-  engine::Button* rateClose = layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom,
-                                            {250.0f, 140.0f}, {150.0f, 150.0f}, ui,
-                                            onRating([](Setting& s) { s.close(); }));
+  engine::Button* rateClose =
+      layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f},
+                    ui, onRating([](Setting& s) { s.close(); }));
   layout.Focus(ratePanel->parent(), topStar, rateClose);
   ratePanel->parent()->SetActive(false);
   rating->Ratepop = ratePanel->parent();
 
   // Free coins: opened from the coin counter of the home screen.
-  GameObject* coins = layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
+  GameObject* coins =
+      layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
   ui.coinsTxt1 = layout.Label("coinsTxt1", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                               Alignment::MiddleRight);
@@ -342,8 +357,8 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* freeCoins = layout.Modal("FreeCoinPanel", home, {860.0f, 760.0f});
   layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
-  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre, {0.0f, -60.0f},
-               {760.0f, 140.0f});
+  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre,
+               {0.0f, -60.0f}, {760.0f, 140.0f});
   engine::Button* close =
       layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
                     {420.0f, 150.0f}, ui, [&ui] { ui.FreeCoinFirstTimeClose(); }, {80.0f, 80.0f});
@@ -358,8 +373,8 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
   layout.Label("YesLabel", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
-  engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f},
-                                     {320.0f, 140.0f}, ui, [&ui] { ui.Exit_No(); });
+  engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f}, {320.0f, 140.0f},
+                                     ui, [&ui] { ui.Exit_No(); });
   layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
   layout.Focus(exit->parent(), no, no);
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
@@ -404,11 +419,12 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
                 },
                 {72.0f, 72.0f});
 
-  GameObject* bossRays = &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f},
-                                      {1.0f, 0.35f, 0.25f, 0.22f})->gameObject();
+  GameObject* bossRays =
+      &layout.Rays("RaysbossFight", play, kTop, {0.0f, -170.0f}, {900.0f, 900.0f}, {1.0f, 0.35f, 0.25f, 0.22f})
+           ->gameObject();
   ui.RaysbossFight = bossRays;
-  GameObject* banner = &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})
-                            ->gameObject();
+  GameObject* banner =
+      &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})->gameObject();
   ui.bossFightUI = banner;
   ui.bossNameTxt = layout.Label("bossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
   bossRays->SetActive(false);
@@ -446,15 +462,15 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
                               Alignment::MiddleRight);
   ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
   layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
-  ui.highestStateTxt = layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
+  ui.highestStateTxt =
+      layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
 
-  engine::Button* restart = layout.Button("restartBtn", over, "button_primary", "icon_restart", kBottom,
-                                          {0.0f, 720.0f}, {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); },
-                                          {100.0f, 100.0f});
+  engine::Button* restart = layout.Button("restartBtn", over, "button_primary", "icon_restart", kBottom, {0.0f, 720.0f},
+                                          {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); }, {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
   layout.Focus(over, restart);
-  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f},
-                ui, [&ui] { ui.BackTo_HomePage(); });
+  layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f}, ui,
+                [&ui] { ui.BackTo_HomePage(); });
   ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
 
   // The share control: the store link goes out through the platform's sharer.
@@ -484,22 +500,29 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* panel = layout.Modal("pausePage", holder, {860.0f, 980.0f});
   layout.Label("PauseTitle", panel, "PAUSED", 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
   engine::Handle<PauseMenu> menu = pause;
-  engine::Button* resume = layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f},
-                                         {560.0f, 160.0f}, ui, [menu] {
-                                           if (PauseMenu* p = menu.Get()) p->Resume();
-                                         }, {90.0f, 90.0f});
-  layout.Button("PauseHomeBtn", panel, "button_secondary", "icon_home", kTop, {0.0f, -500.0f}, {560.0f, 160.0f},
-                ui, [menu] {
+  engine::Button* resume =
+      layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f}, {560.0f, 160.0f}, ui,
+                    [menu] {
+                      if (PauseMenu* p = menu.Get()) p->Resume();
+                    },
+                    {90.0f, 90.0f});
+  layout.Button("PauseHomeBtn", panel, "button_secondary", "icon_home", kTop, {0.0f, -500.0f}, {560.0f, 160.0f}, ui,
+                [menu] {
                   if (PauseMenu* p = menu.Get()) p->Home();
-                }, {90.0f, 90.0f});
+                },
+                {90.0f, 90.0f});
   engine::Button* sound = layout.Button("PauseSound", panel, "button_round", "", kBottom, {-120.0f, 150.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleSound(); });
-  pause->soundOnIcon = &layout.Picture("On", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
-  pause->soundOffIcon = &layout.Picture("Off", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->soundOnIcon =
+      &layout.Picture("On", &sound->gameObject(), "icon_sound_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->soundOffIcon =
+      &layout.Picture("Off", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
   engine::Button* music = layout.Button("PauseMusic", panel, "button_round", "", kBottom, {120.0f, 150.0f},
                                         {170.0f, 170.0f}, ui, [&ui] { ui.ToggleMusic(); });
-  pause->musicOnIcon = &layout.Picture("On", &music->gameObject(), "icon_music_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
-  pause->musicOffIcon = &layout.Picture("Off", &music->gameObject(), "icon_music_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->musicOnIcon =
+      &layout.Picture("On", &music->gameObject(), "icon_music_on", kCentre, {}, {96.0f, 96.0f})->gameObject();
+  pause->musicOffIcon =
+      &layout.Picture("Off", &music->gameObject(), "icon_music_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
   GameObject* page = panel->parent();
   layout.Focus(page, resume, resume);
   page->SetActive(false);
@@ -517,7 +540,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
-  engine::Image* ring = layout.Picture("reviveCoverImg", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f});
+  engine::Image* ring =
+      layout.Picture("reviveCoverImg", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f});
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ui.reviveCoverImg = ring;
@@ -579,8 +603,13 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
                                       {440.0f, 200.0f}, kGold, Alignment::MiddleLeft);
   layout.Picture("CoinIcon", &amount->gameObject(), "icon_coin", {0.0f, 0.5f}, {-85.0f, 0.0f}, {130.0f, 130.0f});
   auto* amountTweens = amount->gameObject().AddComponent<engine::TweenEvents>();
-  amountTweens->Add({.name = "GiftAmountShow", .kind = engine::TweenEvent::Kind::Scale, .from = {0.3f, 0.3f},
-                     .to = {1.0f, 1.0f}, .duration = 0.35f, .ease = engine::Ease::OutBack, .delay = 0.4f});
+  amountTweens->Add({.name = "GiftAmountShow",
+                     .kind = engine::TweenEvent::Kind::Scale,
+                     .from = {0.3f, 0.3f},
+                     .to = {1.0f, 1.0f},
+                     .duration = 0.35f,
+                     .ease = engine::Ease::OutBack,
+                     .delay = 0.4f});
   amount->gameObject().SetActive(false);
   ui.giftAmountTxt = amount;
 
@@ -628,8 +657,7 @@ void BuildNotificationPopUp(const GameContent& content) {
   GameObject* panel = layout.Modal("NotificationPanel", canvasObject, {900.0f, 720.0f});
   layout.Picture("NotificationIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
   popUp->text = layout.Label("NotificationText", panel, "", 42.0f, kCentre, {0.0f, 10.0f}, {820.0f, 260.0f});
-  GameObject* closeObject =
-      layout.Node("CloseNotificationPanel", panel, kBottom, {0.0f, 140.0f}, {420.0f, 150.0f});
+  GameObject* closeObject = layout.Node("CloseNotificationPanel", panel, kBottom, {0.0f, 140.0f}, {420.0f, 150.0f});
   auto* closeImage = closeObject->AddComponent<engine::Image>();
   closeImage->sprite = content.Sprite("button_primary");
   closeImage->preserveAspect = true;

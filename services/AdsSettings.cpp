@@ -15,8 +15,7 @@ void Text(engine::JsonObject& object, std::string_view key, std::string& out, bo
   if (out.empty()) v->Fail("must not be empty");
 }
 
-void Number(engine::JsonObject& object, std::string_view key, float& out, float min, float max,
-            std::string_view rule) {
+void Number(engine::JsonObject& object, std::string_view key, float& out, float min, float max, std::string_view rule) {
   if (const std::optional<engine::JsonValue> v = object.Get(key)) {
     const double d = v->Number();
     if (!(d >= min && d <= max)) v->Fail(rule);
@@ -39,7 +38,8 @@ AdsSettings Read(const engine::JsonDocument& doc, const std::function<bool(std::
   Text(top, "rewardedInterstitialTestId", u.rewardedInterstitialTestId, true);
   Text(top, "keyword", u.keyword);
   Text(top, "testDeviceId", u.testDeviceId);
-  const std::string delayRule = "must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestDelay));
+  const std::string delayRule =
+      "must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestDelay));
   Number(top, "initializeDelay", s.initializeDelay, 0.0f, kLongestDelay, delayRule);
   Number(top, "loadDelay", s.loadDelay, 0.0f, kLongestDelay, delayRule);
   Number(top, "interstitialCloseDelay", s.interstitialCloseDelay, 0.0f, kLongestDelay, delayRule);
@@ -77,7 +77,8 @@ AdsSettings ParseAdsSettings(std::string_view text, const std::string& file,
   }
 }
 
-AdsSettings LoadAdsSettings(const std::filesystem::path& file, const std::function<bool(std::string_view)>& pictureExists) {
+AdsSettings LoadAdsSettings(const std::filesystem::path& file,
+                            const std::function<bool(std::string_view)>& pictureExists) {
   try {
     return Read(engine::JsonDocument::Load(file, kLargestFile), pictureExists);
   } catch (const engine::JsonError& e) {

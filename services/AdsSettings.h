@@ -40,7 +40,8 @@ struct AdsSettings {
 };
 
 // Reads and checks `file`; `pictureExists` tells whether the art has a picture of that name.
-AdsSettings LoadAdsSettings(const std::filesystem::path& file, const std::function<bool(std::string_view)>& pictureExists);
+AdsSettings LoadAdsSettings(const std::filesystem::path& file,
+                            const std::function<bool(std::string_view)>& pictureExists);
 // The same from text (tests); `file` names it in messages.
 AdsSettings ParseAdsSettings(std::string_view text, const std::string& file,
                              const std::function<bool(std::string_view)>& pictureExists);

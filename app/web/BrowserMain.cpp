@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <emscripten/emscripten.h>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,11 +29,8 @@
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
 
-#include <emscripten/emscripten.h>
-
-EM_JS(int, zuzod_page_wants_trace, (), {
-  return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
-});
+EM_JS(int, zuzod_page_wants_trace, (),
+      { return (typeof location != = "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0; });
 
 namespace {
 
@@ -40,15 +38,15 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
   const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir);
   std::string problem;
   const bool kept = engine::BrowserStoreBackend::PageKeepsFolder(data.path.string(), problem);
-  return std::make_unique<engine::Preferences>(std::make_unique<engine::BrowserStoreBackend>(
-      engine::SqlitePreferenceBackend::InDirectory(data), kept, problem));
+  return std::make_unique<engine::Preferences>(
+      std::make_unique<engine::BrowserStoreBackend>(engine::SqlitePreferenceBackend::InDirectory(data), kept, problem));
 }
 
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
 // preference writes, in the driver's format.
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
   static Trace trace(&std::cout);
-  std::cout << std::unitbuf;  // each line reaches the console as it is written
+  std::cout << std::unitbuf;        // each line reaches the console as it is written
   engine::SetStderrLogging(false);  // log lines are trace records now
   static engine::Engine* traced = &engine;
   auto frame = [] { trace.SetFrame(traced->frameCount() + 1); };

@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

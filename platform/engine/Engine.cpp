@@ -4,9 +4,9 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 
 namespace engine {

@@ -1,11 +1,10 @@
 #include "platform/reminders/ReminderList.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/base/CheckedJson.h"
 #include "platform/device/Clock.h"
@@ -37,7 +36,9 @@ std::string SaveReminderList(const std::filesystem::path& file, const std::vecto
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
   for (const PendingReminder& r : list)
     items.push_back({{"id", r.id}, {"due", FormatDateTime(r.dueUtcTicks)}, {"title", r.title}, {"text", r.text}});
-  return WriteFileAtomically(file, nlohmann::ordered_json{{"reminders", items}}.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+  return WriteFileAtomically(file, nlohmann::ordered_json{{"reminders", items}}.dump(
+                                       2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                                       "\n");
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
@@ -57,7 +58,8 @@ std::string WriteFileAtomically(const std::filesystem::path& file, const std::st
     ::unlink(partial.c_str());
     return error;
   }
-  if (const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (const int dir =
+          ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       dir >= 0) {
     ::fsync(dir);
     ::close(dir);

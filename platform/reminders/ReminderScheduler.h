@@ -28,7 +28,7 @@ struct ReminderRequest {
   std::string text;
   Color smallIconTint = Color::White();
   std::string smallIcon = "icon_reminder";  // the scheduler's message symbol
-  bool silent = false;                     // false: with the desktop's sound
+  bool silent = false;                      // false: with the desktop's sound
 };
 
 // One reminder waiting to be shown.

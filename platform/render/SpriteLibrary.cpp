@@ -1,7 +1,6 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>

@@ -3,12 +3,11 @@
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -88,12 +87,13 @@ std::string TextRasterizer::DropUnreadableFontConfigFile() {
     if (::stat(candidate.c_str(), &info) != 0) continue;  // fontconfig looks further, as here
     // A folder is fontconfig's own way of giving several files; it reads the *.conf inside.
     if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
-    const char* what = S_ISFIFO(info.st_mode)                         ? "a pipe"
+    const char* what = S_ISFIFO(info.st_mode)                           ? "a pipe"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                                                                         : "neither a file nor a folder";
     unsetenv("FONTCONFIG_FILE");
-    const std::string line = "text: FONTCONFIG_FILE " + QuoteForLog(setting) + " is " + what +
-                             ", which fontconfig would wait on or read without end; its own configuration is used instead";
+    const std::string line =
+        "text: FONTCONFIG_FILE " + QuoteForLog(setting) + " is " + what +
+        ", which fontconfig would wait on or read without end; its own configuration is used instead";
     LogWarning(line);
     return line;
   }

@@ -1,5 +1,6 @@
-// DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans; in the browser, the DejaVu faces packed with the page).
-// LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left shaping.
+// DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans; in the browser, the
+// DejaVu faces packed with the page). LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left
+// shaping.
 #pragma once
 //
 // Turns text into white-on-transparent pixel surfaces for the render devices (the SDL device
@@ -10,7 +11,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <string>
 #include <string_view>
 
@@ -58,10 +58,10 @@ class TextRasterizer {
   bool openFailed_[2] = {false, false};
   std::string fontFile_[2];  // [bold]
   bool fontSearched_[2] = {false, false};
-  bool fontIsBold_[2] = {false, false};  // the file itself is a bold face
+  bool fontIsBold_[2] = {false, false};      // the file itself is a bold face
   TTF_Font* fonts_[2] = {nullptr, nullptr};  // [bold]
   int fontSize_[2] = {0, 0};                 // the size each is set to now
-  std::string scratch_;  // null-terminated copy of the text being rendered
+  std::string scratch_;                      // null-terminated copy of the text being rendered
 };
 
 }  // namespace engine

@@ -9,14 +9,15 @@ namespace engine {
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
   if (sampleRate_ <= 0) throw std::invalid_argument("audio clip '" + name_ + "': sample rate must be > 0");
-  if (channels_ < 1 || channels_ > 2) throw std::invalid_argument("audio clip '" + name_ + "': channels must be 1 or 2");
+  if (channels_ < 1 || channels_ > 2)
+    throw std::invalid_argument("audio clip '" + name_ + "': channels must be 1 or 2");
   if (samples_.size() % static_cast<std::size_t>(channels_) != 0)
     throw std::invalid_argument("audio clip '" + name_ + "': sample count is not a multiple of the channel count");
 }
 
 std::shared_ptr<AudioClip> AudioClip::Pending(std::string name) {
-  auto clip = std::make_shared<AudioClip>(std::move(name), kDefaultSampleRate, kDefaultChannels,
-                                          std::vector<std::int16_t>{});
+  auto clip =
+      std::make_shared<AudioClip>(std::move(name), kDefaultSampleRate, kDefaultChannels, std::vector<std::int16_t>{});
   clip->ready_ = false;
   return clip;
 }

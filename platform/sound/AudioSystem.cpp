@@ -18,8 +18,10 @@ AudioSystem::AudioSystem(AudioSystemOptions options) {
     // the same: its teardown waits on SDL's threads, which is for the end, not the start.
     auto device = std::make_unique<SdlAudioBackend>();
     sdl_ = device.get();
-    if (device->HasDevice()) backend_ = std::move(device);
-    else failedDevice_ = std::move(device);
+    if (device->HasDevice())
+      backend_ = std::move(device);
+    else
+      failedDevice_ = std::move(device);
   }
   if (!backend_) {
     auto recording = std::make_unique<NullAudioBackend>();
@@ -108,7 +110,7 @@ void AudioSystem::Detach(AudioSource* source) { std::erase(sources_, source); }
 VoiceId AudioSystem::ObservedBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& start) {
   const VoiceId voice = system_.backend_->StartVoice(clip, start);
   if (clip && !system_.listeners_.empty()) {
-    const PlayRecord record{voice, clip->Name(), std::string(start.source), start.volumeScale, start.volume,
+    const PlayRecord record{voice,      clip->Name(), std::string(start.source), start.volumeScale, start.volume,
                             start.loop, start.oneShot};
     for (const auto& [id, listener] : system_.listeners_) listener(record);
   }
@@ -118,7 +120,8 @@ VoiceId AudioSystem::ObservedBackend::StartVoice(const AudioClipPtr& clip, const
 std::filesystem::path DefaultSoundCacheFolder() {
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
     return std::filesystem::path(xdg) / "zuzod" / "sounds";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "zuzod" / "sounds";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".cache" / "zuzod" / "sounds";
   return {};
 }
 

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/sound/AudioBackend.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/synth/SoundLibrary.h"
-#include "platform/engine/Engine.h"
 
 namespace engine {
 
@@ -142,8 +142,8 @@ class AudioSystem final : public FrameHook {
 
   std::unique_ptr<AudioBackend> backend_;
   NullAudioBackend* recording_ = nullptr;
-  SdlAudioBackend* sdl_ = nullptr;                // the SDL backend, open or not
-  std::unique_ptr<AudioBackend> failedDevice_;   // an SDL backend that found no device
+  SdlAudioBackend* sdl_ = nullptr;              // the SDL backend, open or not
+  std::unique_ptr<AudioBackend> failedDevice_;  // an SDL backend that found no device
   ObservedBackend observed_{*this};
   synth::SoundLibrary library_;
   std::vector<std::pair<int, PlayListener>> listeners_;

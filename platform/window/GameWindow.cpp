@@ -1,22 +1,22 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
-// LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the
+// window's real size on X11, and the SDL render device. LIMITATIONS: one window; no safe area from the desktop (only
+// the override given in the options).
 
 #include "platform/window/GameWindow.h"
-#include "platform/window/ServerWindowSize.h"
-#include "platform/window/QuitSignals.h"
 
 #include <SDL_image.h>
-
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
 
+#include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Engine.h"
-#include "platform/base/Log.h"
+#include "platform/window/QuitSignals.h"
+#include "platform/window/ServerWindowSize.h"
 
 namespace engine {
 namespace {
@@ -63,8 +63,8 @@ std::string GameWindow::Open(const WindowOptions& options) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const SDL_Point size = FitToUsableArea(options.width, options.height, usable);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             flags);
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     std::string error = std::string("SDL cannot make the window: ") + SDL_GetError();
     Close();
@@ -93,8 +93,8 @@ std::string GameWindow::Open(const WindowOptions& options) {
   translator_ = SdlInputTranslator{};
   pacer_.Reset();
   overriddenScreen_ = nullptr;
-  Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " +
-      info.name + (vsync_ ? " with vsync" : ", frames paced by the limiter"));
+  Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " + info.name +
+      (vsync_ ? " with vsync" : ", frames paced by the limiter"));
   return {};
 }
 

@@ -1,5 +1,6 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
-// LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the
+// window's real size on X11, and the SDL render device. LIMITATIONS: one window; no safe area from the desktop (only
+// the override given in the options).
 #pragma once
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
@@ -23,7 +24,6 @@
 // Headless runs, tests and the driver do not use this class; they step the engine themselves.
 
 #include <SDL.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,15 +127,15 @@ class GameWindow {
   std::unique_ptr<SdlRenderDevice> device_;
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
-  bool openingLeft_ = false;  // FinishOpening is still to come
+  bool openingLeft_ = false;                      // FinishOpening is still to come
   std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
   bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
-  int refreshRate_ = 0;  // of the window's display, 0 when unknown
+  int refreshRate_ = 0;      // of the window's display, 0 when unknown
   bool focused_ = true;
-  SDL_Point windowedSize_{};  // the last size in points while not fullscreen
+  SDL_Point windowedSize_{};           // the last size in points while not fullscreen
   bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
-  int fullscreenCheck_ = 0;  // frames left before checking that fullscreen was granted
+  int fullscreenCheck_ = 0;            // frames left before checking that fullscreen was granted
 
   SdlInputTranslator translator_;
   FramePacer pacer_;

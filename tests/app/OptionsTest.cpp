@@ -1,16 +1,15 @@
 // The command line: what each option accepts, the one line a bad one gets, and the help and
 // the manual page saying the same (every option, key and folder of one is in the other).
 
-#include "app/Options.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/Options.h"
 
 namespace {
 
@@ -113,7 +112,8 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
       {{"--" + std::string(100, 'x')},
        "zuzod: unrecognized option '--" + std::string(78, 'x') + "...'; try 'zuzod --help'"},
       {{"--script=a.txt"}, "zuzod: --script needs --headless"},
-      {{"--headless", "--record=run.txt"}, "zuzod: --record records a window run; a headless run is its script already"},
+      {{"--headless", "--record=run.txt"},
+       "zuzod: --record records a window run; a headless run is its script already"},
       {{"--record=run.txt", "--trace=run.txt"}, "zuzod: --record and --trace cannot write the same file"},
       {{"--record="}, "zuzod: invalid argument '' for '--record': expected a file"},
       {{"--simulate", "--record=run.txt"},

@@ -1,12 +1,10 @@
 // The script reader of the headless run: every action, and bad lines named by file, line and rule.
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/Script.h"
 #include "platform/device/TimeZone.h"
@@ -36,8 +34,9 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"seconds -1", "run.txt:2: seconds must not be negative"},
       {"seconds nan", "run.txt:2: seconds needs a number, not 'nan'"},
       {"seconds inf", "run.txt:2: seconds needs a number, not 'inf'"},
-      {"seconds 1e9", "run.txt:2: seconds '1e9' takes 6e+10 frames of 0.0166667 s; a script may run at most "
-                      "1000000000 frames"},
+      {"seconds 1e9",
+       "run.txt:2: seconds '1e9' takes 6e+10 frames of 0.0166667 s; a script may run at most "
+       "1000000000 frames"},
       {"seconds", "run.txt:2: expected 'seconds S'"},
       {"tap 10", "run.txt:2: expected 'tap' or 'tap X Y'"},
       {"tap 1 2 3", "run.txt:2: expected 'tap' or 'tap X Y'"},
@@ -143,9 +142,10 @@ TEST(Script, ReadsEveryAction) {
   const auto actions = ParseScript(in, "all.txt");
   ASSERT_EQ(actions.size(), 16u);
   using Kind = ScriptAction::Kind;
-  const Kind kinds[] = {Kind::Frames, Kind::Seconds,  Kind::Tap,      Kind::Tap,     Kind::Press,      Kind::Back,
-                        Kind::ClockAdvance, Kind::ClockSet, Kind::TimeZone, Kind::Network, Kind::Screenshot,
-                        Kind::Dump,   Kind::Quit,     Kind::Frames,   Kind::ClockAdvance, Kind::Seconds};
+  const Kind kinds[] = {Kind::Frames,   Kind::Seconds, Kind::Tap,          Kind::Tap,
+                        Kind::Press,    Kind::Back,    Kind::ClockAdvance, Kind::ClockSet,
+                        Kind::TimeZone, Kind::Network, Kind::Screenshot,   Kind::Dump,
+                        Kind::Quit,     Kind::Frames,  Kind::ClockAdvance, Kind::Seconds};
   for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i].kind, kinds[i]) << i;
   EXPECT_EQ(actions[0].line, 3);
   EXPECT_EQ(actions[0].frames, 3);
@@ -175,8 +175,12 @@ TEST(Script, SecondsTakeTheFramesOfTheirFrameTime) {
     float frameTime;
     std::int64_t frames;
   } cases[] = {
-      {"0", kDefaultFrameTime, 0},   {"1e-12", kDefaultFrameTime, 0}, {"0.01", kDefaultFrameTime, 1},
-      {"4.2", kDefaultFrameTime, 252}, {"1", 0.25f, 4},               {"1.1", 0.25f, 5},
+      {"0", kDefaultFrameTime, 0},
+      {"1e-12", kDefaultFrameTime, 0},
+      {"0.01", kDefaultFrameTime, 1},
+      {"4.2", kDefaultFrameTime, 252},
+      {"1", 0.25f, 4},
+      {"1.1", 0.25f, 5},
       {"1", kMinFrameTime, 1000},
   };
   for (const auto& c : cases) {

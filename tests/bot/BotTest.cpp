@@ -117,8 +117,8 @@ TEST(Bot, DecisionsDependOnlyOnThePictures) {
 // frame than the bot remembers at once.
 TEST(Bot, NamesSharingTheirCharactersAreToldApartByTheWholeName) {
   const std::string storage = "knife_kitchen";
-  const std::string_view knife(storage);                 // a knife
-  const std::string_view notKnife(storage.data(), 5);    // "knife": no picture the bot knows
+  const std::string_view knife(storage);               // a knife
+  const std::string_view notKnife(storage.data(), 5);  // "knife": no picture the bot knows
   std::vector<std::string> others;
   for (int i = 0; i < 12; ++i) others.push_back("leaf_" + std::to_string(i));
   auto onRim = [](std::string_view sprite, float a) {

@@ -1,12 +1,10 @@
 // The advertising settings: the shipped file reads, and each broken one names its field and rule.
 
-#include "services/AdsSettings.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "services/AdsSettings.h"
 #include "support/ShippedAssets.h"
 
 namespace {
@@ -46,8 +44,10 @@ TEST(AdsSettings, ABrokenFileNamesTheFileTheFieldAndTheRule) {
       {R"("bannerId": "b", )", "", "ads.json: bannerId: is required"},
       {R"("b")", R"("")", "ads.json: bannerId: must not be empty"},
       {R"("b")", "7", "ads.json: bannerId: must be a text"},
-      {R"("bannerId")", R"("fill": 1.5, "bannerId")", "ads.json: fill: must lie between 0 and 1 (the share of loads that fill)"},
-      {R"("bannerId")", R"("loadDelay": -1, "bannerId")", "ads.json: loadDelay: must be a number of seconds from 0 to 60"},
+      {R"("bannerId")", R"("fill": 1.5, "bannerId")",
+       "ads.json: fill: must lie between 0 and 1 (the share of loads that fill)"},
+      {R"("bannerId")", R"("loadDelay": -1, "bannerId")",
+       "ads.json: loadDelay: must be a number of seconds from 0 to 60"},
       {R"("bannerId")", R"("testing": "yes", "bannerId")", "ads.json: testing: must be true or false"},
       {R"("bannerId")", R"("fil": 1, "bannerId")", "ads.json: fil: unknown field"},
       {"knife_ember", "knife_missing", R"(ads.json: houseAds[0].picture: no picture named "knife_missing" in the art)"},

@@ -1,14 +1,13 @@
 // The return reminders: the eight of the table from every start, and the message of a game
 // opened or resumed from one.
 
-#include "services/NotificationExample.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/reminders/sim/SimulatedReminderScheduler.h"
+#include "services/NotificationExample.h"
 #include "services/NotificationPopUp.h"
 #include "support/EngineFixture.h"
 
@@ -130,8 +129,9 @@ TEST_F(NotificationExampleTest, AClickThatStartsOrResumesTheGameShowsItsMessageO
 }
 
 TEST(NotificationPopUp, BreaksTheMessageAtSpacesToFitThePanel) {
-  EXPECT_EQ(NotificationPopUp::BreakIntoLines("The app was started by clicking a notification, callback.Data = 7-1", 34),
-            "The app was started by clicking a\nnotification, callback.Data = 7-1");
+  EXPECT_EQ(
+      NotificationPopUp::BreakIntoLines("The app was started by clicking a notification, callback.Data = 7-1", 34),
+      "The app was started by clicking a\nnotification, callback.Data = 7-1");
   EXPECT_EQ(NotificationPopUp::BreakIntoLines("averyveryverylongword short", 8), "averyveryverylongword\nshort");
   EXPECT_EQ(NotificationPopUp::BreakIntoLines("", 8), "");
 }

@@ -4,15 +4,13 @@
 
 #include <emscripten/emscripten.h>
 
-EM_JS(int, zuzod_browser_online, (), {
-  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
-});
+EM_JS(int, zuzod_browser_online, (),
+      { return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0; });
 
 namespace engine {
 
 NetworkReachability BrowserNetwork::Measure() const {
-  return zuzod_browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                : NetworkReachability::NotReachable;
+  return zuzod_browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
-// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page before the game starts).
-// LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed in the same moment can lose that frame's writes.
+// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page
+// before the game starts). LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed
+// in the same moment can lose that frame's writes.
 #include "platform/prefs/web/BrowserStoreBackend.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 
 #include "platform/base/Log.h"
 
@@ -13,9 +13,12 @@
 EM_JS(char*, zuzod_store_problem, (const char* path), {
   var store = Module['zuzodStore'];
   var problem;
-  if (!store) problem = 'the page did not prepare its storage';
-  else if (store.folder !== UTF8ToString(path)) problem = 'the page keeps ' + store.folder + ', not this folder';
-  else problem = store.problem || "";
+  if (!store)
+    problem = 'the page did not prepare its storage';
+  else if (store.folder != = UTF8ToString(path))
+    problem = 'the page keeps ' + store.folder + ', not this folder';
+  else
+    problem = store.problem || "";
   return allocateUTF8(problem);
 });
 

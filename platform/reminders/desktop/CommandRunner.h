@@ -14,9 +14,9 @@
 namespace engine {
 
 struct CommandResult {
-  bool started = false;   // the program was found and started
-  int exitStatus = -1;    // its exit status (-1: killed by a signal, or not started)
-  std::string error;      // the first line it wrote to stderr, or why it could not start
+  bool started = false;  // the program was found and started
+  int exitStatus = -1;   // its exit status (-1: killed by a signal, or not started)
+  std::string error;     // the first line it wrote to stderr, or why it could not start
   bool ok() const { return started && exitStatus == 0; }
 };
 

@@ -2,10 +2,9 @@
 // LIMITATIONS: no session bus is started when there is none; the server decides how it looks.
 #include "platform/reminders/desktop/DesktopNotification.h"
 
-#include <gio/gio.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gio/gio.h>
 #include <memory>
 
 namespace engine {
@@ -66,8 +65,8 @@ Owned<GVariant> Call(GDBusConnection* connection, const char* service, const cha
                      const char* method, GVariant* parameters, const char* replyType, std::string& why) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_sync(connection, service, path, interface, method, parameters,
-                                                replyType ? G_VARIANT_TYPE(replyType) : nullptr,
-                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+                                                replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                kCallTimeoutMs, nullptr, &error);
   if (!reply) why = std::string(method) + ": " + TakeMessage(error);
   return Owned<GVariant>(reply);
 }
@@ -177,9 +176,9 @@ NoticeResult ShowNotificationAndWait(const DesktopNotice& notice, std::chrono::s
   Owned<GMainLoop> loop(g_main_loop_new(context.get(), FALSE));
   waiting.loop = loop.get();
   // Subscribed before the notification exists, so a quick click cannot come first.
-  const guint subscription = g_dbus_connection_signal_subscribe(connection.get(), nullptr, kInterface, nullptr, kPath,
-                                                                nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnSignal, &waiting,
-                                                                nullptr);
+  const guint subscription =
+      g_dbus_connection_signal_subscribe(connection.get(), nullptr, kInterface, nullptr, kPath, nullptr,
+                                         G_DBUS_SIGNAL_FLAGS_NONE, OnSignal, &waiting, nullptr);
 
   GVariantBuilder actionList;
   g_variant_builder_init(&actionList, G_VARIANT_TYPE("as"));

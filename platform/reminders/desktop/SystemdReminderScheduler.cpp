@@ -41,7 +41,8 @@ std::string HandOffReminderClick(const std::filesystem::path& stateFolder, const
 SystemdReminderScheduler::SystemdReminderScheduler(SystemdReminderOptions options)
     : options_(std::move(options)), openedBy_(std::move(options_.openedBy)) {
   if (!options_.runner) options_.runner = std::make_unique<SpawnCommandRunner>();
-  if (!options_.notificationServerMissing) options_.notificationServerMissing = [] { return NotificationServerMissing(); };
+  if (!options_.notificationServerMissing)
+    options_.notificationServerMissing = [] { return NotificationServerMissing(); };
   // A click left for a game that was running before this one is no answer to this start.
   if (!options_.stateFolder.empty()) {
     std::error_code error;
@@ -157,18 +158,17 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
     return;
   }
   if (!SafeOnCommandLine(options_.program.string())) {
-    Notice("undeliverable", "reminders cannot be delivered here: the program's path " +
-                                QuoteForLog(options_.program.string(), 160) +
-                                " is empty or holds '$', '%' or a control character, which systemd would expand; " +
-                                kept);
+    Notice("undeliverable",
+           "reminders cannot be delivered here: the program's path " + QuoteForLog(options_.program.string(), 160) +
+               " is empty or holds '$', '%' or a control character, which systemd would expand; " + kept);
     return;
   }
   for (const PendingReminder& reminder : list) {
     if (reminder.dueUtcTicks <= nowTicks) continue;  // its moment has passed: nothing to time
     const CommandResult run = options_.runner->Run(ScheduleCommand(reminder, nowTicks));
     if (!run.ok())
-      Notice("schedule", "reminders: systemd-run could not time reminder " + reminder.id + ": " +
-                             EscapeForLog(run.error, 160));
+      Notice("schedule",
+             "reminders: systemd-run could not time reminder " + reminder.id + ": " + EscapeForLog(run.error, 160));
   }
 }
 

@@ -4,9 +4,8 @@
 // click or a key only.
 #include "platform/reminders/web/BrowserReminderScheduler.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -19,22 +18,23 @@
 // Returns a malloc'd text: the reminder named by the address (?reminder=ID, the worker's way of
 // opening a closed page), or null. The address loses it, so a reload is no second opening.
 EM_JS(char*, zuzod_reminders_start, (), {
-  var r = Module['zuzodReminders'] = Module['zuzodReminders'] ||
-    {list: [], timers: [], asking: false, opened: "", worker: null};
-  if (typeof window === 'undefined' || typeof navigator === 'undefined') return 0;
+  var r = Module['zuzodReminders'] =
+      Module['zuzodReminders'] || {list : [], timers : [], asking : false, opened : "", worker : null};
+  if (typeof window == = 'undefined' || typeof navigator == = 'undefined') return 0;
   if (navigator.serviceWorker && window.isSecureContext) {
-    navigator.serviceWorker.register('reminders-worker.js').then(function(registration) {
-      r.worker = registration;
-    }).catch(function() {});
-    navigator.serviceWorker.addEventListener('message', function(event) {
-      if (event.data && typeof event.data.zuzodReminderOpened === 'string') r.opened = event.data.zuzodReminderOpened;
-    });
+    navigator.serviceWorker.register('reminders-worker.js')
+        .then(function(registration) { r.worker = registration; })
+        .catch(function(){});
+    navigator.serviceWorker.addEventListener(
+        'message', function(event) {
+          if (event.data&& typeof event.data.zuzodReminderOpened == = 'string')
+            r.opened = event.data.zuzodReminderOpened;
+        });
   }
   var opened = new URLSearchParams(location.search).get('reminder');
   if (!opened) return 0;
-  var others = location.search.slice(1).split('&').filter(function(part) {
-    return part !== 'reminder' && part.indexOf('reminder=') !== 0;
-  });
+  var others = location.search.slice(1).split('&').filter(
+      function(part) { return part != = 'reminder' && part.indexOf('reminder=') != = 0; });
   if (window.history && history.replaceState)
     history.replaceState(null, "", location.pathname + (others.length ? '?' + others.join('&') : "") + location.hash);
   return allocateUTF8(opened);
@@ -49,14 +49,18 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
   if (!r) return 0;
   r.list = JSON.parse(UTF8ToString(json));
   r.show = r.show || function(item) {
-    var options = {body: item.text, tag: 'zuzod-reminder-' + item.id, data: item.id, icon: 'icon.svg'};
+    var options = {body : item.text, tag : 'zuzod-reminder-' + item.id, data : item.id, icon : 'icon.svg'};
     if (r.worker && r.worker.showNotification) {
-      r.worker.showNotification(item.title, options).catch(function() {});
+      r.worker.showNotification(item.title, options).catch(function(){});
       return;
     }
     try {
       var note = new Notification(item.title, options);
-      note.onclick = function() { r.opened = item.id; window.focus(); note.close(); };
+      note.onclick = function() {
+        r.opened = item.id;
+        window.focus();
+        note.close();
+      };
     } catch (e) {
       console.warn('zuzod: reminders: the browser did not show reminder ' + item.id + ': ' + e);
     }
@@ -69,7 +73,10 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
       if (item.due <= now) return;
       var wait = function() {
         var left = item.due - Date.now();
-        if (left <= 0) { r.show(item); return; }
+        if (left <= 0) {
+          r.show(item);
+          return;
+        }
         r.timers.push(setTimeout(wait, Math.min(left, 2147483647)));
       };
       wait();
@@ -77,12 +84,15 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
   };
   r.timers.forEach(function(timer) { clearTimeout(timer); });
   r.timers = [];
-  if (typeof Notification === 'undefined' || typeof window === 'undefined' || !window.isSecureContext) return 0;
-  if (Notification.permission === 'granted') { r.arm(); return 2; }
-  if (Notification.permission === 'denied') return 3;
+  if (typeof Notification == = 'undefined' || typeof window == = 'undefined' || !window.isSecureContext) return 0;
+  if (Notification.permission == = 'granted') {
+    r.arm();
+    return 2;
+  }
+  if (Notification.permission == = 'denied') return 3;
   if (!r.asking && r.list.length) {
     r.asking = true;
-    var events = ['pointerup', 'touchend', 'keydown'];
+    var events = [ 'pointerup', 'touchend', 'keydown' ];
     var ask = function() {
       events.forEach(function(name) { document.removeEventListener(name, ask, true); });
       var answered = false;
@@ -90,12 +100,14 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
         if (answered) return;
         answered = true;
         r.asking = false;
-        if (permission === 'granted') r.arm();
-        _zuzod_reminders_answered(permission === 'granted' ? 1 : 0);
+        if (permission == = 'granted') r.arm();
+        _zuzod_reminders_answered(permission == = 'granted' ? 1 : 0);
       };
       try {
         var promise = Notification.requestPermission(answer);
-        if (promise && promise.then) promise.then(answer, function() { answer('denied'); });
+        if (promise && promise.then)
+          promise.then(
+              answer, function() { answer('denied'); });
       } catch (e) {
         answer('denied');
       }
@@ -167,7 +179,8 @@ void BrowserReminderScheduler::Present() {
 std::string BrowserReminderScheduler::KeptWhere() const {
   if (options_.folder.empty()) return "the pending list is kept in memory only";
   const std::string file = (options_.folder / kReminderListFile).string();
-  if (!options_.kept) return "the pending list " + file + " lasts until the page is closed (" + options_.notKeptWhy + ")";
+  if (!options_.kept)
+    return "the pending list " + file + " lasts until the page is closed (" + options_.notKeptWhy + ")";
   return "the pending list is kept in the browser's storage (" + file + ")";
 }
 
@@ -196,9 +209,10 @@ void BrowserReminderScheduler::Sync() {
   if (Pending().empty()) return;
   switch (state) {
     case 0:
-      SayOnce("reminders cannot be delivered here: this page is offered no notifications (the browser has none, or "
-              "the page is served neither over https nor from this machine); " +
-              KeptWhere());
+      SayOnce(
+          "reminders cannot be delivered here: this page is offered no notifications (the browser has none, or "
+          "the page is served neither over https nor from this machine); " +
+          KeptWhere());
       break;
     case 2:
       SayOnce(kShownOnlyWhileOpen + KeptWhere());

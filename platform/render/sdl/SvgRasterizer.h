@@ -1,5 +1,6 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where the build has threads.
-// LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where
+// the build has threads. LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands
+// back surfaces.
 #pragma once
 //
 // Rasterises SVG files into surfaces on worker threads, in the order they were asked for, so
@@ -12,7 +13,6 @@
 // main thread: the frame loop calls DrawNext between frames, one picture at a time.
 
 #include <SDL.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -62,8 +62,8 @@ class SvgRasterizer {
   bool DrawOne(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
-  std::condition_variable wake_;   // the worker: a job was queued, or stop
-  std::condition_variable done_;   // a taker: the worker finished a job
+  std::condition_variable wake_;  // the worker: a job was queued, or stop
+  std::condition_variable done_;  // a taker: the worker finished a job
   std::deque<Ticket> queue_;
   bool stop_ = false;
   const bool useWorker_;

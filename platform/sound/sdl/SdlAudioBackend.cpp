@@ -1,19 +1,19 @@
-// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when present, only to quiet its own error lines.
-// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when
+// present, only to quiet its own error lines. LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most
+// kChannels voices at once; a voice's looping is fixed at its start.
 
 #include "platform/sound/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 
-#include "platform/sound/null/NullAudioBackend.h"
 #include "platform/base/Log.h"
+#include "platform/sound/null/NullAudioBackend.h"
 
 namespace engine {
 namespace {
@@ -42,9 +42,7 @@ void QuietAlsa() {
   (void)done;
 }
 
-int ToMixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -60,8 +58,10 @@ SdlAudioBackend::SdlAudioBackend() {
     // allowed_changes 0: SDL converts to the device's real format, so our PCM is always valid.
     // On failure the subsystem is quit with the backend, not here: that waits on SDL's
     // device watcher, and the game would wait with it before its first frame.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) reason = Mix_GetError();
-    else open_ = true;
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0)
+      reason = Mix_GetError();
+    else
+      open_ = true;
   }
   if (open_) {
     gDeviceTaken = true;
@@ -113,8 +113,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
   auto bytes = static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t));
   if (clip->SampleRate() != kSampleRate || clip->Channels() != 2) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), AUDIO_S16SYS,
-                          2, kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), AUDIO_S16SYS, 2,
+                          kSampleRate) < 0) {
       LogWarning("audio: cannot convert clip '" + clip->Name() + "': " + SDL_GetError());
       return nullptr;
     }
@@ -145,8 +145,7 @@ void SdlAudioBackend::FreeUnusedChunks() {
   // A chunk goes when nobody but this cache holds its clip and no channel still plays it.
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     bool inUse = it->second.clip.use_count() > 1;
-    for (int ch = 0; ch < kChannels && !inUse; ++ch)
-      inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+    for (int ch = 0; ch < kChannels && !inUse; ++ch) inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
     if (inUse) {
       ++it;
     } else {
@@ -216,8 +215,10 @@ void SdlAudioBackend::PauseVoice(VoiceId voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
   // A voice the hold paused stays paused when the hold ends.
-  if (held_[static_cast<std::size_t>(ch)]) held_[static_cast<std::size_t>(ch)] = false;
-  else Mix_Pause(ch);
+  if (held_[static_cast<std::size_t>(ch)])
+    held_[static_cast<std::size_t>(ch)] = false;
+  else
+    Mix_Pause(ch);
 }
 
 void SdlAudioBackend::ResumeVoice(VoiceId voice) {
@@ -225,8 +226,10 @@ void SdlAudioBackend::ResumeVoice(VoiceId voice) {
   const int ch = ChannelOf(voice);
   if (ch < 0 || !Mix_Paused(ch) || held_[static_cast<std::size_t>(ch)]) return;
   // Under a hold the voice resumes only when the hold ends.
-  if (outputHeld_) held_[static_cast<std::size_t>(ch)] = true;
-  else Mix_Resume(ch);
+  if (outputHeld_)
+    held_[static_cast<std::size_t>(ch)] = true;
+  else
+    Mix_Resume(ch);
 }
 
 void SdlAudioBackend::StopVoice(VoiceId voice) {

@@ -1,5 +1,6 @@
 // DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM).
-// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is
+// fixed at its start.
 #pragma once
 //
 // The sound device of the real game. It opens the default output at 44100 Hz, 16-bit stereo,
@@ -61,7 +62,7 @@ class SdlAudioBackend final : public AudioBackend {
 
  private:
   struct Chunk {
-    AudioClipPtr clip;                  // keeps the PCM alive while SDL_mixer reads it
+    AudioClipPtr clip;                     // keeps the PCM alive while SDL_mixer reads it
     std::vector<unsigned char> converted;  // device-format copy for clips in another format
     Mix_Chunk* chunk = nullptr;
   };

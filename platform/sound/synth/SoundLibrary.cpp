@@ -1,17 +1,16 @@
 #include "platform/sound/synth/SoundLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <future>
-#include <optional>
-#include <chrono>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
-
 #include <unistd.h>
 #include <vector>
 
@@ -79,7 +78,6 @@ std::uint64_t ComputeFingerprint(const std::atomic<bool>* stop) {
   return hash;
 }
 
-
 std::optional<AudioClip> ReadCached(const fs::path& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -145,7 +143,8 @@ void WriteCached(const fs::path& folder, const fs::path& file, const std::string
   }
   if (versions.size() <= kCachedVersionsPerSound - 1) return;
   std::sort(versions.begin(), versions.end());
-  for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i) fs::remove(versions[i].second, error);
+  for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i)
+    fs::remove(versions[i].second, error);
 }
 
 // One recipe read and checked, ready to be rendered on any thread.
@@ -240,9 +239,8 @@ void SoundLibrary::StartRendering() {
   const std::launch policy = kHasThreads ? std::launch::async : std::launch::deferred;
   for (const std::unique_ptr<Job>& job : jobs_) {
     if (job->render.valid()) continue;
-    job->render = std::async(policy, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] {
-      return Make(*read, cache, stop);
-    });
+    job->render = std::async(
+        policy, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] { return Make(*read, cache, stop); });
   }
 }
 

@@ -87,14 +87,15 @@ struct Buses {
   bool wrap = false;
   std::vector<float> dry, delay, reverb;
 
-  explicit Buses(std::size_t n, bool wrapAround) : frames(n), wrap(wrapAround), dry(2 * n), delay(2 * n), reverb(2 * n) {}
+  explicit Buses(std::size_t n, bool wrapAround)
+      : frames(n), wrap(wrapAround), dry(2 * n), delay(2 * n), reverb(2 * n) {}
 };
 
 // Everything about one play of a layer that does not come from the layer itself.
 struct Strike {
-  double start = 0.0;         // seconds from the beginning of the render
-  double noteFreq = 0.0;      // Hz of the played note, 0 when none
-  double gate = 0.0;          // gate when the layer has no length of its own
+  double start = 0.0;     // seconds from the beginning of the render
+  double noteFreq = 0.0;  // Hz of the played note, 0 when none
+  double gate = 0.0;      // gate when the layer has no length of its own
   double gain = 1.0;
   double pan = 0.0;
   double sendDelay = 0.0;
@@ -177,8 +178,8 @@ void RenderLayer(const Layer& layer, const Strike& strike, Buses& out, const Sli
   dsp::Pcg32 noise(layer.seed ? *layer.seed : strike.seed);
   std::vector<dsp::Biquad> filters(layer.filters.size());
   const bool constantPitch = (!layer.freq || layer.freq->IsConstant()) && layer.pitch.IsConstant() && !layer.vibrato;
-  const bool sweptFilters = std::any_of(layer.filters.begin(), layer.filters.end(),
-                                        [](const Filter& f) { return !f.cutoff.IsConstant(); });
+  const bool sweptFilters =
+      std::any_of(layer.filters.begin(), layer.filters.end(), [](const Filter& f) { return !f.cutoff.IsConstant(); });
   for (std::size_t f = 0; f < filters.size(); ++f)
     filters[f].Set(layer.filters[f].type, layer.filters[f].cutoff.At(0.0), layer.filters[f].q, sr);
 
@@ -371,7 +372,8 @@ double LoudestRms(const std::vector<float>& samples, double windowSeconds, bool 
   const std::size_t lastStart = loop ? frames - 1 : frames - window;
   for (std::size_t start = 0; start <= lastStart; start += hop) {
     const std::size_t end = start + window;
-    const double sum = end <= frames ? energy[end] - energy[start] : energy[frames] - energy[start] + energy[end - frames];
+    const double sum =
+        end <= frames ? energy[end] - energy[start] : energy[frames] - energy[start] + energy[end - frames];
     loudest = std::max(loudest, sum / static_cast<double>(window));
   }
   return std::sqrt(loudest);

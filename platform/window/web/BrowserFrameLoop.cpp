@@ -1,10 +1,10 @@
-// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock (performance.now).
-// LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no frames at all.
+// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock
+// (performance.now). LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no
+// frames at all.
 #include "platform/window/web/BrowserFrameLoop.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <utility>
 
 #include "platform/device/DeviceServices.h"
@@ -30,8 +30,9 @@ EM_JS(int, zuzod_page_insets, (double* out), {
   if (!canvas || !marker) return 0;
   var box = canvas.getBoundingClientRect();
   var safe = marker.getBoundingClientRect();
-  var values = [box.width, box.height, safe.top - box.top, box.right - safe.right, box.bottom - safe.bottom,
-                safe.left - box.left];
+  var values = [
+    box.width, box.height, safe.top - box.top, box.right - safe.right, box.bottom - safe.bottom, safe.left - box.left
+  ];
   for (var i = 0; i < 6; ++i) HEAPF64[(out >> 3) + i] = values[i];
   return 1;
 });

@@ -157,9 +157,9 @@ TEST(NormalizedAngle, EqualsTheRemainderOfAWholeTurnBitForBit) {
     return r >= 360.0f ? 0.0f : r;
   };
   const float below360 = std::nextafter(360.0f, 0.0f);
-  const float cases[] = {0.0f,      -0.0f,           below360,   360.0f, std::nextafter(720.0f, 0.0f), 720.0f,
-                         -1e-7f,    -below360,       -360.0f,    std::nextafter(-360.0f, -1000.0f),
-                         1234.5f,   -1234.5f,        3.0e7f,     -3.0e7f};
+  const float cases[] = {0.0f,    -0.0f,    below360,  360.0f,  std::nextafter(720.0f, 0.0f),
+                         720.0f,  -1e-7f,   -below360, -360.0f, std::nextafter(-360.0f, -1000.0f),
+                         1234.5f, -1234.5f, 3.0e7f,    -3.0e7f};
   for (float degrees : cases) {
     const float expected = degrees >= 0.0f && degrees < 360.0f ? degrees : remainder(degrees);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(engine::NormalizedAngle(degrees)), std::bit_cast<std::uint32_t>(expected))

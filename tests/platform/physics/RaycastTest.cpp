@@ -159,21 +159,38 @@ TEST_F(Raycast, EachShapeSettingAloneReachesTheNextQueryInTheSameFrame) {
     std::function<void(engine::Collider2D*)> change;
     float before, after;  // distance of the hit upwards; < 0: no hit
   } cases[] = {
-      {"box size", [](auto* o) { return Box(o, {1.0f, 1.0f}); },
-       [](auto* c) { static_cast<engine::BoxCollider2D*>(c)->SetSize({1.0f, 3.0f}); }, 4.5f, 3.5f},
+      {"box size",
+       [](auto* o) {
+         return Box(o, {1.0f, 1.0f});
+       },
+       [](auto* c) {
+         static_cast<engine::BoxCollider2D*>(c)->SetSize({1.0f, 3.0f});
+       },
+       4.5f, 3.5f},
       {"circle radius", [](auto* o) { return Circle(o, 0.5f); },
        [](auto* c) { static_cast<engine::CircleCollider2D*>(c)->SetRadius(1.5f); }, 4.5f, 3.5f},
-      {"offset", [](auto* o) { return Box(o, {1.0f, 1.0f}); }, [](auto* c) { c->SetOffset({0.0f, -1.0f}); }, 4.5f,
-       3.5f},
+      {"offset",
+       [](auto* o) {
+         return Box(o, {1.0f, 1.0f});
+       },
+       [](auto* c) {
+         c->SetOffset({0.0f, -1.0f});
+       },
+       4.5f, 3.5f},
       {"edge points",
        [](auto* o) {
          auto* edge = o->template AddComponent<engine::EdgeCollider2D>();
          edge->SetPoints({{-1.0f, 0.0f}, {1.0f, 0.0f}});
          return static_cast<engine::Collider2D*>(edge);
        },
-       [](auto* c) { static_cast<engine::EdgeCollider2D*>(c)->SetPoints({{-1.0f, -2.0f}, {1.0f, -2.0f}}); }, 5.0f,
-       3.0f},
-      {"trigger flag, with triggers unseen", [](auto* o) { return Box(o, {1.0f, 1.0f}); },
+       [](auto* c) {
+         static_cast<engine::EdgeCollider2D*>(c)->SetPoints({{-1.0f, -2.0f}, {1.0f, -2.0f}});
+       },
+       5.0f, 3.0f},
+      {"trigger flag, with triggers unseen",
+       [](auto* o) {
+         return Box(o, {1.0f, 1.0f});
+       },
        [](auto* c) { c->SetIsTrigger(true); }, 4.5f, -1.0f},
   };
   physics->queriesHitTriggers = false;

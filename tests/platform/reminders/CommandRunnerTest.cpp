@@ -1,13 +1,12 @@
 // Running a tool with an argument vector: no shell ever reads the arguments.
 
-#include "platform/reminders/desktop/CommandRunner.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+
+#include "platform/reminders/desktop/CommandRunner.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 // The pending list on disk: written whole, read back, and a broken file named with its rule.
 
-#include "platform/reminders/ReminderList.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "platform/base/CheckedJson.h"
+#include "platform/reminders/ReminderList.h"
 
 namespace {
 
@@ -40,7 +38,8 @@ TEST(ReminderList, ABrokenFileNamesTheFieldAndTheRule) {
       {R"({"reminders": [{"id": "1 $HOME", "due": "2026-01-01T04:00:00", "title": "t", "text": "x"}]})",
        "reminders[0].id: must be digits and '-', starting with a digit"},
       {R"({"reminders": [{"id": "1-1", "due": "soon", "title": "t", "text": "x"}]})", "reminders[0].due: "},
-      {R"({"reminders": [{"id": "1-1", "due": "2026-01-01T04:00:00", "text": "x"}]})", "reminders[0].title: is required"},
+      {R"({"reminders": [{"id": "1-1", "due": "2026-01-01T04:00:00", "text": "x"}]})",
+       "reminders[0].title: is required"},
       {R"({"reminder": []})", "reminders: is required"},
   };
   for (const Case& c : cases) {

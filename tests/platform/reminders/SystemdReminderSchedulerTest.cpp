@@ -1,16 +1,14 @@
 // The desktop scheduler: what it asks of systemd (argument vectors, our units only), the list it
 // keeps, what it says where reminders cannot be delivered, and the hand-off of a click.
 
-#include "platform/reminders/desktop/SystemdReminderScheduler.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/reminders/ReminderList.h"
+#include "platform/reminders/desktop/SystemdReminderScheduler.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -53,8 +51,10 @@ class SystemdReminderSchedulerTest : public testing_support::EngineFixture {
 
   void ScheduleTwo(engine::ReminderScheduler& s) {
     s.CancelAll();
-    s.ScheduleWithAppIcon({.delaySeconds = 4 * 3600, .title = "Relax your brain", .text = "The ultimate knife challenge is here!"});
-    s.ScheduleWithAppIcon({.delaySeconds = 13 * 3600, .title = "Funny levels ", .text = "Break the logs by throwing the knives!"});
+    s.ScheduleWithAppIcon(
+        {.delaySeconds = 4 * 3600, .title = "Relax your brain", .text = "The ultimate knife challenge is here!"});
+    s.ScheduleWithAppIcon(
+        {.delaySeconds = 13 * 3600, .title = "Funny levels ", .text = "Break the logs by throwing the knives!"});
   }
 
   int LinesSaying(const std::string& part) const {

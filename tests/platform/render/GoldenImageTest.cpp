@@ -23,8 +23,8 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteLibrary.h"
-#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 namespace {
@@ -246,17 +246,32 @@ TEST_F(SoftwareScene, DrawOrderFollowsChangedOrdersAndRenderersThatComeAndGo) {
   const Step steps[] = {
       {"equal orders: by creation", [] {}, "abc"},
       {"a moved to the front, nothing else changed", [&] { a->sortingOrder = 5; }, "bca"},
-      {"b behind all, a equal to c again", [&] { b->sortingOrder = -1; a->sortingOrder = 0; }, "bac"},
+      {"b behind all, a equal to c again",
+       [&] {
+         b->sortingOrder = -1;
+         a->sortingOrder = 0;
+       },
+       "bac"},
       {"c disabled", [&] { c->SetEnabled(false); }, "ba"},
-      {"c enabled at the front while b goes back to 0", [&] { c->sortingOrder = 9; c->SetEnabled(true); b->sortingOrder = 0; }, "abc"},
-      {"one left and another joined in the same frame", [&] {
+      {"c enabled at the front while b goes back to 0",
+       [&] {
+         c->sortingOrder = 9;
+         c->SetEnabled(true);
+         b->sortingOrder = 0;
+       },
+       "abc"},
+      {"one left and another joined in the same frame",
+       [&] {
          a->SetEnabled(false);
          Marker({0.0f, 0.0f})->gameObject().SetName("d");
-       }, "bdc"},
-      {"a destroyed while disabled, b destroyed while drawn", [&] {
+       },
+       "bdc"},
+      {"a destroyed while disabled, b destroyed while drawn",
+       [&] {
          Destroy(&a->gameObject());
          Destroy(&b->gameObject());
-       }, "dc"},
+       },
+       "dc"},
   };
   for (const Step& s : steps) {
     s.change();

@@ -3,14 +3,12 @@
 // neither hangs nor leaks. Without a worker (the browser build) the queue is drawn in slices,
 // one picture a call, in the order asked for.
 
-#include "platform/render/sdl/SvgRasterizer.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/render/sdl/SvgRasterizer.h"
 #include "support/ShippedAssets.h"
 
 namespace {

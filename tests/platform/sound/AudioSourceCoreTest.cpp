@@ -1,12 +1,10 @@
-#include "platform/sound/AudioSourceCore.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/sound/null/NullAudioBackend.h"
 #include "platform/base/Log.h"
+#include "platform/sound/AudioSourceCore.h"
+#include "platform/sound/null/NullAudioBackend.h"
 
 namespace engine {
 namespace {
@@ -130,11 +128,11 @@ TEST(AudioSourceCore, PauseResumeStopAndPlayAgain) {
 TEST(AudioSourceCore, AHoldStopsWhatSoundsAndLeavesTheGamesOwnPausesAsTheGameLeftThem) {
   struct Case {
     const char* name;
-    bool pausedBefore;      // the game paused the music before the hold
-    bool pauseDuring;       // ... or during it
-    bool resumeDuring;      // the game resumed it during the hold (the pause's music switch)
-    double heldAt;          // where the music stands after 2 s of hold
-    double after;           // ... and 1 s after the release
+    bool pausedBefore;  // the game paused the music before the hold
+    bool pauseDuring;   // ... or during it
+    bool resumeDuring;  // the game resumed it during the hold (the pause's music switch)
+    double heldAt;      // where the music stands after 2 s of hold
+    double after;       // ... and 1 s after the release
   };
   const Case cases[] = {
       {"held, then going on", false, false, false, 1.0, 2.0},
@@ -226,7 +224,12 @@ TEST(AudioSourceCore, AClipNotReadyYetStartsWhenReadyAsTheSourceWasLeft) {
       {"played: starts when ready", [](AudioSourceCore&) {}, true, false},
       {"stopped meanwhile: stays silent", [](AudioSourceCore& s) { s.Stop(); }, false, false},
       {"paused meanwhile: starts paused", [](AudioSourceCore& s) { s.Pause(); }, true, true},
-      {"paused and resumed: starts sounding", [](AudioSourceCore& s) { s.Pause(); s.Resume(); }, true, false},
+      {"paused and resumed: starts sounding",
+       [](AudioSourceCore& s) {
+         s.Pause();
+         s.Resume();
+       },
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,24 +1,21 @@
 // The audio system: backend choice and its fallback, play listeners, sources outliving it, and
 // the cache of rendered sounds.
 
-#include "platform/sound/AudioSystem.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/sound/AudioSource.h"
+#include "platform/sound/AudioSystem.h"
 #include "platform/sound/null/NullAudioBackend.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/sound/synth/Synth.h"
-#include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -249,12 +246,13 @@ TEST_F(AudioSystemTest, LoadingInTheBackgroundTheMusicAskedForEarlyStartsWhenItI
   const fs::path recipes = fs::path(ZUZOD_TEST_BINARY_DIR) / "background-sounds" / "sounds";
   fs::remove_all(recipes.parent_path());
   fs::create_directories(recipes);
-  std::ofstream(recipes / "background.json") << R"({"music": {"tempo": 120, "bars": 2, "beatsPerBar": 2, "stepsPerBeat": 2,
+  std::ofstream(recipes / "background.json")
+      << R"({"music": {"tempo": 120, "bars": 2, "beatsPerBar": 2, "stepsPerBeat": 2,
       "instruments": {"a": {"layers": [{"wave": "saw"}]}}, "patterns": {"p": "C4 E4 G4 C5"},
       "tracks": [{"instrument": "a", "patterns": ["p", "p"]}]}})";
   {
-    AudioSystem audio({.output = AudioOutput::Recording, .soundsFolder = recipes, .cacheFolder = {},
-                       .loadInBackground = true});
+    AudioSystem audio(
+        {.output = AudioOutput::Recording, .soundsFolder = recipes, .cacheFolder = {}, .loadInBackground = true});
     const AudioClipPtr clip = audio.sounds().Find("background");
     ASSERT_TRUE(clip) << "named at once";
     auto* music = GameObject::Create("AudioSourcesScript")->AddComponent<AudioSource>();

@@ -1,22 +1,18 @@
 // Runs under SDL's dummy audio driver (set for every test program), which opens without any
 // sound hardware; nothing is heard.
 
-#include "platform/sound/sdl/SdlAudioBackend.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include "platform/sound/AudioSourceCore.h"
 #include "platform/base/Log.h"
+#include "platform/sound/AudioSourceCore.h"
+#include "platform/sound/sdl/SdlAudioBackend.h"
 
 namespace engine {
 namespace {
@@ -79,7 +75,8 @@ TEST(SdlAudioBackend, VolumesAndMuteReachTheMixerChannels) {
 TEST(SdlAudioBackend, OwnVoiceVolumeFollowsTheSource) {
   SdlAudioBackend backend;
   if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
-  const VoiceId voice = backend.StartVoice(Clip("music", SdlAudioBackend::kSampleRate, 2, 2.0), {"music", 0.5f, 1.0f, true, false});
+  const VoiceId voice =
+      backend.StartVoice(Clip("music", SdlAudioBackend::kSampleRate, 2, 2.0), {"music", 0.5f, 1.0f, true, false});
   EXPECT_EQ(backend.ChannelVolumeOf(voice), 64);
   backend.SetVoiceVolume(voice, 0.0f);
   EXPECT_EQ(backend.ChannelVolumeOf(voice), 0);

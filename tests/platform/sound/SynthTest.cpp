@@ -1,12 +1,10 @@
-#include "platform/sound/synth/Synth.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/Synth.h"
 
 namespace engine::synth {
 namespace {
@@ -125,7 +123,8 @@ TEST(Synth, BrokenRecipesNameFileFieldAndRule) {
        "assets/sounds/coin.json: layers[0].filter.cutoff: must be between 10 and 20000"},
       {R"({"layers": []})", "assets/sounds/coin.json: layers: must hold at least one layer"},
       {R"({"seed": 1})", "assets/sounds/coin.json: (top level): needs layers (a sound) or music (a loop)"},
-      {R"({"layers": [{"wave": "noise", "length": 0.1}],)", "assets/sounds/coin.json: line 1, column 47: not valid JSON"},
+      {R"({"layers": [{"wave": "noise", "length": 0.1}],)",
+       "assets/sounds/coin.json: line 1, column 47: not valid JSON"},
       {R"({"music": {"tempo": 120, "bars": 1, "instruments": {"b": {"layers": [{"wave": "sine"}]}},
            "patterns": {"a": "C2 - H3 . . . . . . . . . . . . ."}, "tracks": [{"instrument": "b", "patterns": ["a"]}]}})",
        "assets/sounds/coin.json: music.patterns.a: step 3 (\"H3\"): unknown note \"H3\""},
@@ -137,7 +136,8 @@ TEST(Synth, BrokenRecipesNameFileFieldAndRule) {
        "assets/sounds/coin.json: music.tracks[0].patterns: lasts 12 steps but the loop has 16"},
       {R"({"music": {"tempo": 120, "bars": 1, "instruments": {"b": {"layers": [{"wave": "sine"}]}},
            "patterns": {"a": "x . . ."}, "tracks": [{"instrument": "b", "patterns": ["a*4"]}]}})",
-       "assets/sounds/coin.json: music.tracks[0].patterns[0]: pattern \"a\" has hits \"x\" but instrument \"b\" has no note"},
+       "assets/sounds/coin.json: music.tracks[0].patterns[0]: pattern \"a\" has hits \"x\" but instrument \"b\" has no "
+       "note"},
       {R"({"music": {"tempo": 120, "bars": 1, "instruments": {"b": {"layers": [{"wave": "sine"}]}},
            "patterns": {"a": "C2 . . ."}, "tracks": [{"instrument": "drums", "patterns": ["a*4"]}]}})",
        "assets/sounds/coin.json: music.tracks[0].instrument: no instrument named \"drums\""},
@@ -158,8 +158,8 @@ TEST(Synth, NoteNamesGiveEqualTemperedFrequencies) {
     const char* name;
     double hz;  // 0 = not a note
   };
-  const Case cases[] = {{"A4", 440.0}, {"C4", 261.6256}, {"C#5", 554.3653}, {"Db5", 554.3653},
-                        {"Eb3", 155.5635}, {"B-1", 15.4339}, {"H4", 0}, {"C", 0}, {"A10", 0}, {"x", 0}};
+  const Case cases[] = {{"A4", 440.0},    {"C4", 261.6256}, {"C#5", 554.3653}, {"Db5", 554.3653}, {"Eb3", 155.5635},
+                        {"B-1", 15.4339}, {"H4", 0},        {"C", 0},          {"A10", 0},        {"x", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto f = NoteFrequency(c.name);

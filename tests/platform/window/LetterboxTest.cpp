@@ -1,9 +1,9 @@
 // The safe area of a letterboxed picture: insets on the bars leave it whole, insets over it cut
 // it in logical pixels (origin bottom left), rounded inwards.
 
-#include "platform/window/Letterbox.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/window/Letterbox.h"
 
 namespace {
 
