@@ -17,12 +17,12 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
-#include "platform/gui/TweenEvents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "scenes/ScreenParts.h"
 #include "ui/SafeArea.h"
 
 using engine::Alignment;
@@ -32,12 +32,18 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kGold{1.0f, 0.82f, 0.28f, 1.0f};
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
+using screen_parts::AddPopUpTweens;
+using screen_parts::kBottom;
+using screen_parts::kCentre;
+using screen_parts::kGold;
+using screen_parts::kLeft;
+using screen_parts::kRight;
+using screen_parts::kTop;
+using screen_parts::kTopLeft;
+using screen_parts::kTopRight;
+using screen_parts::kWhite;
 
-constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
 
 // The grid: four tiles across, each the collection tile's proportions.
 constexpr Vec2 kTileSize{200.0f, 266.0f};
@@ -137,20 +143,7 @@ GameObject* PopUp(const GameContent& content, GameObject* parent, const std::str
   focus->firstFocus = closeButton;
   focus->cancel = closeButton;
   focus->ring = content.Sprite("focus_ring");
-  auto* tweens = cover->AddComponent<engine::TweenEvents>();
-  tweens->Add({.name = open,
-               .kind = engine::TweenEvent::Kind::Fade,
-               .from = {0.0f, 0.0f},
-               .to = {1.0f, 1.0f},
-               .duration = 0.2f,
-               .ease = engine::Ease::OutQuad});
-  tweens->Add({.name = close,
-               .kind = engine::TweenEvent::Kind::Fade,
-               .from = {1.0f, 1.0f},
-               .to = {0.0f, 0.0f},
-               .duration = 0.15f,
-               .ease = engine::Ease::InQuad,
-               .hideAtEnd = true});
+  AddPopUpTweens(*cover, open, close);
   cover->SetActive(false);
   return cover;
 }

@@ -21,6 +21,7 @@
 #include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
+#include "scenes/ScreenParts.h"
 #include "services/NotificationPopUp.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
@@ -35,14 +36,18 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kSoft{1.0f, 1.0f, 1.0f, 0.7f};
-constexpr Color kGold{1.0f, 0.82f, 0.28f, 1.0f};
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+using screen_parts::AddPopUpTweens;
+using screen_parts::kBottom;
+using screen_parts::kBottomLeft;
+using screen_parts::kCentre;
+using screen_parts::kGold;
+using screen_parts::kTop;
+using screen_parts::kTopLeft;
+using screen_parts::kTopRight;
+using screen_parts::kWhite;
 
-// Anchor points of the parent rectangle.
-constexpr Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kCentre{0.5f, 0.5f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kBottomLeft{0.0f, 0.0f};
+constexpr Color kSoft{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 
 class Layout {
  public:
@@ -141,24 +146,6 @@ constexpr float kDotSize = 44.0f, kBossDotSize = 64.0f, kDotSpacing = 22.0f;
 // Marks a screen's content to be kept inside the device's safe area.
 void FitToSafeArea(GameObject& panel) {
   panel.AddComponent<SafeArea>()->Panel = panel.GetComponent<engine::RectTransform>();
-}
-
-// A pop-up that fades in when opened and away when closed (the close hides it at the end).
-void AddPopUpTweens(GameObject& popUp, const std::string& open, const std::string& close) {
-  auto* tweens = popUp.AddComponent<engine::TweenEvents>();
-  tweens->Add({.name = open,
-               .kind = engine::TweenEvent::Kind::Fade,
-               .from = {0.0f, 0.0f},
-               .to = {1.0f, 1.0f},
-               .duration = 0.2f,
-               .ease = engine::Ease::OutQuad});
-  tweens->Add({.name = close,
-               .kind = engine::TweenEvent::Kind::Fade,
-               .from = {1.0f, 1.0f},
-               .to = {0.0f, 0.0f},
-               .duration = 0.15f,
-               .ease = engine::Ease::InQuad,
-               .hideAtEnd = true});
 }
 
 // A row of stage dots: `count` dots, the last one a boss dot when `withBoss`; returns the lit
