@@ -8,10 +8,10 @@
 // The machine's clock, tick count and network are read once at the start of each frame and
 // answer with that reading for the whole frame; a reading the game took is written before the
 // frame's time step, as the line that pins it in the replay's simulated devices (a reading
-// nobody took needs no line, which keeps an hour of play to a few megabytes). The window run (app/Program.cpp) builds a
-// Recorder before the engine takes the devices, calls Begin before the game starts, BeforeStep in every frame
-// (GameWindow's onBeforeStep), OnPause when the focus changes and End once the game has quit. Input is seen as it is
-// queued (the engine's InputListener).
+// nobody took needs no line, which keeps an hour of play to a few megabytes). The window run (app/Program.cpp) builds a Recorder before the engine takes the
+// devices, calls Begin before the game starts, BeforeStep in every frame (GameWindow's
+// onBeforeStep), OnPause when the focus changes and End once the game has quit. Input is seen
+// as it is queued (the engine's InputListener).
 //
 // The file is written as the run goes: a frame's lines are complete once it has run, and are
 // handed to the system then, so a run that crashes or is killed keeps every frame before the

@@ -1,8 +1,8 @@
 #pragma once
 // Connects a trace (app/Trace.h) to what the running game tells: scene loads, phase changes,
-// log lines, preference writes, sounds, analytics events, advertisements and reminders. The window run (with --trace)
-// and the headless run share it, so a recording of a window run and its headless replay write their records the same
-// way. Listens from construction until it goes.
+// log lines, preference writes, sounds, analytics events, advertisements and reminders. The window run (with --trace) and
+// the headless run share it, so a recording of a window run and its headless replay write
+// their records the same way. Listens from construction until it goes.
 
 #include "app/Startup.h"
 #include "app/Trace.h"

@@ -29,8 +29,11 @@
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
 
-EM_JS(int, zuzod_page_wants_trace, (),
-      { return (typeof location != = "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0; });
+// clang-format off
+EM_JS(int, zuzod_page_wants_trace, (), {
+  return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
+});
+// clang-format on
 
 namespace {
 

@@ -1,6 +1,5 @@
-// DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans; in the browser, the
-// DejaVu faces packed with the page). LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left
-// shaping.
+// DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans; in the browser, the DejaVu faces packed with the page).
+// LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left shaping.
 #pragma once
 //
 // Turns text into white-on-transparent pixel surfaces for the render devices (the SDL device

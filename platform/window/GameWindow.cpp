@@ -1,6 +1,5 @@
-// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the
-// window's real size on X11, and the SDL render device. LIMITATIONS: one window; no safe area from the desktop (only
-// the override given in the options).
+// DEPENDENCIES: SDL2 video and events (SDL_Window, an SDL_Renderer on it), SDL2_image for the icon, Xlib for the window's real size on X11, and the SDL render device.
+// LIMITATIONS: one window; no safe area from the desktop (only the override given in the options).
 
 #include "platform/window/GameWindow.h"
 

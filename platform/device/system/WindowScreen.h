@@ -1,6 +1,5 @@
 // DEPENDENCIES: the window backend, which reports the drawable size when the window opens or resizes.
-// LIMITATIONS: cannot see cutouts itself; a desktop window reports its whole area as safe (SDL2 has no safe-area
-// query), a page what the browser's insets leave.
+// LIMITATIONS: cannot see cutouts itself; a desktop window reports its whole area as safe (SDL2 has no safe-area query), a page what the browser's insets leave.
 #pragma once
 
 #include <optional>

@@ -7,11 +7,13 @@
 #include "platform/base/Log.h"
 
 // 1: handed to the browser; 0: this page has no window to open it from.
+// clang-format off
 EM_JS(int, zuzod_browser_open_link, (const char* link), {
-  if (typeof window == = 'undefined' || !window.open) return 0;
+  if (typeof window === 'undefined' || !window.open) return 0;
   window.open(UTF8ToString(link), '_blank', 'noopener,noreferrer');
   return 1;
 });
+// clang-format on
 
 namespace engine {
 

@@ -4,8 +4,11 @@
 
 #include <emscripten/emscripten.h>
 
-EM_JS(int, zuzod_browser_online, (),
-      { return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0; });
+// clang-format off
+EM_JS(int, zuzod_browser_online, (), {
+  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
+// clang-format on
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 // DEPENDENCIES: the browser's Web Share API (navigator.share), else its clipboard (navigator.clipboard).
-// LIMITATIONS: the share sheet's outcome is not waited for; a page without either says so in the log and shares
-// nothing.
+// LIMITATIONS: the share sheet's outcome is not waited for; a page without either says so in the log and shares nothing.
 #include "platform/device/web/BrowserSharer.h"
 
 #include <emscripten/emscripten.h>
@@ -8,20 +7,22 @@
 #include "platform/base/Log.h"
 
 // 2: the share sheet was opened; 1: the text went to the clipboard; 0: neither is offered.
+// clang-format off
 EM_JS(int, zuzod_browser_share, (const char* subject, const char* text, const char* clipboard), {
   var title = UTF8ToString(subject);
   var body = UTF8ToString(text);
-  if (typeof navigator == = 'undefined') return 0;
+  if (typeof navigator === 'undefined') return 0;
   if (navigator.share) {
-    navigator.share({title : title, text : body}).catch(function(){});
+    navigator.share({title : title, text : body}).catch(function() {});
     return 2;
   }
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(UTF8ToString(clipboard)).catch(function(){});
+    navigator.clipboard.writeText(UTF8ToString(clipboard)).catch(function() {});
     return 1;
   }
   return 0;
 });
+// clang-format on
 
 namespace engine {
 

@@ -1,6 +1,5 @@
-// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page
-// before the game starts). LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed
-// in the same moment can lose that frame's writes.
+// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page before the game starts).
+// LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed in the same moment can lose that frame's writes.
 #include "platform/prefs/web/BrowserStoreBackend.h"
 
 #include <cstdlib>
@@ -10,23 +9,24 @@
 
 // The page (app/web/page-pre.js) mounts the folder and keeps the outcome in Module.zuzodStore.
 // Returns a malloc'd text: empty when the folder is kept, else why not.
+// clang-format off
 EM_JS(char*, zuzod_store_problem, (const char* path), {
   var store = Module['zuzodStore'];
   var problem;
-  if (!store)
-    problem = 'the page did not prepare its storage';
-  else if (store.folder != = UTF8ToString(path))
-    problem = 'the page keeps ' + store.folder + ', not this folder';
-  else
-    problem = store.problem || "";
+  if (!store) problem = 'the page did not prepare its storage';
+  else if (store.folder !== UTF8ToString(path)) problem = 'the page keeps ' + store.folder + ', not this folder';
+  else problem = store.problem || "";
   return allocateUTF8(problem);
 });
+// clang-format on
 
 // Copies the folder to IndexedDB; the page runs one sync at a time and folds requests made
 // meanwhile into one more.
+// clang-format off
 EM_JS(void, zuzod_store_sync, (), {
   if (Module['zuzodSyncStore']) Module['zuzodSyncStore']();
 });
+// clang-format on
 
 namespace engine {
 

@@ -1,6 +1,5 @@
-// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page
-// before the game starts). LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed
-// in the same moment can lose that frame's writes.
+// DEPENDENCIES: emscripten's IDBFS (the data folder is an IndexedDB-backed file system mounted and loaded by the page before the game starts).
+// LIMITATIONS: a sync is asked for after each commit and runs in the background; a tab closed in the same moment can lose that frame's writes.
 #pragma once
 //
 // The preference store in a browser: any backend working in the data folder (SQLite, as on the

@@ -17,50 +17,48 @@
 // notifications where the page itself may not (phones) and brings a click back to the page.
 // Returns a malloc'd text: the reminder named by the address (?reminder=ID, the worker's way of
 // opening a closed page), or null. The address loses it, so a reload is no second opening.
+// clang-format off
 EM_JS(char*, zuzod_reminders_start, (), {
-  var r = Module['zuzodReminders'] =
-      Module['zuzodReminders'] || {list : [], timers : [], asking : false, opened : "", worker : null};
-  if (typeof window == = 'undefined' || typeof navigator == = 'undefined') return 0;
+  var r = Module['zuzodReminders'] = Module['zuzodReminders'] ||
+    {list: [], timers: [], asking: false, opened: "", worker: null};
+  if (typeof window === 'undefined' || typeof navigator === 'undefined') return 0;
   if (navigator.serviceWorker && window.isSecureContext) {
-    navigator.serviceWorker.register('reminders-worker.js')
-        .then(function(registration) { r.worker = registration; })
-        .catch(function(){});
-    navigator.serviceWorker.addEventListener(
-        'message', function(event) {
-          if (event.data&& typeof event.data.zuzodReminderOpened == = 'string')
-            r.opened = event.data.zuzodReminderOpened;
-        });
+    navigator.serviceWorker.register('reminders-worker.js').then(function(registration) {
+      r.worker = registration;
+    }).catch(function() {});
+    navigator.serviceWorker.addEventListener('message', function(event) {
+      if (event.data && typeof event.data.zuzodReminderOpened === 'string') r.opened = event.data.zuzodReminderOpened;
+    });
   }
   var opened = new URLSearchParams(location.search).get('reminder');
   if (!opened) return 0;
-  var others = location.search.slice(1).split('&').filter(
-      function(part) { return part != = 'reminder' && part.indexOf('reminder=') != = 0; });
+  var others = location.search.slice(1).split('&').filter(function(part) {
+    return part !== 'reminder' && part.indexOf('reminder=') !== 0;
+  });
   if (window.history && history.replaceState)
     history.replaceState(null, "", location.pathname + (others.length ? '?' + others.join('&') : "") + location.hash);
   return allocateUTF8(opened);
 });
+// clang-format on
 
 // Hands the pending list (JSON: id, title, text, due in Unix milliseconds) to the page, which
 // times each reminder still to come while it stays open. Returns what the page may do with them:
 // 0 no notifications are offered, 1 not yet permitted (asked at the next touch, click or key),
 // 2 permitted, 3 refused.
+// clang-format off
 EM_JS(int, zuzod_reminders_arm, (const char* json), {
   var r = Module['zuzodReminders'];
   if (!r) return 0;
   r.list = JSON.parse(UTF8ToString(json));
   r.show = r.show || function(item) {
-    var options = {body : item.text, tag : 'zuzod-reminder-' + item.id, data : item.id, icon : 'icon.svg'};
+    var options = {body: item.text, tag: 'zuzod-reminder-' + item.id, data: item.id, icon: 'icon.svg'};
     if (r.worker && r.worker.showNotification) {
-      r.worker.showNotification(item.title, options).catch(function(){});
+      r.worker.showNotification(item.title, options).catch(function() {});
       return;
     }
     try {
       var note = new Notification(item.title, options);
-      note.onclick = function() {
-        r.opened = item.id;
-        window.focus();
-        note.close();
-      };
+      note.onclick = function() { r.opened = item.id; window.focus(); note.close(); };
     } catch (e) {
       console.warn('zuzod: reminders: the browser did not show reminder ' + item.id + ': ' + e);
     }
@@ -73,10 +71,7 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
       if (item.due <= now) return;
       var wait = function() {
         var left = item.due - Date.now();
-        if (left <= 0) {
-          r.show(item);
-          return;
-        }
+        if (left <= 0) { r.show(item); return; }
         r.timers.push(setTimeout(wait, Math.min(left, 2147483647)));
       };
       wait();
@@ -84,15 +79,12 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
   };
   r.timers.forEach(function(timer) { clearTimeout(timer); });
   r.timers = [];
-  if (typeof Notification == = 'undefined' || typeof window == = 'undefined' || !window.isSecureContext) return 0;
-  if (Notification.permission == = 'granted') {
-    r.arm();
-    return 2;
-  }
-  if (Notification.permission == = 'denied') return 3;
+  if (typeof Notification === 'undefined' || typeof window === 'undefined' || !window.isSecureContext) return 0;
+  if (Notification.permission === 'granted') { r.arm(); return 2; }
+  if (Notification.permission === 'denied') return 3;
   if (!r.asking && r.list.length) {
     r.asking = true;
-    var events = [ 'pointerup', 'touchend', 'keydown' ];
+    var events = ['pointerup', 'touchend', 'keydown'];
     var ask = function() {
       events.forEach(function(name) { document.removeEventListener(name, ask, true); });
       var answered = false;
@@ -100,14 +92,12 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
         if (answered) return;
         answered = true;
         r.asking = false;
-        if (permission == = 'granted') r.arm();
-        _zuzod_reminders_answered(permission == = 'granted' ? 1 : 0);
+        if (permission === 'granted') r.arm();
+        _zuzod_reminders_answered(permission === 'granted' ? 1 : 0);
       };
       try {
         var promise = Notification.requestPermission(answer);
-        if (promise && promise.then)
-          promise.then(
-              answer, function() { answer('denied'); });
+        if (promise && promise.then) promise.then(answer, function() { answer('denied'); });
       } catch (e) {
         answer('denied');
       }
@@ -116,13 +106,17 @@ EM_JS(int, zuzod_reminders_arm, (const char* json), {
   }
   return 1;
 });
+// clang-format on
 
 // Asks the page to copy the saved game's folder, which holds the list, to IndexedDB.
+// clang-format off
 EM_JS(void, zuzod_reminders_keep, (), {
   if (Module['zuzodSyncStore']) Module['zuzodSyncStore']();
 });
+// clang-format on
 
 // The reminder whose notification was clicked since the last ask, as a malloc'd text, or null.
+// clang-format off
 EM_JS(char*, zuzod_reminders_take_opened, (), {
   var r = Module['zuzodReminders'];
   if (!r || !r.opened) return 0;
@@ -130,6 +124,7 @@ EM_JS(char*, zuzod_reminders_take_opened, (), {
   r.opened = "";
   return allocateUTF8(opened);
 });
+// clang-format on
 
 // The page's answer to the permission request.
 extern "C" EMSCRIPTEN_KEEPALIVE void zuzod_reminders_answered(int granted) {

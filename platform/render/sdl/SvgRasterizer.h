@@ -1,6 +1,5 @@
-// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where
-// the build has threads. LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands
-// back surfaces.
+// DEPENDENCIES: SDL2_image's SVG loader (thread-safe: it reads a file into a new surface) and two std::threads where the build has threads.
+// LIMITATIONS: cannot make textures (SDL renderers belong to the main thread); it only hands back surfaces.
 #pragma once
 //
 // Rasterises SVG files into surfaces on worker threads, in the order they were asked for, so

@@ -1,6 +1,5 @@
-// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when
-// present, only to quiet its own error lines. LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most
-// kChannels voices at once; a voice's looping is fixed at its start.
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when present, only to quiet its own error lines.
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
 
 #include "platform/sound/sdl/SdlAudioBackend.h"
 

@@ -1,6 +1,5 @@
 // DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM).
-// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is
-// fixed at its start.
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
 #pragma once
 //
 // The sound device of the real game. It opens the default output at 44100 Hz, 16-bit stereo,

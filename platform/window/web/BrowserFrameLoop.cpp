@@ -1,6 +1,5 @@
-// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock
-// (performance.now). LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no
-// frames at all.
+// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock (performance.now).
+// LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no frames at all.
 #include "platform/window/web/BrowserFrameLoop.h"
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 // The canvas's size and the page's insets (app/web/index.html lays #safe-area out on
 // env(safe-area-inset-*)) in CSS pixels, read only after the page was resized or turned: 0 when
 // nothing changed since the last call.
+// clang-format off
 EM_JS(int, zuzod_page_insets, (double* out), {
   if (Module['zuzodInsetsRead']) return 0;
   Module['zuzodInsetsRead'] = true;
@@ -30,12 +30,12 @@ EM_JS(int, zuzod_page_insets, (double* out), {
   if (!canvas || !marker) return 0;
   var box = canvas.getBoundingClientRect();
   var safe = marker.getBoundingClientRect();
-  var values = [
-    box.width, box.height, safe.top - box.top, box.right - safe.right, box.bottom - safe.bottom, safe.left - box.left
-  ];
+  var values = [box.width, box.height, safe.top - box.top, box.right - safe.right, box.bottom - safe.bottom,
+                safe.left - box.left];
   for (var i = 0; i < 6; ++i) HEAPF64[(out >> 3) + i] = values[i];
   return 1;
 });
+// clang-format on
 
 namespace engine {
 namespace {

@@ -1,6 +1,5 @@
-// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock
-// (performance.now). LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no
-// frames at all.
+// DEPENDENCIES: emscripten's main loop on the browser's animation frame (requestAnimationFrame) and its clock (performance.now).
+// LIMITATIONS: the browser paces the frames (no target frame rate of our own); a hidden tab gets no frames at all.
 #pragma once
 //
 // The window's frame loop in a browser, where a loop of our own would never let the page
