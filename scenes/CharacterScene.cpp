@@ -33,6 +33,7 @@ using engine::Vec2;
 namespace {
 
 using screen_parts::AddPopUpTweens;
+using screen_parts::Fill;
 using screen_parts::kBottom;
 using screen_parts::kCentre;
 using screen_parts::kGold;
@@ -42,6 +43,9 @@ using screen_parts::kTop;
 using screen_parts::kTopLeft;
 using screen_parts::kTopRight;
 using screen_parts::kWhite;
+using screen_parts::Label;
+using screen_parts::Node;
+using screen_parts::Picture;
 
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
 
@@ -64,39 +68,6 @@ constexpr float kPreviewHeight = 2.75f;
 constexpr Vec2 kPreviewCentre{0.0f, 2.5f};
 
 enum SortingOrder : int { kBackdrop = -100, kRays = -10, kPreview = 10, kSparkles = 20 };
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f}) {
-  return engine::CreateUiElement(name, parent, anchor, pos, size, pivot);
-}
-
-GameObject* Fill(const std::string& name, GameObject* parent) {
-  GameObject* object = GameObject::Create(name, parent);
-  object->AddComponent<engine::RectTransform>()->Stretch();
-  return object;
-}
-
-engine::Image* Picture(const GameContent& content, const std::string& name, GameObject* parent,
-                       const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size, Color color = kWhite) {
-  auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
-  image->sprite = sprite.empty() ? nullptr : content.Sprite(sprite);
-  image->color = color;
-  image->preserveAspect = true;
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
-                    Vec2 pos, Vec2 size, Color color = kWhite, Alignment alignment = Alignment::MiddleCenter) {
-  auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = alignment;
-  label->shadowOffset = {0.0f, -4.0f};
-  label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
-  return label;
-}
 
 // A button with a background picture and an optional icon; a press runs `action` on the
 // screen's handler, if it still exists.

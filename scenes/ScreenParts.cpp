@@ -1,8 +1,44 @@
 #include "scenes/ScreenParts.h"
 
+#include "platform/gui/RectTransform.h"
 #include "platform/gui/TweenEvents.h"
 
 namespace screen_parts {
+
+using engine::GameObject;
+using engine::Vec2;
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  return engine::CreateUiElement(name, parent, anchor, pos, size, pivot);
+}
+
+GameObject* Fill(const std::string& name, GameObject* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<engine::RectTransform>()->Stretch();
+  return object;
+}
+
+engine::Image* Picture(const GameContent& content, const std::string& name, GameObject* parent,
+                       const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size, engine::Color color) {
+  auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
+  image->sprite = sprite.empty() ? nullptr : content.Sprite(sprite);
+  image->color = color;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
+                    Vec2 pos, Vec2 size, engine::Color color, engine::Alignment alignment) {
+  auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  label->shadowOffset = {0.0f, -4.0f};
+  label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+  return label;
+}
 
 void AddPopUpTweens(engine::GameObject& popUp, const std::string& open, const std::string& close) {
   auto* tweens = popUp.AddComponent<engine::TweenEvents>();

@@ -63,27 +63,15 @@ class Layout {
 
   explicit Layout(const GameContent& content) : content_(content) {}
 
-  // An element anchored at one point of its parent, `pos` from it, of `size`.
+  // The shared elements, with this screen set's content.
   GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                    Vec2 pivot = {0.5f, 0.5f}) {
-    return engine::CreateUiElement(name, parent, anchor, pos, size, pivot);
+    return screen_parts::Node(name, parent, anchor, pos, size, pivot);
   }
-
-  // An element covering its whole parent.
-  GameObject* Fill(const std::string& name, GameObject* parent) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->AddComponent<engine::RectTransform>()->Stretch();
-    return object;
-  }
-
+  GameObject* Fill(const std::string& name, GameObject* parent) { return screen_parts::Fill(name, parent); }
   engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor, Vec2 pos,
                          Vec2 size, Color color = kWhite) {
-    auto* image = Node(name, parent, anchor, pos, size)->AddComponent<engine::Image>();
-    image->sprite = sprite.empty() ? nullptr : content_.Sprite(sprite);
-    image->color = color;
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
+    return screen_parts::Picture(content_, name, parent, sprite, anchor, pos, size, color);
   }
 
   // Turning rays of light in `color` (its alpha sets their strength), drawn as triangles.
@@ -95,14 +83,7 @@ class Layout {
 
   engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
                       Vec2 pos, Vec2 size, Color color = kWhite, Alignment alignment = Alignment::MiddleCenter) {
-    auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->shadowOffset = {0.0f, -4.0f};
-    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
-    return label;
+    return screen_parts::Label(name, parent, text, fontSize, anchor, pos, size, color, alignment);
   }
 
   // A button with a background picture and an icon; a press plays the click and runs `action`.
