@@ -75,9 +75,11 @@ const char* HelpText() {
          "    --players=N       players per skill (default 100)\n"
          "    --stages=N        a player stops after clearing N stages (default 30)\n"
          "    --seed=N          the first player's seed; player i plays with N+i\n"
+         "    --first-player=I  number the players from I (a share of a larger run)\n"
          "    --jobs=N          worker processes (default: one per core)\n"
          "    --out=DIR         where the tables and the report go (default simulation)\n"
          "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
+         "    --no-report       write the tables only, without charts and report.html\n"
          "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --reminders         list the return reminders still to come and exit\n"
          "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
@@ -150,6 +152,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
     } else if (arg == "--first-player") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseInt(value, options.firstPlayer, 0, 2000000000)) return bad("expected a whole number");
+    } else if (arg == "--no-report") {
+      options.noReport = true;
     } else if (arg == "--merge") {
       if (!needValue(arg)) return ParseResult::Error;
       options.merge.emplace_back(value);

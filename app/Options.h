@@ -46,7 +46,8 @@ struct Options {
   std::string demo;
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
-  int firstPlayer = 0;       // the worker's first player's number
+  int firstPlayer = 0;       // --first-player: the number of the run's first player
+  bool noReport = false;     // --no-report: tables without the charts
   long quitAfterFrames = 0;  // quit once this many frames were shown (0: play on)
   // The return reminders.
   bool listReminders = false;  // --reminders: print the pending list and end

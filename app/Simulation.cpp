@@ -189,7 +189,7 @@ int Merge(const Options& options, const std::filesystem::path& assets) {
     return 2;
   }
   std::printf("zuzod: %zu players from %zu runs in %s\n", players.size(), options.merge.size(), options.out.c_str());
-  MakeReport(assets, options.out);
+  if (!options.noReport) MakeReport(assets, options.out);
   return 0;
 }
 
@@ -224,7 +224,7 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
   const int chunk = std::max(1, (options.players + jobs - 1) / jobs);
   for (const std::string& skill : skills)
     for (int first = 0; first < options.players; first += chunk)
-      tasks.push_back({skill, first, std::min(chunk, options.players - first)});
+      tasks.push_back({skill, options.firstPlayer + first, std::min(chunk, options.players - first)});
 
   const std::string self = SelfPath();
   const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -328,7 +328,7 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 1;
   }
-  const bool report = MakeReport(assets, options.out);
+  const bool report = !options.noReport && MakeReport(assets, options.out);
   const double wall = elapsed();
   std::printf("zuzod: %d players (%zu tries) in %.1f s on %d processes; %.1f hours of play simulated\n", total,
               tries.size(), wall, jobs, simulated / 3600.0);
