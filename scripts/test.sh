@@ -15,6 +15,8 @@ if [ "${ZUZOD_FUZZ:-1}" != 0 ]; then
 fi
 # The Debian package, installed into a scratch root and run from there.
 ./scripts/check_package.sh
+# Balance sweeps on a local Dask cluster, with the package build's program (scripts/test-sweep.sh).
+./scripts/test-sweep.sh
 # The browser build: the driver under node against the desktop's traces, the page in Chromium
 # (scripts/test-web.sh; ZUZOD_WEB=1 runs it). Off by default, so the usual run stays short: the
 # first web build fetches and builds its libraries.
