@@ -34,7 +34,7 @@ constexpr double kMenuPause = 0.6;
 // Without a try starting for this long the game is taken to be stuck (a bug, reported).
 constexpr double kStuckSeconds = 120.0;
 // How often a person takes in the menus: every few frames is enough to act on them.
-constexpr int kGlanceFrames = 6;
+constexpr int kGlanceFrames = 10;
 
 // Hands each frame's pictures to the bot and keeps its decision for the next frame.
 class BotEyes final : public engine::PictureObserver {

@@ -54,7 +54,7 @@ struct PlayerPlan {
   std::uint64_t seed = 0;
   int player = 0;
   double maxPlayHours = 8.0;  // a player that plays this long stops ("time limit")
-  double maxDays = 8.0;       // or whose clock passes this many days since its first start ("a week")
+  double maxDays = 7.0;       // or whose clock passes this many days since its first start ("a week")
 };
 
 // The seed of player `player` of `skill` in a run started from `runSeed`: the same whichever
