@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "core/RoundParts.h"
 #include "core/StateManager.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
-#include "field/CoinController.h"
-#include "field/DynamicKnifeController.h"
-#include "field/TargetController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -25,7 +23,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/UIManagerKnife.h"
 
 using engine::PlayerPrefs;
 using engine::Vec2;
@@ -137,7 +134,7 @@ void GameManagerKnife::PrepareGame() {
     if (auto* box = knifeTemplate->GetComponent<engine::BoxCollider2D>()) h = box->size().y;
   }
   knifePosition = ViewportToWorld(0.5f, 0.0f) + Vec2{0.0f, h / 0.3f};
-  if (TargetController* target = targetControl.Get()) {
+  if (RoundTarget* target = targetControl.Get()) {
     const float r = target->circleCollider() ? target->circleCollider()->radius() : 0.0f;
     const Vec2 c = target->transform().position().xy();
     listTargetPos.clear();
@@ -160,8 +157,8 @@ void GameManagerKnife::OnUpdate() {
   SoundManager::Play(&SoundManager::throwKnife);
   disableTouch = true;
   --knifeCount;
-  if (DynamicKnifeController* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+  if (RoundKnife* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
+  if (RoundScreens* ui = RoundScreens::Instance())
     ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
@@ -169,7 +166,7 @@ void GameManagerKnife::MoveKnifeToKnifePosition() {
   const int index = knifeCount - 1;
   if (index < 0 || index >= static_cast<int>(listDynamicKnifeControl.size())) return;
   currentDynamicKnifeControl = listDynamicKnifeControl[index];
-  DynamicKnifeController* knife = currentDynamicKnifeControl.Get();
+  RoundKnife* knife = currentDynamicKnifeControl.Get();
   if (!knife) return;
   knife->gameObject().SetActive(true);
   knife->MoveToPosition(knifePosition, knifeDelayTime);
@@ -196,7 +193,7 @@ void GameManagerKnife::GameOver() {
 
 void GameManagerKnife::SetContinueGame() {
   ++knifeCount;
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+  if (RoundScreens* ui = RoundScreens::Instance())
     ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
   SetGameState(::GameState::Playing);
   MoveKnifeToKnifePosition();
@@ -278,7 +275,7 @@ void GameManagerKnife::HandleState() {
 }
 
 void GameManagerKnife::SetUpOrdinaryStage(const NormalStateConfig& config) {
-  if (TargetController* target = targetControl.Get()) {
+  if (RoundTarget* target = targetControl.Get()) {
     target->SetTargetSprite(config.NormalSprite);
     target->SetTargetBrokerSprite(config.BrokenPiece_normal);
   }
@@ -292,13 +289,13 @@ void GameManagerKnife::CreateStageKnives() {
   for (int i = 0; i < knifeCount; ++i) {
     engine::GameObject* copy = engine::Instantiate(*knifeTemplate, Vec3{0.0f, 0.0f, 0.0f}, 0.0f);
     copy->transform().SetPosition(p);
-    listDynamicKnifeControl.push_back(copy->GetComponent<DynamicKnifeController>());
+    listDynamicKnifeControl.push_back(copy->GetComponent<RoundKnife>());
     copy->SetActive(false);
   }
 }
 
 void GameManagerKnife::CreateState(const NormalStateConfig& config) {
-  if (TargetController* target = targetControl.Get()) target->currentStateOfLevel = config.elementNo;
+  if (RoundTarget* target = targetControl.Get()) target->currentStateOfLevel = config.elementNo;
   SetActive(PaggingImgPage, true);
   SetActive(PaggingImgPage1, true);
   for (std::size_t i = 0; i < ActivePaggingImg.size(); ++i) {
@@ -326,10 +323,10 @@ void GameManagerKnife::CreateState(const NormalStateConfig& config) {
 void GameManagerKnife::CreateBossState(const BossStateConfig& config) {
   isBossState_ = true;
   SetActive(PaggingImgPage, false);
-  UIManagerKnife* ui = UIManagerKnife::Instance();
-  if (ui && ui->stateTxt1) ui->stateTxt1->SetText("BOSS FIGHT");
+  RoundScreens* ui = RoundScreens::Instance();
+  if (ui) ui->SetStageHeading("BOSS FIGHT");
   for (const auto& dot : ActivePaggingImg1) SetActive(dot, true);
-  if (TargetController* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
+  if (RoundTarget* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
   knifeCount = config.KnifeNumber;
   CreateKnifeCountImages();
   if (ui) ui->SetBossName(config.BossName);
@@ -346,7 +343,7 @@ engine::Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeN
       {{&coinPrefab, coinNumber}, {&staticKnifePrefab, staticKnifeNumber}, {&obstaclePrefab, obstacleNumber}}};
   for (const auto& [prefab, count] : kinds) {
     for (int i = 0; i < count; ++i) {
-      TargetController* target = targetControl.Get();
+      RoundTarget* target = targetControl.Get();
       engine::GameObject* original = prefab->Get();
       if (!target || !original || listTargetPos.empty()) break;
       const int k = engine::Random::Range(0, static_cast<std::int32_t>(listTargetPos.size()));
@@ -361,7 +358,7 @@ engine::Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeN
       co_await engine::WaitForNextFrame();
     }
   }
-  if (TargetController* target = targetControl.Get()) target->SetRenderers(false);
+  if (RoundTarget* target = targetControl.Get()) target->SetRenderers(false);
   if (isRestart_) {
     SetGameState(::GameState::Playing);
     MoveKnifeToKnifePosition();
@@ -377,13 +374,13 @@ void GameManagerKnife::CreateKnifeCountImages() {
       copy->transform().SetParent(&container->transform(), false);
     }
   }
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
+  if (RoundScreens* ui = RoundScreens::Instance())
     ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {
   StartRoutine(CreatingCoins(coinNumber, delay));
-  if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->DisableAllUI_GiftBtnClicked();
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->DisableAllUI_GiftBtnClicked();
 }
 
 engine::Routine GameManagerKnife::CreatingCoins(int coinNumber, float delay) {
@@ -396,7 +393,7 @@ engine::Routine GameManagerKnife::CreatingCoins(int coinNumber, float delay) {
     const float x = engine::Random::Range(leftX, rightX);
     if (engine::GameObject* original = coinPrefab.Get()) {
       engine::GameObject* copy = engine::Instantiate(*original, Vec3{x, y, 0.0f}, 0.0f);
-      if (auto* coin = copy->GetComponent<CoinController>()) coin->PlayRewardCoinsEffect();
+      if (auto* coin = copy->GetComponent<RewardCoin>()) coin->PlayRewardCoinsEffect();
     }
     if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(1);
     co_await engine::WaitForNextFrame();

@@ -5,13 +5,15 @@
 // choice and set-up, the placement of rim objects), turns a tap into a throw, counts the knives
 // left, brings the next knife in, and records the progress through the boss stages.
 // The target, the knives, the rim objects, the coins and the screen manager subscribe to the
-// phase event; play-field objects report back by calling this class directly.
+// phase event; play-field objects report back by calling this class directly. The driver reaches
+// the target, the knives and the screens only through the bases of core/RoundParts.h.
 
 #include <string>
 #include <vector>
 
 #include "core/EasyType.h"
 #include "core/GameState.h"
+#include "core/RoundParts.h"
 #include "core/StateConfigs.h"
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
@@ -19,9 +21,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/render/ParticleSystem.h"
-
-class TargetController;
-class DynamicKnifeController;
 
 class GameManagerKnife : public engine::Component {
  public:
@@ -47,7 +46,7 @@ class GameManagerKnife : public engine::Component {
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   std::vector<BossStateConfig> listBossStateConfig;
   std::vector<NormalStateConfig> listNormalStateConfig;
-  engine::Handle<TargetController> targetControl;
+  engine::Handle<RoundTarget> targetControl;
   engine::Handle<engine::GameObject> knifeCountUI;
   engine::Handle<engine::GameObject> coinPrefab;
   engine::Handle<engine::GameObject> staticKnifePrefab;
@@ -69,10 +68,10 @@ class GameManagerKnife : public engine::Component {
   ::GameState GameState() const { return gameState_; }
 
   std::vector<engine::Vec2> listTargetPos;
-  std::vector<engine::Handle<DynamicKnifeController>> listDynamicKnifeControl;
+  std::vector<engine::Handle<RoundKnife>> listDynamicKnifeControl;
   std::vector<engine::Handle<engine::ParticleSystem>> listHitTargetParticle;
   std::vector<engine::Handle<engine::ParticleSystem>> listcoinExplodeParticle;
-  engine::Handle<DynamicKnifeController> currentDynamicKnifeControl;
+  engine::Handle<RoundKnife> currentDynamicKnifeControl;
   engine::Vec2 knifePosition{};
   int knifeCount = 0;
   // Taps are ignored while set.

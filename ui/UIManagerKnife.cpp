@@ -29,7 +29,6 @@ using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 using knifeByTolvrin::StateManager;
 
-engine::Handle<UIManagerKnife> UIManagerKnife::instance_;
 
 namespace {
 constexpr const char* kGameOverCounterKey = "GerFreeCoin";
@@ -71,11 +70,11 @@ void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_vie
 void UIManagerKnife::OnCreate() {
   if (engine::Physics2D* world = engine::Physics2D::Current()) world->queriesStartInColliders = false;
   if (gameObject().IsTemplate()) return;
-  if (!instance_) instance_ = this;
+  Claim();
 }
 
 void UIManagerKnife::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  Release();
 }
 
 void UIManagerKnife::OnEnable() {
@@ -228,6 +227,10 @@ void UIManagerKnife::UpdateKnifesImg(int knifeCount, engine::Color disableColor,
   for (int i = 0; i < n; ++i) {
     if (auto* image = children[i]->GetComponent<engine::Image>()) image->color = i < k ? disableColor : enableColor;
   }
+}
+
+void UIManagerKnife::SetStageHeading(const std::string& text) {
+  if (stateTxt1) stateTxt1->SetText(text);
 }
 
 void UIManagerKnife::SetBossName(const std::string& name) {
