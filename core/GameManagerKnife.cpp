@@ -31,11 +31,6 @@ using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 using knifeByTolvrin::StateManager;
 
-engine::Event<::GameState> GameManagerKnife::GameStateChanged;
-int GameManagerKnife::paggingCount = 0;
-engine::Handle<GameManagerKnife> GameManagerKnife::instance_;
-bool GameManagerKnife::isRestart_ = false;
-
 namespace {
 
 // The 16 rim directions, in the order in which the rim positions are listed.
@@ -88,12 +83,12 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 
 void GameManagerKnife::OnCreate() {
   if (gameObject().IsTemplate()) return;
-  if (GameManagerKnife* previous = instance_.Get()) engine::DestroyImmediate(&previous->gameObject());
-  instance_ = this;
+  if (GameManagerKnife* previous = run().instance.Get()) engine::DestroyImmediate(&previous->gameObject());
+  run().instance = this;
 }
 
 void GameManagerKnife::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (run().instance == this) run().instance.Reset();
 }
 
 void GameManagerKnife::OnStart() {
@@ -104,8 +99,8 @@ void GameManagerKnife::OnStart() {
   }
   PlayerPrefs::SetInt(FirstTimeKey, 1);
   PlayerPrefs::SetString(BackgroundMusicVolumeKey, "True");
-  paggingCount = 0;
-  isRestart_ = false;
+  run().paggingCount = 0;
+  run().isRestart = false;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   Instance()->StartRoutine(Instance()->LoadingScene(engine::SceneManager::GetActiveScene().name(), 0.0f));
 }
@@ -115,7 +110,7 @@ void GameManagerKnife::OnApplicationQuit() { PlayerPrefs::SetInt(FirstTimeKey, 0
 void GameManagerKnife::SetGameState(::GameState state) {
   if (gameState_ == state) return;
   gameState_ = state;
-  GameStateChanged.Raise(state);
+  run().GameStateChanged.Raise(state);
 }
 
 // --- flow ---
@@ -158,8 +153,7 @@ void GameManagerKnife::OnUpdate() {
   disableTouch = true;
   --knifeCount;
   if (RoundKnife* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
-  if (RoundScreens* ui = RoundScreens::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::MoveKnifeToKnifePosition() {
@@ -182,7 +176,7 @@ void GameManagerKnife::Revive() { SetGameState(::GameState::Revive); }
 
 void GameManagerKnife::GameOver() {
   SetGameState(::GameState::GameOver);
-  isRestart_ = true;
+  run().isRestart = true;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   for (std::size_t i = 0; i < ActivePaggingImg.size(); ++i) {
     const bool lit = i == 0;
@@ -193,15 +187,14 @@ void GameManagerKnife::GameOver() {
 
 void GameManagerKnife::SetContinueGame() {
   ++knifeCount;
-  if (RoundScreens* ui = RoundScreens::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
   SetGameState(::GameState::Playing);
   MoveKnifeToKnifePosition();
 }
 
 void GameManagerKnife::FinishState() {
   SetGameState(::GameState::FinishState);
-  isRestart_ = true;
+  run().isRestart = true;
   if (!isBossState_) {
     SoundManager::Play(&SoundManager::finishState);
     return;
@@ -214,14 +207,14 @@ void GameManagerKnife::FinishState() {
     const int current = StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0;
     PlayerPrefs::SetInt(StateSavedPoint_PPK, current + 1);
     engine::Log("Boss Deffected!!");
-    paggingCount = 0;
+    run().paggingCount = 0;
     break;
   }
 }
 
-void GameManagerKnife::HomePageClick() { isRestart_ = false; }
+void GameManagerKnife::HomePageClick() { run().isRestart = false; }
 
-void GameManagerKnife::RestartTrue() { isRestart_ = true; }
+void GameManagerKnife::RestartTrue() { run().isRestart = true; }
 
 void GameManagerKnife::EnableTouchFromKnife() { StartRoutine(EnableTouch(knifeDelayTime)); }
 
@@ -299,11 +292,11 @@ void GameManagerKnife::CreateState(const NormalStateConfig& config) {
   SetActive(PaggingImgPage, true);
   SetActive(PaggingImgPage1, true);
   for (std::size_t i = 0; i < ActivePaggingImg.size(); ++i) {
-    const bool lit = static_cast<int>(i) <= paggingCount;
+    const bool lit = static_cast<int>(i) <= run().paggingCount;
     SetActive(ActivePaggingImg[i], lit);
     if (i < ActivePaggingImg1.size()) SetActive(ActivePaggingImg1[i], lit);
   }
-  ++paggingCount;
+  ++run().paggingCount;
   knifeCount = engine::Random::Range(config.MinKnifeNumber, config.MaxKnifeNumber);
   CreateKnifeCountImages();
   listLerpType_ = config.LerpTypes;
@@ -359,7 +352,7 @@ engine::Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeN
     }
   }
   if (RoundTarget* target = targetControl.Get()) target->SetRenderers(false);
-  if (isRestart_) {
+  if (run().isRestart) {
     SetGameState(::GameState::Playing);
     MoveKnifeToKnifePosition();
   }
@@ -374,8 +367,7 @@ void GameManagerKnife::CreateKnifeCountImages() {
       copy->transform().SetParent(&container->transform(), false);
     }
   }
-  if (RoundScreens* ui = RoundScreens::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {

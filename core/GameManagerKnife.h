@@ -20,6 +20,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 #include "platform/render/ParticleSystem.h"
 
 class GameManagerKnife : public engine::Component {
@@ -30,13 +31,13 @@ class GameManagerKnife : public engine::Component {
   static constexpr const char* BackgroundMusicVolumeKey = "BackgroundMusicVolume";
 
   // Raised on every change of the phase, after the new value is stored.
-  static engine::Event<::GameState> GameStateChanged;
+  static engine::Event<::GameState>& GameStateChanged() { return run().GameStateChanged; }
   // Number of ordinary stages set up since the last reset; drives the stage-progress dots.
-  static int paggingCount;
+  static int& paggingCount() { return run().paggingCount; }
 
-  static GameManagerKnife* Instance() { return instance_.Get(); }
+  static GameManagerKnife* Instance() { return run().instance.Get(); }
   // True: a stage that has been set up starts playing at once; false: it waits on the home screen.
-  static bool IsRestart() { return isRestart_; }
+  static bool IsRestart() { return run().isRestart; }
 
   // --- scene settings ---
   int testingState = 0;
@@ -122,8 +123,15 @@ class GameManagerKnife : public engine::Component {
   void OnApplicationQuit() override;
 
  private:
-  static engine::Handle<GameManagerKnife> instance_;
-  static bool isRestart_;
+  // What a run keeps of the round (engine::RunContext): a second run in one process starts
+  // from nothing.
+  struct RunState {
+    engine::Handle<GameManagerKnife> instance;
+    engine::Event<::GameState> GameStateChanged;
+    int paggingCount = 0;
+    bool isRestart = false;
+  };
+  static RunState& run() { return engine::RunContext::Current().Get<RunState>(); }
 
   engine::ParticleSystem* GetPooledParticle(std::vector<engine::Handle<engine::ParticleSystem>>& pool,
                                             const engine::Handle<engine::GameObject>& prefab);

@@ -1,17 +1,19 @@
 #include "core/RoundParts.h"
 
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace {
-engine::Handle<RoundScreens> screens;
+// This run's screens.
+engine::Handle<RoundScreens>& Screens() { return engine::RunContext::Current().Get<engine::Handle<RoundScreens>>(); }
 }  // namespace
 
-RoundScreens* RoundScreens::Instance() { return screens.Get(); }
+RoundScreens* RoundScreens::Instance() { return Screens().Get(); }
 
 void RoundScreens::Claim() {
-  if (!screens) screens = this;
+  if (!Screens()) Screens() = this;
 }
 
 void RoundScreens::Release() {
-  if (screens == this) screens.Reset();
+  if (Screens() == this) Screens().Reset();
 }

@@ -29,7 +29,6 @@ using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 using knifeByTolvrin::StateManager;
 
-
 namespace {
 constexpr const char* kGameOverCounterKey = "GerFreeCoin";
 constexpr float kFadeDuration = 1.0f;
@@ -73,9 +72,7 @@ void UIManagerKnife::OnCreate() {
   Claim();
 }
 
-void UIManagerKnife::OnDestroy() {
-  Release();
-}
+void UIManagerKnife::OnDestroy() { Release(); }
 
 void UIManagerKnife::OnEnable() {
   phase_.Start([this](GameState state) { OnPhase(state); });
@@ -420,13 +417,13 @@ void UIManagerKnife::PlayBtn() {
 }
 
 void UIManagerKnife::RestartBtn(float delay) {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   RunLoadingScene(ActiveSceneName(), delay);
   ReportLevelComplete();
 }
 
 void UIManagerKnife::HomeBtn() {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   PlaceGiftButton(giftBtnHomePlace);
   Show(HomeScreenUI, true);
   Show(gameOverUI, false);
@@ -441,7 +438,7 @@ void UIManagerKnife::BackTo_HomePage() {
 }
 
 void UIManagerKnife::CharacterBtn() {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   RunLoadingScene("Character", 0.2f);
 }
@@ -517,7 +514,7 @@ engine::Routine UIManagerKnife::DisableAllUI_GiftBtnClickedCourutine() {
   HideAllScreens();
   co_await engine::WaitForSeconds(3.0f);
   RunLoadingScene(ActiveSceneName(), 1.0f);
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->HomePageClick();
 }
