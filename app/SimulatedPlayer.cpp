@@ -122,7 +122,7 @@ class PlayerRun {
         bot_(*plan.skill, world.bot.looks, world.bot.knifeSpeedGuess, Mix(plan.seed ^ 0xb07)),
         eyes_(bot_),
         driver_(engine_, DriverOptions(), trace_, renderer_),
-        phases_(GameManagerKnife::GameStateChanged, [this](GameState state) { OnPhase(state); }) {
+        phases_(GameManagerKnife::GameStateChanged(), [this](GameState state) { OnPhase(state); }) {
     renderer_.SetPictureObserver(&eyes_);
     result_.player = plan.player;
     result_.seed = plan.seed;
