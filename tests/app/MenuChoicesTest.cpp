@@ -133,6 +133,17 @@ TEST(MenuChoices, WhatThePlayerDoesOnEachScreen) {
   }
 }
 
+TEST(MenuChoices, EveryKnifeInSightOwnedScrollsOnAFewTimesThenGoesBack) {
+  std::vector<ShownElement> owned = Collection(5000, 0);
+  for (ShownElement& e : owned)
+    if (e.kind == Kind::Label && e.box.y > 1000.0f) e.what = "Unlocked";
+  MenuMind mind;
+  EXPECT_EQ(DecideOnMenus(owned, mind).act, Act::ScrollDown);
+  EXPECT_EQ(DecideOnMenus(owned, mind).cheapestLocked, INT_MAX);
+  mind.scrolls = 4;
+  EXPECT_EQ(DecideOnMenus(owned, mind).purpose, For::Back);
+}
+
 TEST(MenuChoices, TheScreenTellsTheCoinsThePricesAndTheTitle) {
   const MenuChoice shop = DecideOnMenus(Collection(120, 100), MenuMind{});
   EXPECT_EQ(shop.coins, 120);
