@@ -87,7 +87,7 @@ def read_sweep(path):
     out = {
         "players": whole(sweep.get("players", 100), path, "players", 1, 10_000_000),
         "seed": whole(sweep.get("seed", 1), path, "seed", 0, 2**63 - 1),
-        "stages": whole(sweep.get("stages", 30), path, "stages", 1, 100_000),
+        "stages": whole(sweep["stages"], path, "stages", 1, 100_000) if "stages" in sweep else None,
         "shard": whole(sweep.get("shard", 50), path, "shard", 1, 10_000_000),
         "base": os.path.join(folder, sweep["base"]) if "base" in sweep else None,
     }
@@ -192,9 +192,11 @@ def find_zuzod(given):
 
 
 def simulate_args(zuzod, settings_dir, skill, first, players, seed, stages, out):
-    return [zuzod, "--simulate", f"--settings={settings_dir}", f"--skill={skill}", f"--first-player={first}",
-            f"--players={players}", f"--seed={seed}", f"--stages={stages}", "--jobs=1", "--no-report",
-            f"--out={out}"]
+    args = [zuzod, "--simulate", f"--settings={settings_dir}", f"--skill={skill}", f"--first-player={first}",
+            f"--players={players}", f"--seed={seed}", "--jobs=1", "--no-report", f"--out={out}"]
+    if stages is not None:
+        args.append(f"--stages={stages}")
+    return args
 
 
 def run_shard(shard):
@@ -216,9 +218,10 @@ def run_shard(shard):
                                f"{shard['first'] + shard['players'] - 1} failed with status {done.returncode}:\n"
                                + "\n".join("  " + line for line in lines))
         tables = {}
-        for name in ("tries.csv", "players.csv"):
-            with open(os.path.join(out, name), encoding="utf-8") as f:
-                tables[name] = f.read()
+        for name in sorted(os.listdir(out)):
+            if name.endswith(".csv") or name == "run.json":
+                with open(os.path.join(out, name), encoding="utf-8") as f:
+                    tables[name] = f.read()
         return tables
 
 
@@ -315,10 +318,11 @@ def merge(zuzod, folders, out):
 
 
 def write_tables(results, shards, out):
-    """Each variant's tables, one folder a skill and one with every skill, under `out`."""
+    """Each shard's tables in a folder of its own under `out`; returns {variant: {skill: [folders]}}
+    in the players' order."""
     parts = {}
     for shard, tables in zip(shards, results):
-        folder = os.path.join(out, "shards", shard["variant"], shard["skill"], f"{shard['first']:09d}")
+        folder = os.path.join(out, shard["variant"], shard["skill"], f"{shard['first']:09d}")
         os.makedirs(folder, exist_ok=True)
         for name, text in tables.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
@@ -355,11 +359,28 @@ def write_results(zuzod, sweep, texts, shards, results, out):
         for skill in sweep["skills"]:
             merge(zuzod, parts[name][skill], os.path.join(out, name, skill))
         merge(zuzod, [os.path.join(out, name, skill) for skill in sweep["skills"]], os.path.join(out, name, "all"))
-        with open(os.path.join(out, name, "knifegame.json"), "w", encoding="utf-8") as f:
+        settings = os.path.join(out, name, "knifegame.json")
+        with open(settings, "w", encoding="utf-8") as f:
             f.write(texts[name])
+        for folder in [os.path.join(out, name, skill) for skill in sweep["skills"]] + [os.path.join(out, name, "all")]:
+            describe_run(folder, name, settings)
         folders.append((name, os.path.join(out, name, "all")))
     shutil.rmtree(scratch)
     return folders
+
+
+def describe_run(folder, name, settings):
+    """A merged run.json names the settings and prices of the shard that came first, in a
+    worker's scratch folder; the report reads them, so they name the client's files instead."""
+    path = os.path.join(folder, "run.json")
+    with open(path, encoding="utf-8") as f:
+        run = json.load(f)
+    run["name"] = name
+    run["settings"] = os.path.abspath(settings)
+    run["knives"] = os.path.join(ROOT, "assets", "settings", "knives.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(run, f, indent=1)
+        f.write("\n")
 
 
 def sweep_main(argv=None):
@@ -388,7 +409,7 @@ def sweep_main(argv=None):
             if cluster is not None:
                 cluster.close()
         folders = write_results(zuzod, sweep, texts, shards, results, args.out)
-        report = compare_report(zuzod, folders, args.out)
+        report = compare_report(folders, args.out)
         print(f"sweep: tables in {args.out}/VARIANT/SKILL/, the compare report in {report}")
         return 0
     except SweepError as e:
@@ -396,8 +417,17 @@ def sweep_main(argv=None):
         return 2
 
 
-def compare_report(zuzod, variant_folders, out):
-    raise SweepError("sweep: the compare report is not wired yet")
+def compare_report(variant_folders, out):
+    """The report over every variant side by side (tools/balance_report.py --compare): the key
+    figures per variant and their difference from the first."""
+    folder = os.path.join(out, "compare")
+    python = "/usr/bin/python3" if os.access("/usr/bin/python3", os.X_OK) else sys.executable
+    done = subprocess.run([python, os.path.join(HERE, "balance_report.py"), "--compare", folder]
+                          + [f for _, f in variant_folders], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SweepError(f"sweep: the compare report failed (./scripts/chart-tools.sh installs what it needs): "
+                         f"{done.stderr.strip()}")
+    return os.path.join(folder, "compare.html")
 
 
 if __name__ == "__main__":

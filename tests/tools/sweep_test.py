@@ -26,7 +26,7 @@ PROGRAM = os.environ.get("ZUZOD_PROGRAM") or os.path.join(ROOT, "build", "releas
 PLAYERS = 200
 STAGES = 2
 SKILLS = ["casual", "good"]
-TABLES = ("tries.csv", "players.csv", "stages.csv")
+TABLES = ("tries.csv", "players.csv", "sessions.csv", "knives.csv", "stages.csv")
 
 
 def write_json(path, value):
