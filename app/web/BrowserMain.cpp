@@ -1,7 +1,14 @@
 // The game as a web page: the same start-up as the desktop window, on the browser's services.
 // The page (app/web/index.html, page-pre.js) has mounted the saved game's folder on IndexedDB
 // and packed the assets at /assets before this runs. The page's address may add options: `?trace`
-// writes the driver's trace records to the console, one JSON line each, as the game plays.
+// writes the driver's trace records to the console, one JSON line each, as the game plays;
+// `?verbose` lets the program's plain log lines through as well (warnings always are).
+//
+// What a phone's browser asks of a game beyond the desktop's window, the page's side in
+// page-pre.js: the back button is the back key (it closes the top panel, pauses a round, on
+// the home screen asks whether to leave); a hidden page is held and silent, as a window without
+// focus; the first tap on play in a browser's tab asks for full screen; the phone vibrates where
+// a controller would shake, and the screen stays on through a wake lock.
 
 #include <cmath>
 #include <cstdio>
@@ -14,9 +21,12 @@
 #include "app/Startup.h"
 #include "app/Trace.h"
 #include "core/GameManagerKnife.h"
+#include "economy/DailyRewardManager.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/web/BrowserRumble.h"
+#include "platform/device/web/BrowserScreenSleep.h"
 #include "platform/device/web/BrowserLinkOpener.h"
 #include "platform/device/web/BrowserNetwork.h"
 #include "platform/device/web/BrowserSharer.h"
@@ -33,7 +43,34 @@
 EM_JS(int, zuzod_page_wants_trace, (), {
   return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
 });
+
+// A round starts: in a browser's tab (not an installed app, which opens standalone) the page
+// asks once for full screen, while the tap on play still lets it (page-pre.js).
+EM_JS(void, zuzod_page_round_started, (), {
+  if (Module['zuzodRoundStarted']) Module['zuzodRoundStarted']();
+});
+// The player chose to leave: the page goes back past its own history entry (page-pre.js).
+EM_JS(void, zuzod_page_leave, (), {
+  if (Module['zuzodLeave']) Module['zuzodLeave']();
+});
 // clang-format on
+
+namespace {
+engine::GameWindow* gWindow = nullptr;
+engine::Engine* gEngine = nullptr;
+}  // namespace
+
+// Called by the page (page-pre.js) as things happen, between frames.
+extern "C" {
+// The page was hidden or covered (1), or is in view again (0).
+EMSCRIPTEN_KEEPALIVE void zuzod_page_hidden(int hidden) {
+  if (gWindow && gEngine) gWindow->SetHidden(hidden != 0, *gEngine);
+}
+// The browser's back button or gesture: the back key's press.
+EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
+  if (gEngine) gEngine->input().Queue(engine::InputEvent{engine::InputEvent::Kind::Back});
+}
+}
 
 namespace {
 
@@ -42,7 +79,8 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
   std::string problem;
   const bool kept = engine::BrowserStoreBackend::PageKeepsFolder(data.path.string(), problem);
   return std::make_unique<engine::Preferences>(
-      std::make_unique<engine::BrowserStoreBackend>(engine::SqlitePreferenceBackend::InDirectory(data), kept, problem));
+      std::make_unique<engine::BrowserStoreBackend>(engine::SqlitePreferenceBackend::InDirectory(data), kept, problem,
+                                                    std::vector<std::string>{knifeByTolvrin::DailyRewardManager::NextRewardTimePPK}));
 }
 
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
@@ -92,6 +130,8 @@ int main() {
   engine::EngineServices services = MakeStandInServices();
   services.prefs = BrowserPreferences(options);
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  services.devices->rumble = std::make_unique<engine::BrowserRumble>();
+  services.devices->screenSleep = std::make_unique<engine::BrowserScreenSleep>();
   services.devices->network = std::make_unique<engine::BrowserNetwork>();
   services.devices->sharing = std::make_unique<engine::BrowserSharer>();
   services.devices->links = std::make_unique<engine::BrowserLinkOpener>();
@@ -119,7 +159,15 @@ int main() {
   }
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
+  gWindow = &window;
+  gEngine = &engine;
+  static engine::ScopedConnection<GameState> rounds(GameManagerKnife::GameStateChanged, [](GameState state) {
+    if (state == GameState::Playing) zuzod_page_round_started();
+  });
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
   game->Start(engine);
-  engine::RunOnAnimationFrames(window, engine, [] { engine.prefs().Flush(); });
+  engine::RunOnAnimationFrames(window, engine, [] {
+    engine.prefs().Flush();
+    zuzod_page_leave();
+  });
 }
