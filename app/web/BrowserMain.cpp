@@ -32,12 +32,14 @@
 #include "platform/device/web/BrowserSharer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "platform/prefs/web/BrowserStoreBackend.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/PauseMenu.h"
 
 // clang-format off
 EM_JS(int, zuzod_page_wants_trace, (), {
@@ -60,17 +62,6 @@ engine::GameWindow* gWindow = nullptr;
 engine::Engine* gEngine = nullptr;
 }  // namespace
 
-// Called by the page (page-pre.js) as things happen, between frames.
-extern "C" {
-// The page was hidden or covered (1), or is in view again (0).
-EMSCRIPTEN_KEEPALIVE void zuzod_page_hidden(int hidden) {
-  if (gWindow && gEngine) gWindow->SetHidden(hidden != 0, *gEngine);
-}
-// The browser's back button or gesture: the back key's press.
-EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
-  if (gEngine) gEngine->input().Queue(engine::InputEvent{engine::InputEvent::Kind::Back});
-}
-}
 
 namespace {
 
@@ -83,8 +74,46 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
                                                     std::vector<std::string>{knifeByTolvrin::DailyRewardManager::NextRewardTimePPK}));
 }
 
+// What the page's own records say besides the driver's: the screen or pop-up in charge of the
+// keys and the back button ("focus", with its object's name, "" for none) and whether the round
+// is paused and the sound held ("hold"), each when it changes, so a report shows what the back
+// button and a hidden page did.
+class PageStateRecords final : public engine::FrameHook {
+ public:
+  PageStateRecords(Trace& trace, engine::Engine& engine, GameRuntime& game) : trace_(trace), engine_(engine), game_(game) {}
+  void Present() override { Look(); }
+  void Look() {
+    const engine::FocusScope* scope = engine::FocusScope::Current();
+    const std::string focus = scope ? scope->gameObject().name() : "";
+    const PauseMenu* pause = PauseMenu::Instance();
+    const bool paused = pause && pause->IsPaused();
+    const bool held = game_.audio->PausedMuted();
+    trace_.SetFrame(engine_.frameCount() + 1);
+    if (focus != focus_) {
+      focus_ = focus;
+      trace_.Write("focus", {{"name", focus}});
+    }
+    if (!known_ || paused != paused_ || held != held_) {
+      known_ = true;
+      paused_ = paused;
+      held_ = held;
+      trace_.Write("hold", {{"paused", paused}, {"muted", held}});
+    }
+  }
+
+ private:
+  Trace& trace_;
+  engine::Engine& engine_;
+  GameRuntime& game_;
+  std::string focus_;
+  bool known_ = false;
+  bool paused_ = false;
+  bool held_ = false;
+};
+PageStateRecords* gPageState = nullptr;
+
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
-// preference writes, in the driver's format.
+// preference writes, in the driver's format, and the page's own (PageStateRecords).
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
   static Trace trace(&std::cout);
   std::cout << std::unitbuf;        // each line reaches the console as it is written
@@ -114,9 +143,25 @@ void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
     else
       trace.Write("pref", {{"key", key}, {"value", std::get<std::string>(value)}});
   });
+  static PageStateRecords pageState(trace, engine, game);
+  engine.AddFrameHook(&pageState);
+  gPageState = &pageState;
 }
 
 }  // namespace
+
+// Called by the page (page-pre.js) as things happen, between frames.
+extern "C" {
+// The page was hidden or covered (1), or is in view again (0).
+EMSCRIPTEN_KEEPALIVE void zuzod_page_hidden(int hidden) {
+  if (gWindow && gEngine) gWindow->SetHidden(hidden != 0, *gEngine);
+  if (gPageState) gPageState->Look();  // a hidden page draws no frame to say it in
+}
+// The browser's back button or gesture: the back key's press.
+EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
+  if (gEngine) gEngine->input().Queue(engine::InputEvent{engine::InputEvent::Kind::Back});
+}
+}
 
 int main() {
   const Options options;  // a page has no command line

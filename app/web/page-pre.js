@@ -4,6 +4,11 @@
 // something). Module.zuzodStore tells the program whether the folder is kept, and if not, why:
 // a private window or a browser that refuses storage still plays, from memory. (Sound starts
 // at the player's first touch: SDL's audio asks for that itself.)
+// Where the browser keeps nothing, the player sees it too: one line over the game.
+Module['zuzodShowNotKept'] = function () {
+  var line = typeof document !== 'undefined' && document.getElementById('not-kept');
+  if (line) line.style.display = 'block';
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The same program runs in the page's sound worker, which keeps no saved game.
@@ -20,23 +25,19 @@ Module['preRun'].push(function () {
     FS.mount(IDBFS, {}, folder);
   } catch (e) {
     store.problem = String(e && e.message || e);
+    Module['zuzodShowNotKept']();
     return;
   }
   addRunDependency('zuzod-store');
   FS.syncfs(true, function (err) {
-    if (err) store.problem = 'IndexedDB cannot be read: ' + String(err && err.message || err);
+    if (err) {
+      store.problem = 'IndexedDB cannot be read: ' + String(err && err.message || err);
+      Module['zuzodShowNotKept']();
+    }
     removeRunDependency('zuzod-store');
   });
 });
 
-// Where the browser keeps nothing, the player sees it too: one line over the game.
-Module['zuzodShowNotKept'] = function () {
-  var line = typeof document !== 'undefined' && document.getElementById('not-kept');
-  if (line) line.style.display = 'block';
-};
-Module['preRun'].push(function () {
-  if (Module['zuzodStore'] && Module['zuzodStore'].problem) Module['zuzodShowNotKept']();
-});
 
 Module['zuzodSyncStore'] = function () {
   var store = Module['zuzodStore'];
