@@ -145,3 +145,46 @@ Module['postRun'].push(function () {
     if (asked && asked.then) asked.then(portrait).catch(function () {});
   };
 });
+
+// The page's worker (sound-worker.js), started at the first call, or null where there is none
+// (not a page, or it failed): it runs this same program, handed the compiled module and the
+// packed assets the page loaded (index.html keeps them as Module.zuzodWasmModule and
+// Module.zuzodData), and renders the sounds (platform/sound/web/PageSoundWorker.cpp) and draws
+// the art (platform/render/web/PageArtWorker.cpp) off the page's thread. Its state is
+// Module.zuzodSounds: sounds back by name in `done`, pictures back by number in `art`, how many
+// of each are asked for and not back. Once the sounds are all made and no picture waits, it is
+// let go.
+Module['zuzodWorker'] = function () {
+  var w = Module['zuzodSounds'];
+  if (w) return w.failed || !w.worker ? null : w;
+  if (typeof Worker === 'undefined' || typeof document === 'undefined') return null;
+  if (!Module['zuzodWasmModule'] || !Module['zuzodData']) return null;
+  w = Module['zuzodSounds'] = { worker: null, done: {}, art: {}, failed: '', asked: 0, artAsked: 0, finished: false };
+  w.letGo = function () {
+    if (w.worker && w.finished && w.asked === 0 && w.artAsked === 0) { w.worker.terminate(); w.worker = null; }
+  };
+  try {
+    w.worker = new Worker('sound-worker.js');
+    w.worker.postMessage({ module: Module['zuzodWasmModule'], data: Module['zuzodData'] });
+    w.worker.onmessage = function (event) {
+      var m = event.data || {};
+      if (m.idle) { w.letGo(); return; }
+      if (m.art) {
+        w.artAsked--;
+        if (w.dropped && w.dropped[m.art]) delete w.dropped[m.art];
+        else w.art[m.art] = m;
+        return;
+      }
+      w.asked--;
+      w.done[m.name] = m;
+    };
+    w.worker.onerror = function (event) {
+      w.failed = String(event && event.message || 'the page\'s worker stopped');
+      if (event && event.preventDefault) event.preventDefault();
+    };
+  } catch (e) {
+    w.failed = String(e && e.message || e);
+    return null;
+  }
+  return w;
+};

@@ -1,4 +1,5 @@
-// The page's sound worker (started by platform/sound/web/PageSoundWorker.cpp): it runs the
+// The page's worker (started by page-pre.js for platform/sound/web/PageSoundWorker.cpp and
+// platform/render/web/PageArtWorker.cpp): it runs the
 // page's own program, compiled once by the page and handed over with the first message
 // ({module, data}), without its main, and renders the game's sound recipes with it
 // (app/web/SoundRenders.cpp), so the page's thread never stops for a sound. Recipes come one
@@ -15,8 +16,12 @@ var storeAgain = false;
 function fail(what) {
   // Every recipe waiting, and any to come, goes back unrendered: the page makes them itself.
   ready = false;
-  self.onmessage = function (event) { postMessage({ name: event.data.name, error: what }); };
+  self.onmessage = function (event) {
+    if (event.data.art) postMessage({ art: event.data.art, error: what });
+    else postMessage({ name: event.data.name, error: what });
+  };
   while (jobs.length) postMessage({ name: jobs.shift().name, error: what });
+  while (pictures.length) postMessage({ art: pictures.shift().art, error: what });
 }
 
 function store() {
@@ -31,6 +36,7 @@ function store() {
 }
 
 function next() {
+  drawPictures();
   if (!ready || !jobs.length) return;
   var job = jobs.shift();
   var file = '/recipes/' + String(job.name).replace(/[^A-Za-z0-9_-]/g, '_') + '.json';
@@ -58,9 +64,38 @@ function next() {
   setTimeout(next, 0);
 }
 
+// A picture of the art ({art, path, width, height}) goes back at once as {art, width, height,
+// pixels} (RGBA rows) or {art, error}; it is never waited for behind the sounds.
+var pictures = [];
+function drawPictures() {
+  while (ready && pictures.length) {
+    var job = pictures.shift();
+    try {
+      var pathText = allocateUTF8(job.path);
+      var at = Module._zuzod_draw_art(pathText, job.width, job.height);
+      Module._free(pathText);
+      if (!at) {
+        postMessage({ art: job.art, error: UTF8ToString(Module._zuzod_render_error()) });
+        continue;
+      }
+      var width = Module._zuzod_art_width();
+      var height = Module._zuzod_art_height();
+      var pixels = Module.HEAPU8.slice(at, at + width * height * 4);
+      postMessage({ art: job.art, width: width, height: height, pixels: pixels }, [pixels.buffer]);
+    } catch (e) {
+      postMessage({ art: job.art, error: String(e && e.message || e) });
+    }
+  }
+}
+
 self.onmessage = function (event) {
   var start = event.data;
   self.onmessage = function (later) {
+    if (later.data.art) {
+      pictures.push(later.data);
+      drawPictures();
+      return;
+    }
     jobs.push(later.data);
     next();
   };
@@ -94,6 +129,7 @@ self.onmessage = function (event) {
     }],
     onRuntimeInitialized: function () {
       ready = true;
+      drawPictures();
       next();
     },
     onAbort: function (what) { fail('the sound worker stopped: ' + what); },

@@ -6,39 +6,13 @@
 #include <emscripten/emscripten.h>
 #include <vector>
 
-// The page's side, in Module.zuzodSounds: the worker, the sounds it sent back by name, whether
-// it failed. The worker runs this same program: its first message is the compiled module and
-// the packed assets the page loaded (index.html keeps them as Module.zuzodWasmModule and
-// Module.zuzodData). The worker answers each recipe with {name, rate, channels, samples} (an Int16Array)
-// or {name, error}, and with {idle: true} once its cache is stored and nothing waits.
+// The page's side, in Module.zuzodSounds (page-pre.js starts the worker, Module.zuzodWorker):
+// the sounds it sent back by name, whether it failed. The worker answers each recipe with
+// {name, rate, channels, samples} (an Int16Array) or {name, error}.
 // clang-format off
 EM_JS(int, zuzod_sound_worker_render, (const char* name, const char* text), {
-  if (typeof Worker === 'undefined' || typeof document === 'undefined') return 0;
-  if (!Module['zuzodWasmModule'] || !Module['zuzodData']) return 0;
-  var w = Module['zuzodSounds'];
-  if (!w) {
-    w = Module['zuzodSounds'] = {worker: null, done: {}, failed: "", asked: 0, finished: false};
-    try {
-      w.worker = new Worker('sound-worker.js');
-      w.worker.postMessage({module: Module['zuzodWasmModule'], data: Module['zuzodData']});
-      w.worker.onmessage = function(event) {
-        var m = event.data || {};
-        if (m.idle) {
-          if (w.finished && w.asked === 0) { w.worker.terminate(); w.worker = null; }
-          return;
-        }
-        w.asked--;
-        w.done[m.name] = m;
-      };
-      w.worker.onerror = function(event) {
-        w.failed = String(event && event.message || 'the sound worker stopped');
-        if (event && event.preventDefault) event.preventDefault();
-      };
-    } catch (e) {
-      w.failed = String(e && e.message || e);
-    }
-  }
-  if (w.failed || !w.worker) return 0;
+  var w = Module['zuzodWorker'] ? Module['zuzodWorker']() : null;
+  if (!w) return 0;
   w.asked++;
   w.worker.postMessage({name: UTF8ToString(name), text: UTF8ToString(text)});
   return 1;
