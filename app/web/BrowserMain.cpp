@@ -25,10 +25,10 @@
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
-#include "platform/device/web/BrowserRumble.h"
-#include "platform/device/web/BrowserScreenSleep.h"
 #include "platform/device/web/BrowserLinkOpener.h"
 #include "platform/device/web/BrowserNetwork.h"
+#include "platform/device/web/BrowserRumble.h"
+#include "platform/device/web/BrowserScreenSleep.h"
 #include "platform/device/web/BrowserSharer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
@@ -62,16 +62,15 @@ engine::GameWindow* gWindow = nullptr;
 engine::Engine* gEngine = nullptr;
 }  // namespace
 
-
 namespace {
 
 std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) {
   const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir);
   std::string problem;
   const bool kept = engine::BrowserStoreBackend::PageKeepsFolder(data.path.string(), problem);
-  return std::make_unique<engine::Preferences>(
-      std::make_unique<engine::BrowserStoreBackend>(engine::SqlitePreferenceBackend::InDirectory(data), kept, problem,
-                                                    std::vector<std::string>{knifeByTolvrin::DailyRewardManager::NextRewardTimePPK}));
+  return std::make_unique<engine::Preferences>(std::make_unique<engine::BrowserStoreBackend>(
+      engine::SqlitePreferenceBackend::InDirectory(data), kept, problem,
+      std::vector<std::string>{knifeByTolvrin::DailyRewardManager::NextRewardTimePPK}));
 }
 
 // What the page's own records say besides the driver's: the screen or pop-up in charge of the
@@ -80,7 +79,8 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
 // button and a hidden page did.
 class PageStateRecords final : public engine::FrameHook {
  public:
-  PageStateRecords(Trace& trace, engine::Engine& engine, GameRuntime& game) : trace_(trace), engine_(engine), game_(game) {}
+  PageStateRecords(Trace& trace, engine::Engine& engine, GameRuntime& game)
+      : trace_(trace), engine_(engine), game_(game) {}
   void Present() override { Look(); }
   void Look() {
     const engine::FocusScope* scope = engine::FocusScope::Current();

@@ -133,11 +133,11 @@ class GameWindow {
   bool openingLeft_ = false;                      // FinishOpening is still to come
   std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
-  bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
-  int refreshRate_ = 0;      // of the window's display, 0 when unknown
-  bool focused_ = true;        // what the engine was told: windowFocused_ and not hidden_
-  bool windowFocused_ = true;  // as SDL's focus events say
-  bool hidden_ = false;        // as SetHidden says
+  bool vsyncPaces_ = false;            // false once vsync was seen not to hold the frame rate
+  int refreshRate_ = 0;                // of the window's display, 0 when unknown
+  bool focused_ = true;                // what the engine was told: windowFocused_ and not hidden_
+  bool windowFocused_ = true;          // as SDL's focus events say
+  bool hidden_ = false;                // as SetHidden says
   SDL_Point windowedSize_{};           // the last size in points while not fullscreen
   bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
   int fullscreenCheck_ = 0;            // frames left before checking that fullscreen was granted

@@ -209,8 +209,6 @@ struct SoundLibrary::Job {
   bool inWorker = false;          // handed to the page's sound worker instead
 };
 
-
-
 SoundLibrary::SoundLibrary() = default;
 SoundLibrary::SoundLibrary(SoundLibrary&& other) noexcept = default;
 
@@ -307,8 +305,8 @@ std::size_t SoundLibrary::AdoptFinished() {
       // Rendered here instead, in slices between frames as without a worker.
       LogWarning("audio: the page's sound worker could not make '" + job.clip->Name() + "'; it is made here");
       job.inWorker = false;
-      job.render = std::async(std::launch::deferred,
-                              [read = &job.read, stop = stop_.get()] { return Make(*read, {}, stop); });
+      job.render =
+          std::async(std::launch::deferred, [read = &job.read, stop = stop_.get()] { return Make(*read, {}, stop); });
     }
 #endif
     if (!job.render.valid()) continue;
@@ -335,8 +333,9 @@ void SoundLibrary::FinishLoading() {
   for (const std::unique_ptr<Job>& job : jobs_) {
     if (!job->inWorker) continue;
     job->inWorker = false;
-    job->render = std::async(std::launch::deferred,
-                             [read = &job->read, cache = cacheFolder_, stop = stop_.get()] { return Make(*read, cache, stop); });
+    job->render = std::async(std::launch::deferred, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] {
+      return Make(*read, cache, stop);
+    });
   }
   StartRendering();
   for (const std::unique_ptr<Job>& job : jobs_) job->clip->Fill(job->render.get());

@@ -49,7 +49,7 @@ struct Loop {
   GameWindow* window = nullptr;
   Engine* engine = nullptr;
   std::function<void()> onQuit;
-  double last = 0.0;  // milliseconds
+  double last = 0.0;   // milliseconds
   bool drawn = false;  // the page was told of the first frame
 };
 
