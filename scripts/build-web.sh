@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser: the libraries first (scripts/build-web-deps.sh, cached), then
 # the web preset. The page is a folder of static files, build/web/page/ (index.html, zuzod.js,
-# zuzod.wasm and zuzod.data with the assets, the sound worker, the manifest, icons and service
+# zuzod.wasm and zuzod.data with the assets, the page's worker, the manifest, icons and service
 # worker, each beside its brotli form; page-sizes.json lists the sizes) that any static web
 # server can serve; the driver for node is build/web/zuzod.js. Serve the page with
 # ./scripts/serve-web.sh.

@@ -1,4 +1,4 @@
-// What the page's worker calls (sounds and pictures) (app/web/sound-worker.js, started by
+// What the page's worker calls (sounds and pictures) (app/web/page-worker.js, started by
 // platform/sound/web/PageSoundWorker.cpp): the worker runs this same program, compiled once for
 // the page and handed to it, without its main, so the game's sounds are rendered off the page's
 // thread and no frame waits for the music loop. The worker writes each recipe the page sends to

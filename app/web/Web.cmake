@@ -59,10 +59,10 @@ set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
              ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES})
 
 # The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
-# screen, the sound worker's script, the service worker with this build's version and files, and
-# each file's brotli form. The page's program also runs in the sound worker (app/web/SoundRenders.cpp).
+# screen, the page's worker's script, the service worker with this build's version and files, and
+# each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
 set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
-                    ${CMAKE_SOURCE_DIR}/app/web/sound-worker.js
+                    ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
                     ${CMAKE_SOURCE_DIR}/assets/art/icon.svg)
 add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json

@@ -23,7 +23,7 @@ import sys
 # What the page loads, in the order the service worker stores it. The bare folder ("./") is the
 # page as an installed app opens it.
 SHELL = ["index.html", "manifest.webmanifest", "service-worker.js", "zuzod.js", "zuzod.wasm", "zuzod.data",
-         "sound-worker.js", "icon.svg", "icon-192.png", "icon-512.png",
+         "page-worker.js", "icon.svg", "icon-192.png", "icon-512.png",
          "icon-maskable-512.png"]
 # The files the loader fetches itself and counts on its bar.
 COUNTED = ["zuzod.js", "zuzod.wasm", "zuzod.data"]
@@ -80,7 +80,7 @@ def main():
     icons(source, page)
     with open(os.path.join(source, "assets", "art", "icon.svg"), "rb") as f:
         write_if_changed(os.path.join(page, "icon.svg"), f.read())
-    for name in ["manifest.webmanifest", "sound-worker.js"]:
+    for name in ["manifest.webmanifest", "page-worker.js"]:
         with open(os.path.join(web, name), "rb") as f:
             write_if_changed(os.path.join(page, name), f.read())
 

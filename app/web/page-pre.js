@@ -11,7 +11,7 @@ Module['zuzodShowNotKept'] = function () {
 };
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  // The same program runs in the page's sound worker, which keeps no saved game.
+  // The same program runs in the page's worker, which keeps no saved game.
   if (Module['zuzodSoundWorker']) return;
   ENV['ZUZOD_ASSETS'] = '/assets';
   // The program's default home, named here so the folder below is the one it looks in.
@@ -146,7 +146,7 @@ Module['postRun'].push(function () {
   };
 });
 
-// The page's worker (sound-worker.js), started at the first call, or null where there is none
+// The page's worker (page-worker.js), started at the first call, or null where there is none
 // (not a page, or it failed): it runs this same program, handed the compiled module and the
 // packed assets the page loaded (index.html keeps them as Module.zuzodWasmModule and
 // Module.zuzodData), and renders the sounds (platform/sound/web/PageSoundWorker.cpp) and draws
@@ -164,7 +164,7 @@ Module['zuzodWorker'] = function () {
     if (w.worker && w.finished && w.asked === 0 && w.artAsked === 0) { w.worker.terminate(); w.worker = null; }
   };
   try {
-    w.worker = new Worker('sound-worker.js');
+    w.worker = new Worker('page-worker.js');
     w.worker.postMessage({ module: Module['zuzodWasmModule'], data: Module['zuzodData'] });
     w.worker.onmessage = function (event) {
       var m = event.data || {};

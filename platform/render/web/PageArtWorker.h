@@ -1,4 +1,4 @@
-// DEPENDENCIES: the page's worker (app/web/sound-worker.js, started by page-pre.js), which runs this same program and draws with SDL2_image there.
+// DEPENDENCIES: the page's worker (app/web/page-worker.js, started by page-pre.js), which runs this same program and draws with SDL2_image there.
 // LIMITATIONS: only in a page with workers; pictures come back a frame or more later, so a picture needed at once is drawn on the page's thread.
 #pragma once
 //

@@ -206,7 +206,7 @@ struct SoundLibrary::Job {
   ReadRecipe read;
   std::shared_ptr<AudioClip> clip;
   std::future<AudioClip> render;  // valid once started here
-  bool inWorker = false;          // handed to the page's sound worker instead
+  bool inWorker = false;          // handed to the page's worker instead
 };
 
 SoundLibrary::SoundLibrary() = default;
@@ -242,7 +242,7 @@ void SoundLibrary::StartRendering() {
   // by FinishLoading.
   const std::launch policy = kHasThreads ? std::launch::async : std::launch::deferred;
 #if defined(__EMSCRIPTEN__)
-  // A page hands its renders to its sound worker, the effects before the long music loops so
+  // A page hands its renders to its worker, the effects before the long music loops so
   // the first taps are heard soonest; without one (the driver under node) they are made here.
   for (int music = 0; music < 2; ++music)
     for (const std::unique_ptr<Job>& job : jobs_)
@@ -303,7 +303,7 @@ std::size_t SoundLibrary::AdoptFinished() {
         continue;
       }
       // Rendered here instead, in slices between frames as without a worker.
-      LogWarning("audio: the page's sound worker could not make '" + job.clip->Name() + "'; it is made here");
+      LogWarning("audio: the page's worker could not make '" + job.clip->Name() + "'; it is made here");
       job.inWorker = false;
       job.render =
           std::async(std::launch::deferred, [read = &job.read, stop = stop_.get()] { return Make(*read, {}, stop); });

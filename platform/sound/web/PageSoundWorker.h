@@ -1,4 +1,4 @@
-// DEPENDENCIES: the page's sound worker (app/web/SoundWorker.cpp, sound-worker.js beside the page), a Web Worker.
+// DEPENDENCIES: the page's worker (app/web/page-worker.js, running app/web/SoundRenders.cpp), a Web Worker.
 // LIMITATIONS: only in a page (a browser with workers); the driver under node has none and renders on its own thread.
 #pragma once
 //

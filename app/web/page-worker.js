@@ -103,7 +103,7 @@ self.onmessage = function (event) {
     noInitialRun: true,
     zuzodSoundWorker: true,
     print: function () {},
-    printErr: function (text) { if (/^(zuzod: )?(warning|error): /.test(text)) console.warn('sound worker: ' + text); },
+    printErr: function (text) { if (/^(zuzod: )?(warning|error): /.test(text)) console.warn('page worker: ' + text); },
     instantiateWasm: function (imports, done) {
       WebAssembly.instantiate(start.module, imports).then(function (instance) { done(instance, start.module); })
         .catch(function (e) { fail(String(e && e.message || e)); });
@@ -132,7 +132,7 @@ self.onmessage = function (event) {
       drawPictures();
       next();
     },
-    onAbort: function (what) { fail('the sound worker stopped: ' + what); },
+    onAbort: function (what) { fail('the page worker stopped: ' + what); },
   };
   try {
     importScripts('zuzod.js');
