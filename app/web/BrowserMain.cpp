@@ -206,7 +206,7 @@ int main() {
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
   gWindow = &window;
   gEngine = &engine;
-  static engine::ScopedConnection<GameState> rounds(GameManagerKnife::GameStateChanged, [](GameState state) {
+  static engine::ScopedConnection<GameState> rounds(GameManagerKnife::GameStateChanged(), [](GameState state) {
     if (state == GameState::Playing) zuzod_page_round_started();
   });
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
