@@ -25,6 +25,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sound/AudioSource.h"
@@ -93,6 +94,7 @@ GameObject* BuildCamera() {
   GameObject* object = GameObject::Create("Main Camera");
   auto* camera = object->AddComponent<engine::Camera>();
   camera->orthographicSize = 5.0f;
+  camera->keepWidthBelowAspect = engine::kReferenceAspect;
   camera->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
   return object;
 }
@@ -293,33 +295,103 @@ float KnifeTipAbovePivot(const GameContent& content) {
   return tip;
 }
 
-// Zooms the camera and places the target for the screen and safe area of this moment (see
-// PlayFieldFit.h); the backdrop grows with the zoom so it still fills the view.
-void FitPlayFieldToScreen(const GameContent& content, const engine::Canvas& canvas, engine::Camera& camera,
-                          TargetController& target, GameObject& backdrop) {
-  const GameSettings& s = *content.settings;
-  const Vec2 screenSize = engine::Camera::ScreenSize();
+// Pixels from the top of the layout screen down to the bottom of the safe area's top edge: the
+// safe area as the panels take it, a share of the device's screen.
+float NotchNow(Vec2 screenSize) {
   const engine::Screen& device = engine::Device::screen();
   const engine::PixelRect safe = device.SafeArea();
-  // The safe area as the panels take it: a share of the device's screen.
-  const float notch =
-      device.Height() > 0
-          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
-          : 0.0f;
+  return device.Height() > 0
+             ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
+             : 0.0f;
+}
+
+// The room the play field has on a screen of `screenSize` whose header ends `headerBottom`
+// pixels down, for a view of half height `viewHalfHeight` (see PlayFieldFit.h).
+PlayFieldRoom RoomFor(const GameContent& content, Vec2 screenSize, float headerBottom, float viewHalfHeight) {
+  const GameSettings& s = *content.settings;
   PlayFieldRoom room;
   room.screenSize = screenSize;
-  room.headerBottom = notch + kPlayHeaderBottom * canvas.ScaleFactorFor(screenSize);
+  room.headerBottom = headerBottom;
   room.reach = RimReach(content);
-  room.preferredTarget = s.target.position;
+  // The target keeps its distance from the top of the view: on a taller screen the knife's way
+  // up is longer, not the sky over the target.
+  room.preferredTarget = s.target.position + Vec2{0.0f, viewHalfHeight - engine::Camera::kDefaultOrthographicSize};
   // The knife waits h / 0.3 above the bottom of the view, h its collider's height.
   room.knifeTipAboveBottom = s.knife.size.y / 0.3f + KnifeTipAbovePivot(content);
-  room.orthographicSize = camera.orthographicSize;
-  const PlayFieldFit fit = FitPlayField(room);
-  const float zoom = fit.orthographicSize / camera.orthographicSize;
-  camera.orthographicSize = fit.orthographicSize;
-  target.transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
-  backdrop.transform().SetLocalScale({zoom, zoom, 1.0f});
+  room.orthographicSize = viewHalfHeight;
+  return room;
 }
+
+// Keeps the play field fitted to the screen: zooms the camera and places the target for the
+// screen and safe area of the moment (see PlayFieldFit.h) when the scene is built and again
+// whenever the screen's size or safe area changes (a window resized or turned fullscreen); the
+// backdrop grows with the zoom so it still fills the view. The knife's speed follows the length
+// of its way up, so a throw takes as long to reach the target on every shape of screen as on
+// the reference phone: the stages play alike everywhere.
+class PlayFieldFitter : public engine::Component {
+ public:
+  const GameContent* content = nullptr;
+  engine::Handle<engine::Canvas> canvas;
+  engine::Handle<engine::Camera> camera;
+  engine::Handle<TargetController> target;
+  engine::Handle<GameObject> backdrop;
+  engine::Handle<GameObject> spot;  // the light under the waiting knife
+  engine::Handle<GameManagerKnife> game;
+
+  void Fit() {
+    engine::Camera* cam = camera.Get();
+    engine::Canvas* ui = canvas.Get();
+    if (!content || !cam || !ui) return;
+    const GameSettings& s = *content->settings;
+    const Vec2 screen = engine::Camera::ScreenSize();
+    fittedScreen_ = screen;
+    fittedSafeArea_ = engine::Device::screen().SafeArea();
+    cam->orthographicSize = engine::Camera::kDefaultOrthographicSize;
+    const float view = cam->HalfHeight();
+    const float header = NotchNow(screen) + kPlayHeaderBottom * ui->ScaleFactorFor(screen);
+    const PlayFieldFit fit = FitPlayField(RoomFor(*content, screen, header, view));
+    const float zoom = fit.orthographicSize / view;
+    cam->orthographicSize *= zoom;
+    if (TargetController* t = target.Get())
+      t->transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
+    if (GameObject* b = backdrop.Get()) b->transform().SetLocalScale({zoom, zoom, 1.0f});
+
+    // The way up from the waiting knife's pivot to where it stops under the rim, here and on the
+    // reference screen without cut-outs (both in world units).
+    const float stop = s.target.radius + s.knife.size.y * 0.5f + s.knife.size.y / 0.3f;
+    const auto way = [&](const PlayFieldFit& f) { return f.targetPosition.y + f.orthographicSize - stop; };
+    const float here = way(fit);
+    const float reference = way(FitPlayField(
+        RoomFor(*content, engine::kReferenceScreen, kPlayHeaderBottom, engine::Camera::kDefaultOrthographicSize)));
+    const float bottom = cam->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+    if (GameObject* light = spot.Get()) light->transform().SetPosition({0.0f, bottom + kSpotAboveBottom, 0.0f});
+    if (GameManagerKnife* g = game.Get()) {
+      g->knifeUpSpeed = here > 0.0f && reference > 0.0f ? s.knifeUpSpeed * here / reference : s.knifeUpSpeed;
+      // Fitted again during play: the knife waiting for a throw moves with the view's bottom.
+      if (fitted_ && g->knifePosition != Vec2{}) {
+        const Vec2 before = g->knifePosition;
+        g->knifePosition.y += bottom - viewBottom_;
+        DynamicKnifeController* knife = g->currentDynamicKnifeControl.Get();
+        if (knife && knife->transform().position().xy() == before)
+          knife->transform().SetPosition({g->knifePosition.x, g->knifePosition.y, knife->transform().position().z});
+      }
+    }
+    viewBottom_ = bottom;
+    fitted_ = true;
+  }
+
+  void OnUpdate() override {
+    if (engine::Camera::ScreenSize() != fittedScreen_ || engine::Device::screen().SafeArea() != fittedSafeArea_) Fit();
+  }
+
+ private:
+  Vec2 fittedScreen_{};
+  engine::PixelRect fittedSafeArea_{};
+  float viewBottom_ = 0.0f;  // world y of the view's bottom edge at the last fit
+  bool fitted_ = false;
+  // World units from the view's bottom edge up to the middle of the light under the knife.
+  static constexpr float kSpotAboveBottom = 1.04f;
+};
 
 }  // namespace
 
@@ -380,6 +452,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   engine::Camera* camera = BuildCamera()->GetComponent<engine::Camera>();
   GameObject* backdrop = GameObject::Create("Backdrop");
   AddSprite(*backdrop, content, "backdrop", kBackdrop);
+  GameObject* spot = GameObject::Create("BackdropSpot");
+  AddSprite(*spot, content, "backdrop_spot", kBackdrop + 1);
 
   GameObject* gameObject = GameObject::Create("GameManager");
   auto* game = gameObject->AddComponent<GameManagerKnife>();
@@ -411,5 +485,13 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeImgPrefab = counterTemplate;
   game->knifeCountUI = ui->knifeCountUI;
 
-  FitPlayFieldToScreen(content, canvas, *camera, *game->targetControl.Get(), *backdrop);
+  auto* fitter = camera->gameObject().AddComponent<PlayFieldFitter>();
+  fitter->content = &content;
+  fitter->canvas = &canvas;
+  fitter->camera = camera;
+  fitter->target = game->targetControl.Get();
+  fitter->backdrop = backdrop;
+  fitter->spot = spot;
+  fitter->game = game;
+  fitter->Fit();
 }
