@@ -130,6 +130,7 @@ engine::Camera& BuildPlayField(const GameContent& content, CharacterHandler& han
   auto* back = backdrop->AddComponent<engine::SpriteRenderer>();
   back->sprite = content.Sprite("backdrop");
   back->sortingOrder = kBackdrop;
+  PlaceBackdrop(*backdrop, camera->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y, 1.0f);
 
   GameObject* rays = GameObject::Create("raysObject");
   rays->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});

@@ -313,9 +313,10 @@ PlayFieldRoom RoomFor(const GameContent& content, Vec2 screenSize, float headerB
   room.screenSize = screenSize;
   room.headerBottom = headerBottom;
   room.reach = RimReach(content);
-  // The target keeps its distance from the top of the view: on a taller screen the knife's way
-  // up is longer, not the sky over the target.
-  room.preferredTarget = s.target.position + Vec2{0.0f, viewHalfHeight - engine::Camera::kDefaultOrthographicSize};
+  // The target keeps its distance from the waiting knife, which waits at the bottom of the view:
+  // a taller screen shows more sky over the target, and every throw, every fall out of the view
+  // and so every stage plays the same on every shape.
+  room.preferredTarget = s.target.position - Vec2{0.0f, viewHalfHeight - engine::Camera::kDefaultOrthographicSize};
   // The knife waits h / 0.3 above the bottom of the view, h its collider's height.
   room.knifeTipAboveBottom = s.knife.size.y / 0.3f + KnifeTipAbovePivot(content);
   room.orthographicSize = viewHalfHeight;
@@ -325,9 +326,7 @@ PlayFieldRoom RoomFor(const GameContent& content, Vec2 screenSize, float headerB
 // Keeps the play field fitted to the screen: zooms the camera and places the target for the
 // screen and safe area of the moment (see PlayFieldFit.h) when the scene is built and again
 // whenever the screen's size or safe area changes (a window resized or turned fullscreen); the
-// backdrop grows with the zoom so it still fills the view. The knife's speed follows the length
-// of its way up, so a throw takes as long to reach the target on every shape of screen as on
-// the reference phone: the stages play alike everywhere.
+// backdrop stands on the view's bottom edge and grows with the zoom so it still fills the view.
 class PlayFieldFitter : public engine::Component {
  public:
   const GameContent* content = nullptr;
@@ -342,7 +341,6 @@ class PlayFieldFitter : public engine::Component {
     engine::Camera* cam = camera.Get();
     engine::Canvas* ui = canvas.Get();
     if (!content || !cam || !ui) return;
-    const GameSettings& s = *content->settings;
     const Vec2 screen = engine::Camera::ScreenSize();
     fittedScreen_ = screen;
     fittedSafeArea_ = engine::Device::screen().SafeArea();
@@ -354,19 +352,11 @@ class PlayFieldFitter : public engine::Component {
     cam->orthographicSize *= zoom;
     if (TargetController* t = target.Get())
       t->transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
-    if (GameObject* b = backdrop.Get()) b->transform().SetLocalScale({zoom, zoom, 1.0f});
 
-    // The way up from the waiting knife's pivot to where it stops under the rim, here and on the
-    // reference screen without cut-outs (both in world units).
-    const float stop = s.target.radius + s.knife.size.y * 0.5f + s.knife.size.y / 0.3f;
-    const auto way = [&](const PlayFieldFit& f) { return f.targetPosition.y + f.orthographicSize - stop; };
-    const float here = way(fit);
-    const float reference = way(FitPlayField(
-        RoomFor(*content, engine::kReferenceScreen, kPlayHeaderBottom, engine::Camera::kDefaultOrthographicSize)));
     const float bottom = cam->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+    if (GameObject* b = backdrop.Get()) PlaceBackdrop(*b, bottom, zoom);
     if (GameObject* light = spot.Get()) light->transform().SetPosition({0.0f, bottom + kSpotAboveBottom, 0.0f});
     if (GameManagerKnife* g = game.Get()) {
-      g->knifeUpSpeed = here > 0.0f && reference > 0.0f ? s.knifeUpSpeed * here / reference : s.knifeUpSpeed;
       // Fitted again during play: the knife waiting for a throw moves with the view's bottom.
       if (fitted_ && g->knifePosition != Vec2{}) {
         const Vec2 before = g->knifePosition;
@@ -394,6 +384,13 @@ class PlayFieldFitter : public engine::Component {
 };
 
 }  // namespace
+
+void PlaceBackdrop(GameObject& backdrop, float viewBottom, float zoom) {
+  const auto* picture = backdrop.GetComponent<engine::SpriteRenderer>();
+  const float height = picture && picture->sprite ? picture->sprite->WorldSize().y : 0.0f;
+  backdrop.transform().SetLocalScale({zoom, zoom, 1.0f});
+  backdrop.transform().SetPosition({0.0f, viewBottom + height * zoom * 0.5f, 0.0f});
+}
 
 void BuildPersistentManagers(const GameContent& content) {
   const GameSettings& s = *content.settings;

@@ -63,15 +63,16 @@ class KnifeGameSceneTest : public GameFixture {
   }
 };
 
-// The target stands under the header on a tall phone too, so the knife's way up is longer there;
-// it flies faster to match, and a throw reaches the target in as many frames as on the 9:16
-// reference: the stages play alike on every shape.
+// On a tall phone the target keeps its distance from the knife waiting at the bottom, and a throw
+// reaches it in as many frames as on the 9:16 reference: the stages play alike on every shape.
+// The extra height is sky over the target.
 TEST_F(KnifeGameSceneTest, AThrowTakesAsLongToReachTheTargetOnATallPhone) {
   struct Shape {
     const char* name;
     Vec2 screen;
     int frames = 0;  // from the tap to the knife in the wood
     float way = 0.0f;
+    float sky = 0.0f;  // from the target's centre up to the top of the view
   };
   Shape shapes[] = {{"9:16", {1080.0f, 1920.0f}}, {"9:21", {1080.0f, 2520.0f}}};
   for (Shape& shape : shapes) {
@@ -87,6 +88,7 @@ TEST_F(KnifeGameSceneTest, AThrowTakesAsLongToReachTheTargetOnATallPhone) {
     Seconds(1.0f);
     ASSERT_EQ(Game()->GameState(), GameState::Playing);
     shape.way = Game()->targetControl.Get()->transform().position().y - Game()->knifePosition.y;
+    shape.sky = ViewTop() - Game()->targetControl.Get()->transform().position().y;
     const std::size_t mark = Plays().size();
     Tap();
     const auto hit = [&] {
@@ -101,7 +103,8 @@ TEST_F(KnifeGameSceneTest, AThrowTakesAsLongToReachTheTargetOnATallPhone) {
     ASSERT_TRUE(hit());
   }
   EXPECT_EQ(shapes[1].frames, shapes[0].frames);
-  EXPECT_GT(shapes[1].way, shapes[0].way + 2.0f) << "the 9:21 view's extra height goes into the way up";
+  EXPECT_NEAR(shapes[1].way, shapes[0].way, 1e-4f);
+  EXPECT_NEAR(shapes[1].sky, shapes[0].sky + 3.125f, 1e-3f) << "the 9:21 view is 3.125 units taller";
 }
 
 // Whatever the screen's shape, the backdrops cover every pixel: with the frame cleared to a colour

@@ -32,16 +32,18 @@ def embed(svg_text, transform, prefix):
 
 
 # What covers the whole screen is drawn for every shape the game fills: as wide as the widest
-# (3:4, 1440 x 1920 on the reference scale) and as tall as the tallest (9:21, 1080 x 2520). The
-# game centres it on the screen and never stretches it, so a 9:16 screen shows its middle
-# 1080 x 1920, which is where everything is placed relative to the reference screen.
+# (3:4, 1440 x 1920 on the reference scale) and as tall as the tallest (9:21, 1080 x 2520), and
+# never stretched. The play field's backdrop stands on the screen's bottom edge, as the field
+# stands on the waiting knife, so the reference screen is its lower 1080 x 1920 (a taller screen
+# shows more sky); the splash's is centred on the screen, so the reference is its middle.
 BW, BH = 1440, 2520
-OX, OY = (BW - SW) // 2, (BH - SH) // 2  # the reference screen inside it
+OX = (BW - SW) // 2
 
 
-def backdrop_layers(s, glow_y=600, simple=False):
+def backdrop_layers(s, glow_y=600, simple=False, oy=BH - SH):
     """The night field over the whole cover; `glow_y` is where its soft light stands, in
-    pixels of the reference screen."""
+    pixels of the reference screen, whose top is `oy` down the cover."""
+    OY = oy
     def rect(fill):
         s.raw(f'<rect x="0" y="0" width="{BW}" height="{BH}" fill="{fill}"/>')
 
@@ -179,9 +181,10 @@ def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
     ground, fitted into the safe area: nothing of them comes near that picture's edges."""
     s = Svg(BW, BH)
     s.tolerance = 0.6
-    backdrop_layers(s, glow_y=1080, simple=True)
+    oy = (BH - SH) // 2
+    backdrop_layers(s, glow_y=1080, simple=True, oy=oy)
     base = s.render()
-    rays_defs, rays_body = embed(rays_text, f"translate({BW // 2} {1080 + OY}) scale(1.5) translate(-512 -512)", "y")
+    rays_defs, rays_body = embed(rays_text, f"translate({BW // 2} {1080 + oy}) scale(1.5) translate(-512 -512)", "y")
     back = base.replace("</defs>", rays_defs + "</defs>", 1).replace("</svg>", rays_body + "</svg>")
     back_file = write_text(back, out_dir, "splash_backdrop")
 
