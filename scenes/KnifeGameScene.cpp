@@ -361,7 +361,7 @@ class PlayFieldFitter : public engine::Component {
       if (fitted_ && g->knifePosition != Vec2{}) {
         const Vec2 before = g->knifePosition;
         g->knifePosition.y += bottom - viewBottom_;
-        DynamicKnifeController* knife = g->currentDynamicKnifeControl.Get();
+        auto* knife = g->currentDynamicKnifeControl.Get();
         if (knife && knife->transform().position().xy() == before)
           knife->transform().SetPosition({g->knifePosition.x, g->knifePosition.y, knife->transform().position().z});
       }
@@ -461,7 +461,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeEnableColor = s.knifeEnableColor;
   game->listNormalStateConfig = content.normalStates;
   game->listBossStateConfig = content.bossStates;
-  game->targetControl = BuildTarget(content);
+  TargetController* target = BuildTarget(content);
+  game->targetControl = target;
   game->dynamicKnifePrefab = BuildKnifeTemplate(content);
   game->staticKnifePrefab = BuildStaticKnifeTemplate(content);
   game->obstaclePrefab = BuildObstacleTemplate(content);
@@ -486,7 +487,7 @@ void BuildKnifeGameScene(const GameContent& content) {
   fitter->content = &content;
   fitter->canvas = &canvas;
   fitter->camera = camera;
-  fitter->target = game->targetControl.Get();
+  fitter->target = target;
   fitter->backdrop = backdrop;
   fitter->spot = spot;
   fitter->game = game;
