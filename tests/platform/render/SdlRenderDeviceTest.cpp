@@ -31,7 +31,8 @@ TEST(SdlRenderDevice, AClipInLayoutUnitsCutsTheSameRealPixelsAsTheDrawing) {
   EXPECT_TRUE(ColourNear(PixelAt(s, 130, 282), {0, 0, 0}, 2)) << "below it";
 }
 
-// A surface of another shape shows the layout letterboxed in the middle, as a window would.
+// A surface of another shape shows a fixed layout letterboxed in the middle, as a window with a
+// fixed logical size does.
 TEST(SdlRenderDevice, AWiderSurfaceLetterboxesTheLayoutInTheMiddle) {
   auto device = engine::SdlRenderDevice::CreateSoftware(400, 384, {1080.0f, 1920.0f});
   ASSERT_TRUE(device);

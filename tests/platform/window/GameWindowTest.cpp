@@ -1,6 +1,6 @@
 // The game window under SDL's dummy video driver (set for every test by tests/CMakeLists.txt):
-// events pushed into SDL's queue go through the window's renderer (which maps positions through
-// the letterbox) and the window into the engine, as a player's would.
+// events pushed into SDL's queue go through the window (which maps positions onto the layout of
+// the window's shape) into the engine, as a player's would.
 
 #include <SDL.h>
 #include <csignal>
