@@ -96,9 +96,9 @@ PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan
   engine::Random::InitState(static_cast<std::int32_t>(Mix(plan.seed) & 0x7fffffff));
   engine::Engine engine(MakeStandInServices(plan.seed));
   // The phone has the shape the world's device draws (the reference unless --size gave another).
-  const engine::Vec2 screen = world.device->OutputSize();
-  engine.devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-  engine::Camera::SetScreenSize(screen);
+  const engine::Vec2 layout = world.device->OutputSize();
+  engine.devices().simulated.screen->SetSize(static_cast<int>(layout.x), static_cast<int>(layout.y));
+  engine::Camera::SetScreenSize(layout);
   engine::Physics2D physics(engine);
   engine::AudioSystemOptions audioOptions;
   audioOptions.output = engine::AudioOutput::Recording;
