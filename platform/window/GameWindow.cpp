@@ -83,6 +83,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   vsyncPaces_ = vsync_;
   openingLeft_ = true;
   device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
+  if (options.logicalSize.x <= 0.0f || options.logicalSize.y <= 0.0f) device_->FollowOutputShape();
   ReadRefreshRate();
   reportedScale_ = device_->PixelScale();
   focused_ = true;
@@ -250,10 +251,10 @@ void GameWindow::PumpEvents(Engine& engine) {
           if (!event.key.repeat) ToggleFullscreen();
           break;
         }
-        translator_.Translate(event, options_.logicalSize, input);
+        translator_.Translate(event, Pointers(), input);
         break;
       default:
-        translator_.Translate(event, options_.logicalSize, input);
+        translator_.Translate(event, Pointers(), input);
         break;
     }
   }
@@ -295,7 +296,8 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine)
       ReadRefreshRate();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // SDL's renderer updates the letterbox itself; the windowed size is kept to remember.
+      // The device fits the layout to the new size before the frame (FeedScreen); the windowed
+      // size is kept to remember.
       if (!fullscreen()) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
       break;
     default:
@@ -318,9 +320,12 @@ void GameWindow::SetFocused(bool focused, Engine& engine) {
 
 void GameWindow::FeedScreen(Engine& engine) {
   DeviceServices& devices = engine.devices();
+  // A resize takes effect here, before anything of the frame is laid out.
+  device_->FitToOutput();
+  const Vec2 layout = device_->OutputSize();
   if (devices.windowScreen)
-    devices.windowScreen->SetPixelSize(static_cast<int>(options_.logicalSize.x),
-                                       static_cast<int>(options_.logicalSize.y));
+    devices.windowScreen->SetPixelSize(static_cast<int>(std::lround(layout.x)),
+                                       static_cast<int>(std::lround(layout.y)));
   // The override is handed over once per screen, so a later change by the game stands.
   if (options_.safeArea && devices.screen && devices.screen.get() != overriddenScreen_) {
     devices.screen->SetSafeAreaOverride(options_.safeArea);
@@ -381,6 +386,20 @@ WindowSettings GameWindow::CurrentSettings() const {
 bool GameWindow::fullscreen() const {
   if (borderlessFullscreen_) return window_ != nullptr;
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+PointerMapping GameWindow::Pointers() const {
+  PointerMapping map;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Vec2 drawable = DrawableSize();
+  if (w <= 0 || h <= 0 || drawable.x <= 0.0f || drawable.y <= 0.0f) return PointerMapping::Identity(LogicalSize());
+  map.windowPoints = {static_cast<float>(w), static_cast<float>(h)};
+  map.pixelsPerPoint = {drawable.x / map.windowPoints.x, drawable.y / map.windowPoints.y};
+  map.offset = device_->PictureOffset();
+  map.scale = device_->PixelScale();
+  return map;
 }
 
 Vec2 GameWindow::DrawableSize() const {

@@ -5,14 +5,14 @@
 
 namespace engine {
 
-bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, InputState& input) {
+bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping& map, InputState& input) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       // SDL also reports a touch as a mouse click; the finger events below already carry it.
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
       if (event.button.button != SDL_BUTTON_LEFT) return true;
-      const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      const Vec2 at = map.FromPoints({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
       if (event.type == SDL_MOUSEBUTTONDOWN)
         Press(kMouse, at, input, InputDevice::Mouse);
       else
@@ -22,7 +22,8 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
       // A finger holding the pointer owns its position; a mouse sliding meanwhile does not move it.
-      if (!(held_ & kFinger)) Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, input);
+      if (!(held_ & kFinger))
+        Move(map.FromPoints({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}), input);
       return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
@@ -34,7 +35,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      const Vec2 at{event.tfinger.x * logicalSize.x, event.tfinger.y * logicalSize.y};
+      const Vec2 at = map.FromTouch({event.tfinger.x, event.tfinger.y});
       const bool primary = (held_ & kFinger) && event.tfinger.fingerId == finger_;
       if (event.type == SDL_FINGERDOWN) {
         if (held_ & kFinger) return true;  // a second finger

@@ -11,12 +11,12 @@
 // the Pause key pause. Arrows and Tab repeat while held; the others act once per press. The
 // mouse wheel is passed on in notches.
 //
-// Positions are pixels of the logical screen, origin top left, y down: the convention of
-// Input::PointerPosition and Camera::ScreenToWorldPoint. The window's renderer has mapped mouse
-// and touch positions through the letterbox into logical pixels before events reach here
-// (SDL does that for a renderer with a logical size), so mouse positions are taken as they are
-// and a touch's 0..1 position is scaled by the logical size. Presses in the bars around the
-// picture are presses too, at positions outside the screen.
+// Positions are pixels of the layout screen, origin top left, y down: the convention of
+// Input::PointerPosition and Camera::ScreenToWorldPoint. SDL gives mouse positions in the
+// window's points and touches as 0..1 across the window; a PointerMapping takes both to the
+// layout the render device draws (PointerMapping::Identity for positions that are layout
+// pixels already). Presses in the bars around the picture are presses too, at positions outside
+// the screen.
 
 #include <SDL.h>
 #include <cstdint>
@@ -26,12 +26,28 @@
 
 namespace engine {
 
+// Where the window's positions land on the layout: layout = (points * pixelsPerPoint - offset) /
+// scale, a touch's 0..1 position being first taken across the window's points.
+struct PointerMapping {
+  Vec2 windowPoints{1.0f, 1.0f};    // the window's size in points
+  Vec2 pixelsPerPoint{1.0f, 1.0f};  // real pixels per point (2 on a high-density display)
+  Vec2 offset{};                    // real pixels from the window's top left to the picture
+  float scale = 1.0f;               // real pixels per layout pixel
+
+  Vec2 FromPoints(Vec2 p) const {
+    return {(p.x * pixelsPerPoint.x - offset.x) / scale, (p.y * pixelsPerPoint.y - offset.y) / scale};
+  }
+  Vec2 FromTouch(Vec2 n) const { return FromPoints({n.x * windowPoints.x, n.y * windowPoints.y}); }
+  // Mouse positions taken as they are; touches across a screen of `size` layout pixels.
+  static PointerMapping Identity(Vec2 size) { return {size, {1.0f, 1.0f}, {}, 1.0f}; }
+};
+
 class SdlInputTranslator {
  public:
   // Queues what `event` means for the pointer or the back key into `input`. Returns true when
   // the event was input this translator handles (even if it changed nothing, such as a key
   // repeat), false for events it does not look at.
-  bool Translate(const SDL_Event& event, Vec2 logicalSize, InputState& input);
+  bool Translate(const SDL_Event& event, const PointerMapping& map, InputState& input);
 
   // Lets go of every held source at the last position, queueing a PointerUp if the pointer was
   // down: when focus leaves the window its releases never arrive.
