@@ -74,7 +74,7 @@ run_tests() {
       split($1, count, "/"); done = count[1]; total = count[2]; infail = 0
       if ($0 ~ / Passed +[0-9.]+ sec$/) { passed++ }
       else if ($0 ~ /\*\*\*Skipped|Not Run|\*\*\*Disabled/) { skips[++nskips] = name_of($0) }
-      else { clear(); print; infail = 1; failed++ }
+      else { clear(); line = $0; gsub(/ \.\.\.+ */, " ... ", line); print line; infail = 1; failed++ }
       if (tty) { printf "\r\033[Kzuzod: %s: %d/%d tests%s", label, done, total, failed ? ", " failed " failed" : ""; shown = 1; fflush() }
       next
     }
