@@ -38,7 +38,10 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   engine::Engine engine(std::move(services));
 
   std::unique_ptr<engine::RenderDevice> device;
-  if (ScriptTakesScreenshots(script)) device = engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen);
+  // Pictures are 540 x 960 unless --size asks for others (1080x1920 for a store's pages).
+  if (ScriptTakesScreenshots(script))
+    device = engine::SdlRenderDevice::CreateSoftware(options.sizeGiven ? options.width : 540,
+                                                     options.sizeGiven ? options.height : 960, kHeadlessScreen);
   if (!device) device = std::make_unique<engine::NullRenderDevice>(kHeadlessScreen);
   engine::Camera::SetScreenSize(device->OutputSize());
 
