@@ -14,6 +14,9 @@ stage() { printf 'zuzod: %s\n' "$*"; }
 _progress() { if [ -t 1 ]; then printf '\r\033[Kzuzod: %s' "$*"; fi; }
 _done() { if [ -t 1 ]; then printf '\r\033[K'; fi; printf 'zuzod: %s\n' "$*"; }
 
+# mawk, Debian's awk, reads a pipe in blocks unless told otherwise; progress must show as it comes.
+_awk() { if awk -W version 2>/dev/null | grep -q mawk; then awk -W interactive "$@"; else awk "$@"; fi; }
+
 _log_dir() { mkdir -p build/logs && echo build/logs; }
 
 configure() {
@@ -40,7 +43,9 @@ build() {
   log="$(_log_dir)/$preset-build.log"
   _progress "$label: 0%"
   set +e
-  cmake --build --preset "$preset" "$@" 2>&1 | tee "$log" | awk -v label="$label" -v tty="$([ -t 1 ] && echo 1)" '
+  local tty=""
+  if [ -t 1 ]; then tty=1; fi
+  cmake --build --preset "$preset" "$@" 2>&1 | tee "$log" | _awk -v label="$label" -v tty="$tty" '
     match($0, /^\[[0-9]+\/[0-9]+\]/) {
       split(substr($0, 2, RLENGTH - 2), step, "/")
       percent = int(100 * step[1] / step[2])
@@ -62,7 +67,9 @@ run_tests() {
   local dir=$1 label=$2 status
   shift 2
   set +e
-  "$@" --output-on-failure 2>&1 | awk -v label="$label" -v tty="$([ -t 1 ] && echo 1)" -v lastlog="$dir/Testing/Temporary/LastTest.log" '
+  local tty=""
+  if [ -t 1 ]; then tty=1; fi
+  "$@" --output-on-failure 2>&1 | _awk -v label="$label" -v tty="$tty" -v lastlog="$dir/Testing/Temporary/LastTest.log" '
     function clear() { if (tty && shown) { printf "\r\033[K"; shown = 0 } }
     function name_of(line) {
       sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", line)
