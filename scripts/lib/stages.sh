@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that build and test: each stage says one line, and a build or a test
 # run shows its progress on that line (updated in place on a terminal, written once at the end
 # otherwise); what a failure printed is shown in full. Sourced, never run.
