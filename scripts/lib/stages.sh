@@ -88,7 +88,7 @@ run_tests() {
     }
     /^ *Start +[0-9]+: / || /^Test project / || /^Total Test time/ { infail = 0; next }
     /^$/ { if (infail) print; next }
-    /tests passed, [0-9]+ tests failed out of/ { summary = $0; next }
+    /tests passed, [0-9]+ tests failed out of/ { summary = $0; infail = 0; next }
     /^The following tests did not run:/ { section = "skip"; next }
     /^Label Time Summary:/ { section = "labels"; next }
     section == "labels" && /^[A-Za-z0-9_-]+ += / { next }
