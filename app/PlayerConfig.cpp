@@ -34,8 +34,7 @@ std::string ReadPlayerConfig(const std::filesystem::path& file, PlayerConfig& co
     if (line.empty() || line.front() == '#') continue;
     const std::string where = shown + ":" + std::to_string(number) + ": ";
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-      return where + "expected 'name = value', got " + engine::QuoteForLog(line);
+    if (equals == std::string_view::npos) return where + "expected 'name = value', got " + engine::QuoteForLog(line);
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (name != "analytics")

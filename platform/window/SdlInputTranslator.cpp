@@ -142,16 +142,18 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     }
     case SDL_CONTROLLERBUTTONUP:
       // Only the button that holds the d-pad's direction lets go of it.
-      if (const auto direction = DpadDirection(event.cbutton.button); direction && pad_.held && pad_.action == *direction)
+      if (const auto direction = DpadDirection(event.cbutton.button);
+          direction && pad_.held && pad_.action == *direction)
         Hold(pad_, false, *direction, input);
       return true;
     case SDL_CONTROLLERAXISMOTION: {
-      const int stick = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? 0
-                        : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY
-                            ? 1
-                            : -1;
+      const int stick =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY     ? 0
+          : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? 1
+                                                                                                             : -1;
       if (stick < 0) return true;  // the triggers
-      const bool vertical = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+      const bool vertical =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
       axes_[stick][vertical ? 1 : 0] = event.caxis.value;
       StickMoved(stick, input);
       return true;

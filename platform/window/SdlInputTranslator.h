@@ -33,7 +33,7 @@ namespace engine {
 
 class SdlInputTranslator {
  public:
-  static constexpr Sint16 kStickPress = 16000;   // about half way out
+  static constexpr Sint16 kStickPress = 16000;  // about half way out
   static constexpr Sint16 kStickRelease = 10000;
   static constexpr float kRepeatDelay = 0.4f;
   static constexpr float kRepeatInterval = 0.12f;
@@ -75,8 +75,8 @@ class SdlInputTranslator {
   SDL_FingerID finger_ = 0;  // the finger that holds the pointer, while kFinger is held
   Vec2 last_{};
   HeldDirection pad_;
-  HeldDirection sticks_[2];        // left, right
-  Sint16 axes_[2][2] = {};         // x, y of each stick
+  HeldDirection sticks_[2];  // left, right
+  Sint16 axes_[2][2] = {};   // x, y of each stick
 };
 
 }  // namespace engine

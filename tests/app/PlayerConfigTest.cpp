@@ -1,11 +1,11 @@
 // The player's zuzod.conf: what it turns off, and the one line a line it cannot read gets.
 
-#include "app/PlayerConfig.h"
-
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+
+#include "app/PlayerConfig.h"
 
 namespace {
 
