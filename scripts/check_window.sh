@@ -10,7 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh openbox xdotool x11-utils x11-apps netpbm
 program=${1:-build/release/zuzod}
-[ -x "$program" ] || { cmake --preset release >/dev/null && cmake --build --preset release --target zuzod >/dev/null; }
+if [ ! -x "$program" ]; then
+  source scripts/lib/stages.sh
+  configure release
+  build release "building the game" --target zuzod
+fi
 
 work=$(mktemp -d /tmp/zuzod-window.XXXXXX)
 pids=()

@@ -191,6 +191,8 @@ int GameWindow::Run(Engine& engine) {
 
 void GameWindow::RunFrame(Engine& engine, float frameTime) {
   PumpEvents(engine);
+  // A stick or d-pad held in a direction moves the focus again, as a held arrow key does.
+  translator_.Repeat(frameTime, engine.input());
   // A close in this poll ends the loop before another frame is drawn.
   if (!engine.QuitRequested()) {
     if (onBeforeStep) onBeforeStep(frameTime);
@@ -239,18 +241,37 @@ void GameWindow::PumpEvents(Engine& engine) {
           Log(std::string("window: game controller ") + (name ? name : "(unnamed)"));
         }
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        std::erase_if(controllers_, [&](SDL_GameController* controller) {
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        const auto closed = std::erase_if(controllers_, [&](SDL_GameController* controller) {
           if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.cdevice.which) return false;
           SDL_GameControllerClose(controller);
           return true;
         });
+        // A controller pulled out (or out of battery) in a round leaves the player without
+        // their hands on anything: the round pauses as it does when focus leaves, and stays
+        // paused until Resume.
+        if (closed > 0) {
+          translator_.ReleaseController();
+          if (focused_) {
+            engine.SetPaused(true);
+            engine.SetPaused(false);
+          }
+        }
         break;
+      }
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {
           if (!event.key.repeat) ToggleFullscreen();
           break;
         }
+#ifndef __EMSCRIPTEN__
+        // Ctrl+Q quits as closing the window does, as desktop programs do (a browser keeps the
+        // key for itself).
+        if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+          engine.Quit();
+          break;
+        }
+#endif
         translator_.Translate(event, Pointers(), input);
         break;
       default:

@@ -4,14 +4,16 @@
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:
-//   - opens game controllers as they are plugged in and closes them as they go;
+//   - opens game controllers as they are plugged in and closes them as they go (one pulled out
+//     while focused pauses the engine and resumes it at once, so a round pauses until Resume);
 //   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
-//     window is closed or QuitSignals reports a signal (quit hooks run and preferences are
-//     flushed), toggles desktop fullscreen on F11 (where no window manager grants it, the
-//     window covers the display itself, borderless), and has the device remake its textures
-//     after a render reset;
+//     window is closed, on Ctrl+Q, or when QuitSignals reports a signal (quit hooks run and
+//     preferences are flushed), toggles desktop fullscreen on F11 (where no window manager
+//     grants it, the window covers the display itself, borderless), and has the device remake
+//     its textures after a render reset;
+//   - repeats the focus moves of a stick or d-pad held in one direction;
 //   - fits the layout to the window's size (its shape, unless the options fix a logical size)
 //     and tells the screen service that size (and the safe-area override);
 //   - steps the engine with the real time since the last frame; the FrameRenderer's present

@@ -3,7 +3,33 @@
 
 #include "platform/window/SdlInputTranslator.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 namespace engine {
+namespace {
+
+std::optional<InputAction> DpadDirection(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return InputAction::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return InputAction::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return InputAction::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return InputAction::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+void QueueMove(InputAction action, InputState& input) {
+  input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
+}
+
+}  // namespace
 
 bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping& map, InputState& input) {
   switch (event.type) {
@@ -104,17 +130,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping&
           action = InputAction::Pause;
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          action = InputAction::Up;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          action = InputAction::Down;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          action = InputAction::Left;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          action = InputAction::Right;
-          break;
+          if (const auto direction = DpadDirection(event.cbutton.button)) Hold(pad_, true, *direction, input);
+          return true;
         default:
           return true;
       }
@@ -122,7 +142,23 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping&
       return true;
     }
     case SDL_CONTROLLERBUTTONUP:
+      // Only the button that holds the d-pad's direction lets go of it.
+      if (const auto direction = DpadDirection(event.cbutton.button);
+          direction && pad_.held && pad_.action == *direction)
+        Hold(pad_, false, *direction, input);
       return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      const int stick =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY     ? 0
+          : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? 1
+                                                                                                             : -1;
+      if (stick < 0) return true;  // the triggers
+      const bool vertical =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+      axes_[stick][vertical ? 1 : 0] = event.caxis.value;
+      StickMoved(stick, input);
+      return true;
+    }
     default:
       return false;
   }
@@ -148,7 +184,48 @@ void SdlInputTranslator::Move(Vec2 position, InputState& input) {
   input.Queue({InputEvent::Kind::PointerMove, position});
 }
 
+void SdlInputTranslator::Hold(HeldDirection& direction, bool held, InputAction action, InputState& input) {
+  if (held == direction.held && (!held || action == direction.action)) return;
+  direction.held = held;
+  direction.action = action;
+  direction.wait = kRepeatDelay;
+  if (held) QueueMove(action, input);
+}
+
+void SdlInputTranslator::StickMoved(int stick, InputState& input) {
+  const int x = axes_[stick][0];
+  const int y = axes_[stick][1];
+  const int furthest = std::max(std::abs(x), std::abs(y));
+  HeldDirection& direction = sticks_[stick];
+  // Past the press threshold the stick holds the direction of its furthest axis; between the
+  // thresholds it keeps what it held; inside the release threshold it lets go.
+  if (furthest >= kStickPress) {
+    const InputAction action = std::abs(x) > std::abs(y) ? (x < 0 ? InputAction::Left : InputAction::Right)
+                                                         : (y < 0 ? InputAction::Up : InputAction::Down);
+    Hold(direction, true, action, input);
+  } else if (furthest < kStickRelease) {
+    Hold(direction, false, direction.action, input);
+  }
+}
+
+void SdlInputTranslator::Repeat(float seconds, InputState& input) {
+  for (HeldDirection* direction : {&pad_, &sticks_[0], &sticks_[1]}) {
+    if (!direction->held) continue;
+    direction->wait -= seconds;
+    if (direction->wait > 0.0f) continue;
+    QueueMove(direction->action, input);
+    direction->wait = std::max(direction->wait + kRepeatInterval, 0.0f);
+  }
+}
+
+void SdlInputTranslator::ReleaseController() {
+  pad_ = {};
+  sticks_[0] = sticks_[1] = {};
+  for (auto& stick : axes_) stick[0] = stick[1] = 0;
+}
+
 void SdlInputTranslator::ReleaseAll(InputState& input) {
+  ReleaseController();
   if (held_ == 0) return;
   held_ = 0;
   input.Queue({InputEvent::Kind::PointerUp, last_});

@@ -311,6 +311,79 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsThroughTheEngine) {
   EXPECT_TRUE(storage->values.contains("best"));
 }
 
+TEST_F(GameWindowTest, CtrlQQuitsAsClosingTheWindowDoesAndQAloneDoesNot) {
+  OpenOrFail();
+  Frame();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = WindowId();
+  key.key.keysym.sym = SDLK_q;
+  Push(key);
+  Frame();
+  EXPECT_FALSE(engine.QuitRequested()) << "q alone is no quit";
+
+  key.key.keysym.mod = KMOD_LCTRL;
+  Push(key);
+  const auto frames = engine.frameCount();
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(hooks->quits, 1);
+  EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after Ctrl+Q";
+}
+
+// A controller as SDL's virtual joystick: its sticks move the focus as its d-pad does, held
+// they repeat, and pulling it out pauses (and resumes the engine, so the round's own pause
+// stays up until Resume).
+TEST_F(GameWindowTest, AStickMovesTheFocusWithRepeatAndPullingTheControllerOutPauses) {
+  // The dummy video driver gives no window the keyboard focus, and SDL holds controller events
+  // back from a program without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  OpenOrFail();
+  Frame();  // game controllers start after the first frame
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  // Every axis and button, mapped to the game controller's in order.
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  Frame();  // the window opens it as a game controller
+
+  // Counts the frames in which the focus moves down.
+  auto downs = [&](int frames) {
+    int n = 0;
+    for (int i = 0; i < frames; ++i) n += Frame().ActionDown(InputAction::Down);
+    return n;
+  };
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000), 0);
+  // 50 frames of 1/60 s: the push, then repeats at 0.4 s and every 0.12 s after (0.52, 0.64, 0.76).
+  EXPECT_EQ(downs(50), 5);
+  // Eased back, but not inside the release threshold: still held.
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 12000), 0);
+  EXPECT_GE(downs(10), 1);
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0), 0);
+  EXPECT_EQ(downs(40), 0) << "let go, it stops";
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, -30000), 0);
+  EXPECT_TRUE(Frame().ActionDown(InputAction::Left)) << "the right stick too";
+  EXPECT_TRUE(hooks->pauses.empty());
+
+  SDL_JoystickClose(pad);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  const InputState& after = Frame();
+  EXPECT_EQ(hooks->pauses, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine.Paused()) << "the window still has the focus";
+  EXPECT_FALSE(after.ActionDown(InputAction::Left));
+  int lefts = 0;
+  for (int i = 0; i < 40; ++i) lefts += Frame().ActionDown(InputAction::Left);
+  EXPECT_EQ(lefts, 0) << "a stick that went with its controller repeats nothing";
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 // Quits from inside a frame, as the exit pop-up's "Yes" does.
 class QuitInFrame final : public Component {
  public:
