@@ -5,8 +5,6 @@
 
 #include "app/Reminders.h"
 #include "platform/ads/house/HouseAdService.h"
-#include "platform/analytics/recording/RecordingAnalytics.h"
-#include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
@@ -26,14 +24,6 @@ std::unique_ptr<engine::AudioSystem> MakeAudio(engine::AudioOutput output, const
 }
 
 }  // namespace
-
-engine::EngineServices MakeStandInServices(std::uint64_t seed) {
-  engine::EngineServices services;
-  services.prefs = std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
-  services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSimulatedDeviceServices(seed));
-  services.analytics = std::make_unique<engine::RecordingAnalytics>();
-  return services;
-}
 
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
   if (options.headless && options.dataDir.empty())

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "platform/ads/AdService.h"
 #include "platform/engine/EngineServices.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/reminders/ReminderScheduler.h"
@@ -23,10 +24,8 @@ class Engine;
 class RenderDevice;
 }  // namespace engine
 
-// The stand-ins of a run without the machine: an in-memory store, simulated devices whose tick
-// count starts at `seed`, and analytics that keep the events in memory. Tests, benchmarks and
-// tools build their engines with these.
-engine::EngineServices MakeStandInServices(std::uint64_t seed = 0);
+// The stand-ins of a run without the machine (platform/engine/StandInServices.h).
+using engine::MakeStandInServices;
 
 // Another running game uses the store of the data folder; what() is the one line to print.
 class GameAlreadyRunning : public std::runtime_error {

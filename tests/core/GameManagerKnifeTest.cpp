@@ -315,14 +315,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageChoice,
 // the same process (the next test, the simulator's next game) starts from none of them.
 TEST(GameManagerKnifeRuns, ASecondRunSeesNothingOfTheFirstsRound) {
   {
-    engine::Engine first(MakeStandInServices());
+    engine::Engine first(engine::MakeStandInServices());
     auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManagerKnife>();
     ASSERT_EQ(GameManagerKnife::Instance(), game);
     GameManagerKnife::GameStateChanged().Subscribe([](GameState) {});
     GameManagerKnife::paggingCount() = 4;
     game->RestartTrue();
   }
-  engine::Engine second(MakeStandInServices());
+  engine::Engine second(engine::MakeStandInServices());
   EXPECT_EQ(GameManagerKnife::Instance(), nullptr);
   EXPECT_EQ(GameManagerKnife::GameStateChanged().SubscriberCount(), 0u);
   EXPECT_EQ(GameManagerKnife::paggingCount(), 0);

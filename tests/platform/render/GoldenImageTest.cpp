@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "app/Startup.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -69,7 +69,7 @@ class SoftwareScene : public ::testing::Test {
   }
   Rgb At(int x, int y) { return PixelAt(device->surface(), x, y); }
 
-  Engine engine{MakeStandInServices()};
+  Engine engine{engine::MakeStandInServices()};
   std::unique_ptr<SdlRenderDevice> device;
   SpriteLibrary library;
   std::unique_ptr<FrameRenderer> renderer;

@@ -3,17 +3,17 @@
 // neither hangs nor leaks. Without a worker (the browser build) the queue is drawn in slices,
 // one picture a call, in the order asked for.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/render/sdl/SvgRasterizer.h"
-#include "support/ShippedAssets.h"
 
 namespace {
 
-const std::string kArt = (testing_support::ShippedAssets() / "art").string() + "/";
+const std::string kArt = (std::filesystem::path(ZUZOD_TEST_SOURCE_DIR) / "assets" / "art").string() + "/";
 
 TEST(SvgRasterizer, EveryPictureIsTakenWholeAtItsSizeInAnyOrder) {
   engine::SvgRasterizer rasterizer;
