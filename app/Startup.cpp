@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -88,4 +89,23 @@ void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
 
 GameRuntime::~GameRuntime() {
   if (limitAdded_) frameLimit_.engine->RemoveFrameHook(&frameLimit_);
+}
+
+std::unique_ptr<GameRuntime> StartRuntime(engine::Engine& engine, engine::RenderDevice& device,
+                                          engine::AudioOutput output, const std::filesystem::path& assets,
+                                          const Options& options) {
+  try {
+    return std::make_unique<GameRuntime>(engine, device, output, assets, options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return nullptr;
+  }
+}
+
+bool OpenTrace(TraceOutput& output, const Options& options) {
+  if (const std::string error = output.Open(options.trace); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }

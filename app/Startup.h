@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/Options.h"
+#include "app/Trace.h"
 #include "platform/ads/AdService.h"
 #include "platform/engine/EngineServices.h"
 #include "platform/engine/StandInServices.h"
@@ -82,3 +83,12 @@ class GameRuntime {
   FrameLimit frameLimit_;
   bool limitAdded_ = false;
 };
+
+// What a window run and a headless run both do at start-up, each printing the one line a player
+// reads when it fails ("zuzod: ..."; the run then ends with status 2).
+// The game's running parts on `device`, or null.
+std::unique_ptr<GameRuntime> StartRuntime(engine::Engine& engine, engine::RenderDevice& device,
+                                          engine::AudioOutput output, const std::filesystem::path& assets,
+                                          const Options& options);
+// The destination of --trace opened into `output`; false when it cannot be written.
+bool OpenTrace(TraceOutput& output, const Options& options);
