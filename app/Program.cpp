@@ -154,10 +154,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
   TraceOutput traceOutput;
-  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
-    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenTrace(traceOutput, options)) return 2;
   std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
@@ -178,13 +175,9 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<GameRuntime> game;
-  try {
-    game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zuzod: %s\n", e.what());
-    return 2;
-  }
+  std::unique_ptr<GameRuntime> game =
+      StartRuntime(engine, window.device(), engine::AudioOutput::Device, assets, options);
+  if (!game) return 2;
   // Away from the window the game holds still and silent.
   window.onFocusChanged = [&game](bool focused) { game->audio->SetPausedMuted(!focused); };
   // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites
