@@ -299,6 +299,9 @@ void BuildKnifeEntries(const GameContent& content, CharacterManager& manager, Ga
     info->characterName = knife.characterName;
     info->characterPrice = knife.characterPrice;
     info->isFree = knife.isFree;
+    // The list's own record is the screen's current entry until the player picks a tile, so it
+    // carries its place in the list as the grid's copies do.
+    info->characterSequenceNumber = static_cast<int>(i);
     info->txt = text;
     info->appleimage = &coin->gameObject();
     entry->SetActive(false);
