@@ -106,7 +106,6 @@ void GameManagerKnife::OnStart() {
     return;
   }
   PlayerPrefs::SetInt(FirstTimeKey, 1);
-  PlayerPrefs::SetString(BackgroundMusicVolumeKey, "True");
   paggingCount = 0;
   isRestart_ = false;
   if (StateManager* states = StateManager::Instance()) states->ResetState();

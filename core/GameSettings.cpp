@@ -307,7 +307,8 @@ BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
   return r;
 }
 
-// Stored keys of the game other than the knives' own flags.
+// Stored keys of the game other than the knives' own flags ("BackgroundMusicVolume" is no longer
+// written, but older saves hold it).
 constexpr const char* kOtherStoredKeys[] = {"_isFistTimeFrameRate",
                                             "BackgroundMusicVolume",
                                             "BOSS_SAVED_STATE",

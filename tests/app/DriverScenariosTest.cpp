@@ -82,4 +82,22 @@ TEST_F(DriverScenario, SelectBeforeAnyPickKeepsTheKnifeTheScreenShows) {
   }
 }
 
+// The pause page's music button silences the one track that plays; the settings page shows it
+// off, and so does a new launch on the same saved game.
+TEST_F(DriverScenario, ThePausePagesMusicSwitchIsTheSettingsPagesToo) {
+  const auto trace = Play("music", "",
+                          "press playBtn\nseconds 2\npress PauseBtn\nframes 2\npress PauseMusic\nframes 2\n"
+                          "press PauseHomeBtn\nseconds 1\npress SettingBtn\nframes 2\ndump\n");
+  EXPECT_EQ(Writes(trace, "MusicVolume").back(), "True");
+  EXPECT_EQ(Writes(trace, "MusicPreference").back(), 0);
+  const auto states = Of(trace, "state");
+  ASSERT_FALSE(states.empty());
+  EXPECT_TRUE(Shows(states.back(), "settingpage"));
+  EXPECT_TRUE(Shows(states.back(), "MusicOff"));
+  EXPECT_FALSE(Shows(states.back(), "MusicOn"));
+  int starts = 0;
+  for (const json& r : Of(trace, "sound")) starts += r["name"] == "background";
+  EXPECT_EQ(starts, 1) << "the track started once, at the launch, and went silent at the press";
+}
+
 }  // namespace
