@@ -564,7 +564,6 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
   BuildReviveScreen(layout, ui.gameplayUI.Get(), ui);
   BuildGameOverScreen(layout, canvas, ui);
-  BuildPauseMenu(layout, canvas, ui);
 
   // The amount of a daily gift, over its coins while every screen is hidden.
   engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},
@@ -581,14 +580,18 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   amount->gameObject().SetActive(false);
   ui.giftAmountTxt = amount;
 
-  // The cover of the fades, over everything. A stage that follows another starts covered (the
-  // last one ended covered) and fades in; the home screen starts clear.
+  // The cover of the fades, over every screen. A stage that follows another starts covered (the
+  // last one ended covered) and fades in; the home screen starts clear. It only darkens: a press
+  // goes through it to the button under it (the pause control in a stage's first second).
   GameObject* cover = layout.Fill("gameplayPanel", canvas);
   auto* panel = cover->AddComponent<engine::Image>();
   const bool covered = GameManagerKnife::IsRestart();
   panel->color = {0.05f, 0.04f, 0.09f, covered ? 1.0f : 0.0f};
+  panel->raycastTarget = false;
   cover->SetActive(covered);
   ui.gameplayPanel = panel;
+  // The pause overlay over the cover, so a round paused while it fades shows its page clear.
+  BuildPauseMenu(layout, canvas, ui);
 
   // Short messages over everything: the rating's two answers and the sharer's notice. They stand
   // low in the safe area, under the pop-up panels and the game-over screen's buttons.

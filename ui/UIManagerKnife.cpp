@@ -260,6 +260,11 @@ bool FadeStep(engine::Image* image, FadeState& fade) {
 
 engine::Routine UIManagerKnife::FadingOutGameplayPanel() {
   if (!gameplayPanel) co_return;
+  // Play going on after a revive: the cover is clear already and stays away.
+  if (gameplayPanel->color.a <= 0.0f) {
+    Show(gameplayPanel, false);
+    co_return;
+  }
   FadeState fade = BeginFade(*gameplayPanel, 0.0f);
   while (FadeStep(gameplayPanel.Get(), fade)) co_await engine::WaitForNextFrame();
   Show(gameplayPanel, false);

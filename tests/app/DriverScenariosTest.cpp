@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "support/ShippedAssets.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -22,12 +23,23 @@ class DriverScenario : public ::testing::Test {
  protected:
   // Runs `script` after the splash (the game scene's home screen, set up) on a fresh saved game
   // holding `prefs` lines; returns the trace's records.
-  std::vector<json> Play(const std::string& name, const std::string& prefs, const std::string& script) {
+  // With `stillTarget` the stages' targets do not turn, so a second throw meets the first knife.
+  std::vector<json> Play(const std::string& name, const std::string& prefs, const std::string& script,
+                         bool stillTarget = false) {
     const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "scenarios" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "script.txt") << prefs << "seconds 4.2\nframes 30\n" << script;
     Options options;
+    if (stillTarget) {
+      json settings = json::parse(testfiles::ReadFile(testing_support::ShippedAssets() / "settings" / "knifegame.json"));
+      for (const char* list : {"listNormalStateConfig", "listBossStateConfig"})
+        for (json& stage : settings[list])
+          if (stage.contains("clockVise")) stage["clockVise"] = stage["antiClockVise"] = false;
+      std::filesystem::create_directories(dir / "settings");
+      std::ofstream(dir / "settings" / "knifegame.json") << settings.dump(1);
+      options.settingsDir = (dir / "settings").string();
+    }
     options.headless = true;
     options.script = (dir / "script.txt").string();
     options.trace = (dir / "trace.jsonl").string();
@@ -98,6 +110,33 @@ TEST_F(DriverScenario, ThePausePagesMusicSwitchIsTheSettingsPagesToo) {
   int starts = 0;
   for (const json& r : Of(trace, "sound")) starts += r["name"] == "background";
   EXPECT_EQ(starts, 1) << "the track started once, at the launch, and went silent at the press";
+}
+
+// The pause control pauses at once, in a stage's first second and just after a revive, while
+// the cover still fades over it; no knife leaves.
+TEST_F(DriverScenario, ThePauseControlPausesWhileTheCoverFades) {
+  const std::string lose = "press playBtn\nseconds 1.5\ntap\nseconds 0.6\ntap\nseconds 2.5\n";
+  const struct {
+    const char* name;
+    std::string toPlay;  // reaches play, then dumps just before the press
+    bool covered;        // the cover of the stage change is still over the screen
+  } moments[] = {
+      {"first-stage", "press playBtn\nframes 6\n", false},
+      {"after-a-revive", lose + "press ReviveBtn\nseconds 5.5\npress adCloseBtn\nframes 4\n", false},
+      {"after-a-restart", lose + "press SkipBtn\nseconds 2\npress restartBtn\nframes 20\n", true},
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    const auto trace = Play(std::string("pause-") + moment.name, "",
+                            moment.toPlay + "dump\npress PauseBtn\nframes 2\ndump\n", true);
+    const auto states = Of(trace, "state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["phase"], "Playing");
+    EXPECT_EQ(Shows(states[0], "gameplayPanel"), moment.covered);
+    EXPECT_TRUE(states[1]["paused"]);
+    EXPECT_TRUE(Shows(states[1], "pausePage"));
+    EXPECT_EQ(states[1]["knifeCount"], states[0]["knifeCount"]) << "the press threw no knife";
+  }
 }
 
 }  // namespace
