@@ -56,6 +56,7 @@ std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content) {
   house.fill = a.fill;
   house.interstitialCloseDelay = a.interstitialCloseDelay;
   house.rewardedLength = a.rewardedLength;
+  house.settleSeconds = a.settleSeconds;
   house.bannerText = a.bannerText;
   for (const HouseAdEntry& entry : a.houseAds)
     house.creatives.push_back({content.Sprite(entry.picture), entry.headline, entry.line});

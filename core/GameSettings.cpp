@@ -187,6 +187,7 @@ std::vector<JsonObject> Records(JsonObject& top, std::string_view key, const cha
 void ReadTimingsAndColours(JsonObject& top, GameSettings& s) {
   ReadWhole(top, "testingState", s.testingState, 0, kLastStage, "must be 0 (off) or a stage number");
   ReadSeconds(top, "knifeDelayTime", s.knifeDelayTime);
+  ReadSeconds(top, "screenSettleSeconds", s.screenSettleSeconds);
   ReadPositive(top, "knifeUpSpeed", s.knifeUpSpeed, kMaxKnifeSpeed);
   if (auto v = top.Get("knifeDisableColor")) s.knifeDisableColor = Colour(*v);
   if (auto v = top.Get("knifeEnableColor")) s.knifeEnableColor = Colour(*v);

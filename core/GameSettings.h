@@ -82,6 +82,9 @@ struct GameSettings {
 
   int testingState = 0;
   float knifeDelayTime = 0.1f;
+  // Real seconds a screen that comes up during play (the revive offer, the game-over screen)
+  // takes no press, and longer while presses keep coming in.
+  float screenSettleSeconds = 0.6f;
   float knifeUpSpeed = 40.0f;
   engine::Color knifeDisableColor{0.3f, 0.3f, 0.35f, 0.6f};
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -109,11 +109,17 @@ class Layout {
 
   // Makes `root` a screen worked by keys and controllers: `first` has the focus when it comes
   // up, `cancel` is what Escape / B press there (none: Escape is left to the game).
-  void Focus(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
+  engine::FocusScope* Focus(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
     auto* scope = root->AddComponent<engine::FocusScope>();
     scope->firstFocus = first;
     scope->cancel = cancel;
     scope->ring = content_.Sprite("focus_ring");
+    return scope;
+  }
+  // A screen that comes up by itself during play: taps and keys still meant as throws do not
+  // press its buttons.
+  void FocusAfterPlay(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
+    Focus(root, first, cancel)->settleSeconds = content_.settings->screenSettleSeconds;
   }
 
   const GameContent& content() const { return content_; }
@@ -436,7 +442,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   engine::Button* restart = layout.Button("restartBtn", over, "button_primary", "icon_restart", kBottom, {0.0f, 720.0f},
                                           {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); }, {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
-  layout.Focus(over, restart);
+  layout.FocusAfterPlay(over, restart);
   layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f}, ui,
                 [&ui] { ui.BackTo_HomePage(); });
   ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
@@ -524,7 +530,7 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
-  layout.Focus(revive, watch, noThanks);
+  layout.FocusAfterPlay(revive, watch, noThanks);
 
   // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
   // beside the screens, so hiding the revive screen leaves it alone.

@@ -139,4 +139,40 @@ TEST_F(DriverScenario, ThePauseControlPausesWhileTheCoverFades) {
   }
 }
 
+// Throws still being tapped or mashed on Space when a round is lost press nothing on the revive
+// offer: it takes presses once it has been up a moment with none coming in, and only then has
+// the focus. Then a press is the player's choice again.
+TEST_F(DriverScenario, ABurstOfThrowsAtALossLeavesThePlayerOnTheReviveOffer) {
+  auto repeat = [](const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += line;
+    return lines;
+  };
+  const struct {
+    const char* name;
+    std::string burst;
+  } bursts[] = {
+      {"space", repeat("key space\nframes 3\n", 30)},
+      {"controller", repeat("button A\nframes 3\n", 30)},
+      // NO THANKS stands where the player taps to throw.
+      {"taps", repeat("tap 540 1440\nframes 4\n", 20)},
+  };
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.name);
+    const auto trace = Play(std::string("burst-") + burst.name, "",
+                            "press playBtn\nseconds 1.5\ntap\nseconds 0.6\n" + burst.burst +
+                                "dump\nseconds 0.7\ndump\nkey space\nframes 2\ndump\nkey escape\nframes 2\ndump\n",
+                            true);
+    const auto states = Of(trace, "state");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["phase"], "Revive");
+    EXPECT_TRUE(Shows(states[0], "reviveUI"));
+    EXPECT_TRUE(states[0]["focus"].is_null()) << "no focus while it takes no presses";
+    EXPECT_TRUE(states[0]["ads"]["showing"].is_null());
+    EXPECT_EQ(states[1]["focus"], "ReviveBtn");
+    EXPECT_EQ(states[2]["ads"]["showing"], "rewarded") << "a press after a quiet moment is taken";
+    EXPECT_EQ(states[3]["ads"]["showing"], "rewarded") << "the video that came up takes no press at once either";
+  }
+}
+
 }  // namespace

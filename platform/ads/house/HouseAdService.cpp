@@ -99,6 +99,7 @@ void HouseAdService::BuildCanvas() {
   auto* focus = card->AddComponent<FocusScope>();
   focus->firstFocus = button;
   focus->cancel = button;
+  focus->settleSeconds = settings_.settleSeconds;
   card->SetActive(false);
   card_ = card;
 
@@ -221,6 +222,8 @@ void HouseAdService::BeginShow(Ad& ad) {
 bool HouseAdService::PressClose() {
   Button* close = close_.Get();
   if (!showing_ || !close || !close->gameObject().activeInHierarchy()) return false;
+  if (const auto* focus = card_.Get() ? card_->GetComponent<FocusScope>() : nullptr; focus && focus->Settling())
+    return false;
   std::shared_ptr<Ad> ad = std::move(showing_);
   HideCard();
   hold_.Release();

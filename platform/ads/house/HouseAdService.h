@@ -14,6 +14,8 @@
 //   - a rewarded ad: a full-screen card with its progress over rewardedLength seconds and a
 //     close control from the start; "user earned reward" when the progress is complete, and
 //     "closed" when the player closes it, complete or not.
+// A card that comes up takes no press for its first settleSeconds (and longer while presses keep
+// coming: throws still being tapped), so a burst of taps does not close it at once.
 // While a full-screen card shows, game time is held (no game time passes, the sounds wait) and
 // the card takes every press; closing it lets the game run on.
 
@@ -49,6 +51,7 @@ struct HouseAdSettings {
   float fill = 1.0f;             // share of loads that fill, 0..1
   float interstitialCloseDelay = 2.0f;
   float rewardedLength = 5.0f;
+  float settleSeconds = 0.0f;  // a card takes no press until up this long without one (FocusScope)
   std::uint32_t seed = 20240611;           // of the fill draws
   std::vector<HouseAdCreative> creatives;  // shown in turn; at least one
   std::string bannerText = "NEW KNIVES INSIDE";
