@@ -190,7 +190,8 @@ void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandle
                                    h.watchVideoForFreeCoin();
                                  });
   Picture(content, "VideoIcon", &video->gameObject(), "icon_video", kLeft, {60.0f, 0.0f}, {64.0f, 64.0f});
-  Label("VideoLabel", &video->gameObject(), "+100", 46.0f, kCentre, {30.0f, 0.0f}, {180.0f, 80.0f}, kGold);
+  handler.watchVideoTxt =
+      Label("VideoLabel", &video->gameObject(), "+100", 46.0f, kCentre, {30.0f, 0.0f}, {180.0f, 80.0f}, kGold);
   handler.watchVideoBtn = &video->gameObject();
 }
 
@@ -319,6 +320,7 @@ void BuildCharacterScene(const GameContent& content) {
   handler->lockedColor = {1.0f, 0.5f, 0.5f, 1.0f};
   handler->tileSprite = content.Sprite("collection_tile");
   handler->selectedTileSprite = content.Sprite("collection_tile_selected");
+  handler->videoCooldownSeconds = content.ads.coinVideoCooldown;
   const engine::Camera& camera = BuildPlayField(content, *handler);
 
   GameObject* canvas = GameObject::Create("Canvas");

@@ -175,4 +175,36 @@ TEST_F(DriverScenario, ABurstOfThrowsAtALossLeavesThePlayerOnTheReviveOffer) {
   }
 }
 
+// The collection's video for coins pays once per cooldown: the button then shows the time left
+// and takes no press, after a restart too, until the cooldown has passed.
+TEST_F(DriverScenario, TheVideoForCoinsPaysOncePerCooldown) {
+  const std::string watch = "press watchVideoBtn\nseconds 5.5\npress adCloseBtn\nframes 5\n";
+  const std::string reopen = "press BackBtn\nseconds 1.5\npress CharacterBtn\nseconds 1.5\n";
+  const auto trace = Play("video", "",
+                          "press CharacterBtn\nseconds 1.5\n" + watch + "dump\npress rewardCoinPopUpClose\n" +
+                              "seconds 0.5\n" + reopen + "dump\n" + watch + "dump\nclock +600\nframes 2\ndump\n" +
+                              watch + "dump\n");
+  const auto states = Of(trace, "state");
+  ASSERT_EQ(states.size(), 5u);
+  EXPECT_EQ(states[0]["coins"], 100);
+  const json& waiting = states[1];
+  EXPECT_EQ(waiting["scene"], "Character");
+  EXPECT_EQ(waiting["texts"]["VideoLabel"], "9:57") << "the time left, on the button";
+  EXPECT_FALSE(waiting["buttons"]["watchVideoBtn"]["clickable"]);
+  EXPECT_EQ(states[2]["coins"], 100) << "no second payment inside the cooldown";
+  EXPECT_EQ(states[3]["texts"]["VideoLabel"], "+100");
+  EXPECT_TRUE(states[3]["buttons"]["watchVideoBtn"]["clickable"]);
+  EXPECT_EQ(states[4]["coins"], 200);
+
+  // A new launch keeps the wait.
+  const std::vector<json> due = Writes(trace, "knife_COIN_VIDEO_TIME");
+  ASSERT_EQ(due.size(), 2u);
+  const auto again = Play("video-restart", "pref knife_COIN_VIDEO_TIME text " + due.front().get<std::string>() + "\n",
+                          "press CharacterBtn\nseconds 1.5\n" + watch + "dump\n");
+  const auto later = Of(again, "state");
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0]["coins"], 0);
+  EXPECT_FALSE(later[0]["buttons"]["watchVideoBtn"]["clickable"]);
+}
+
 }  // namespace
