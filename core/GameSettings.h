@@ -89,8 +89,9 @@ struct GameSettings {
   engine::Color knifeDisableColor{0.3f, 0.3f, 0.35f, 0.6f};
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   int initialCoins = 0;
-  // The game's page in the store: opened by a five-star rating and shared with friends.
-  std::string storeLink = "https://zuzod.example.org/";
+  // The game's page: opened by a five-star rating, shared with friends, and the homepage the
+  // desktop's software centre shows (the package's metainfo is made with it).
+  std::string storeLink = "https://zuzod.org/";
 
   TargetSettings target;
   BodySettings knife;

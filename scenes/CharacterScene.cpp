@@ -61,7 +61,7 @@ constexpr float kPreviewMiddle = 465.0f;  // the preview's band is 195 .. 735
 constexpr float kNameMiddle = 795.0f;
 constexpr float kRowMiddle = 915.0f;
 constexpr float kShelfTop = 1000.0f;
-constexpr float kShelfBottom = 70.0f;  // above the bottom edge
+constexpr float kShelfBottom = 190.0f;  // above the bottom edge: clear of the banner
 // How tall the knife is in the preview (world units).
 constexpr float kPreviewHeight = 2.75f;
 // Where the preview stands before the scene knows its screen.

@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 fail() { echo "check_package: $*" >&2; exit 1; }
 
 desktop-file-validate packaging/org.zuzod.Zuzod.desktop || fail "the desktop entry does not validate"
-appstreamcli validate --no-net packaging/org.zuzod.Zuzod.metainfo.xml >/tmp/zuzod-appstream.log 2>&1 ||
-  { cat /tmp/zuzod-appstream.log >&2; fail "the metainfo does not validate"; }
 
 cmake --preset package >/dev/null
+# The metainfo as configured, with the game's page from the settings.
+appstreamcli validate --no-net build/package/org.zuzod.Zuzod.metainfo.xml >/tmp/zuzod-appstream.log 2>&1 ||
+  { cat /tmp/zuzod-appstream.log >&2; fail "the metainfo does not validate"; }
 cmake --build --preset package -j"$(nproc)" >/dev/null
 rm -f build/package/zuzod_*.deb
 (cd build/package && cpack -G DEB >/dev/null) || fail "cpack cannot build the package"

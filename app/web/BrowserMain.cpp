@@ -33,6 +33,10 @@
 EM_JS(int, zuzod_page_wants_trace, (), {
   return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
 });
+// Whether the device's main pointer is a finger (a phone or a tablet), before any touch.
+EM_JS(int, zuzod_pointer_is_coarse, (), {
+  return (typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+});
 // clang-format on
 
 namespace {
@@ -120,6 +124,8 @@ int main() {
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
+  // On a touch screen the hints speak of taps from the first frame on.
+  if (zuzod_pointer_is_coarse()) engine.input().lastDevice = engine::InputDevice::Touch;
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] { engine.prefs().Flush(); });
 }

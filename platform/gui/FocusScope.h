@@ -11,7 +11,9 @@
 //
 // The rules, the same for every screen:
 //   - In charge is the active scope that became active last: a pop-up opened over a screen
-//     takes the focus, and when it goes the scope under it has it again, on the button it had.
+//     takes the focus, and when it goes the scope under it has it again, on the button it had;
+//     a click (pointer, keys or the driver) gives its scope's focus to the button clicked, so
+//     the focus comes back to the control that opened the pop-up.
 //   - Its buttons are the active, interactable buttons under its object that do not lie under
 //     another scope of their own.
 //   - Up, Down, Left and Right (arrows, the d-pad) move to the nearest button that way on
@@ -50,7 +52,9 @@ class FocusScope : public UiBehaviour {
   Handle<Button> cancel;      // empty: Cancel is left to the game
   // White, drawn in nine parts (a third of it each way kept); without one a plain frame.
   const Sprite* ring = nullptr;
-  Color ringColor{1.0f, 0.82f, 0.28f, 1.0f};
+  // Cyan, a colour no button, tile or outline of the game has, so the ring never reads as a
+  // selection.
+  Color ringColor{0.25f, 0.92f, 1.0f, 1.0f};
   float ringMargin = 16.0f;  // canvas units outside the button
   float ringCorner = 44.0f;  // canvas units of each corner part
   float settleSeconds = 0.0f;  // real seconds without a press before it takes one (0: at once)

@@ -8,7 +8,8 @@
 // their delays of real frame time; a load fails when the device reports no network, or when a
 // draw from a fixed-seed generator lands above `fill`, so the same run fills the same loads.
 // What it shows it draws itself on a canvas above every other:
-//   - a loaded banner: a strip of its size in canvas units at the bottom edge of the safe area;
+//   - a loaded banner: a strip at the bottom edge of the safe area, its size in points of a
+//     phone 360 points wide (320 x 50 is 960 x 150 canvas units, scaled with the canvas);
 //   - an interstitial: a full-screen card whose close control (adCloseBtn) appears after
 //     interstitialCloseDelay seconds;
 //   - a rewarded ad: a full-screen card with its progress over rewardedLength seconds and a
