@@ -117,7 +117,7 @@ void HouseAdService::BuildCanvas() {
   strip->raycastTarget = false;
   // Icon at the left end, the "AD" mark at the right, the line between them.
   Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {30.0f * k, 0.0f}, {40.0f * k, 40.0f * k});
-  Label("adBannerText", banner, settings_.bannerText, 21.0f * k, kCentre, {9.0f * k, 0.0f}, {220.0f * k, 44.0f * k},
+  Label("adBannerText", banner, settings_.bannerText, 18.0f * k, kCentre, {9.0f * k, 0.0f}, {220.0f * k, 44.0f * k},
         kGold);
   Label("adBannerMark", banner, "AD", 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft);
   banner->SetActive(false);
