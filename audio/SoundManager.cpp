@@ -8,14 +8,10 @@
 
 namespace knifeByTolvrin {
 
-engine::Event<bool> SoundManager::MuteStatusChanged;
-engine::Event<bool> SoundManager::MusicStatusChanged;
-engine::Handle<SoundManager> SoundManager::instance_;
-
-void SoundManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void SoundManager::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void SoundManager::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void SoundManager::OnStart() { SetMute(IsMuted()); }
@@ -57,10 +53,10 @@ void SoundManager::ToggleMute() {
   const bool muted = IsMuted();
   if (muted) {
     engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, UN_MUTED);
-    MuteStatusChanged.Raise(false);
+    MuteStatusChanged().Raise(false);
   } else {
     engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, MUTED);
-    MuteStatusChanged.Raise(true);
+    MuteStatusChanged().Raise(true);
   }
   SetMute(!muted);
 }
@@ -68,7 +64,7 @@ void SoundManager::ToggleMute() {
 void SoundManager::ToggleMusic() {
   const bool on = IsMusicOff();
   AudioSourcesScript::SwitchMusic(on);
-  MusicStatusChanged.Raise(on);
+  MusicStatusChanged().Raise(on);
 }
 
 void SoundManager::SetMute(bool isMuted) {

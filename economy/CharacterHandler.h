@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class CharacterHandler : public engine::Component {
   static constexpr int kVideoReward = 100;
   static constexpr const char* kVideoDueKey = "knife_COIN_VIDEO_TIME";
 
-  static CharacterHandler* Instance() { return instance_.Get(); }
+  static CharacterHandler* Instance() { return instanceSlot().Get(); }
 
   // --- scene settings ---
   engine::Color lockedColor{1.0f, 0.0f, 0.0f, 1.0f};
@@ -103,5 +104,9 @@ class CharacterHandler : public engine::Component {
   void ShowVideoButton();
   std::string reportedBadValue_;  // the unreadable stored due time already reported
 
-  static engine::Handle<CharacterHandler> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+
+  static engine::Handle<CharacterHandler>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<CharacterHandler>>();
+  }
 };

@@ -71,7 +71,7 @@ TEST_F(AudioSourcesScriptTest, PressingTheMusicButtonTwiceMutesThenRestartsTheMu
 TEST_F(AudioSourcesScriptTest, ThePausePagesMusicButtonSilencesTheTrackTheSettingsPageShows) {
   ReachHome();
   std::vector<bool> told;
-  const auto token = knifeByTolvrin::SoundManager::MusicStatusChanged.Subscribe([&](bool on) { told.push_back(on); });
+  const auto token = knifeByTolvrin::SoundManager::MusicStatusChanged().Subscribe([&](bool on) { told.push_back(on); });
   ASSERT_TRUE(Press("playBtn"));
   Frames(10);
   ASSERT_TRUE(Press("PauseBtn"));
@@ -84,7 +84,7 @@ TEST_F(AudioSourcesScriptTest, ThePausePagesMusicButtonSilencesTheTrackTheSettin
   EXPECT_EQ(Stored("MusicVolume"), "True");
   EXPECT_EQ(engine::PlayerPrefs::GetInt(knifeByTolvrin::SoundManager::MUSIC_PREF_KEY, -1), 0);
   EXPECT_TRUE(Faces().MusicOff->activeSelf()) << "the settings page shows it off";
-  knifeByTolvrin::SoundManager::MusicStatusChanged.Unsubscribe(token);
+  knifeByTolvrin::SoundManager::MusicStatusChanged().Unsubscribe(token);
   EXPECT_EQ(told, std::vector<bool>{false});
 
   const int starts = MusicStarts();

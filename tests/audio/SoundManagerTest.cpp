@@ -83,9 +83,9 @@ TEST_F(SoundManagerTest, AStoredMuteSilencesTheSourceBeforeTheFirstFrame) {
   // Unmuting tells listeners before the source changes.
   bool sourceMutedWhenTold = false;
   const auto token =
-      SoundManager::MuteStatusChanged.Subscribe([&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
+      SoundManager::MuteStatusChanged().Subscribe([&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
   sounds->ToggleMute();
-  SoundManager::MuteStatusChanged.Unsubscribe(token);
+  SoundManager::MuteStatusChanged().Unsubscribe(token);
   EXPECT_TRUE(sourceMutedWhenTold);
   EXPECT_FALSE(sounds->AudioSource()->mute());
   EXPECT_EQ(PlayerPrefs::GetInt(SoundManager::MUTE_PREF_KEY), SoundManager::UN_MUTED);
