@@ -79,6 +79,15 @@ void DrawListRecorder::FillRect(engine::RectF rect, engine::Color c) {
         << c.b << ' ' << c.a << '\n';
 }
 
+void DrawListRecorder::SetClip(const engine::RectF* clip) {
+  inner_.SetClip(clip);
+  if (!recording_) return;
+  if (clip)
+    *out_ << "clip " << clip->x << ' ' << clip->y << ' ' << clip->w << ' ' << clip->h << '\n';
+  else
+    *out_ << "clip none\n";
+}
+
 void DrawListRecorder::Present() {
   inner_.Present();
   if (!recording_) return;

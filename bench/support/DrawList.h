@@ -1,9 +1,10 @@
 #pragma once
 // A render device that passes every call on to another and, while recording, writes the frame's
 // drawing as a draw list: the pictures and texts it uses and each call in output (layout)
-// coordinates. The floor program bench/floor/floor_render.cpp draws the same list with nothing
-// but SDL2, so a frame of the game can be compared with the least a program can do to show the
-// same picture.
+// coordinates. The list says what a frame shows (which picture, where, how large, turned how
+// far); the floor program bench/floor/floor_render.cpp shows the same with nothing but SDL2 and
+// its own choices of how (each picture made at the size it is shown, the rays as one picture),
+// so a frame of the game can be compared with the least a program can do to show it.
 //
 // Format, one item a line:
 //   size PIXEL_W PIXEL_H LAYOUT_W LAYOUT_H
@@ -14,6 +15,7 @@
 //   tex ID SX SY SW SH DX DY DW DH ANGLE PX PY R G B A BLEND
 //   tri ID N then N lines: X Y R G B A U V     (ID -1: no texture)
 //   rect X Y W H R G B A
+//   clip X Y W H | clip none         drawing after it is clipped to the rectangle, or not
 //   end                             the end of the frame
 
 #include <map>
@@ -43,6 +45,7 @@ class DrawListRecorder final : public engine::RenderDevice {
   void DrawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
                      engine::BlendMode blend) override;
   void FillRect(engine::RectF rect, engine::Color color) override;
+  void SetClip(const engine::RectF* clip) override;
   bool SaveScreenshot(const std::string& path) override { return inner_.SaveScreenshot(path); }
   void Present() override;
 
