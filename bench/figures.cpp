@@ -50,9 +50,9 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/sound/AudioSystem.h"
+#include "platform/sound/synth/OggVorbisFile.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/window/GameWindow.h"
-#include "support/OggVorbis.h"
 #include "scenes/GameContent.h"
 #include "support/AllocationCounter.h"
 #include "support/DrawList.h"
@@ -722,7 +722,7 @@ std::vector<std::string> FloorMemoryArguments(bool drawn) {
     for (const auto& [name, clip] : sounds.Clips()) {
       if (name == "background") {
         std::string error;
-        if (!bench::WriteOggVorbis(music.string(), clip->Samples(), clip->SampleRate(), clip->Channels(), 0.4f, error))
+        if (!engine::synth::WriteOggVorbis(music.string(), clip->Samples(), clip->SampleRate(), clip->Channels(), 0.4f, error))
           std::fprintf(stderr, "figures: %s\n", error.c_str());
         continue;
       }
@@ -900,6 +900,7 @@ int main(int argc, char** argv) {
   gBench = fs::canonical("/proc/self/exe").parent_path();
   gBin = gBench.parent_path();
   gAssets = FindAssetsDirectory();
+  engine::SetStderrLogging(false);
   if (argc == 4 && std::string(argv[1]) == "--memory-run")
     return MemoryRun(std::atof(argv[2]), std::string(argv[3]) == "drawn");
   if (argc == 5 && std::string(argv[1]) == "--simulation-run")

@@ -6,10 +6,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libfontconfig-dev
   libglib2.0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xdg-utils
   xvfb xauth

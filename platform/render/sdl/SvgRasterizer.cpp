@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 #include <atomic>
+#include <thread>
 
 namespace engine {
 
@@ -24,12 +25,11 @@ struct SvgRasterizer::Job {
 
 SvgRasterizer::~SvgRasterizer() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-    queue_.clear();
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->stop = true;
+    shared_->queue.clear();
   }
-  wake_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  shared_->wake.notify_all();
 }
 
 SDL_Surface* SvgRasterizer::Rasterise(const std::string& path, int width, int height, std::string& error) {
@@ -50,11 +50,14 @@ SvgRasterizer::Ticket SvgRasterizer::Queue(const std::string& path, int width, i
   job->width = width;
   job->height = height;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(job);
-    if (useWorker_ && workers_.size() < kWorkers) workers_.emplace_back([this] { Work(); });
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->queue.push_back(job);
+    if (useWorker_ && workers_ < kWorkers) {
+      std::thread(Work, shared_).detach();
+      ++workers_;
+    }
   }
-  wake_.notify_one();
+  shared_->wake.notify_one();
   return job;
 }
 
@@ -65,7 +68,7 @@ bool SvgRasterizer::Ready(const Ticket& ticket) {
 
 SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
   if (!ticket) return nullptr;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(shared_->mutex);
   if (ticket->state == Job::State::Queued) {
     // Not begun: quicker to draw it here than to wait for the worker's turn.
     ticket->state = Job::State::Drawing;
@@ -77,7 +80,7 @@ SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
     error = why;
     return surface;
   }
-  done_.wait(lock, [&] { return ticket->state != Job::State::Drawing; });
+  shared_->done.wait(lock, [&] { return ticket->state != Job::State::Drawing; });
   if (ticket->state == Job::State::Taken) {
     error = ticket->path + ": taken twice";
     return nullptr;
@@ -90,23 +93,23 @@ SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
 }
 
 bool SvgRasterizer::DrawNext() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return DrawOne(lock);
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  return DrawOne(*shared_, lock);
 }
 
 bool SvgRasterizer::HasQueued() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const Ticket& job : queue_)
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  for (const Ticket& job : shared_->queue)
     if (job->state == Job::State::Queued) return true;
   return false;
 }
 
-bool SvgRasterizer::DrawOne(std::unique_lock<std::mutex>& lock) {
+bool SvgRasterizer::DrawOne(Shared& shared, std::unique_lock<std::mutex>& lock) {
   // Pictures a taker drew already are dropped on the way.
-  while (!queue_.empty() && queue_.front()->state != Job::State::Queued) queue_.pop_front();
-  if (queue_.empty()) return false;
-  Ticket job = queue_.front();
-  queue_.pop_front();
+  while (!shared.queue.empty() && shared.queue.front()->state != Job::State::Queued) shared.queue.pop_front();
+  if (shared.queue.empty()) return false;
+  Ticket job = shared.queue.front();
+  shared.queue.pop_front();
   job->state = Job::State::Drawing;
   lock.unlock();
   std::string error;
@@ -115,16 +118,16 @@ bool SvgRasterizer::DrawOne(std::unique_lock<std::mutex>& lock) {
   job->surface = surface;
   job->error = std::move(error);
   job->state = Job::State::Drawn;
-  done_.notify_all();
+  shared.done.notify_all();
   return true;
 }
 
-void SvgRasterizer::Work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+void SvgRasterizer::Work(std::shared_ptr<Shared> shared) {
+  std::unique_lock<std::mutex> lock(shared->mutex);
   while (true) {
-    wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-    if (stop_) return;
-    DrawOne(lock);
+    shared->wake.wait(lock, [&] { return shared->stop || !shared->queue.empty(); });
+    if (shared->stop) return;
+    DrawOne(*shared, lock);
   }
 }
 

@@ -18,7 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/Threads.h"
@@ -34,7 +33,8 @@ class SvgRasterizer {
   explicit SvgRasterizer(bool useWorker = kHasThreads) : useWorker_(useWorker) {}
   static constexpr std::size_t kWorkers = 2;
 
-  // Lets the jobs in progress finish and drops the rest.
+  // Drops the pictures not begun and does not wait for those being drawn: a worker finishes
+  // its picture on its own and ends, so quitting never waits on rasterising.
   ~SvgRasterizer();
   SvgRasterizer(const SvgRasterizer&) = delete;
   SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -56,17 +56,22 @@ class SvgRasterizer {
   static SDL_Surface* Rasterise(const std::string& path, int width, int height, std::string& error);
 
  private:
-  void Work();
+  // What the workers share with the rasteriser; theirs to hold until they end, so the
+  // rasteriser can go while one is still drawing.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;  // the worker: a job was queued, or stop
+    std::condition_variable done;  // a taker: the worker finished a job
+    std::deque<Ticket> queue;
+    bool stop = false;
+  };
+  static void Work(std::shared_ptr<Shared> shared);
   // DrawNext with the lock held on entry and on return.
-  bool DrawOne(std::unique_lock<std::mutex>& lock);
+  static bool DrawOne(Shared& shared, std::unique_lock<std::mutex>& lock);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;  // the worker: a job was queued, or stop
-  std::condition_variable done_;  // a taker: the worker finished a job
-  std::deque<Ticket> queue_;
-  bool stop_ = false;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   const bool useWorker_;
-  std::vector<std::thread> workers_;
+  std::size_t workers_ = 0;
 };
 
 }  // namespace engine

@@ -1,12 +1,18 @@
-#include "support/OggVorbis.h"
+// DEPENDENCIES: libvorbisenc (writing) and libvorbisfile (reading a file's length), desktop builds only (ZUZOD_STREAM_MUSIC).
+// LIMITATIONS: writes one logical stream, no comments; reads only the length and format back, never the samples.
+
+#include "platform/sound/synth/OggVorbisFile.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-namespace bench {
+namespace engine::synth {
 
 bool WriteOggVorbis(const std::string& path, std::span<const std::int16_t> samples, int sampleRate, int channels,
                     float quality, std::string& error) {
@@ -80,4 +86,20 @@ bool WriteOggVorbis(const std::string& path, std::span<const std::int16_t> sampl
   return ok;
 }
 
-}  // namespace bench
+OggVorbisInfo ReadOggVorbisInfo(const std::string& path) {
+  OggVorbisInfo out;
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return out;
+  const vorbis_info* info = ov_info(&file, -1);
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  if (info && frames >= 0 && ov_streams(&file) == 1) {
+    out.ok = true;
+    out.sampleRate = static_cast<int>(info->rate);
+    out.channels = info->channels;
+    out.frames = static_cast<std::size_t>(frames);
+  }
+  ov_clear(&file);
+  return out;
+}
+
+}  // namespace engine::synth
