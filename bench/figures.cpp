@@ -721,8 +721,12 @@ std::vector<std::string> FloorMemoryArguments(bool drawn) {
     const auto sounds = engine::synth::SoundLibrary::Load(gAssets / "sounds", engine::DefaultSoundCacheFolder());
     for (const auto& [name, clip] : sounds.Clips()) {
       if (name == "background") {
+        // The game's own cache may hold it as Ogg Vorbis already; the floor streams either way.
         std::string error;
-        if (!engine::synth::WriteOggVorbis(music.string(), clip->Samples(), clip->SampleRate(), clip->Channels(), 0.4f, error))
+        if (clip->Streamed())
+          fs::copy_file(clip->StreamFile(), music, fs::copy_options::overwrite_existing);
+        else if (!engine::synth::WriteOggVorbis(music.string(), clip->Samples(), clip->SampleRate(), clip->Channels(),
+                                                0.4f, error))
           std::fprintf(stderr, "figures: %s\n", error.c_str());
         continue;
       }
