@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
     if (!surface) return nullptr;
     t = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
+    // Pictures and texts are sampled smoothly, so a turned one keeps its edges as the game's
+    // does; the soft rays below are sampled nearest, which shows the same light.
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
   };
 
@@ -258,6 +261,7 @@ int main(int argc, char** argv) {
       item.texture = SDL_CreateTextureFromSurface(renderer, picture);
       SDL_FreeSurface(picture);
       if (!item.texture) continue;
+      SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(item.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       item.src = {0, 0, bw, bh};
       item.dst = {bx, by, bw, bh};

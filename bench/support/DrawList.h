@@ -13,7 +13,8 @@
 //   text ID PIXEL_SIZE BOLD TEXT    (TEXT to the end of the line, "\n" written as \n)
 //   clear R G B A
 //   tex ID SX SY SW SH DX DY DW DH ANGLE PX PY R G B A BLEND
-//   tri ID N then N lines: X Y R G B A U V     (ID -1: no texture)
+//   tri ID N then N lines: X Y R G B A U V     (ID -1: no texture; a shape picture is written
+//                                              as the triangles it shows, turned and placed)
 //   rect X Y W H R G B A
 //   clip X Y W H | clip none         drawing after it is clipped to the rectangle, or not
 //   end                             the end of the frame
@@ -21,6 +22,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/render/RenderDevice.h"
 
@@ -39,6 +41,8 @@ class DrawListRecorder final : public engine::RenderDevice {
   const engine::Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const engine::Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return inner_.textGeneration(); }
+  const engine::Texture* ShapePicture(std::uint64_t key, std::span<const engine::Vertex> vertices, int width,
+                                      int height) override;
   void Clear(engine::Color color) override;
   void DrawTexture(const engine::Texture& texture, engine::RectF src, engine::RectF dst, float angleDegrees,
                    engine::Vec2 pivot, engine::Color tint, engine::BlendMode blend) override;
@@ -57,6 +61,12 @@ class DrawListRecorder final : public engine::RenderDevice {
     bool bold = false;
   };
   int Id(const engine::Texture* texture);
+  // A shape picture's triangles, written as the triangles it shows where it is drawn.
+  struct Shape {
+    std::vector<engine::Vertex> vertices;
+    int width = 0, height = 0;
+  };
+  void WriteShape(const Shape& shape, engine::RectF dst, float angleDegrees, engine::Vec2 pivot, engine::Color tint);
 
   engine::RenderDevice& inner_;
   int pixelWidth_;
@@ -65,6 +75,7 @@ class DrawListRecorder final : public engine::RenderDevice {
   std::ostream* out_ = nullptr;
   bool recording_ = false;
   std::map<const engine::Texture*, int> ids_;
+  std::map<const engine::Texture*, Shape> shapes_;
 };
 
 }  // namespace bench
