@@ -763,7 +763,7 @@ std::vector<std::string> FloorMemoryArguments(bool drawn) {
 void MemoryAndSpeedFigures() {
   for (const bool drawn : {false, true}) {
     // A drawn frame costs milliseconds, so the drawn run is shorter; both pass the first minute.
-    const double hours = drawn ? (gQuick ? 0.05 : 0.25) : (gQuick ? 0.25 : 2.0);
+    const double hours = drawn ? (gQuick ? 0.05 : 0.1) : (gQuick ? 0.25 : 2.0);
     std::string text;
     Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours), drawn ? "drawn" : "headless"}, {}, &text);
     long lastKb = 0;
