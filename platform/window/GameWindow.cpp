@@ -283,10 +283,12 @@ void GameWindow::WatchFullscreen() {
 void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      windowFocused_ = false;
       SetFocused(false, engine);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      SetFocused(true, engine);
+      windowFocused_ = true;
+      SetFocused(!hidden_, engine);
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
     case SDL_WINDOWEVENT_MOVED:
@@ -299,6 +301,11 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine)
     default:
       break;
   }
+}
+
+void GameWindow::SetHidden(bool hidden, Engine& engine) {
+  hidden_ = hidden;
+  SetFocused(windowFocused_ && !hidden_, engine);
 }
 
 void GameWindow::SetFocused(bool focused, Engine& engine) {

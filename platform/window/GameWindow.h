@@ -87,6 +87,10 @@ class GameWindow {
   // Called when focus leaves the window (false) and returns (true), after the engine was
   // paused or resumed: the caller mutes and unmutes its sound here.
   std::function<void(bool focused)> onFocusChanged;
+  // A page the browser hid (another tab, the phone's home screen) or covered (true), or showed
+  // again (false): held and silent as when focus leaves, whatever the focus events say, since a
+  // browser may hide a page without taking its focus. Focus counts as back when both are.
+  void SetHidden(bool hidden, Engine& engine);
   // Called in every frame after the events were handled and just before the engine steps, with
   // the frame's time step: a trace numbers the frame here, a recording writes what the frame
   // will read. It must not step the engine or queue input.
@@ -129,9 +133,11 @@ class GameWindow {
   bool openingLeft_ = false;                      // FinishOpening is still to come
   std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
-  bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
-  int refreshRate_ = 0;      // of the window's display, 0 when unknown
-  bool focused_ = true;
+  bool vsyncPaces_ = false;            // false once vsync was seen not to hold the frame rate
+  int refreshRate_ = 0;                // of the window's display, 0 when unknown
+  bool focused_ = true;                // what the engine was told: windowFocused_ and not hidden_
+  bool windowFocused_ = true;          // as SDL's focus events say
+  bool hidden_ = false;                // as SetHidden says
   SDL_Point windowedSize_{};           // the last size in points while not fullscreen
   bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
   int fullscreenCheck_ = 0;            // frames left before checking that fullscreen was granted

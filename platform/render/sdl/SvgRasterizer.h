@@ -9,7 +9,9 @@
 // the middle of it. Used by the SDL render device.
 //
 // Without a worker (the browser build has no threads) the same queue is drawn in slices on the
-// main thread: the frame loop calls DrawNext between frames, one picture at a time.
+// main thread: the frame loop calls DrawNext between frames, one picture at a time. In a page
+// DrawNext hands each picture to the page's worker instead and takes in what it sent back, and
+// a picture taken before it is back is drawn there and then.
 
 #include <SDL.h>
 #include <condition_variable>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Threads.h"
@@ -33,8 +36,7 @@ class SvgRasterizer {
   explicit SvgRasterizer(bool useWorker = kHasThreads) : useWorker_(useWorker) {}
   static constexpr std::size_t kWorkers = 2;
 
-  // Drops the pictures not begun and does not wait for those being drawn: a worker finishes
-  // its picture on its own and ends, so quitting never waits on rasterising.
+  // Lets the jobs in progress finish and drops the rest.
   ~SvgRasterizer();
   SvgRasterizer(const SvgRasterizer&) = delete;
   SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -56,22 +58,22 @@ class SvgRasterizer {
   static SDL_Surface* Rasterise(const std::string& path, int width, int height, std::string& error);
 
  private:
-  // What the workers share with the rasteriser; theirs to hold until they end, so the
-  // rasteriser can go while one is still drawing.
-  struct Shared {
-    std::mutex mutex;
-    std::condition_variable wake;  // the worker: a job was queued, or stop
-    std::condition_variable done;  // a taker: the worker finished a job
-    std::deque<Ticket> queue;
-    bool stop = false;
-  };
-  static void Work(std::shared_ptr<Shared> shared);
+  void Work();
   // DrawNext with the lock held on entry and on return.
-  static bool DrawOne(Shared& shared, std::unique_lock<std::mutex>& lock);
+  bool DrawOne(std::unique_lock<std::mutex>& lock);
+#if defined(__EMSCRIPTEN__)
+  // Takes in the picture if the page's worker sent it back (platform/render/web/PageArtWorker.h).
+  void CollectFromPageWorker(Job& job);
+  std::vector<Ticket> inPageWorker_;  // pictures the page's worker is drawing
+#endif
 
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  std::mutex mutex_;
+  std::condition_variable wake_;  // the worker: a job was queued, or stop
+  std::condition_variable done_;  // a taker: the worker finished a job
+  std::deque<Ticket> queue_;
+  bool stop_ = false;
   const bool useWorker_;
-  std::size_t workers_ = 0;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

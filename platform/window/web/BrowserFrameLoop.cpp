@@ -35,6 +35,11 @@ EM_JS(int, zuzod_page_insets, (double* out), {
   for (var i = 0; i < 6; ++i) HEAPF64[(out >> 3) + i] = values[i];
   return 1;
 });
+
+// Tells the page the game has drawn its first picture, so its loader can go.
+EM_JS(void, zuzod_page_first_frame, (), {
+  if (Module['zuzodFirstFrame']) Module['zuzodFirstFrame']();
+});
 // clang-format on
 
 namespace engine {
@@ -44,7 +49,8 @@ struct Loop {
   GameWindow* window = nullptr;
   Engine* engine = nullptr;
   std::function<void()> onQuit;
-  double last = 0.0;  // milliseconds
+  double last = 0.0;   // milliseconds
+  bool drawn = false;  // the page was told of the first frame
 };
 
 Loop gLoop;
@@ -74,6 +80,10 @@ void Frame(void*) {
     return;
   }
   if (!loop.window->isOpen()) return;
+  if (!loop.drawn) {
+    loop.drawn = true;
+    zuzod_page_first_frame();
+  }
   const double until = emscripten_get_now() + kArtSliceMilliseconds;
   while (emscripten_get_now() < until && loop.window->device().DrawQueuedArt()) {
   }

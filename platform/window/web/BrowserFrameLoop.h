@@ -8,7 +8,8 @@
 // one frame of the window (events, the screen service, the engine step with the time since the
 // last frame), then draws pictures still queued for the
 // rasteriser until its slice of the frame is used up, since the browser build has no thread to
-// draw them on. When the engine quits, the loop stops and `onQuit` runs once.
+// draw them on. After the first frame the page is told (Module.zuzodFirstFrame), so its loader
+// makes way for the game. When the engine quits, the loop stops and `onQuit` runs once.
 
 #include <functional>
 

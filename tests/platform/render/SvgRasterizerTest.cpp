@@ -55,7 +55,7 @@ TEST(SvgRasterizer, LeavingWithWorkQueuedReturns) {
     engine::SvgRasterizer rasterizer;
     for (int i = 0; i < 50; ++i) kept.push_back(rasterizer.Queue(kArt + "backdrop.svg", 200, 350));
   }
-  SUCCEED() << "the rest were dropped; a picture being drawn is finished by its worker alone";
+  SUCCEED() << "the worker finished its job in progress and dropped the rest";
 }
 
 TEST(SvgRasterizer, WithoutAWorkerEachSliceDrawsTheOldestPictureNotBegun) {
