@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh python3-fonttools librsvg2-bin pngquant brotli
 prefix=$(./scripts/build-web-deps.sh)
 export NODE_PATH=/usr/share/nodejs
-cmake --preset web -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+source scripts/lib/stages.sh
+configure web -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
 jobs="${ZUZOD_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
 cmake --build --preset web -j"$jobs"
 echo "build-web: the page is in build/web/page/ (./scripts/serve-web.sh serves it)"

@@ -1,5 +1,6 @@
 // The page in a phone's browser: headless Chromium (Debian's) opens the served page at a
-// phone's size with touch, waits for the home screen, taps play and throws knives by
+// phone's size with touch, checks the canvas fills the viewport at the device's pixel ratio (and
+// follows it as the address bar hides), waits for the home screen, taps play and throws knives by
 // synthetic touches until the stage is finished (a screenshot is taken on the way), checks the
 // trace the page writes to its console shows hits, then reloads the page and checks the saved
 // game was kept. On the way it checks the return reminders: permission for notifications is
@@ -47,11 +48,11 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ` (${detail})` : ''}`);
 }
 
-// The game's picture is 1080 x 1920, letterboxed into the canvas: a point of it in page pixels.
-async function pagePoint(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  return { x: box.x + (box.width - 1080 * scale) / 2 + x * scale, y: box.y + (box.height - 1920 * scale) / 2 + y * scale };
+// The layout the game draws on a canvas of w x h pixels: the reference width on a tall phone,
+// the reference height on a wider screen, within the shapes from 9:21 to 3:4 (LayoutScreenFor).
+function layoutFor(w, h) {
+  const aspect = Math.min(Math.max(w / h, 9 / 21), 3 / 4);
+  return aspect <= 9 / 16 ? { w: 1080, h: Math.round(1080 / aspect) } : { w: Math.round(1920 * aspect), h: 1920 };
 }
 
 // Opens an address in the page. Chromium now and then aborts a navigation that leaves a page
@@ -67,9 +68,34 @@ async function open(page, address) {
   }
 }
 
-async function tap(page, x, y) {
-  const p = await pagePoint(page, x, y);
+// A point of the game's picture in page pixels, given as on the 1080 x 1920 reference screen
+// for an element anchored at the picture's top, centre or bottom.
+async function pagePoint(page, x, y, anchor) {
+  const box = await page.locator('#canvas').boundingBox();
+  const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+  const layout = layoutFor(size.w, size.h);
+  const scale = Math.min(box.width / layout.w, box.height / layout.h);
+  const ly = anchor === 'bottom' ? layout.h - (1920 - y) : anchor === 'centre' ? layout.h / 2 + (y - 960) : y;
+  return { x: box.x + (box.width - layout.w * scale) / 2 + (x + (layout.w - 1080) / 2) * scale,
+           y: box.y + (box.height - layout.h * scale) / 2 + ly * scale };
+}
+
+async function tap(page, x, y, anchor = 'top') {
+  const p = await pagePoint(page, x, y, anchor);
   await page.touchscreen.tap(p.x, p.y);
+}
+
+// Whether the canvas covers the viewport and holds a pixel of the device's for each of its own.
+async function fillsViewport(page) {
+  return page.evaluate(() => {
+    const box = Module.canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    const sharp = Math.abs(Module.canvas.width - box.width * ratio) <= 1 &&
+                  Math.abs(Module.canvas.height - box.height * ratio) <= 1;
+    const whole = box.left === 0 && box.top === 0 && box.width === window.innerWidth && box.height === window.innerHeight;
+    return { ok: sharp && whole, detail: `${box.width}x${box.height} CSS px, ${Module.canvas.width}x${Module.canvas.height} ` +
+             `pixels, viewport ${window.innerWidth}x${window.innerHeight} at ${ratio}` };
+  });
 }
 
 // The trace records the page has written so far, parsed; other console lines are kept apart.
@@ -234,7 +260,7 @@ async function checkAsPhoneApp(base) {
       const holdNow = () => traceOf(lines).filter((r) => r.kind === 'hold').pop() || {};
       const back = async () => { await page.evaluate(() => history.back()); await page.waitForTimeout(600); };
       // The home screen's settings, then back.
-      await tap(page, 210, 1656);
+      await tap(page, 210, 1656, 'bottom');
       await page.waitForTimeout(800);
       const settings = focusNow();
       await back();
@@ -246,7 +272,7 @@ async function checkAsPhoneApp(base) {
       await back();
       check('back on the home screen asks whether to leave, and back again closes the question',
             !!asking && asking !== afterSettings && focusNow() === afterSettings, `${asking} -> ${focusNow()}`);
-      await tap(page, 540, 1156);
+      await tap(page, 540, 1156, 'bottom');
       if (await waitFor(lines, 'the round starts', (r) => r.kind === 'phase' && r.value === 'Playing', 10)) {
         await page.waitForTimeout(1200);
         for (let i = 0; i < 3; ++i) { await tap(page, 540, 600); await page.waitForTimeout(400); }
@@ -281,7 +307,7 @@ async function checkAsPhoneApp(base) {
     await open(page, `${base}?trace`);
     if (await waitFor(lines, 'offline, a second visit opens the game scene', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) {
       await page.waitForTimeout(800);
-      await tap(page, 540, 1156);
+      await tap(page, 540, 1156, 'bottom');
       check('offline, a second visit plays', await waitFor(lines, 'offline, the round starts',
                                                              (r) => r.kind === 'phase' && r.value === 'Playing', 10));
     }
@@ -340,7 +366,16 @@ try {
           scheduled ? `${scheduled.length} kept` : 'no list');
     check('nothing asks for notifications before the player touches the page',
           (await page.evaluate(() => window.zuzodTestAsks.length)) === 0);
-    await tap(page, 540, 1156);  // the play button
+    const filled = await fillsViewport(page);
+    check('the canvas fills the phone\'s viewport at its pixel ratio', filled.ok, filled.detail);
+    // The address bar hides: the viewport grows, and the canvas follows with the game's layout.
+    await page.setViewportSize({ width: 412, height: 980 });
+    await page.waitForTimeout(500);
+    const taller = await fillsViewport(page);
+    check('the canvas follows the viewport as the address bar hides', taller.ok, taller.detail);
+    await page.setViewportSize({ width: 412, height: 915 });
+    await page.waitForTimeout(500);
+    await tap(page, 540, 1156, 'bottom');  // the play button
     const playing = await waitFor(lines, 'a tap on the play button starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('a tap on the play button starts the round', playing);
@@ -430,9 +465,9 @@ try {
     check('with notifications permitted each reminder is timed', shown.timed === 8, `${shown.timed} timed`);
     check('a reminder is shown through the service worker with its id as its data',
           shown.title === 'Relax your brain' && shown.data === shown.id, JSON.stringify(shown));
-    await tap(privatePage, 540, 1140);  // closes the pop-up that tells of the opening reminder
+    await tap(privatePage, 540, 1140, 'centre');  // closes the pop-up that tells of the opening reminder
     await privatePage.waitForTimeout(500);
-    await tap(privatePage, 540, 1156);
+    await tap(privatePage, 540, 1156, 'bottom');
     const playing = await waitFor(privateLines, 'without storage a tap on play still starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('without storage a tap on play still starts the round', playing);
