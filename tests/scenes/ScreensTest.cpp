@@ -108,7 +108,7 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
     ReachHome();
     Seconds(1.5f);
     ASSERT_TRUE(static_cast<engine::HouseAdService&>(*ads_).BannerShown());
-    const std::vector<ShownElement> all = testing_support::ShownElements();
+    const std::vector<ShownElement> all = testing_support::ShownElements(GetParam().screen, Safe());
     const ShownElement* shown = testing_support::FindShown(all, "adBanner");
     ASSERT_NE(shown, nullptr);
     const RectF banner = shown->bounds;
