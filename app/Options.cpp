@@ -57,6 +57,7 @@ const char* HelpText() {
          "  --windowed          start in a window, even if the game was left fullscreen\n"
          "  --data-dir=DIR      keep the saved game in DIR\n"
          "  --settings=DIR      read knifegame.json from DIR instead of the shipped one\n"
+         "                      (or FILE: that file in its place, the others beside it)\n"
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
          "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
          "  --offline           behave as if there were no network\n"
@@ -76,11 +77,16 @@ const char* HelpText() {
          "  --simulate          let simulated players play (see README); with\n"
          "    --skill=NAME      casual, good or expert (default: each of them)\n"
          "    --players=N       players per skill (default 100)\n"
-         "    --stages=N        a player stops after clearing N stages (default 30)\n"
-         "    --seed=N          the first player's seed; player i plays with N+i\n"
+         "    --stages=N        a player stops after clearing N places of the road,\n"
+         "                      bosses counted (default 62: the boss after stage 50 and one)\n"
+         "    --seed=N          the run's seed; a player's seed follows from it, the\n"
+         "                      skill and the player's number (default 0)\n"
+         "    --first-player=N  number the players from N (a shard of a bigger run)\n"
          "    --jobs=N          worker processes (default: one per core)\n"
          "    --out=DIR         where the tables and the report go (default simulation)\n"
          "    --merge=DIR       put the tables of earlier runs together instead (repeat it)\n"
+         "    --compare FILE... the same players on each settings file (knifegame.json\n"
+         "                      or a folder), one report with every figure side by side\n"
          "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --reminders         list the return reminders still to come and exit\n"
          "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
@@ -154,6 +160,14 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
     } else if (arg == "--first-player") {
       if (!needValue(arg)) return ParseResult::Error;
       if (!ParseInt(value, options.firstPlayer, 0, 2000000000)) return bad("expected a whole number");
+    } else if (arg == "--compare") {
+      options.simulate = true;
+      if (hasValue) options.compare.emplace_back(value);
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) options.compare.emplace_back(argv[++i]);
+      if (options.compare.size() < 2) {
+        error = "zuzod: option '--compare' needs two settings files or more; try 'zuzod --help'";
+        return ParseResult::Error;
+      }
     } else if (arg == "--merge") {
       if (!needValue(arg)) return ParseResult::Error;
       options.merge.emplace_back(value);

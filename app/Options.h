@@ -38,16 +38,17 @@ struct Options {
   bool simulate = false;
   std::string skill;               // one skill of the bot's settings; empty: every skill
   int players = 100;               // players per skill
-  int stages = 30;                 // a player stops after clearing this many stages
+  int stages = 62;                 // a player stops after clearing this many places of the road
   bool stagesGiven = false;        // --stages was on the command line
   int jobs = 0;                    // worker processes; 0: one per core
   std::string out = "simulation";  // the folder the results go to
-  std::vector<std::string> merge;  // --merge: folders of earlier runs to put together
+  std::vector<std::string> merge;    // --merge: folders of earlier runs to put together
+  std::vector<std::string> compare;  // --compare: settings files (or folders) to run side by side
   // The headless demo: the bot plays a few stages, with pictures and a chart in this folder.
   std::string demo;
   // Internal: this process is one worker of a simulation, writing its records to stdout.
   bool simulateWorker = false;
-  int firstPlayer = 0;       // the worker's first player's number
+  int firstPlayer = 0;       // the first player's number (a shard of a bigger run)
   long quitAfterFrames = 0;  // quit once this many frames were shown (0: play on)
   // The return reminders.
   bool listReminders = false;  // --reminders: print the pending list and end

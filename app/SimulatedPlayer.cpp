@@ -6,6 +6,7 @@
 
 #include "app/Driver.h"
 #include "app/HeadlessRun.h"
+#include "app/MenuChoices.h"
 #include "app/Startup.h"
 #include "bot/Bot.h"
 #include "core/GameManagerKnife.h"
@@ -22,6 +23,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/null/NullRenderDevice.h"
+#include "platform/ads/AdService.h"
+#include "platform/engine/Input.h"
 #include "platform/sound/AudioSystem.h"
 
 namespace {
@@ -31,6 +34,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kMenuPause = 0.6;
 // Without a try starting for this long the game is taken to be stuck (a bug, reported).
 constexpr double kStuckSeconds = 120.0;
+// How often a person takes in the menus: every few frames is enough to act on them.
+constexpr int kGlanceFrames = 10;
 
 // Hands each frame's pictures to the bot and keeps its decision for the next frame.
 class BotEyes final : public engine::PictureObserver {
@@ -53,10 +58,21 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
+double Even(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0); }
+
 }  // namespace
 
+std::uint64_t PlayerSeed(std::uint64_t runSeed, std::string_view skill, int player) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a of the skill's name
+  for (const char c : skill) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return Mix(Mix(runSeed) ^ Mix(h) ^ static_cast<std::uint64_t>(player));
+}
+
 std::filesystem::path BotSettingsFile(const std::filesystem::path& assets, const std::filesystem::path& settingsDir) {
-  if (!settingsDir.empty() && std::filesystem::exists(settingsDir / "bot.json")) return settingsDir / "bot.json";
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::is_regular_file(settingsDir, error) ? settingsDir.parent_path() : settingsDir;
+  if (!settingsDir.empty() && std::filesystem::exists(folder / "bot.json", error)) return folder / "bot.json";
   return assets / "settings" / "bot.json";
 }
 
@@ -81,160 +97,330 @@ int SimulationWorld::StageIndex(int number, bool boss) const {
   return number + static_cast<int>(before - bossStages.begin());
 }
 
-PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan, std::vector<TryRecord>& tries,
-                            double& simulatedSeconds, PlayerWatcher* watcher) {
-  const bot::Skill& skill = *plan.skill;
-  const bot::PlayerHabits& habits = world.bot.players;
-  PlayerRecord result;
-  result.player = plan.player;
-  result.seed = plan.seed;
-  result.skill = skill.name;
-  result.sessions = 1;
+namespace {
 
-  // The shared generator carries over from whatever ran before in this process; every player
-  // starts it from its own seed so a split into processes changes nothing.
-  engine::Random::InitState(static_cast<std::int32_t>(Mix(plan.seed) & 0x7fffffff));
-  engine::Engine engine(MakeStandInServices(plan.seed));
+// One player's game from its first start to its end, in steps: a frame, the try's bookkeeping,
+// the menus, a break.
+class PlayerRun {
+ public:
+  PlayerRun(const SimulationWorld& world, const PlayerPlan& plan, Tables& tables, PlayerWatcher* watcher)
+      : world_(world),
+        plan_(plan),
+        habits_(plan.skill->habits),
+        tables_(tables),
+        watcher_(watcher),
+        random_(Mix(plan.seed ^ 0x5e55)),
+        // The shared generator carries over from whatever ran before in this process; every
+        // player starts it from its own seed so a split into processes changes nothing.
+        seeded_((engine::Random::InitState(static_cast<std::int32_t>(Mix(plan.seed) & 0x7fffffff)), true)),
+        engine_(MakeStandInServices(plan.seed)),
+        screenSized_(ShapeScreen(engine_, world.device->OutputSize())),
+        physics_(engine_),
+        audio_(AudioOptions()),
+        renderer_(engine_, *world.device),
+        overlay_(renderer_),
+        ads_(MakeHouseAds(*world.content)),
+        bot_(*plan.skill, world.bot.looks, world.bot.knifeSpeedGuess, Mix(plan.seed ^ 0xb07)),
+        eyes_(bot_),
+        driver_(engine_, DriverOptions(), trace_, renderer_),
+        phases_(GameManagerKnife::GameStateChanged(), [this](GameState state) { OnPhase(state); }) {
+    renderer_.SetPictureObserver(&eyes_);
+    result_.player = plan.player;
+    result_.seed = plan.seed;
+    result_.skill = plan.skill->name;
+  }
+  ~PlayerRun() { renderer_.SetPictureObserver(nullptr); }
+
+  PlayerRecord Play(double& simulatedSeconds) {
+    RegisterGameScenes(*world_.content);
+    engine_.LoadSceneNow(kSplashSceneIndex);
+    StartSession();
+    while (!engine_.QuitRequested() && result_.end.empty()) Frame();
+    if (result_.end.empty()) result_.end = "stuck";
+    if (sessionOpen_) EndSession(result_.end);
+    result_.coins = Wallet();
+    result_.playMinutes = Now() / 60.0;
+    simulatedSeconds += Now();
+    return result_;
+  }
+
+ private:
   // The phone has the shape the world's device draws (the reference unless --size gave another).
-  const engine::Vec2 layout = world.device->OutputSize();
-  engine.devices().simulated.screen->SetSize(static_cast<int>(layout.x), static_cast<int>(layout.y));
-  engine::Camera::SetScreenSize(layout);
-  engine::Physics2D physics(engine);
-  engine::AudioSystemOptions audioOptions;
-  audioOptions.output = engine::AudioOutput::Recording;
-  audioOptions.soundsFolder.clear();  // the clips come with the shared content
-  engine::AudioSystem audio(audioOptions);
-  engine::FrameRenderer renderer(engine, *world.device);
-  engine::UiOverlay overlay(renderer);
-
-  bot::Bot player(skill, world.bot.looks, world.bot.knifeSpeedGuess, Mix(plan.seed ^ 0xb07));
-  BotEyes eyes(player);
-  renderer.SetPictureObserver(&eyes);
-  std::mt19937_64 habitsRandom(Mix(plan.seed ^ 0x5e55));
-
-  Options options;
-  options.frameTime = kFrame;
-  Trace trace(nullptr);
-  Driver driver(engine, options, trace, renderer);
-
-  // The bookkeeping: a try runs from the start of play to the stage's end.
-  bool inTry = false;
-  TryRecord current;
-  std::map<int, int> attempts, losses;
-  bool gaveUp = false;
-  auto endTry = [&](bool won) {
-    if (!inTry) return;
-    inTry = false;
-    current.won = won;
-    current.seconds = engine.time() - current.seconds;
+  static bool ShapeScreen(engine::Engine& engine, engine::Vec2 layout) {
+    engine.devices().simulated.screen->SetSize(static_cast<int>(layout.x), static_cast<int>(layout.y));
+    engine::Camera::SetScreenSize(layout);
+    return true;
+  }
+  static engine::AudioSystemOptions AudioOptions() {
+    engine::AudioSystemOptions options;
+    options.output = engine::AudioOutput::Recording;
+    options.soundsFolder.clear();  // the clips come with the shared content
+    return options;
+  }
+  static const Options& DriverOptions() {
+    static const Options options = [] {
+      Options o;
+      o.frameTime = kFrame;
+      return o;
+    }();
+    return options;
+  }
+  double Now() const { return static_cast<double>(frames_) * kFrame; }
+  static int Wallet() {
     auto* wallet = knifeByTolvrin::CoinManager::Instance();
-    current.coinsAfter = wallet ? wallet->currentCoins : current.coinsBefore;
-    current.playMinutes = engine.time() / 60.0;
-    ++result.tries;
-    result.furthestStage = std::max(result.furthestStage, current.stage);
-    if (won) {
-      result.stagesCleared = std::max(result.stagesCleared, current.stage);
-    } else if (++losses[current.stage] >= habits.triesPerStage) {
-      gaveUp = true;
-    }
-    tries.push_back(current);
-    if (watcher) watcher->OnTryEnded(current);
-  };
-  engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged(), [&](GameState state) {
-    GameManagerKnife* game = GameManagerKnife::Instance();
-    if (state == GameState::Playing && !inTry && game) {
-      inTry = true;
-      auto* states = knifeByTolvrin::StateManager::Instance();
-      auto* wallet = knifeByTolvrin::CoinManager::Instance();
-      current = TryRecord{};
-      current.player = plan.player;
-      current.seed = plan.seed;
-      current.skill = skill.name;
-      current.stateNumber = states ? states->CurrentState() : 0;
-      current.boss = game->IsBossState();
-      current.stage = world.StageIndex(current.stateNumber, current.boss);
-      current.attempt = ++attempts[current.stage];
-      current.knives = game->knifeCount;
-      current.coinsBefore = wallet ? wallet->currentCoins : 0;
-      current.seconds = engine.time();
-    } else if (state == GameState::FinishState) {
-      endTry(true);
-    } else if (state == GameState::GameOver) {
-      endTry(false);
-    }
-  });
+    return wallet ? wallet->currentCoins : 0;
+  }
 
-  RegisterGameScenes(*world.content);
-  engine.LoadSceneNow(kSplashSceneIndex);
-
-  double sessionStart = 0.0;
-  double lastMenuAction = -kMenuPause;
-  double lastTryActivity = 0.0;
-  const char* shownScreen = nullptr;
-  double shownSince = 0.0;
-  const double limit = plan.maxPlayHours * 3600.0;
-  while (!engine.QuitRequested()) {
-    driver.Step(kFrame);
-    const double now = engine.time();
-    if (watcher) watcher->OnFrame(renderer, inTry ? now - current.seconds : -1.0);
-    if (inTry) lastTryActivity = now;
-    if (eyes.TakeTap()) {
-      driver.QueueTap(player.TapPoint());
-      continue;
+  // One frame: the game steps, the bot's tap goes in, the coins are counted, and now and then
+  // the player looks at the menus.
+  void Frame() {
+    driver_.Step(kFrame);
+    // A person's own time: it runs on while the game pauses (under a video or an ad).
+    const double now = static_cast<double>(++frames_) * kFrame;
+    if (watcher_) watcher_->OnFrame(renderer_, inTry_ ? engine_.time() - current_.seconds : -1.0);
+    if (inTry_) lastTryActivity_ = now;
+    CountCoins();
+    if (eyes_.TakeTap()) {
+      driver_.QueueTap(bot_.TapPoint());
+      return;
     }
-    if (result.stagesCleared >= plan.stages) {
-      result.end = "cleared";
-      break;
-    }
-    if (now > limit) {
-      result.end = "time limit";
-      break;
-    }
-    if (now - lastTryActivity > kStuckSeconds) {
-      result.end = "stuck";
-      break;
-    }
-    if (inTry) {
-      shownScreen = nullptr;
-      continue;
-    }
-    // A person acts on a screen that has settled: the same button in reach for a moment.
-    const char* screen = Driver::ButtonReachable("restartBtn") ? "restartBtn"
-                         : Driver::ButtonReachable("playBtn")  ? "playBtn"
-                                                               : nullptr;
-    if (!screen || screen != shownScreen) shownSince = now;
-    shownScreen = screen;
-    if (!screen || now - shownSince < kMenuPause || now - lastMenuAction < kMenuPause) continue;
-    if (screen == std::string_view("restartBtn")) {
-      if (gaveUp) {
-        result.end = "gave up";
-        break;
-      }
-      if (now - sessionStart >= habits.sessionMinutes * 60.0 && driver.QueuePress("BackTo_HomePage")) {
-        // Gone for some hours: the clock and the tick count move on while the game waits.
-        const double even = static_cast<double>(habitsRandom() >> 11) * (1.0 / 9007199254740992.0);
-        const double away = habits.breakHoursMin + even * (habits.breakHoursMax - habits.breakHoursMin);
-        engine.devices().simulated.clock->AdvanceSeconds(away * 3600.0);
-        engine.devices().simulated.tickCount->AdvanceSeconds(away * 3600.0);
-        sessionStart = now;
-        ++result.sessions;
-      } else {
-        driver.QueuePress("restartBtn");
-      }
-      lastMenuAction = now;
-    } else {
-      if (Driver::ButtonReachable("dailyRewardBtn") && driver.QueuePress("dailyRewardBtn")) {
-        ++result.gifts;
-      } else {
-        driver.QueuePress("playBtn");
-      }
-      lastMenuAction = now;
+    if (result_.stagesCleared >= plan_.stages) {
+      result_.end = "cleared";
+    } else if (now > plan_.maxPlayHours * 3600.0) {
+      result_.end = "time limit";
+    } else if (now - lastTryActivity_ > kStuckSeconds) {
+      result_.end = "stuck";
+    } else if (frames_ % kGlanceFrames == 0) {
+      LookAtMenus(now);
     }
   }
-  auto* wallet = knifeByTolvrin::CoinManager::Instance();
-  result.coins = wallet ? wallet->currentCoins : 0;
-  result.playMinutes = engine.time() / 60.0;
-  simulatedSeconds += engine.time();
-  renderer.SetPictureObserver(nullptr);
-  return result;
+
+  // Coins in and out, as the wallet moves: a drop is a knife bought.
+  void CountCoins() {
+    const int coins = Wallet();
+    const int delta = coins - lastCoins_;
+    lastCoins_ = coins;
+    if (delta > 0) {
+      result_.coinsEarned += delta;
+      session_.coinsEarned += delta;
+    } else if (delta < 0) {
+      result_.coinsSpent -= delta;
+      ++result_.knivesBought;
+      ++session_.knivesBought;
+      KnifeRecord k;
+      k.player = plan_.player;
+      k.seed = plan_.seed;
+      k.skill = plan_.skill->name;
+      k.order = result_.knivesBought;
+      k.price = -delta;
+      k.session = session_.session;
+      k.playMinutes = Now() / 60.0;
+      k.coinsEarned = result_.coinsEarned;
+      tables_.knives.push_back(k);
+    }
+  }
+
+  // The bookkeeping of a try: from the start of play to the stage's end.
+  void OnPhase(GameState state) {
+    GameManagerKnife* game = GameManagerKnife::Instance();
+    if (state == GameState::Playing && !inTry_ && game) {
+      inTry_ = true;
+      auto* states = knifeByTolvrin::StateManager::Instance();
+      current_ = TryRecord{};
+      current_.player = plan_.player;
+      current_.seed = plan_.seed;
+      current_.skill = plan_.skill->name;
+      current_.stateNumber = states ? states->CurrentState() : 0;
+      current_.boss = game->IsBossState();
+      current_.stage = world_.StageIndex(current_.stateNumber, current_.boss);
+      current_.attempt = ++attempts_[current_.stage];
+      current_.knives = game->knifeCount;
+      current_.coinsBefore = Wallet();
+      current_.seconds = engine_.time();
+    } else if (state == GameState::FinishState) {
+      EndTry(true);
+    } else if (state == GameState::GameOver) {
+      EndTry(false);
+    }
+  }
+
+  void EndTry(bool won) {
+    if (!inTry_) return;
+    inTry_ = false;
+    current_.won = won;
+    current_.seconds = engine_.time() - current_.seconds;
+    current_.coinsAfter = Wallet();
+    current_.playMinutes = Now() / 60.0;
+    ++result_.tries;
+    result_.furthestStage = std::max(result_.furthestStage, current_.stage);
+    if (won) result_.stagesCleared = std::max(result_.stagesCleared, current_.stage);
+    tables_.tries.push_back(current_);
+    if (watcher_) watcher_->OnTryEnded(current_);
+  }
+
+  // The menus, as the screen shows them. A person acts on a screen that has settled: the same
+  // choice in view for a moment, and a moment after the last press.
+  void LookAtMenus(double now) {
+    const std::vector<ShownElement> screen = ReadScreen();
+    mind_.sessionOver = now - sessionStart_ >= sessionLength_;
+    MenuChoice choice = DecideOnMenus(screen, mind_);
+    if (choice.screen != shownScreen_) OnScreenShown(choice, now);
+    if (choice.act == MenuChoice::Act::Wait) {
+      settling_ = {};
+      return;
+    }
+    const std::pair<MenuChoice::Act, MenuChoice::For> seen{choice.act, choice.purpose};
+    if (seen != settling_) {
+      settling_ = seen;
+      settledSince_ = now;
+    }
+    if (now - settledSince_ < kMenuPause || now - lastMenuAction_ < kMenuPause) return;
+    lastMenuAction_ = now;
+    settling_ = {};
+    Carry(choice);
+  }
+
+  // A screen comes into view: what it means for the player.
+  void OnScreenShown(MenuChoice& choice, double now) {
+    shownScreen_ = choice.screen;
+    if (choice.screen == MenuScreen::ReviveOffer) {
+      ++result_.reviveOffers;
+      ++session_.reviveOffers;
+      mind_.watchRevive = Even(random_) >= habits_.declineRevive;
+      choice = DecideOnMenus(ReadScreen(), mind_);
+    } else if (choice.screen == MenuScreen::GameOver) {
+      // A loss, at the stage the title names (a boss by the stage before it).
+      const std::string stage = choice.title == "BOSS FIGHT" ? choice.title + " after " + lastStageTitle_ : choice.title;
+      if (!choice.title.starts_with("BOSS")) lastStageTitle_ = choice.title;
+      if (++losses_[stage] >= habits_.giveUpAfter && !mind_.quit) {
+        mind_.quit = true;
+        result_.gaveUpAt = current_.stage;
+        choice = DecideOnMenus(ReadScreen(), mind_);
+      }
+    } else if (choice.screen == MenuScreen::Collection) {
+      mind_.scrolls = 0;
+    }
+    (void)now;
+  }
+
+  void Carry(const MenuChoice& choice) {
+    switch (choice.act) {
+      case MenuChoice::Act::Wait:
+        return;
+      case MenuChoice::Act::Press:
+        driver_.QueueTap(choice.at);
+        break;
+      case MenuChoice::Act::ScrollDown:
+        engine_.input().Queue({engine::InputEvent::Kind::PointerMove, choice.at});
+        engine_.input().Queue({engine::InputEvent::Kind::Wheel, {0.0f, -3.0f}});
+        ++mind_.scrolls;
+        break;
+      case MenuChoice::Act::Leave:
+        TakeBreak();
+        return;
+      case MenuChoice::Act::Quit:
+        result_.end = "gave up";
+        return;
+    }
+    if (choice.screen == MenuScreen::Collection) mind_.cheapestLocked = choice.cheapestLocked;
+    switch (choice.purpose) {
+      case MenuChoice::For::Revive:
+        ++result_.revives;
+        ++session_.revives;
+        current_.revived = true;
+        break;
+      case MenuChoice::For::Gift:
+        ++result_.gifts;
+        ++session_.gifts;
+        break;
+      case MenuChoice::For::Buy:
+        mind_.cheapestLocked = -1;  // look again: the next knife costs more
+        break;
+      default:
+        break;
+    }
+  }
+
+  void StartSession() {
+    session_ = SessionRecord{};
+    session_.player = plan_.player;
+    session_.seed = plan_.seed;
+    session_.skill = plan_.skill->name;
+    session_.session = ++result_.sessions;
+    session_.startHours = awayHours_ + Now() / 3600.0;
+    sessionOpen_ = true;
+    sessionStart_ = Now();
+    sessionLength_ = 60.0 * (habits_.sessionMinutesMin +
+                             Even(random_) * (habits_.sessionMinutesMax - habits_.sessionMinutesMin));
+  }
+
+  void EndSession(const std::string& end) {
+    sessionOpen_ = false;
+    session_.minutes = (Now() - sessionStart_) / 60.0;
+    session_.coinsAfter = Wallet();
+    session_.end = end;
+    tables_.sessions.push_back(session_);
+  }
+
+  // Gone for some hours: the clock and the tick count move on while the game waits at home.
+  void TakeBreak() {
+    EndSession("left");
+    const double away = habits_.breakHoursMin + Even(random_) * (habits_.breakHoursMax - habits_.breakHoursMin);
+    engine_.devices().simulated.clock->AdvanceSeconds(away * 3600.0);
+    engine_.devices().simulated.tickCount->AdvanceSeconds(away * 3600.0);
+    awayHours_ += away;
+    if (awayHours_ + Now() / 3600.0 >= plan_.maxDays * 24.0) {
+      result_.end = "a week";
+      return;
+    }
+    StartSession();
+  }
+
+  const SimulationWorld& world_;
+  const PlayerPlan& plan_;
+  const bot::PlayerHabits& habits_;
+  Tables& tables_;
+  PlayerWatcher* watcher_;
+  std::mt19937_64 random_;
+  bool seeded_;
+  engine::Engine engine_;
+  bool screenSized_;
+  engine::Physics2D physics_;
+  engine::AudioSystem audio_;
+  engine::FrameRenderer renderer_;
+  engine::UiOverlay overlay_;
+  std::unique_ptr<engine::AdService> ads_;
+  bot::Bot bot_;
+  BotEyes eyes_;
+  Trace trace_{nullptr};
+  Driver driver_;
+  engine::ScopedConnection<GameState> phases_;
+
+  PlayerRecord result_;
+  SessionRecord session_;
+  bool inTry_ = false;
+  TryRecord current_;
+  std::map<int, int> attempts_;
+  std::map<std::string, int> losses_;  // by the stage title the game-over screen showed
+  std::string lastStageTitle_;
+  MenuMind mind_;
+  MenuScreen shownScreen_ = MenuScreen::None;
+  std::pair<MenuChoice::Act, MenuChoice::For> settling_{};
+  double settledSince_ = 0.0;
+  double lastMenuAction_ = -kMenuPause;
+  double lastTryActivity_ = 0.0;
+  double sessionStart_ = 0.0;
+  double sessionLength_ = 0.0;
+  double awayHours_ = 0.0;
+  bool sessionOpen_ = false;
+  int lastCoins_ = 0;
+  long frames_ = 0;
+};
+
+}  // namespace
+
+PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan, Tables& tables,
+                            double& simulatedSeconds, PlayerWatcher* watcher) {
+  PlayerRun run(world, plan, tables, watcher);
+  return run.Play(simulatedSeconds);
 }

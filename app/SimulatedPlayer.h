@@ -1,10 +1,13 @@
 #pragma once
 // One simulated player: a fresh saved game, the whole game headless on a fixed frame time and a
-// simulated clock, and a bot (bot/Bot.h) at the controls. The bot sees the pictures of each
-// frame and taps through the driver's input path; the player around it walks the menus as a
-// person would (play, restart, collect the daily gift, go home and come back hours later) by
-// pressing the buttons that are shown. Only the bookkeeping (which stage a try was, the coins)
-// reads the game; no decision does.
+// simulated clock, with house ads, and a bot (bot/Bot.h) at the controls. The bot sees the
+// pictures of each frame and taps through the driver's input path; the player around it walks
+// the menus as a person would (app/MenuChoices.h) from the pictures and labels the UI drew: it
+// watches the revive video or declines it (its skill's share), buys the cheapest locked knife its
+// coins pay for when it goes home, takes the gift when it is offered, gives up at a stage it lost
+// too often (going by the stage's title), and leaves after its session for a break, its clock
+// moving on. Only the bookkeeping (which stage a try was, the coins) reads the game; no decision
+// does.
 //
 // Every draw of a player follows from its seed, so the same seed gives the same records in any
 // process and on any machine.
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/BalanceTables.h"
@@ -46,11 +50,16 @@ std::filesystem::path BotSettingsFile(const std::filesystem::path& assets, const
 
 struct PlayerPlan {
   const bot::Skill* skill = nullptr;
-  int stages = 30;  // stop after clearing this many
+  int stages = 62;  // stop after clearing this many places of the road ("cleared")
   std::uint64_t seed = 0;
   int player = 0;
-  double maxPlayHours = 6.0;  // a player that plays this long stops ("time limit")
+  double maxPlayHours = 8.0;  // a player that plays this long stops ("time limit")
+  double maxDays = 7.0;       // or whose clock passes this many days since its first start ("a week")
 };
+
+// The seed of player `player` of `skill` in a run started from `runSeed`: the same whichever
+// settings are played and however the players are split into shards.
+std::uint64_t PlayerSeed(std::uint64_t runSeed, std::string_view skill, int player);
 
 // Told how a player's game goes (the headless demo prints lines and takes pictures here).
 struct PlayerWatcher {
@@ -60,7 +69,7 @@ struct PlayerWatcher {
   virtual void OnTryEnded(const TryRecord& /*record*/) {}
 };
 
-// Plays one player to its end; appends its tries and returns its record. `frameSeconds` of
-// simulated play in total are added to `simulatedSeconds`.
-PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan, std::vector<TryRecord>& tries,
+// Plays one player to its end; appends its tries, sessions and knives to `tables` and returns
+// its record. The seconds of simulated play are added to `simulatedSeconds`.
+PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan, Tables& tables,
                             double& simulatedSeconds, PlayerWatcher* watcher = nullptr);

@@ -3,10 +3,13 @@
 // worker processes that are this program run again (--simulate-worker, an argument vector, no
 // shell), each writing its records to a pipe. The parent shows a progress bar, gathers the
 // records in player order, writes the tables (app/BalanceTables.h) and the report (the charts
-// of tools/balance_report.py), and prints how fast the players ran.
+// of tools/balance_report.py), and prints how fast the players ran. With --compare the same
+// players play each settings file given, into a folder each, and one report sets them side by
+// side.
 //
-// Player i of a run plays with seed --seed + i whatever the split, so a run can be cut into
-// seed ranges, run anywhere, and put together with --merge.
+// A player's seed follows from --seed, its skill and its number only (PlayerSeed), whatever
+// the split and whichever settings it plays, so a run can be cut into shards of players
+// (--first-player, --players), run anywhere, and put together with --merge.
 
 #include <filesystem>
 

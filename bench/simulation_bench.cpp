@@ -25,10 +25,10 @@ void BM_SimulatedPlayer(benchmark::State& state, const char* skill) {
   plan.skill = world.bot.FindSkill(skill);
   plan.stages = 5;
   double simulated = 0.0;
-  std::vector<TryRecord> tries;
+  Tables tables;
   for (auto _ : state) {
-    tries.clear();
-    SimulatePlayer(world, plan, tries, simulated);
+    tables = {};
+    SimulatePlayer(world, plan, tables, simulated);
     ++plan.seed;
   }
   // Simulated seconds per second of the benchmark's CPU time: the multiple of real time.

@@ -32,9 +32,24 @@ std::vector<std::string> Names(JsonObject& object, std::string_view key, std::ve
   return out;
 }
 
-Skill ReadSkill(JsonObject& node, const std::string& name) {
+// The habits' keys, in "players" and in a skill (where they change the players' ones).
+void ReadHabits(JsonObject& node, PlayerHabits& h) {
+  node.Read("giveUpAfter", h.giveUpAfter, 1, 1000);
+  node.Read("sessionMinutesMin", h.sessionMinutesMin, 0.5, 1440.0);
+  node.Read("sessionMinutesMax", h.sessionMinutesMax, 0.5, 1440.0);
+  node.Read("breakHoursMin", h.breakHoursMin, 0.0, 720.0);
+  node.Read("breakHoursMax", h.breakHoursMax, 0.0, 720.0);
+  node.Read("declineRevive", h.declineRevive, 0.0, 1.0);
+  if (h.sessionMinutesMax < h.sessionMinutesMin)
+    node.Fail("sessionMinutesMax", "must not be below sessionMinutesMin");
+  if (h.breakHoursMax < h.breakHoursMin) node.Fail("breakHoursMax", "must not be below breakHoursMin");
+}
+
+Skill ReadSkill(JsonObject& node, const std::string& name, const PlayerHabits& habits) {
   Skill s;
   s.name = name;
+  s.habits = habits;
+  ReadHabits(node, s.habits);
   node.Read("reactionMean", s.reactionMean, 0.05, 2.0);
   node.Read("reactionSpread", s.reactionSpread, 0.0, 1.0);
   if (s.reactionSpread > s.reactionMean) node.Fail("reactionSpread", "must not exceed reactionMean");
@@ -66,12 +81,7 @@ BotSettings ReadBotSettings(const engine::JsonDocument& doc) {
   top.Read("knifeSpeedGuess", settings.knifeSpeedGuess, 100.0, 100000.0);
 
   JsonObject players = top.Object("players");
-  PlayerHabits& habits = settings.players;
-  players.Read("triesPerStage", habits.triesPerStage, 1, 1000);
-  players.Read("sessionMinutes", habits.sessionMinutes, 0.5, 1440.0);
-  players.Read("breakHoursMin", habits.breakHoursMin, 0.0, 720.0);
-  players.Read("breakHoursMax", habits.breakHoursMax, 0.0, 720.0);
-  if (habits.breakHoursMax < habits.breakHoursMin) players.Fail("breakHoursMax", "must not be below breakHoursMin");
+  ReadHabits(players, settings.players);
   players.CheckUnknown();
 
   // The three named skills come first, from the easiest, then any others by name.
@@ -86,7 +96,7 @@ BotSettings ReadBotSettings(const engine::JsonDocument& doc) {
   }
   for (const auto& [name, value] : entries) {
     JsonObject skill(value);
-    settings.skills.push_back(ReadSkill(skill, name));
+    settings.skills.push_back(ReadSkill(skill, name, settings.players));
   }
   top.CheckUnknown();
   return settings;

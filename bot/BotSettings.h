@@ -19,6 +19,18 @@ class BotSettingsError : public engine::JsonError {
   explicit BotSettingsError(const engine::JsonError& e) : engine::JsonError(e) {}
 };
 
+// How the simulated players of a skill come and go: a session lasts a drawn length (the player
+// leaves at the next game over after it), a break a drawn number of hours; a player quits for
+// good at a stage it lost `giveUpAfter` times, and declines a share of the revive offers.
+struct PlayerHabits {
+  int giveUpAfter = 5;
+  float sessionMinutesMin = 15.0f;
+  float sessionMinutesMax = 15.0f;
+  float breakHoursMin = 2.0f;
+  float breakHoursMax = 20.0f;
+  float declineRevive = 0.3f;
+};
+
 // How a player plays: when they judge a throw safe and how their hand follows.
 struct Skill {
   std::string name;
@@ -27,6 +39,7 @@ struct Skill {
   float clearance = 20.0f;       // degrees kept free on each side of the landing spot
   float mistakeRate = 0.01f;     // chance per knife of throwing without looking
   float patience = 4.0f;         // seconds of waiting after which the clearance shrinks
+  PlayerHabits habits;           // the file's "players", with the skill's own changes
 };
 
 // Which pictures are which, by sprite name: an entry ending in '_' is a prefix, any other
@@ -41,18 +54,10 @@ struct Looks {
   Kind Classify(std::string_view sprite) const;
 };
 
-// How the simulated players come and go.
-struct PlayerHabits {
-  int triesPerStage = 5;         // losses at one stage after which a player gives up
-  float sessionMinutes = 15.0f;  // a player leaves at the next game over after this much play
-  float breakHoursMin = 2.0f;    // and comes back this many hours later (drawn evenly)
-  float breakHoursMax = 20.0f;
-};
-
 struct BotSettings {
   Looks looks;
   float knifeSpeedGuess = 3000.0f;  // screen pixels per second, until a throw has been watched
-  PlayerHabits players;
+  PlayerHabits players;  // every skill's habits unless the skill says otherwise
   std::vector<Skill> skills;  // casual, good and expert (in that order), then any others by name
 
   // The skill of that name, or null.

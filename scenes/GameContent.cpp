@@ -27,9 +27,13 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   references.spriteExists = [raw](std::string_view name) { return raw->sprites.Get(name) != nullptr; };
   references.soundExists = [raw](std::string_view name) { return raw->sounds->Find(std::string(name)) != nullptr; };
   references.requiredSounds = kRequiredSounds;
-  const std::filesystem::path folder = settingsDir.empty() ? assets / "settings" : settingsDir;
-  content->settings = LoadGameSettingsCached(folder / "knifegame.json", references);
+  // A folder holds knifegame.json; a file stands in for it, with the other files beside it.
   std::error_code error;
+  const bool file = !settingsDir.empty() && std::filesystem::is_regular_file(settingsDir, error);
+  const std::filesystem::path folder = settingsDir.empty() ? assets / "settings"
+                                       : file ? (settingsDir.has_parent_path() ? settingsDir.parent_path() : ".")
+                                              : settingsDir;
+  content->settings = LoadGameSettingsCached(file ? settingsDir : folder / "knifegame.json", references);
   const std::filesystem::path knives = std::filesystem::exists(folder / "knives.json", error)
                                            ? folder / "knives.json"
                                            : assets / "settings" / "knives.json";

@@ -31,7 +31,8 @@ struct GameContent {
 
   // Loads the pictures and the settings files (knifegame.json, knives.json and ads.json) from
   // `assets`, or from `settingsDir` when given (knives.json and ads.json from `assets` when that
-  // folder has none), and checks the settings against the pictures and `sounds`, which must
+  // folder has none; a file given as `settingsDir` is read as knifegame.json, the others come
+  // from its folder), and checks the settings against the pictures and `sounds`, which must
   // outlive the content. Throws SettingsError or AdsSettingsError with one line naming the
   // file, the field and the rule.
   static std::unique_ptr<GameContent> Load(engine::RenderDevice& device, const engine::synth::SoundLibrary& sounds,

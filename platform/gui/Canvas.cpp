@@ -191,6 +191,24 @@ void Canvas::Draw(RenderDevice& device) {
   if (clip) device.SetClip(nullptr);
 }
 
+RectF Canvas::Node::ScreenBox() const {
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = toPixels.Apply({rect.x + ((i & 1) ? rect.w : 0.0f), rect.y + ((i & 2) ? rect.h : 0.0f)});
+    x0 = i ? std::min(x0, p.x) : p.x;
+    y0 = i ? std::min(y0, p.y) : p.y;
+    x1 = i ? std::max(x1, p.x) : p.x;
+    y1 = i ? std::max(y1, p.y) : p.y;
+  }
+  if (clipped) {
+    x0 = std::max(x0, clip.x);
+    y0 = std::max(y0, clip.y);
+    x1 = std::min(x1, clip.x + clip.w);
+    y1 = std::min(y1, clip.y + clip.h);
+  }
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 const Canvas::Node* Canvas::HitTest(Vec2 screen) const {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     if (!it->target || !it->blocks) continue;

@@ -78,6 +78,25 @@ class Canvas : public UiBehaviour {
   // topmost canvas first (a button's picture, a pop-up's cover, ...); null over nothing.
   static GameObject* ObjectAt(Vec2 screen);
 
+  // What the last drawing of the enabled canvases showed, graphic by graphic in drawing order:
+  // its box on screen (output pixels, origin top left, cut to any mask above it) and its
+  // opacity. For readers that look at the screen as a person does (the simulated player).
+  struct Shown {
+    const Graphic* graphic;
+    RectF screen;
+    float alpha;
+  };
+  template <class Visit>
+  static void ForEachShown(Visit&& visit) {
+    for (const Canvas* canvas : Active()) {
+      for (const Node& n : canvas->nodes_) {
+        if (!n.graphic || n.tint.a <= 0.0f) continue;
+        const RectF box = n.ScreenBox();
+        if (box.w > 0.0f && box.h > 0.0f) visit(Shown{n.graphic, box, n.tint.a});
+      }
+    }
+  }
+
   Canvas() = default;
   Canvas(const Canvas& other);
 
@@ -99,6 +118,8 @@ class Canvas : public UiBehaviour {
     bool settling;      // under a screen that takes no press yet (FocusScope::Settling)
     bool clipped;       // a mask above it (or on it) restricts it to `clip`
     RectF clip;         // output pixels, origin top left
+
+    RectF ScreenBox() const;
   };
   struct Inherited {
     Affine2 toPixels;

@@ -20,6 +20,18 @@ TEST(BotSettings, TheShippedFileHoldsTheThreeSkills) {
   EXPECT_EQ(s.FindSkill("nobody"), nullptr);
 }
 
+TEST(BotSettings, ASkillsHabitsChangeOnlyWhatItNames) {
+  const bot::BotSettings s = bot::ParseBotSettings(
+      R"({"players": {"giveUpAfter": 4, "breakHoursMin": 1, "breakHoursMax": 9},
+          "skills": {"casual": {}, "good": {"giveUpAfter": 7}, "expert": {"breakHoursMax": 30}}})",
+      "bot.json");
+  EXPECT_EQ(s.FindSkill("casual")->habits.giveUpAfter, 4);
+  EXPECT_EQ(s.FindSkill("good")->habits.giveUpAfter, 7);
+  EXPECT_FLOAT_EQ(s.FindSkill("good")->habits.breakHoursMax, 9.0f);
+  EXPECT_FLOAT_EQ(s.FindSkill("expert")->habits.breakHoursMin, 1.0f);
+  EXPECT_FLOAT_EQ(s.FindSkill("expert")->habits.breakHoursMax, 30.0f);
+}
+
 TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
   const std::string skills = R"("good": {}, "expert": {})";
   const struct {
@@ -41,14 +53,19 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
        "bot.json: skills.casual.clearence: unknown field"},
       {"breaks the wrong way round", R"({"players": {"breakHoursMin": 5, "breakHoursMax": 1}})",
        "bot.json: players.breakHoursMax: must not be below breakHoursMin"},
-      {"no tries", R"({"players": {"triesPerStage": 0}})",
-       "bot.json: players.triesPerStage: must be between 1 and 1000"},
+      {"no tries", R"({"players": {"giveUpAfter": 0}})",
+       "bot.json: players.giveUpAfter: must be between 1 and 1000"},
+      {"a skill's sessions the wrong way round",
+       R"({"skills": {"casual": {"sessionMinutesMin": 20, "sessionMinutesMax": 10}, )" + skills + "}}",
+       "bot.json: skills.casual.sessionMinutesMax: must not be below sessionMinutesMin"},
+      {"a share of declines above one", R"({"players": {"declineRevive": 2}})",
+       "bot.json: players.declineRevive: must be between 0 and 1"},
       {"an empty look", R"({"looks": {"knife": []}})",
        "bot.json: looks.knife: must be a list of at least one picture name"},
       {"an unknown top field", R"({"speed": 3, "skills": {"casual": {}, )" + skills + "}}",
        "bot.json: speed: unknown field"},
-      {"a field given twice", R"({"players": {"triesPerStage": 3, "triesPerStage": 4}})",
-       "bot.json: players.triesPerStage: is given twice"},
+      {"a field given twice", R"({"players": {"giveUpAfter": 3, "giveUpAfter": 4}})",
+       "bot.json: players.giveUpAfter: is given twice"},
       {"a name that is no text", R"({"looks": {"coin": ["coin", 7]}})",
        "bot.json: looks.coin[1]: must be a picture name (or a prefix ending in '_')"},
   };
