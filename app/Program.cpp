@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/HeadlessRun.h"
+#include "app/PlayerConfig.h"
 #include "app/Recorder.h"
 #include "app/Reminders.h"
 #include "app/Script.h"
@@ -109,8 +110,14 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.fullscreen = options.fullscreen;
   // The window opens as the player last left it, unless the command line says otherwise.
   std::filesystem::path windowFile;
-  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config)
+  PlayerConfig playerConfig;
+  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config) {
     windowFile = config.path / "window.json";
+    if (const std::string error = ReadPlayerConfig(config.path / kPlayerConfigFile, playerConfig); !error.empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (!windowFile.empty())
     engine::ApplyRemembered(engine::LoadWindowSettings(windowFile), options.sizeGiven, options.fullscreenGiven,
                             windowOptions);
@@ -147,17 +154,17 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
   TraceOutput traceOutput;
-  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
-    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenTrace(traceOutput, options)) return 2;
   std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
       engine::LogWarning(error);
-    services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+    // The event log stays on this machine; the player may keep none (the stand-in in memory
+    // still feeds a trace that was asked for).
+    if (!options.noAnalytics && playerConfig.analytics)
+      services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
     logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
     if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }
@@ -168,13 +175,9 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<GameRuntime> game;
-  try {
-    game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zuzod: %s\n", e.what());
-    return 2;
-  }
+  std::unique_ptr<GameRuntime> game =
+      StartRuntime(engine, window.device(), engine::AudioOutput::Device, assets, options);
+  if (!game) return 2;
   // Away from the window the game holds still and silent.
   window.onFocusChanged = [&game](bool focused) { game->audio->SetPausedMuted(!focused); };
   // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites

@@ -14,6 +14,7 @@
 #include "economy/CoinManager.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
+#include "platform/device/sim/SimulatedScreen.h"
 #include "platform/device/sim/SimulatedTickCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -113,7 +114,7 @@ class PlayerRun {
         // player starts it from its own seed so a split into processes changes nothing.
         seeded_((engine::Random::InitState(static_cast<std::int32_t>(Mix(plan.seed) & 0x7fffffff)), true)),
         engine_(MakeStandInServices(plan.seed)),
-        screenSized_((engine::Camera::SetScreenSize(world.device->OutputSize()), true)),
+        screenSized_(ShapeScreen(engine_, world.device->OutputSize())),
         physics_(engine_),
         audio_(AudioOptions()),
         renderer_(engine_, *world.device),
@@ -144,6 +145,12 @@ class PlayerRun {
   }
 
  private:
+  // The phone has the shape the world's device draws (the reference unless --size gave another).
+  static bool ShapeScreen(engine::Engine& engine, engine::Vec2 layout) {
+    engine.devices().simulated.screen->SetSize(static_cast<int>(layout.x), static_cast<int>(layout.y));
+    engine::Camera::SetScreenSize(layout);
+    return true;
+  }
   static engine::AudioSystemOptions AudioOptions() {
     engine::AudioSystemOptions options;
     options.output = engine::AudioOutput::Recording;

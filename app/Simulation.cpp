@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/base/Log.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 extern char** environ;
@@ -78,7 +79,8 @@ int RunWorker(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(assets, options.settingsDir);
+    world = SimulationWorld::Load(assets, options.settingsDir,
+                                  std::make_unique<engine::NullRenderDevice>(HeadlessScreenFor(options)));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
@@ -145,6 +147,8 @@ bool Spawn(const std::string& self, const Options& options, const Variant& varia
                                    "--seed=" + std::to_string(options.seed),
                                    "--stages=" + std::to_string(options.stages)};
   if (!variant.settings.empty()) args.push_back("--settings=" + variant.settings);
+  if (options.sizeGiven)
+    args.push_back("--size=" + std::to_string(options.width) + "x" + std::to_string(options.height));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -470,31 +474,43 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
 
 namespace {
 
-// Prints each try as it ends and takes a picture a second into each stage and at each loss.
+// Prints each try as it ends, under a head, and takes a picture a second into each try, named
+// when the try ends by its stage and try (stage5-boss-try1.png: the boss after stage 5).
 class DemoWatcher final : public PlayerWatcher {
  public:
-  explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::printf("stage           knives  result  coins won  coins held\n");
+  }
   void OnFrame(engine::FrameRenderer& renderer, double trySeconds) override {
-    renderer_ = &renderer;
     if (trySeconds < 0.0) {
       pictured_ = false;
     } else if (!pictured_ && trySeconds >= 1.0) {
       pictured_ = true;
-      const std::filesystem::path file = folder_ / ("stage" + std::to_string(++pictures_) + ".png");
-      renderer.RequestScreenshot(file.string());
+      renderer.RequestScreenshot(Taken().string());
     }
   }
   void OnTryEnded(const TryRecord& r) override {
-    std::printf("stage %2d%s  %2d knives  %-4s  %4d coins\n", r.stage, r.boss ? " (boss)" : "       ", r.knives,
-                r.won ? "won" : "lost", r.coinsAfter);
+    std::printf("%5d%-10s  %6d  %-6s  %9d  %10d\n", r.stateNumber, r.boss ? " (boss)" : "", r.knives,
+                r.won ? "won" : "lost", r.coinsAfter - r.coinsBefore, r.coinsAfter);
     std::fflush(stdout);
+    lost_ = lost_ || !r.won;
+    boss_ = boss_ || r.boss;
+    std::error_code ec;
+    if (std::filesystem::exists(Taken(), ec)) {
+      const std::string name = "stage" + std::to_string(r.stateNumber) + (r.boss ? "-boss" : "") + "-try" +
+                               std::to_string(r.attempt) + ".png";
+      std::filesystem::rename(Taken(), folder_ / name, ec);
+    }
   }
+  bool lost() const { return lost_; }
+  bool reachedBoss() const { return boss_; }
 
  private:
+  std::filesystem::path Taken() const { return folder_ / "try.png"; }
   std::filesystem::path folder_;
-  engine::FrameRenderer* renderer_ = nullptr;
   bool pictured_ = false;
-  int pictures_ = 0;
+  bool lost_ = false;
+  bool boss_ = false;
 };
 
 }  // namespace
@@ -510,8 +526,9 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(assets, options.settingsDir,
-                                  engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));
+    auto device = engine::SdlRenderDevice::CreateSoftware(options.width, options.height);
+    if (device) device->FollowOutputShape();
+    world = SimulationWorld::Load(assets, options.settingsDir, std::move(device));
   } catch (const std::exception& e) {
     engine::SetStderrLogging(true);
     std::fprintf(stderr, "zuzod: %s\n", e.what());
@@ -524,7 +541,8 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: invalid argument '%s' for '--skill': no such skill\n", skillName.c_str());
     return 2;
   }
-  plan.stages = options.stagesGiven ? options.stages : 5;
+  // Five stages and the boss after them.
+  plan.stages = options.stagesGiven ? options.stages : 6;
   plan.seed = PlayerSeed(options.seed, skillName, 0);
   plan.maxDays = 0.0;  // one session
   std::printf("The bot plays at '%s' (seed %llu):\n", skillName.c_str(), static_cast<unsigned long long>(plan.seed));
@@ -540,8 +558,11 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 1;
   }
-  const bool report = MakeReport(assets, {folder.string()});
-  std::printf("%d stages cleared in %.1f minutes of play, %d coins. Pictures%s in %s/\n", player.stagesCleared,
-              player.playMinutes, player.coins, report ? " and the chart (report.html)" : "", folder.string().c_str());
+  // One run makes no balance chart worth reading: that takes many players (--simulate).
+  if (watcher.lost())
+    std::printf("A lost round goes back to the saved point, stage 1 or the stage after the last boss beaten: only a beaten boss saves the way so far.\n");
+  std::printf("%d stages cleared%s in %.1f minutes of play, %d coins held. Pictures of each try in %s/\n",
+              player.stagesCleared, watcher.reachedBoss() ? ", the boss reached," : "", player.playMinutes,
+              player.coins, folder.string().c_str());
   return 0;
 }

@@ -98,7 +98,6 @@ void GameManagerKnife::OnStart() {
     return;
   }
   PlayerPrefs::SetInt(FirstTimeKey, 1);
-  PlayerPrefs::SetString(BackgroundMusicVolumeKey, "True");
   run().paggingCount = 0;
   run().isRestart = false;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
@@ -206,7 +205,7 @@ void GameManagerKnife::FinishState() {
     PlayerPrefs::SetInt(BossState_PPK, boss.FinishedState);
     const int current = StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0;
     PlayerPrefs::SetInt(StateSavedPoint_PPK, current + 1);
-    engine::Log("Boss Deffected!!");
+    engine::LogDebug("Boss Deffected!!");
     run().paggingCount = 0;
     break;
   }

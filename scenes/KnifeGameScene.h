@@ -25,10 +25,16 @@ inline constexpr const char* kScreenObjectNames[] = {
     "bossFightUI",  "RaysbossFight", "knifeCountUI",   "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
     "gameOverUI",   "gameplayPanel", "gameNameTxt",    "highestStateTxt", "playBtn",         "restartBtn",
     "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",      "soundOffBtn",     "FreeCoinPanel",
-    "exitPopUp",    "pausePage",     "NoInternetPanel"};
+    "exitPopUp",    "pausePage",     "NoInternetPanel", "MusicOn",       "MusicOff"};
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
+
+// Stands the play field's backdrop (a sprite held by its centre) on the view's bottom edge at
+// `zoom` times its drawn size. Its art is drawn for the tallest and widest shape with the
+// reference screen at its foot, as the play field stands on the waiting knife at the bottom: a
+// taller view shows more of its sky, and its light stays where the target turns.
+void PlaceBackdrop(engine::GameObject& backdrop, float viewBottom, float zoom);
 
 // The advertising controller of a scene (the game scene and the collection); a new one starts
 // with every load, as the scene's other objects do.

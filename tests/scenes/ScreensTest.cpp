@@ -1,6 +1,7 @@
-// Every screen keeps its elements apart and inside the safe area at the common cut-outs: no
-// notch, an 80 px and a 200 px notch, a bottom gesture bar, and a notch with a gesture bar. The
-// house banner strip shows at the bottom of the safe area throughout. What is shown is what the
+// Every screen keeps its elements apart and inside the safe area at the common cut-outs (no
+// notch, an 80 px and a 200 px notch, a bottom gesture bar, and a notch with a gesture bar) and
+// on every shape the game fills, from a 3:4 tablet to a 9:21 phone with its notch and gesture
+// bar. The house banner strip shows at the bottom of the safe area throughout. What is shown is what the
 // player sees: a pop-up's dimmed cover hides what lies under it (support/UiBounds.h).
 
 #include <SDL_image.h>
@@ -18,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/RectTransform.h"
 #include "support/GameFixture.h"
 #include "support/ShippedAssets.h"
 #include "support/UiBounds.h"
@@ -31,7 +33,8 @@ using testing_support::ShownElement;
 
 struct SafeAreaCase {
   const char* name;
-  PixelRect area;  // origin bottom left, on the 1080 x 1920 screen
+  PixelRect area;                   // origin bottom left, on the screen
+  engine::Vec2 screen{1080, 1920};  // the layout screen of the shape (LayoutScreenFor)
 };
 
 const SafeAreaCase kSafeAreas[] = {
@@ -40,6 +43,11 @@ const SafeAreaCase kSafeAreas[] = {
     {"Notch200", {0, 0, 1080, 1720}},
     {"GestureBar", {0, 100, 1080, 1820}},
     {"Notch200AndGestureBar", {0, 100, 1080, 1620}},
+    {"Tablet3x4", {0, 0, 1440, 1920}, {1440, 1920}},
+    {"Phone9x19_5NotchAndGestureBar", {0, 60, 1080, 2180}, {1080, 2340}},
+    {"Phone9x20", {0, 0, 1080, 2400}, {1080, 2400}},
+    {"Phone9x20NotchAndGestureBar", {0, 70, 1080, 2210}, {1080, 2400}},
+    {"Phone9x21NotchAndGestureBar", {0, 70, 1080, 2320}, {1080, 2520}},
 };
 
 // Elements that lie over one another on purpose: any shown element whose path holds `a` with any
@@ -58,7 +66,8 @@ const AllowedOverlap kAllowed[] = {
     {"/reviveCoverImg", "/txtTimer", "the countdown's number stands inside its ring"},
 };
 
-// What fills the whole screen behind everything, the cut-outs included.
+// What fills the whole screen behind everything, the cut-outs included (drawn for every shape, so
+// it reaches past the screen's edges on all but the widest and tallest).
 const char* const kBackgrounds[] = {"SplashBackdrop"};
 
 bool IsBackground(const ShownElement& e) {
@@ -78,20 +87,34 @@ bool Allowed(const ShownElement& x, const ShownElement& y) {
 
 class ScreensTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SafeAreaCase> {
  protected:
-  ScreensTest() : ads_(MakeHouseAds(Content())) { eng().devices().screen->SetSafeAreaOverride(GetParam().area); }
+  ScreensTest() : ads_(MakeHouseAds(Content())) {
+    const engine::Vec2 screen = GetParam().screen;
+    engine::Camera::SetScreenSize(screen);
+    eng().devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    eng().devices().screen->SetSafeAreaOverride(GetParam().area);
+  }
 
   // The safe area in output pixels, origin top left.
   RectF Safe() const {
     const PixelRect& a = GetParam().area;
-    return {static_cast<float>(a.x), static_cast<float>(1920 - a.y - a.height), static_cast<float>(a.width),
-            static_cast<float>(a.height)};
+    return {static_cast<float>(a.x), GetParam().screen.y - static_cast<float>(a.y + a.height),
+            static_cast<float>(a.width), static_cast<float>(a.height)};
   }
 
   // Home with the banner loaded under it.
+  // The banner is the standard 320 x 50 of a 360-wide screen, scaled with the canvas: 960 x 150
+  // pixels on the 1080-wide screen, at the bottom of the safe area.
   void ReachHomeWithBanner() {
     ReachHome();
     Seconds(1.5f);
     ASSERT_TRUE(static_cast<engine::HouseAdService&>(*ads_).BannerShown());
+    const std::vector<ShownElement> all = testing_support::ShownElements(GetParam().screen, Safe());
+    const ShownElement* shown = testing_support::FindShown(all, "adBanner");
+    ASSERT_NE(shown, nullptr);
+    const RectF banner = shown->bounds;
+    EXPECT_NEAR(banner.w, 960.0f, 1.0f);
+    EXPECT_NEAR(banner.h, 150.0f, 1.0f);
+    EXPECT_NEAR(banner.y + banner.h, Safe().y + Safe().h, 1.0f);
   }
 
   UIManagerKnife& Ui() { return *UIManagerKnife::Instance(); }
@@ -100,7 +123,7 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
   // the elements, for the callers' own checks of what must be there.
   std::vector<ShownElement> ExpectLaidOut(const std::string& screen) {
     SCOPED_TRACE(screen);
-    const std::vector<ShownElement> shown = testing_support::ShownElements({1080.0f, 1920.0f}, Safe());
+    const std::vector<ShownElement> shown = testing_support::ShownElements(GetParam().screen, Safe());
     EXPECT_FALSE(shown.empty());
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ShownElement& a = shown[i];
@@ -109,7 +132,7 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
           << testing_support::Describe(Safe());
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
         const ShownElement& b = shown[j];
-        if (Allowed(a, b)) continue;
+        if (IsBackground(a) || IsBackground(b) || Allowed(a, b)) continue;
         EXPECT_FALSE(testing_support::Overlap(a.bounds, b.bounds))
             << a.path << " " << testing_support::Describe(a.bounds) << " overlaps " << b.path << " "
             << testing_support::Describe(b.bounds);
@@ -120,6 +143,29 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
 
   void ExpectShown(const std::vector<ShownElement>& shown, const std::vector<std::string>& names) {
     for (const std::string& name : names) EXPECT_NE(testing_support::FindShown(shown, name), nullptr) << name;
+  }
+
+  // Where a button or element lies on screen, whether or not a cover dims it.
+  // `name` may be a path of names ("Ratepop/Panel").
+  static RectF Bounds(const std::string& name) {
+    engine::GameObject* object = nullptr;
+    const std::size_t slash = name.find('/');
+    const std::string first = name.substr(0, slash);
+    for (const auto& root : engine::SceneManager::GetActiveScene().roots())
+      if ((object = root->name() == first ? root.get() : root->FindDescendant(first))) break;
+    if (object && slash != std::string::npos) object = object->FindDescendant(name.substr(slash + 1));
+    EXPECT_NE(object, nullptr) << name;
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->ScreenBounds() : RectF{};
+  }
+  // What a pop-up or a message lies over must still read through its dimmed cover: `over` keeps
+  // clear of each of `under`.
+  static void ExpectClearOf(const std::string& over, const std::vector<std::string>& under) {
+    const RectF a = Bounds(over);
+    for (const std::string& name : under)
+      EXPECT_FALSE(testing_support::Overlap(a, Bounds(name)))
+          << over << " " << testing_support::Describe(a) << " lies over " << name << " "
+          << testing_support::Describe(Bounds(name));
   }
 
   // Starts the first stage with a still target.
@@ -152,13 +198,17 @@ TEST_P(ScreensTest, HomeAndItsPages) {
 
   ASSERT_TRUE(Press("RateBtn"));
   Seconds(0.5f);
-  ExpectShown(ExpectLaidOut("rating pop-up"), {"Ratepop/Panel", "Star1", "Star5", "SubmitBtn", "RateClose"});
+  const auto rating = ExpectLaidOut("rating pop-up");
+  ExpectShown(rating, {"Ratepop/Panel", "Star1", "Star5", "SubmitBtn", "RateClose"});
+  EXPECT_EQ(testing_support::FindShown(rating, "settingpage/Panel"), nullptr) << "the pop-up takes the page's place";
   ASSERT_TRUE(Press("SubmitBtn"));  // no stars yet: the notice asks for them
   Frames(5);
   ExpectShown(ExpectLaidOut("rating notice"), {"feedbacks/Text", "SubmitBtn"});
+  ExpectClearOf("feedbacks", {"SettingBtn", "dailyRewardBtn", "ToggleSound", "Ratepop/Panel", "settingpage/Panel"});
   Seconds(3.0f);
   ASSERT_TRUE(Press("RateClose"));
   Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("back from rating"), {"settingpage/Panel", "RateBtn"});
   ASSERT_TRUE(Press("BackBtn"));
   Seconds(0.5f);
 
@@ -199,6 +249,7 @@ TEST_P(ScreensTest, PlayPauseReviveAndGameOver) {
   Seconds(0.5f);
   ExpectShown(ExpectLaidOut("revive offer"),
               {"ReviveTitle", "reviveCoverImg", "txtTimer", "ReviveBtn", "NoThanksBtn", "SkipBtn"});
+  ExpectClearOf("SkipBtn", {"coinUI", "stateTxt"});
 
   // Declining brings a full-screen house ad first, closed from its corner once it lets.
   ASSERT_TRUE(Press("NoThanksBtn"));
@@ -284,7 +335,7 @@ TEST(SplashPicture, DrawsNothingNearItsEdges) {
   EXPECT_GT(inside, 540 * 960 / 10) << "the picture draws its title, target and knives";
 }
 
-INSTANTIATE_TEST_SUITE_P(SafeAreas, ScreensTest, ::testing::ValuesIn(kSafeAreas),
+INSTANTIATE_TEST_SUITE_P(SafeAreasAndShapes, ScreensTest, ::testing::ValuesIn(kSafeAreas),
                          [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,6 +1,6 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
-// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
-// font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
+// blend modes alpha and additive only; text is one font, left-aligned.
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -9,13 +9,14 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
 
 namespace engine {
 
 struct SdlRenderDevice::SdlTexture final : Texture {
-  enum class Source : std::uint8_t { Svg, Text };
+  enum class Source : std::uint8_t { Svg, Text, Shape };
 
   int width() const override { return w; }
   int height() const override { return h; }
@@ -29,6 +30,7 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   int h = 0;
   SDL_Texture* sdl = nullptr;
   SvgRasterizer::Ticket pending;  // Svg: its first drawing, asked of the worker
+  std::vector<SDL_Vertex> shape;  // Shape: its triangles, in the picture's pixels
   std::uint64_t lastUsed = 0;
   bool failed = false;  // remaking it failed once; not retried every frame
 };
@@ -37,6 +39,35 @@ namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
+// The triangles filled by SDL's software renderer into a clear surface. Blending onto clear
+// pixels leaves each colour multiplied by its alpha; the picture is blended again when drawn,
+// so its colours are divided back to what the vertices asked for.
+SDL_Surface* FillShape(const std::vector<SDL_Vertex>& shape, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface);
+  if (!painter) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+  SDL_RenderClear(painter);
+  SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(painter, nullptr, shape.data(), static_cast<int>(shape.size()), nullptr, 0);
+  SDL_RenderFlush(painter);
+  SDL_DestroyRenderer(painter);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (up((p >> 16) & 255) << 16) | (up((p >> 8) & 255) << 8) | up(p & 255);
+    }
+  }
+  return surface;
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
@@ -44,24 +75,43 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 logicalSize)
     : renderer_(renderer), surface_(surface), ownsRenderer_(surface != nullptr), logicalSize_(logicalSize) {
-  if (logicalSize_.x > 0.0f && logicalSize_.y > 0.0f) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (surface_) {
-      if (w != static_cast<int>(logicalSize_.x) || h != static_cast<int>(logicalSize_.y)) {
-        // Letterboxed as SDL would: the largest whole-pixel picture of the layout's shape.
-        ownScaling_ = true;
-        scale_ = std::min(static_cast<float>(w) / logicalSize_.x, static_cast<float>(h) / logicalSize_.y);
-        offset_ = {std::floor((static_cast<float>(w) - std::floor(logicalSize_.x * scale_)) * 0.5f),
-                   std::floor((static_cast<float>(h) - std::floor(logicalSize_.y * scale_)) * 0.5f)};
-      }
-    } else {
-      SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
-    }
-  }
+  FitToOutput();
   vertexScratch_.reserve(4096);
   texts_.reserve(512);
+}
+
+void SdlRenderDevice::FollowOutputShape() {
+  followShape_ = true;
+  fitted_ = false;
+  FitToOutput();
+}
+
+void SdlRenderDevice::FitToOutput() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;  // a minimised window keeps its last layout
+  if (fitted_ && w == fittedW_ && h == fittedH_) return;
+  fitted_ = true;
+  fittedW_ = w;
+  fittedH_ = h;
+  const Vec2 output{static_cast<float>(w), static_cast<float>(h)};
+  if (followShape_) logicalSize_ = LayoutScreenFor(output);
+  if (logicalSize_.x <= 0.0f || logicalSize_.y <= 0.0f) return;
+  // The largest picture of the layout's shape, centred: the whole output when the shapes agree,
+  // with bars (cleared to the backdrop's colour) on a display beyond the shapes the art covers.
+  ownScaling_ = true;
+  scale_ = std::min(output.x / logicalSize_.x, output.y / logicalSize_.y);
+  offset_ = {std::floor((output.x - std::floor(logicalSize_.x * scale_)) * 0.5f),
+             std::floor((output.y - std::floor(logicalSize_.y * scale_)) * 0.5f)};
+  picture_ = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+              static_cast<int>(std::ceil(logicalSize_.x * scale_)),
+              static_cast<int>(std::ceil(logicalSize_.y * scale_))};
+  // Nothing drawn strays into the bars: what reaches past the layout (a backdrop drawn for a
+  // wider shape, pieces flying off) is cut at the picture's edge.
+  const bool bars = picture_.x > 0 || picture_.y > 0 || picture_.w < w || picture_.h < h;
+  clipToPicture_ = bars;
+  SDL_RenderSetClipRect(renderer_, bars ? &picture_ : nullptr);
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize) {
@@ -91,6 +141,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   for (auto& [key, t] : texts_)
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+  for (auto& [key, t] : shapes_)
+    if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -103,13 +155,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float SdlRenderDevice::PixelScale() const {
-  if (ownScaling_) return scale_;
-  float sx = 1.0f;
-  float sy = 1.0f;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  return std::min(sx, sy);
-}
+float SdlRenderDevice::PixelScale() const { return ownScaling_ ? scale_ : 1.0f; }
 
 // ---------------------------------------------------------------- textures
 
@@ -162,10 +208,38 @@ const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize
   return slot.get();
 }
 
+const Texture* SdlRenderDevice::ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width,
+                                            int height) {
+  if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
+  if (width <= 0 || height <= 0 || vertices.size() < 3) return nullptr;
+  auto t = std::make_unique<SdlTexture>();
+  t->source = SdlTexture::Source::Shape;
+  t->w = width;
+  t->h = height;
+  const std::size_t count = vertices.size() - vertices.size() % 3;
+  t->shape.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    t->shape.push_back({SDL_FPoint{v.position.x, v.position.y},
+                        SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                        SDL_FPoint{0.0f, 0.0f}});
+  }
+  auto& slot = shapes_[key];
+  slot = std::move(t);
+  return slot.get();
+}
+
 SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   if (t.sdl || t.failed) return t.sdl;
   SDL_Surface* surface = nullptr;
-  if (t.source == SdlTexture::Source::Svg) {
+  if (t.source == SdlTexture::Source::Shape) {
+    surface = FillShape(t.shape, t.w, t.h);
+    if (!surface) {
+      LogError(std::string("shape picture: cannot fill it (") + SDL_GetError() + ")");
+      t.failed = true;
+      return nullptr;
+    }
+  } else if (t.source == SdlTexture::Source::Svg) {
     std::string error;
     if (t.pending) {
       surface = rasterizer_.Take(t.pending, error);
@@ -190,12 +264,17 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) {
-    LogError((t.source == SdlTexture::Source::Svg ? t.path : "text \"" + t.path + "\"") + ": cannot make a texture (" +
+    const std::string what = t.source == SdlTexture::Source::Text  ? "text \"" + t.path + "\""
+                             : t.source == SdlTexture::Source::Svg ? t.path
+                                                                   : std::string("shape picture");
+    LogError(what + ": cannot make a texture (" +
              SDL_GetError() + ")");
     t.failed = true;
     return nullptr;
   }
-  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+  // A shape is soft light: sampled nearest when turned it looks the same, and a software
+  // renderer turns it several times faster than with blending of neighbours.
+  SDL_SetTextureScaleMode(t.sdl, t.source == SdlTexture::Source::Shape ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (t.source == SdlTexture::Source::Text) CountResidentText(t, +1);
   return t.sdl;
 }
@@ -230,6 +309,11 @@ void SdlRenderDevice::OnRenderReset(bool deviceLost) {
       Drop(*t);
       t->failed = false;
     }
+  for (auto& [key, t] : shapes_)
+    if (t) {
+      Drop(*t);
+      t->failed = false;
+    }
 }
 
 bool SdlRenderDevice::HandleEvent(const SDL_Event& event) {
@@ -255,7 +339,7 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 void SdlRenderDevice::SetClip(const RectF* clip) {
   if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipToPicture_ ? &picture_ : nullptr);
     return;
   }
   // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
@@ -263,7 +347,8 @@ void SdlRenderDevice::SetClip(const RectF* clip) {
   const RectF c{offset_.x + clip->x * scale_, offset_.y + clip->y * scale_, clip->w * scale_, clip->h * scale_};
   const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
   const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
-  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (clipToPicture_ && !SDL_IntersectRect(&rect, &picture_, &rect)) rect = {picture_.x, picture_.y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -359,23 +444,19 @@ void SdlRenderDevice::Present() {
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
-  // Read the drawn area (the letterboxed viewport, in real pixels) into a surface as wide as
-  // the whole output, so that no rounding of the viewport can overrun it.
+  // The picture in real pixels: the whole output for a device that follows its output's shape
+  // (bars, if any, are part of what the player sees); else the letterboxed picture alone. It is
+  // read from a surface as large as the whole output, so no rounding of it can overrun.
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 1.0f;
-  float sy = 1.0f;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  if (ownScaling_) {
-    viewport = {0, 0, static_cast<int>(std::floor(logicalSize_.x * scale_)),
-                static_cast<int>(std::floor(logicalSize_.y * scale_))};
-    sx = sy = 1.0f;
-  }
-  const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)), 1, std::max(1, outW));
-  const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy)), 1, std::max(1, outH));
+  SDL_Rect area{0, 0, outW, outH};
+  if (ownScaling_ && !followShape_)
+    area = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+            static_cast<int>(std::floor(logicalSize_.x * scale_)),
+            static_cast<int>(std::floor(logicalSize_.y * scale_))};
+  area.w = std::clamp(area.w, 1, std::max(1, outW - area.x));
+  area.h = std::clamp(area.h, 1, std::max(1, outH - area.y));
 
   SDL_Surface* full =
       SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -386,10 +467,9 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
   if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
   if (ok) {
-    // A device that letterboxes itself reads the whole surface; its picture starts at offset_.
-    auto* first =
-        static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch + static_cast<int>(offset_.x) * 4;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
+    auto* first = static_cast<Uint8*>(full->pixels) + area.y * full->pitch + area.x * 4;
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(first, area.w, area.h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
     ok = view && IMG_SavePNG(view, path.c_str()) == 0;
     if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");
     if (view) SDL_FreeSurface(view);

@@ -1,6 +1,6 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
-// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
-// font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
+// blend modes alpha and additive only; text is one font, left-aligned.
 #pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
@@ -30,8 +30,9 @@ namespace engine {
 
 class SdlRenderDevice final : public RenderDevice {
  public:
-  // Draws through `renderer` (not owned; it must outlive the device). A logical size other
-  // than the renderer's output makes SDL scale the drawing, letterboxed, to the output.
+  // Draws through `renderer` (not owned; it must outlive the device) in its real pixels. A
+  // logical size other than the renderer's output is scaled to it by the device itself,
+  // letterboxed (centred, shape kept), so every picture is drawn and turned at its final size.
   SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize);
   // A software device drawing into its own surface of `pixelWidth` x `pixelHeight` pixels, laid
   // out against `logicalSize` (the surface size when zero). Null (and the reason logged) when
@@ -41,11 +42,25 @@ class SdlRenderDevice final : public RenderDevice {
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
+  // From now on the layout takes the output's shape (LayoutScreenFor): the window, the page and
+  // headless screenshots at any size fill their pixels with no bars inside the shapes the art
+  // covers. Screenshots then hold the whole output.
+  void FollowOutputShape();
+  bool followsOutputShape() const { return followShape_; }
+  // Reads the renderer's output size again and fits the layout to it (a window calls this when
+  // its size may have changed, before the frame lays anything out).
+  void FitToOutput();
+
   Vec2 OutputSize() const override;
   float PixelScale() const override;
+  // Real pixels from the output's top left to the layout's picture (0, 0 unless there are bars).
+  Vec2 PictureOffset() const { return offset_; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
+  const Texture* ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width, int height) override;
+  // Shape pictures made so far (each kept until the device goes; for tests).
+  std::size_t shapePictureCount() const { return shapes_.size(); }
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                    BlendMode blend = BlendMode::Alpha) override;
@@ -99,12 +114,18 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* surface_ = nullptr;  // owned, software device only
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
-  // A software device scales the layout to its pixels itself, so every picture is drawn (and
-  // turned) once at its final size; SDL's own logical scaling would turn it at the layout size
-  // and then scale the result down. Output pixel p lands at offset_ + p * scale_.
+  // The device scales the layout to its pixels itself, so every picture is drawn (and turned)
+  // once at its final size; SDL's own logical scaling would turn it at the layout size and then
+  // scale the result. Output pixel p lands at offset_ + p * scale_.
   bool ownScaling_ = false;
+  bool followShape_ = false;
   float scale_ = 1.0f;
   Vec2 offset_{};
+  SDL_Rect picture_{};          // the layout's picture in real pixels
+  bool clipToPicture_ = false;  // there are bars around it: drawing stays inside it
+  bool fitted_ = false;         // fitted to an output of fittedW_ x fittedH_ real pixels
+  int fittedW_ = 0;
+  int fittedH_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
   std::size_t residentTextBytes_ = 0;
@@ -116,6 +137,7 @@ class SdlRenderDevice final : public RenderDevice {
   SvgRasterizer rasterizer_;
   std::vector<SdlTexture*> pendingSvgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<SdlTexture>> shapes_;
   std::vector<SDL_Vertex> vertexScratch_;
 };
 
