@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds (debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
-# test, then the fuzz stage (scripts/fuzz.sh; ZUZOD_FUZZ=0 leaves it out), the package check and
-# the web stage (scripts/test-web.sh; ZUZOD_WEB=1 runs it). One line a stage; a failure prints
-# what went wrong in full and stops the run with a non-zero status. Extra arguments go to ctest.
+# test, then the fuzz stage (scripts/fuzz.sh; ZUZOD_FUZZ=0 leaves it out), the package check, the
+# balance sweep on a local Dask cluster (scripts/test-sweep.sh) and the web stage
+# (scripts/test-web.sh; ZUZOD_WEB=1 runs it). One line a stage; a failure prints what went wrong
+# in full and stops the run with a non-zero status. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/stages.sh
@@ -19,6 +20,7 @@ fi
 stage "checking the Debian package"
 ./scripts/check_package.sh
 # Balance sweeps on a local Dask cluster, with the package build's program (scripts/test-sweep.sh).
+stage "testing balance sweeps on a local Dask cluster"
 ./scripts/test-sweep.sh
 # The browser build: the driver under node against the desktop's traces, the page in Chromium
 # (scripts/test-web.sh; ZUZOD_WEB=1 runs it). Off by default, so the usual run stays short: the
