@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what tools/sweep.py runs balance sweeps with: Dask's distributed scheduler from
-# Debian (python3-distributed), when it is missing. Only the sweep and its test call it; playing
-# needs none of it. The same package on every machine of a cluster gives `dask scheduler` and
-# `dask worker`.
+# Installs what tools/sweep.py runs balance sweeps with, when it is missing: the charts' tools
+# for its compare report (scripts/chart-tools.sh) and Dask's distributed scheduler from Debian
+# (python3-distributed). Only the sweep and its test call it; playing needs none of it. The same
+# package on every machine of a cluster gives `dask scheduler` and `dask worker`.
 set -euo pipefail
+"$(dirname "$0")/chart-tools.sh"
 # Debian's own Python, which the Debian package serves (a python3 earlier on PATH may be another).
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3

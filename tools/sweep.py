@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Balance sweeps on a Dask cluster: many settings variants, skills and players at once.
 
     python3 tools/sweep.py SWEEP.json [--scheduler tcp://HOST:8786] [--workers N]
@@ -17,11 +17,13 @@ With --scheduler it uses a running cluster (`dask scheduler` on one machine, `da
 tcp://HOST:8786` on each); the workers need the game, installed by its .deb (found as `zuzod`
 on PATH, /usr/games/zuzod or /usr/bin/zuzod) or named with --zuzod.
 
-A shard is deterministic: each player's seed is the sweep's seed plus the player's number, so
-the tables are byte for byte the same on one machine, on a local cluster and on any number of
-workers. Dask runs again elsewhere the shards of a worker that is lost.
+A shard is deterministic: each player's seed follows from the sweep's seed, the skill and the
+player's number only (the game's own rule), so the tables are byte for byte the same on one
+machine, on a local cluster and on any number of workers, and every variant plays the same
+players. Dask runs again elsewhere the shards of a worker that is lost.
 
-Needs Debian's python3-distributed (scripts/sweep-tools.sh installs it).
+Needs Debian's python3-distributed and python3-matplotlib (scripts/sweep-tools.sh installs
+them), so it runs with Debian's own Python, /usr/bin/python3.
 """
 
 import argparse
