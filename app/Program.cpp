@@ -10,6 +10,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Recorder.h"
 #include "app/Reminders.h"
+#include "app/RunFiles.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
@@ -244,6 +245,11 @@ int RunProgram(const Options& options) {
   // trace; the console shows them only on request, warnings and errors always.
   engine::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (const std::string error = CheckDataDirectory(options.dataDir); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return 2;
+  }
+  // Before anything is opened: an output named like an input would be emptied by opening it.
+  if (const std::string error = RunFiles(options).CheckOutputs(); !error.empty()) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;
   }

@@ -347,6 +347,7 @@ class DemoWatcher final : public PlayerWatcher {
   explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
   void OnFrame(engine::FrameRenderer& renderer, double trySeconds) override {
     renderer_ = &renderer;
+    if (const std::string failure = renderer.TakeScreenshotError(); !failure.empty()) engine::LogError(failure);
     if (trySeconds < 0.0) {
       pictured_ = false;
     } else if (!pictured_ && trySeconds >= 1.0) {

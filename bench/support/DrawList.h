@@ -43,7 +43,7 @@ class DrawListRecorder final : public engine::RenderDevice {
   void DrawTriangles(const engine::Texture* texture, std::span<const engine::Vertex> vertices,
                      engine::BlendMode blend) override;
   void FillRect(engine::RectF rect, engine::Color color) override;
-  bool SaveScreenshot(const std::string& path) override { return inner_.SaveScreenshot(path); }
+  std::string SaveScreenshot(const std::string& path) override { return inner_.SaveScreenshot(path); }
   void Present() override;
 
  private:

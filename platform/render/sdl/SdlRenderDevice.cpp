@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
 
@@ -358,7 +359,7 @@ void SdlRenderDevice::Present() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
+std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
   // Read the drawn area (the letterboxed viewport, in real pixels) into a surface as wide as
   // the whole output, so that no rounding of the viewport can overrun it.
   int outW = 0;
@@ -379,23 +380,32 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 
   SDL_Surface* full =
       SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!full) {
-    LogError(path + ": cannot save screenshot (" + SDL_GetError() + ")");
-    return false;
-  }
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
-  if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
-  if (ok) {
+  if (!full) return path + ": cannot save screenshot (" + SDL_GetError() + ")";
+  std::string error;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) != 0) {
+    error = path + ": cannot read the drawn pixels (" + SDL_GetError() + ")";
+  } else {
     // A device that letterboxes itself reads the whole surface; its picture starts at offset_.
     auto* first =
         static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch + static_cast<int>(offset_.x) * 4;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
-    ok = view && IMG_SavePNG(view, path.c_str()) == 0;
-    if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");
-    if (view) SDL_FreeSurface(view);
+    if (!view) {
+      error = path + ": cannot save screenshot (" + SDL_GetError() + ")";
+    } else {
+      // Through a temporary file and a rename, never through a link: a picture asked for by a
+      // script cannot land on another file, nor leave half a PNG behind.
+      const std::string why = ReplaceRegularFile(path, [view](std::FILE* out) -> std::string {
+        SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+        if (!rw) return std::string("cannot be written (") + SDL_GetError() + ")";
+        if (IMG_SavePNG_RW(view, rw, 1) != 0) return std::string("cannot be written (") + IMG_GetError() + ")";
+        return {};
+      });
+      if (!why.empty()) error = path + ": " + why;
+      SDL_FreeSurface(view);
+    }
   }
   SDL_FreeSurface(full);
-  return ok;
+  return error;
 }
 
 }  // namespace engine
