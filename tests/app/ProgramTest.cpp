@@ -184,15 +184,21 @@ StoreValues ReadStore(const std::filesystem::path& file, std::string& integrity)
 }
 
 // Plays rounds and collects gifts over and over: coins one per frame from every gift, the gift's
-// due time flushed at every collection, stage progress, the game-over counter. A press on a
-// button that is not shown only writes an error line, so the script needs no knowledge of how
-// each round goes.
+// due time flushed at every collection, stage progress, the game-over counter, and between rounds
+// a knife bought and the selection switched back and forth in the collection, then the sound and
+// music switches flipped. A press on a button that is not shown only writes an error line, so the
+// script needs no knowledge of how each round goes.
 std::string PlayAndCollectGifts() {
+  const char* const knives[] = {"dagger", "cleaver", "machete", "hunter", "fossil", "tanto"};
   std::string script = "seconds 4.2\nframes 40\n";
   for (int round = 0; round < 40; ++round) {
     script += "press dailyRewardBtn\nseconds 2\nclock +7200\npress playBtn\nseconds 1.2\n";
     for (int throwNo = 0; throwNo < 12; ++throwNo) script += "tap 540 300\nseconds 0.25\n";
     script += "seconds 1.5\npress dailyRewardBtn\nseconds 2\nclock +7200\npress BackTo_HomePage\nseconds 1\n";
+    script += "seconds 1.5\npress CharacterBtn\nseconds 1.5\npress knife:" + std::string(knives[round % 6]) +
+              "\npress unlockBtn\nseconds 0.5\npress knife:chef's knife\npress unlockBtn\nseconds 0.3\npress BackBtn\n"
+              "seconds 1.5\npress ToggleSound\npress SettingBtn\nseconds 0.5\npress ToggleMusic\npress BackBtn\n"
+              "seconds 0.5\n";
   }
   return script;
 }
@@ -290,7 +296,8 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
     }
   }
   EXPECT_GT(runsKilled, runs / 2) << "most runs should be killed in the middle of play";
-  for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE"})
+  for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE", "DAGGER",
+                          "knife_CURRENT_CHARACTER", "MutePreference", "MusicVolume"})
     EXPECT_TRUE(keysSeen.contains(key)) << "the runs never got as far as storing " << key;
 }
 

@@ -192,19 +192,6 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
          WriteFile(file, bytes);
        },
        ""},
-      {"another program's database",
-       [](const std::filesystem::path& file) { RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
-       "holds other tables"},
-      {"a newer layout",
-       [](const std::filesystem::path& file) {
-         RunSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version=2");
-       },
-       "layout version 2"},
-      {"our version with other columns",
-       [](const std::filesystem::path& file) {
-         RunSql(file, "CREATE TABLE prefs(name TEXT, number INTEGER); PRAGMA user_version=1");
-       },
-       "wrong table layout"},
       {"a directory in its place", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
        "cannot open"},
   };
@@ -248,6 +235,53 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
     Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
     EXPECT_EQ(reopened.GetInt("STATE_SAVED_POINT", 1), 6) << "the fresh file works";
+  }
+}
+
+// A database SQLite reads well but that this game did not write as its store (a newer game's
+// layout after a downgrade, another program's tables) is kept byte for byte where it is: the game
+// says so in one line and plays on in memory, and a later start finds it just as it was.
+TEST_F(SqlitePreferences, AStoreOfANewerGameOrAnotherProgramIsLeftAsItIsAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a newer layout",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT; INSERT INTO prefs VALUES('knife_COINS', 900);"
+       "PRAGMA user_version=2",
+       "was written by a newer version of the game (layout version 2; this one reads version 1)"},
+      {"another program's database", "CREATE TABLE scores(name TEXT, points INTEGER)",
+       "is not a store of the game (it holds other tables)"},
+      {"our version with other columns", "CREATE TABLE prefs(name TEXT, number INTEGER); PRAGMA user_version=1",
+       "is not a store of the game (wrong table layout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    RunSql(file, c.sql);
+    const std::string before = ReadFile(file);
+    for (int start = 0; start < 2; ++start) {
+      prefs_test::LogCapture log;
+      auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+      const SqlitePreferenceBackend* view = backend.get();
+      Preferences prefs(std::move(backend));
+      ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+      EXPECT_EQ(log.Lines()[0].text.rfind("Preferences: " + file.string() + " " + c.reason, 0), 0u) << log.Dump();
+      EXPECT_NE(log.Lines()[0].text.find("it is left as it is, and settings and progress are not saved in this run"),
+                std::string::npos)
+          << log.Dump();
+      EXPECT_TRUE(view->MovedAsideTo().empty());
+      EXPECT_TRUE(view->IsMemoryOnly());
+      EXPECT_EQ(prefs.GetInt("knife_COINS", 0), 0);
+      prefs.SetInt("knife_COINS", 5);
+      prefs.Flush();
+      EXPECT_EQ(prefs.GetInt("knife_COINS", 0), 5) << "play goes on in memory";
+    }
+    EXPECT_EQ(ReadFile(file), before) << "the file is kept as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "only it and its lock";
   }
 }
 
@@ -632,6 +666,82 @@ TEST_F(SqlitePreferences, ASecondGameOnTheSameStoreIsRefusedUntilTheFirstCloses)
   SqlitePreferenceBackend later(File());
   EXPECT_FALSE(later.HeldByAnotherGame());
   EXPECT_EQ(std::get<std::int32_t>(later.LoadAll().at("knife_COINS")), 41);
+}
+
+// The lock holds where no lock file can be made beside the store: on the store itself, and in
+// the runtime folder for a folder that holds no store yet. Once the folder takes writes, the
+// first game saves and the second is still refused.
+TEST_F(SqlitePreferences, ASecondGameOnAReadOnlyFolderWithoutALockFileIsRefusedToo) {
+  struct Case {
+    const char* name;
+    bool withStore;
+    bool withRuntimeFolder;
+  };
+  const Case cases[] = {
+      {"the store itself locks", true, false},
+      {"the runtime folder locks a folder without a store", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    prefs_test::TempDir runtime;
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::filesystem::path file = data / "prefs.sqlite";
+    if (c.withStore) {
+      StoreProgress(file);
+      std::filesystem::remove(file.string() + ".lock");
+    }
+    engine::SqlitePreferenceOptions options;
+    options.runtimeFolder = c.withRuntimeFolder ? runtime.Path() : std::filesystem::path();
+    RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+      const char* path = data.c_str();
+      ASSERT_EQ(mount(path, path, nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+      ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+      prefs_test::LogCapture log;
+      auto firstBackend = std::make_unique<SqlitePreferenceBackend>(file, options);
+      EXPECT_FALSE(firstBackend->HeldByAnotherGame());
+      Preferences first(std::move(firstBackend));
+      first.SetInt("knife_COINS", 77);
+      first.CommitFrame();
+      SqlitePreferenceBackend second(file, options);
+      EXPECT_TRUE(second.HeldByAnotherGame());
+
+      ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+      first.CommitFrame();
+      EXPECT_FALSE(first.HasPendingWrites()) << "the first game saves once it can";
+      SqlitePreferenceBackend third(file, options);
+      EXPECT_TRUE(third.HeldByAnotherGame()) << "and keeps the store to itself";
+    });
+    if (c.withRuntimeFolder) {
+      EXPECT_TRUE(std::filesystem::is_empty(runtime / "zuzod")) << "the runtime lock goes with its game";
+    }
+  }
+}
+
+// A new store on a full disk is not left behind as an empty file that a later start would take
+// for a file the game did not write; it is made once the disk has room.
+TEST_F(SqlitePreferences, ANewStoreOnAFullDiskLeavesNoFileAndIsMadeOnceThereIsRoom) {
+  prefs_test::TempDir dir;
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+    ASSERT_EQ(mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0) << std::strerror(errno);
+    const std::filesystem::path filler = FillDisk(dir.Path());
+    prefs_test::LogCapture log;
+    {
+      Preferences prefs(std::make_unique<SqlitePreferenceBackend>(file));
+      prefs.SetInt("knife_COINS", 9);
+      prefs.Flush();
+      EXPECT_FALSE(std::filesystem::exists(file)) << "no empty store is left on the full disk";
+      std::filesystem::remove(filler);
+      prefs.CommitFrame();
+      EXPECT_FALSE(prefs.HasPendingWrites());
+    }
+    log.Clear();
+    Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
+    EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+    EXPECT_EQ(reopened.GetInt("knife_COINS"), 9);
+  });
 }
 
 TEST(SqlitePreferenceBackend, UnresolvedDirectoryRunsInMemory) {
