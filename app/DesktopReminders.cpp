@@ -27,6 +27,9 @@ std::unique_ptr<engine::ReminderScheduler> MakeMachineReminders(const Options& o
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory();
       state && engine::CreatePrivateDirectories(state.path).empty())
     desktop.stateFolder = state.path;
+  // The reminder's Play opens the game on the folder this one plays on.
+  if (const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir); data)
+    desktop.dataFolder = data.path;
   std::error_code error;
   // The timers run this very program, wherever it was started from.
   desktop.program = std::filesystem::read_symlink("/proc/self/exe", error);
