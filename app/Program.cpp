@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -135,6 +136,10 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     // Clicked while the game runs: the running game shows the message when it comes back.
     if (!options.reminderOpened.empty()) return HandReminderClickToRunningGame(options.reminderOpened);
     std::fprintf(stderr, "zuzod: %s\n", e.what());
+    // Started from the desktop's menu, the player reads no standard error.
+    std::string text = e.what();
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    engine::ShowStartProblem("Zuzod is already running", text + ".");
     return 1;
   }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());

@@ -40,6 +40,12 @@ namespace engine {
 class Engine;
 class Screen;
 
+// Tells a player who started the game from a menu (where nobody reads standard error) why it
+// did not open: a message box with `title` and `text`, shown until they close it, on the
+// desktop's display. Shows nothing where SDL_VIDEODRIVER names a driver without windows (tests,
+// the headless builds) or no display can be reached; the caller prints the line as well.
+void ShowStartProblem(const std::string& title, const std::string& text);
+
 class GameWindow {
  public:
   static constexpr int kDefaultFrameRate = 60;

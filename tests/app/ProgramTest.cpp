@@ -1,6 +1,7 @@
 // The program as a process: a saved game that survives the program being killed at any moment,
 // and a second copy on the same data folder that says the game is running and stops.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -359,6 +360,45 @@ TEST(Program, ASavedGameOnAReadOnlyOrFullDiskShowsInTheGame) {
           << "play goes on: the gift is collected";
       EXPECT_EQ(trace.find("Preferences:"), std::string::npos) << "one line at the start is all";
     });
+  }
+}
+
+// A window run never falls back to a driver nobody sees: a display that is set but cannot be
+// opened, or none at all, ends the start with status 1 and one line naming it, and the store is
+// free again for the next start.
+TEST(Program, AWindowRunOnADisplayThatIsNotThereSaysWhichAndStops) {
+  const std::filesystem::path dir = FreshDir("no-display");
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"an X display that is not there",
+       {"DISPLAY=:0.7", "WAYLAND_DISPLAY="},
+       R"(zuzod: cannot open a window (the display ":0.7" (DISPLAY) cannot be opened: )"},
+      {"a Wayland display that is not there",
+       {"DISPLAY=", "WAYLAND_DISPLAY=zuzod-no-such-wayland-0"},
+       R"(zuzod: cannot open a window (the display "zuzod-no-such-wayland-0" (WAYLAND_DISPLAY) cannot be opened: )"},
+      {"no display at all", {"DISPLAY=", "WAYLAND_DISPLAY="}, "zuzod: cannot open a window (no display to open it on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = c.environment;
+    // SDL's own choice of driver, as a player's desktop leaves it (SDL's leaks are not ours),
+    // and a runtime folder, as a desktop session has one.
+    std::filesystem::create_directories(dir / "runtime");
+    environment.insert(environment.end(), {"SDL_VIDEODRIVER=", "ASAN_OPTIONS=detect_leaks=0",
+                                           "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
+    ProgramProcess game({"--data-dir", (dir / "data").string()}, dir / "stderr.txt", environment);
+    game.ReadToEnd();
+    const int status = game.Wait();
+    const std::string errors = ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << errors;
+    EXPECT_EQ(errors.rfind(c.line, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    engine::SqlitePreferenceBackend next(dir / "data" / engine::kPreferencesFileName);
+    EXPECT_FALSE(next.HeldByAnotherGame()) << "nothing keeps the store locked";
   }
 }
 
