@@ -259,6 +259,7 @@ int RunProgram(const Options& options) {
     return 2;
   }
   if (options.listReminders) return PrintReminders();
+  if (options.cancelReminders) return CancelReminders();
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {

@@ -402,6 +402,32 @@ TEST(Program, AWindowRunOnADisplayThatIsNotThereSaysWhichAndStops) {
   }
 }
 
+// --cancel-reminders stops the game's own timers (a stand-in systemctl records what it was
+// asked) and empties the pending list, whether or not a user systemd answers.
+TEST(Program, CancelRemindersStopsTheTimersAndEmptiesThePendingList) {
+  const std::filesystem::path dir = FreshDir("cancel-reminders");
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "state");
+  for (const bool systemdAnswers : {true, false}) {
+    SCOPED_TRACE(systemdAnswers ? "with a user systemd" : "without one");
+    std::ofstream(dir / "bin" / "systemctl") << "#!/bin/sh\necho \"$@\" >> " << (dir / "asked.txt").string()
+                                             << "\nexit " << (systemdAnswers ? 0 : 1) << "\n";
+    std::filesystem::permissions(dir / "bin" / "systemctl", std::filesystem::perms(0755));
+    std::filesystem::remove(dir / "asked.txt");
+    std::ofstream(dir / "state" / "reminders.json")
+        << R"({"reminders": [{"id": "63902822404-9", "due": "2099-01-01T00:00:00", "title": "t", "text": "x"}]})";
+    ProgramProcess cancel({"--cancel-reminders"}, dir / "stderr.txt",
+                          {"ZUZOD_STATE_DIR=" + (dir / "state").string(), "PATH=" + (dir / "bin").string()});
+    cancel.ReadToEnd();
+    const int status = cancel.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(ReadFile(dir / "asked.txt"), "--user stop -- zuzod-reminder-*.timer\n");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "state" / "reminders.json"))["reminders"].size(), 0u);
+    const std::string said = cancel.Output() + ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
   const std::filesystem::path dir = FreshDir("second");
   const std::filesystem::path script = dir / "play.txt";

@@ -87,6 +87,8 @@ class SystemdReminderScheduler final : public ReminderScheduler, public FrameHoo
 
   // FrameHook: the worker's log lines, on the main thread.
   void Present() override;
+  // Timers on the player's own machine are asked for first.
+  bool NeedsConsent() const override { return true; }
 
  protected:
   void Changed() override;
