@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "app/Reminders.h"
+#include "platform/base/Log.h"
 #include "platform/device/system/SystemClock.h"
 #include "platform/prefs/DataDirectory.h"
-#include "platform/base/Log.h"
 #include "platform/reminders/ReminderList.h"
 #include "platform/reminders/desktop/CommandRunner.h"
 #include "platform/reminders/desktop/DesktopNotification.h"

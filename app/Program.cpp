@@ -85,10 +85,11 @@ int PrintReminders() {
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a.dueUtcTicks < b.dueUtcTicks; });
   if (list.empty()) {
-    std::printf("No reminders are pending (%s).\n", file.c_str());
+    std::printf("No reminders are pending (%s).\n", engine::QuoteForLog(file.string(), kShownPathChars).c_str());
     return 0;
   }
-  std::printf("%zu reminder%s pending (%s):\n", list.size(), list.size() == 1 ? "" : "s", file.c_str());
+  std::printf("%zu reminder%s pending (%s):\n", list.size(), list.size() == 1 ? "" : "s",
+              engine::QuoteForLog(file.string(), kShownPathChars).c_str());
   for (const engine::PendingReminder& r : list) {
     const std::int64_t minutes = (r.dueUtcTicks - now + 30 * engine::kTicksPerSecond) / (60 * engine::kTicksPerSecond);
     char in[32];
@@ -120,7 +121,9 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.iconFile = (assets / "art" / "icon.svg").string();
   if (!options.safeArea.empty()) {
     try {
-      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea);
+      // In the pixels of the game's screen, as a headless run takes them.
+      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea, static_cast<int>(kHeadlessScreen.x),
+                                                     static_cast<int>(kHeadlessScreen.y));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
       return 2;
@@ -206,7 +209,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   int status = window.Run(engine);
   if (recorder) {
     recorder->End();
-    if (!recorder->error().empty()) engine::LogError(recorder->error());
+    // A recording cut short must not pass for a whole one.
+    if (!recorder->error().empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", recorder->error().c_str());
+      if (status == 0) status = 2;
+    }
   }
   if (const std::string error = traceOutput.Finish(); !error.empty()) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());

@@ -219,12 +219,15 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
     return 2;
   }
 
-  const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int asked =
+      options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<Task> tasks;
-  const int chunk = std::max(1, (options.players + jobs - 1) / jobs);
+  const int chunk = std::max(1, (options.players + asked - 1) / asked);
   for (const std::string& skill : skills)
     for (int first = 0; first < options.players; first += chunk)
       tasks.push_back({skill, first, std::min(chunk, options.players - first)});
+  // No more processes than there are tasks for them, and the line at the end says so.
+  const int jobs = std::min(asked, static_cast<int>(tasks.size()));
 
   const std::string self = SelfPath();
   const bool terminal = isatty(STDERR_FILENO) != 0;

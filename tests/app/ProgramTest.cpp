@@ -428,6 +428,38 @@ TEST(Program, CancelRemindersStopsTheTimersAndEmptiesThePendingList) {
   }
 }
 
+// What the program says at its end is what happened: a recording that could not be written is
+// no success, and a simulation names the processes it ran on, not the ones asked for.
+TEST(Program, ItsLastLineSaysWhatHappened) {
+  const std::filesystem::path dir = FreshDir("last-line");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a recording on a full disk", {"--record=/dev/full", "--quit-after=5"}, 2, "--record: cannot write"},
+      {"more jobs than players",
+       {"--simulate", "--jobs=4096", "--players=2", "--stages=1", "--skill=casual", "--out=" + (dir / "sim").string()},
+       0,
+       " on 2 processes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::filesystem::exists("/dev/full") && c.status == 2) continue;
+    std::vector<std::string> args = c.args;
+    args.push_back("--data-dir=" + (dir / "data").string());
+    ProgramProcess run(args, dir / "stderr.txt",
+                       {"SDL_VIDEODRIVER=dummy", "ZUZOD_STATE_DIR=" + (dir / "state").string()});
+    run.ReadToEnd();
+    const int status = run.Wait();
+    const std::string said = run.Output() + ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << "\n" << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+}
+
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
   const std::filesystem::path dir = FreshDir("second");
   const std::filesystem::path script = dir / "play.txt";

@@ -30,6 +30,9 @@ constexpr int kSchemaVersion = 1;
 // once its folder looks writable again (about ten seconds of frames).
 constexpr int kLongestRetryPause = 600;
 
+// More keys than the game ever writes (its own are a few dozen, one a knife of the collection).
+constexpr std::size_t kUnusuallyManyKeys = 10000;
+
 // Files SQLite keeps beside the database: the write-ahead log, its index, a rollback journal.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -56,6 +59,10 @@ int StepOnce(sqlite3_stmt* statement) {
   sqlite3_reset(statement);
   return rc;
 }
+
+// A path in a log line, quoted and with its control characters escaped, so that a folder name
+// with a newline or an escape sequence cannot forge or garble lines.
+std::string Shown(const std::filesystem::path& path) { return QuoteForLog(path.string(), 4096); }
 
 std::string LocalTimestamp() {
   const std::time_t now = std::time(nullptr);
@@ -87,13 +94,13 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path file, Sql
   const bool existed = lstat(file_.c_str(), &info) == 0;
   if (const int error = errno; !existed && error != ENOENT) {
     // A folder we may not look into may well hold a store: it must not be written over.
-    LogWarning("Preferences: cannot look at " + file_.string() + " (" + std::strerror(error) +
+    LogWarning("Preferences: cannot look at " + Shown(file_) + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return;
   }
   if (existed && stat(file_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
     // SQLite reads an empty file as an empty database; the game itself never leaves one.
-    LogWarning("Preferences: " + file_.string() +
+    LogWarning("Preferences: " + Shown(file_) +
                " is empty (0 bytes), which is not a store the game wrote; it starts with default settings");
   }
   Open(existed);
@@ -206,7 +213,7 @@ void SqlitePreferenceBackend::ForgetNewFile() {
 void SqlitePreferenceBackend::LeaveAlone(const std::string& reason) {
   state_ = State::MemoryOnly;
   lastError_ = reason;
-  LogWarning("Preferences: " + file_.string() + " " + reason +
+  LogWarning("Preferences: " + Shown(file_) + " " + reason +
              "; it is left as it is, and settings and progress are not saved in this run");
 }
 
@@ -236,14 +243,14 @@ void SqlitePreferenceBackend::Open(bool existed) {
       state_ = State::ReadOnly;
       openedReadOnly_ = true;
       lastError_ = std::string("cannot create the file: ") + std::strerror(blocked);
-      LogWarning("Preferences: cannot create " + file_.string() + " (" + std::strerror(blocked) +
+      LogWarning("Preferences: cannot create " + Shown(file_) + " (" + std::strerror(blocked) +
                  "); play goes on in memory, and saving starts as soon as writing works");
       return;
     }
   } else if (ReadWithoutWriting(reason)) {
     return;
   }
-  LogWarning("Preferences: cannot use " + file_.string() + " (" + reason +
+  LogWarning("Preferences: cannot use " + Shown(file_) + " (" + reason +
              "); settings and progress are not saved in this run");
 }
 
@@ -254,7 +261,7 @@ bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason)
     close(fd);
   } else {
     const int error = errno;
-    LogWarning("Preferences: cannot read " + file_.string() + " (" + std::strerror(error) +
+    LogWarning("Preferences: cannot read " + Shown(file_) + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return true;
   }
@@ -285,7 +292,7 @@ bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason)
     state_ = State::ReadOnly;
     openedReadOnly_ = true;
     lastError_ = why;
-    std::string line = "Preferences: " + file_.string() + " cannot be written (" + why +
+    std::string line = "Preferences: " + Shown(file_) + " cannot be written (" + why +
                        "); its saved progress is read, changes are kept in memory, and saving resumes as soon as "
                        "writing works";
     // An immutable open reads the database file alone: frames a killed run left in the log stay
@@ -303,22 +310,22 @@ void SqlitePreferenceBackend::StartAgainAside(const std::string& reason) {
   // The file is bad. Keep it for whoever wants to look at it, and start again on a new one.
   std::string moveError;
   if (!MoveAside(moveError)) {
-    LogError("Preferences: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
-             moveError + "); settings and progress are not saved in this run");
+    LogError("Preferences: " + Shown(file_) + " is unusable (" + reason + ") and cannot be moved aside (" + moveError +
+             "); settings and progress are not saved in this run");
     return;
   }
   std::string freshReason;
   if (TryOpen(Access::ReadWrite, freshReason) != OpenResult::Ok) {
     Close(false);
     ForgetNewFile();
-    LogError("Preferences: " + file_.string() + " was unusable (" + reason + ") and was moved to " +
-             movedAsideTo_.string() + ", but a new one cannot be created (" + freshReason +
+    LogError("Preferences: " + Shown(file_) + " was unusable (" + reason + ") and was moved to " +
+             Shown(movedAsideTo_) + ", but a new one cannot be created (" + freshReason +
              "); settings and progress are not saved in this run");
     return;
   }
   state_ = State::Writable;
-  LogWarning("Preferences: " + file_.string() + " was unusable (" + reason + "); moved it to " +
-             movedAsideTo_.string() + " and started with default settings");
+  LogWarning("Preferences: " + Shown(file_) + " was unusable (" + reason + "); moved it to " + Shown(movedAsideTo_) +
+             " and started with default settings");
 }
 
 int SqlitePreferenceBackend::WriteBlocked() const {
@@ -414,6 +421,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
     return existed && MeansBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // The player's progress is theirs alone; SQLite makes its log and index with the same mode.
+  if (!existed && access == Access::ReadWrite) chmod(file_.c_str(), 0600);
   sqlite3_busy_timeout(db_, options_.openBusyTimeoutMs);
   // SQLite falls back to reading a file it may not write; that is the read-only case.
   if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
@@ -429,7 +438,7 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
   rc = QueryText("PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return failure("unreadable", rc);
   if (check != "ok") {
-    reason = "failed the quick check: " + check;
+    reason = "failed the quick check: " + EscapeForLog(check, 200);  // its rows, on one line
     return broken;
   }
 
@@ -572,12 +581,19 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
     // Only another program writes such a value. One key is not worth losing the rest for: it
     // reads as its default until the game writes it again.
     if (problem != nullptr && !quietLoad_) {
-      LogWarning("Preferences: " + file_.string() + ": key " + QuoteForLog(key) + " holds " + problem +
+      LogWarning("Preferences: " + Shown(file_) + ": key " + QuoteForLog(key) + " holds " + problem +
                  ", not an int or a text; it reads as the default");
     }
   }
   const std::string message = sqlite3_errmsg(db_);
   sqlite3_finalize(select);
+  // The game writes a few hundred keys at most: a store of many more was filled by something
+  // else, and the player should know why the start is slow and heavy.
+  if (rc == SQLITE_DONE && loaded_.size() > kUnusuallyManyKeys && !quietLoad_) {
+    LogWarning("Preferences: " + Shown(file_) + " holds " + std::to_string(loaded_.size()) +
+               " keys, far more than the game writes (" + std::to_string(kUnusuallyManyKeys) +
+               " at most); starting takes longer and more memory until the extra keys are removed");
+  }
   if (rc != SQLITE_DONE) {
     loaded_.clear();
     reason = "cannot read: " + message;
@@ -609,7 +625,7 @@ bool SqlitePreferenceBackend::MoveAside(std::string& reason) {
     target = WithSuffix(stem, suffix);
   }
   if (std::rename(file_.c_str(), target.c_str()) != 0) {
-    reason = "rename to " + target.string() + ": " + std::strerror(errno);
+    reason = "rename to " + Shown(target) + ": " + std::strerror(errno);
     return false;
   }
   movedAsideTo_ = target;
@@ -620,7 +636,7 @@ bool SqlitePreferenceBackend::MoveAside(std::string& reason) {
     // A log left behind would be replayed into the new file; it must not survive under the old
     // name.
     if (std::remove(companion.c_str()) != 0) {
-      reason = "cannot move or remove " + companion.string() + ": " + std::strerror(errno);
+      reason = "cannot move or remove " + Shown(companion) + ": " + std::strerror(errno);
       return false;
     }
   }

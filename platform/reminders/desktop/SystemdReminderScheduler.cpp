@@ -141,7 +141,7 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
   std::string kept = "the pending list is kept in memory only";
   if (!options_.stateFolder.empty()) {
     const std::filesystem::path file = options_.stateFolder / kReminderListFile;
-    kept = "the pending list is kept in " + file.string() + " ('zuzod --reminders' prints it)";
+    kept = "the pending list is kept in " + QuoteForLog(file.string(), 4096) + " ('zuzod --reminders' prints it)";
     if (const std::string error = SaveReminderList(file, list); !error.empty()) Notice("save", "reminders: " + error);
   }
   const CommandResult cancel = options_.runner->Run(CancelCommand());

@@ -53,7 +53,7 @@ struct SystemdReminderOptions {
   // state folders the reminder was scheduled with (as ZUZOD_DATA_DIR and ZUZOD_STATE_DIR), not
   // the service manager's defaults. Empty: the defaults.
   std::filesystem::path dataFolder;
-  std::filesystem::path program;      // what the timers run: this program
+  std::filesystem::path program;  // what the timers run: this program
   // Runs systemctl and systemd-run; null: a SpawnCommandRunner on PATH.
   std::unique_ptr<CommandRunner> runner;
   // Empty when a notification server is reachable, else why not; null: the session bus's.

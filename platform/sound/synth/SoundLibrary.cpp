@@ -16,6 +16,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
 
@@ -100,9 +101,9 @@ std::optional<AudioClip> ReadCached(const fs::path& file, const std::string& nam
 }
 
 void WriteCached(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  // Private, as the game's other folders are, whatever the umask.
+  if (!CreatePrivateDirectories(folder).empty()) return;
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return;
   // Written aside under a name of this process and renamed, so neither a reader nor another
   // copy of the game writing the same sound ever sees half a file.
   std::string suffix = std::to_string(::getpid());

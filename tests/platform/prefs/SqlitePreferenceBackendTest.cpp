@@ -216,7 +216,7 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
       EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
       EXPECT_EQ(aside.parent_path(), file.parent_path()) << "kept next to the store";
       EXPECT_NE(line.find(file.string()), std::string::npos) << line;
-      EXPECT_NE(line.find("moved it to " + aside.string()), std::string::npos) << line;
+      EXPECT_NE(line.find("moved it to \"" + aside.string() + "\""), std::string::npos) << line;
       EXPECT_NE(line.find(c.reason), std::string::npos) << line;
       if (!isDirectory) {
         EXPECT_TRUE(ReadFile(aside) == before) << "the old file is kept as it was";
@@ -269,7 +269,7 @@ TEST_F(SqlitePreferences, AStoreOfANewerGameOrAnotherProgramIsLeftAsItIsAndNothi
       const SqlitePreferenceBackend* view = backend.get();
       Preferences prefs(std::move(backend));
       ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-      EXPECT_EQ(log.Lines()[0].text.rfind("Preferences: " + file.string() + " " + c.reason, 0), 0u) << log.Dump();
+      EXPECT_EQ(log.Lines()[0].text.rfind("Preferences: \"" + file.string() + "\" " + c.reason, 0), 0u) << log.Dump();
       EXPECT_NE(log.Lines()[0].text.find("it is left as it is, and settings and progress are not saved in this run"),
                 std::string::npos)
           << log.Dump();
@@ -301,6 +301,54 @@ TEST_F(SqlitePreferences, ValuesOfOtherTypesReadAsTheDefault) {
   prefs->SetInt("real", 2);  // the game can still write them
   prefs->Flush();
   EXPECT_TRUE(backend_->MovedAsideTo().empty()) << "a bad value is no reason to move the store aside";
+}
+
+// What the store says stays one line a reader can trust: values outside their range name their
+// key, a path with a line break or an escape is quoted and escaped, and a store far larger than
+// the game's own says so. The files it makes are the player's alone.
+TEST_F(SqlitePreferences, ItsLinesAreOneEachAndItsFilesPrivate) {
+  {
+    auto prefs = Open();
+    prefs->SetInt("HIGHESTSTATE", -5);
+    prefs->SetString("knife_COINS", "lots");
+  }
+  {
+    prefs_test::LogCapture log;
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetIntInRange("HIGHESTSTATE", 0, 1000000, 0), 0);
+    EXPECT_EQ(prefs->GetIntInRange("HIGHESTSTATE", 0, 1000000, 0), 0);
+    EXPECT_EQ(prefs->GetIntInRange("knife_COINS", 0, 2147483647, 7), 7);
+    EXPECT_EQ(prefs->GetIntInRange("unwritten", 0, 10, 3), 3);
+    ASSERT_EQ(log.Lines().size(), 2u) << "one line a key, at its first read\n" << log.Dump();
+    EXPECT_EQ(log.Lines()[0].text, R"(Preferences: key "HIGHESTSTATE" holds -5, outside 0 to 1000000; it reads as 0)");
+    EXPECT_NE(log.Lines()[1].text.find(R"(key "knife_COINS" holds the text "lots")"), std::string::npos);
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the store";
+  ASSERT_EQ(stat(File().parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u) << "its folder";
+
+  const std::string escape(1, '\033');
+  const std::filesystem::path odd = tmp_ / ("a\nline " + escape + "[31mred");
+  std::filesystem::create_directories(odd);
+  WriteFile(odd / "prefs.sqlite", "");
+  {
+    prefs_test::LogCapture log;
+    Preferences prefs(std::make_unique<SqlitePreferenceBackend>(odd / "prefs.sqlite"));
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].text.find_first_of("\n" + escape), std::string::npos) << log.Dump();
+    EXPECT_NE(log.Lines()[0].text.find("/prefs.sqlite\" is empty"), std::string::npos) << log.Dump();
+  }
+
+  RunSql(File(),
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) "
+         "INSERT INTO prefs SELECT 'filler' || i, i FROM n");
+  prefs_test::LogCapture log;
+  auto prefs = Open();
+  ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+  EXPECT_NE(log.Lines()[0].text.find("holds 10003 keys, far more than the game writes"), std::string::npos)
+      << log.Dump();
 }
 
 // A second process holding the write lock (or a full disk) makes commits fail. This works as
@@ -381,7 +429,7 @@ void ExpectReadThenSavedOnceWritable(const std::filesystem::path& file, const st
     EXPECT_EQ(prefs.GetString("knifeGAMES_DAILY_REWARD_TIME"), "-8584343740805775806");
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
-    EXPECT_NE(log.Lines()[0].text.find(file.string() + " cannot be written (" + reason + ")"), std::string::npos)
+    EXPECT_NE(log.Lines()[0].text.find(file.string() + "\" cannot be written (" + reason + ")"), std::string::npos)
         << log.Dump();
     EXPECT_NE(log.Lines()[0].text.find("saving resumes as soon as writing works"), std::string::npos) << log.Dump();
 
@@ -471,8 +519,8 @@ TEST_F(SqlitePreferences, AFolderThatTakesNoFileStartsOnDefaultsAndSavesOnceItDo
           EXPECT_TRUE(backend->IsReadOnly());
           Preferences prefs(std::move(backend));
           ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-          EXPECT_NE(log.Lines()[0].text.find("cannot create " + (dir / "prefs.sqlite").string() +
-                                             " (Permission denied); play goes on in memory"),
+          EXPECT_NE(log.Lines()[0].text.find("cannot create \"" + (dir / "prefs.sqlite").string() +
+                                             "\" (Permission denied); play goes on in memory"),
                     std::string::npos)
               << log.Dump();
           prefs.SetInt("knife_COINS", 5);
@@ -522,8 +570,8 @@ TEST_F(SqlitePreferences, AStoreThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
             Preferences prefs(std::move(backend));
             EXPECT_EQ(prefs.GetInt("knife_COINS", -1), -1);
             ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-            EXPECT_NE(log.Lines()[0].text.find(std::string(c.line) + " " + file.string() +
-                                               " (Permission denied); it is left as it is"),
+            EXPECT_NE(log.Lines()[0].text.find(std::string(c.line) + " \"" + file.string() +
+                                               "\" (Permission denied); it is left as it is"),
                       std::string::npos)
                 << log.Dump();
             prefs.SetInt("knife_COINS", 3);
@@ -628,7 +676,7 @@ TEST_F(SqlitePreferences, AZeroLengthStoreIsOneLineAndThenAFreshStore) {
     prefs_test::LogCapture log;
     auto prefs = Open();
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-    EXPECT_EQ(log.Lines()[0].text, "Preferences: " + File().string() +
+    EXPECT_EQ(log.Lines()[0].text, "Preferences: \"" + File().string() + "\"" +
                                        " is empty (0 bytes), which is not a store the game wrote; it starts with "
                                        "default settings");
     EXPECT_TRUE(backend_->MovedAsideTo().empty()) << "there is nothing in it to keep";
