@@ -136,7 +136,7 @@ PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan
     tries.push_back(current);
     if (watcher) watcher->OnTryEnded(current);
   };
-  engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged, [&](GameState state) {
+  engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged(), [&](GameState state) {
     GameManagerKnife* game = GameManagerKnife::Instance();
     if (state == GameState::Playing && !inTry && game) {
       inTry = true;

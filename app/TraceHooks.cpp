@@ -29,7 +29,7 @@ ordered_json ToJson(std::span<const engine::AnalyticsParameter> parameters) {
 }  // namespace
 
 TraceHooks::TraceHooks(engine::Engine& engine, GameRuntime& game, Trace& trace)
-    : engine_(engine), game_(game), phases_(GameManagerKnife::GameStateChanged, [&trace](GameState state) {
+    : engine_(engine), game_(game), phases_(GameManagerKnife::GameStateChanged(), [&trace](GameState state) {
         trace.Write("phase", {{"value", GameStateName(state)}});
       }) {
   engine.SetSceneLoadedListener([&trace](engine::Scene& scene) {

@@ -5,8 +5,6 @@
 #include "platform/engine/Services.h"
 #include "platform/sound/AudioSource.h"
 
-engine::Handle<AudioSourcesScript> AudioSourcesScript::instance_;
-
 namespace {
 const char* TextOf(bool value) { return value ? "True" : "False"; }
 
@@ -31,8 +29,8 @@ engine::AudioSource* AudioSourcesScript::ClickSource() const { return Source(1);
 
 void AudioSourcesScript::OnCreate() {
   engine::DontDestroyOnLoad(&gameObject());
-  if (!instance_) {
-    instance_ = this;
+  if (!instanceSlot()) {
+    instanceSlot() = this;
   } else {
     engine::Destroy(&gameObject());
   }
@@ -41,14 +39,14 @@ void AudioSourcesScript::OnCreate() {
 }
 
 void AudioSourcesScript::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 engine::Routine AudioSourcesScript::CheckSoundIsOnOff() {
   co_await engine::WaitForSeconds(0.01f);
   // A copy that is on its way out (its removal falls after this wait when it came with a scene
   // load) leaves the switch to the surviving one.
-  if (instance_ != this) co_return;
+  if (instanceSlot() != this) co_return;
   SoundsSetting* faces = SoundsSetting::instance();
   if (engine::PlayerPrefs::GetStringView(kMusicVolumeKey, "") == "True") {
     if (faces) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 
 namespace engine {
 class AudioSource;
@@ -20,7 +21,7 @@ class AudioSourcesScript : public engine::Component {
   static constexpr const char* kButtonVolumeKey = "ButtonVolume";
   static constexpr const char* kAllSoundsVolumeKey = "AllSoundsVolume";
 
-  static AudioSourcesScript* audioSourcesInstance() { return instance_.Get(); }
+  static AudioSourcesScript* audioSourcesInstance() { return instanceSlot().Get(); }
 
   // The object's audio sources in component order: the music, then the click (null if missing).
   engine::AudioSource* MusicSource() const;
@@ -43,6 +44,10 @@ class AudioSourcesScript : public engine::Component {
  private:
   engine::AudioSource* Source(std::size_t index) const;
 
-  static engine::Handle<AudioSourcesScript> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+
+  static engine::Handle<AudioSourcesScript>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<AudioSourcesScript>>();
+  }
   engine::RoutineId check_{};
 };

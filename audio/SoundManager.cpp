@@ -7,14 +7,10 @@
 
 namespace knifeByTolvrin {
 
-engine::Event<bool> SoundManager::MuteStatusChanged;
-engine::Event<bool> SoundManager::MusicStatusChanged;
-engine::Handle<SoundManager> SoundManager::instance_;
-
-void SoundManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void SoundManager::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void SoundManager::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void SoundManager::OnStart() { SetMute(IsMuted()); }
@@ -83,10 +79,10 @@ void SoundManager::ToggleMute() {
   const bool muted = IsMuted();
   if (muted) {
     engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, UN_MUTED);
-    MuteStatusChanged.Raise(false);
+    MuteStatusChanged().Raise(false);
   } else {
     engine::PlayerPrefs::SetInt(MUTE_PREF_KEY, MUTED);
-    MuteStatusChanged.Raise(true);
+    MuteStatusChanged().Raise(true);
   }
   SetMute(!muted);
 }
@@ -95,11 +91,11 @@ void SoundManager::ToggleMusic() {
   if (IsMusicOff()) {
     engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_ON);
     if (musicState_ == PlayingState::Paused) ResumeMusic();
-    MusicStatusChanged.Raise(true);
+    MusicStatusChanged().Raise(true);
   } else {
     engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_OFF);
     if (musicState_ == PlayingState::Playing) PauseMusic();
-    MusicStatusChanged.Raise(false);
+    MusicStatusChanged().Raise(false);
   }
 }
 

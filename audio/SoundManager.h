@@ -10,6 +10,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/sound/AudioClip.h"
 
 namespace engine {
@@ -35,10 +36,10 @@ class SoundManager : public engine::Component {
   };
   enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
 
-  static engine::Event<bool> MuteStatusChanged;   // isMuted
-  static engine::Event<bool> MusicStatusChanged;  // isOn
+  static engine::Event<bool>& MuteStatusChanged() { return events().MuteStatusChanged; }    // isMuted
+  static engine::Event<bool>& MusicStatusChanged() { return events().MusicStatusChanged; }  // isOn
 
-  static SoundManager* Instance() { return instance_.Get(); }
+  static SoundManager* Instance() { return instanceSlot().Get(); }
 
   // --- scene settings: the named sounds ---
   Sound background{"background"}, button{"button"}, throwKnife{"throwKnife"}, hitTarget{"hitTarget"},
@@ -75,7 +76,17 @@ class SoundManager : public engine::Component {
  private:
   engine::Routine CRPlaySound(Sound& sound, bool autoScaleVolume, float maxVolumeScale);
 
-  static engine::Handle<SoundManager> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+
+  static engine::Handle<SoundManager>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<SoundManager>>();
+  }
+  // The events of this run (engine::RunContext): a second run in one process has its own.
+  struct RunEvents {
+    engine::Event<bool> MuteStatusChanged;
+    engine::Event<bool> MusicStatusChanged;
+  };
+  static RunEvents& events() { return engine::RunContext::Current().Get<RunEvents>(); }
   engine::Handle<engine::AudioSource> audioSource_;
   PlayingState musicState_ = PlayingState::Stopped;
 };

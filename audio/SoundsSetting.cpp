@@ -5,8 +5,6 @@
 #include "platform/engine/Services.h"
 #include "platform/sound/AudioSource.h"
 
-engine::Handle<SoundsSetting> SoundsSetting::instance_;
-
 namespace {
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
@@ -18,12 +16,12 @@ bool Shown(const engine::Handle<engine::GameObject>& object) {
 }  // namespace
 
 void SoundsSetting::OnCreate() {
-  instance_ = this;
+  instanceSlot() = this;
   CheckSoundIsOnOff();
 }
 
 void SoundsSetting::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void SoundsSetting::CheckSoundIsOnOff() {

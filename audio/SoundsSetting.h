@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class GameObject;
 
 class SoundsSetting : public engine::Component {
  public:
-  static SoundsSetting* instance() { return instance_.Get(); }
+  static SoundsSetting* instance() { return instanceSlot().Get(); }
 
   // --- scene settings ---
   engine::Handle<engine::GameObject> MusicOn;   // shown while the music is on
@@ -30,5 +31,8 @@ class SoundsSetting : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static engine::Handle<SoundsSetting> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<SoundsSetting>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<SoundsSetting>>();
+  }
 };

@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "core/RoundParts.h"
 #include "core/StateManager.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
-#include "field/CoinController.h"
-#include "field/DynamicKnifeController.h"
-#include "field/TargetController.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -25,7 +23,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/UIManagerKnife.h"
 
 using engine::PlayerPrefs;
 using engine::Vec2;
@@ -33,11 +30,6 @@ using engine::Vec3;
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 using knifeByTolvrin::StateManager;
-
-engine::Event<::GameState> GameManagerKnife::GameStateChanged;
-int GameManagerKnife::paggingCount = 0;
-engine::Handle<GameManagerKnife> GameManagerKnife::instance_;
-bool GameManagerKnife::isRestart_ = false;
 
 namespace {
 
@@ -91,12 +83,12 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 
 void GameManagerKnife::OnCreate() {
   if (gameObject().IsTemplate()) return;
-  if (GameManagerKnife* previous = instance_.Get()) engine::DestroyImmediate(&previous->gameObject());
-  instance_ = this;
+  if (GameManagerKnife* previous = run().instance.Get()) engine::DestroyImmediate(&previous->gameObject());
+  run().instance = this;
 }
 
 void GameManagerKnife::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (run().instance == this) run().instance.Reset();
 }
 
 void GameManagerKnife::OnStart() {
@@ -107,8 +99,8 @@ void GameManagerKnife::OnStart() {
   }
   PlayerPrefs::SetInt(FirstTimeKey, 1);
   PlayerPrefs::SetString(BackgroundMusicVolumeKey, "True");
-  paggingCount = 0;
-  isRestart_ = false;
+  run().paggingCount = 0;
+  run().isRestart = false;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   Instance()->StartRoutine(Instance()->LoadingScene(engine::SceneManager::GetActiveScene().name(), 0.0f));
 }
@@ -118,7 +110,7 @@ void GameManagerKnife::OnApplicationQuit() { PlayerPrefs::SetInt(FirstTimeKey, 0
 void GameManagerKnife::SetGameState(::GameState state) {
   if (gameState_ == state) return;
   gameState_ = state;
-  GameStateChanged.Raise(state);
+  run().GameStateChanged.Raise(state);
 }
 
 // --- flow ---
@@ -137,7 +129,7 @@ void GameManagerKnife::PrepareGame() {
     if (auto* box = knifeTemplate->GetComponent<engine::BoxCollider2D>()) h = box->size().y;
   }
   knifePosition = ViewportToWorld(0.5f, 0.0f) + Vec2{0.0f, h / 0.3f};
-  if (TargetController* target = targetControl.Get()) {
+  if (RoundTarget* target = targetControl.Get()) {
     const float r = target->circleCollider() ? target->circleCollider()->radius() : 0.0f;
     const Vec2 c = target->transform().position().xy();
     listTargetPos.clear();
@@ -161,16 +153,15 @@ void GameManagerKnife::OnUpdate() {
   SoundManager::Play(&SoundManager::throwKnife);
   disableTouch = true;
   --knifeCount;
-  if (DynamicKnifeController* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundKnife* knife = currentDynamicKnifeControl.Get()) knife->MoveUp(knifeUpSpeed);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::MoveKnifeToKnifePosition() {
   const int index = knifeCount - 1;
   if (index < 0 || index >= static_cast<int>(listDynamicKnifeControl.size())) return;
   currentDynamicKnifeControl = listDynamicKnifeControl[index];
-  DynamicKnifeController* knife = currentDynamicKnifeControl.Get();
+  RoundKnife* knife = currentDynamicKnifeControl.Get();
   if (!knife) return;
   knife->gameObject().SetActive(true);
   knife->MoveToPosition(knifePosition, knifeDelayTime);
@@ -186,7 +177,7 @@ void GameManagerKnife::Revive() { SetGameState(::GameState::Revive); }
 
 void GameManagerKnife::GameOver() {
   SetGameState(::GameState::GameOver);
-  isRestart_ = true;
+  run().isRestart = true;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   for (std::size_t i = 0; i < ActivePaggingImg.size(); ++i) {
     const bool lit = i == 0;
@@ -197,15 +188,14 @@ void GameManagerKnife::GameOver() {
 
 void GameManagerKnife::SetContinueGame() {
   ++knifeCount;
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
   SetGameState(::GameState::Playing);
   MoveKnifeToKnifePosition();
 }
 
 void GameManagerKnife::FinishState() {
   SetGameState(::GameState::FinishState);
-  isRestart_ = true;
+  run().isRestart = true;
   if (!isBossState_) {
     SoundManager::Play(&SoundManager::finishState);
     return;
@@ -218,14 +208,14 @@ void GameManagerKnife::FinishState() {
     const int current = StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0;
     PlayerPrefs::SetInt(StateSavedPoint_PPK, current + 1);
     engine::Log("Boss Deffected!!");
-    paggingCount = 0;
+    run().paggingCount = 0;
     break;
   }
 }
 
-void GameManagerKnife::HomePageClick() { isRestart_ = false; }
+void GameManagerKnife::HomePageClick() { run().isRestart = false; }
 
-void GameManagerKnife::RestartTrue() { isRestart_ = true; }
+void GameManagerKnife::RestartTrue() { run().isRestart = true; }
 
 void GameManagerKnife::EnableTouchFromKnife() { StartRoutine(EnableTouch(knifeDelayTime)); }
 
@@ -279,7 +269,7 @@ void GameManagerKnife::HandleState() {
 }
 
 void GameManagerKnife::SetUpOrdinaryStage(const NormalStateConfig& config) {
-  if (TargetController* target = targetControl.Get()) {
+  if (RoundTarget* target = targetControl.Get()) {
     target->SetTargetSprite(config.NormalSprite);
     target->SetTargetBrokerSprite(config.BrokenPiece_normal);
   }
@@ -293,21 +283,21 @@ void GameManagerKnife::CreateStageKnives() {
   for (int i = 0; i < knifeCount; ++i) {
     engine::GameObject* copy = engine::Instantiate(*knifeTemplate, Vec3{0.0f, 0.0f, 0.0f}, 0.0f);
     copy->transform().SetPosition(p);
-    listDynamicKnifeControl.push_back(copy->GetComponent<DynamicKnifeController>());
+    listDynamicKnifeControl.push_back(copy->GetComponent<RoundKnife>());
     copy->SetActive(false);
   }
 }
 
 void GameManagerKnife::CreateState(const NormalStateConfig& config) {
-  if (TargetController* target = targetControl.Get()) target->currentStateOfLevel = config.elementNo;
+  if (RoundTarget* target = targetControl.Get()) target->currentStateOfLevel = config.elementNo;
   SetActive(PaggingImgPage, true);
   SetActive(PaggingImgPage1, true);
   for (std::size_t i = 0; i < ActivePaggingImg.size(); ++i) {
-    const bool lit = static_cast<int>(i) <= paggingCount;
+    const bool lit = static_cast<int>(i) <= run().paggingCount;
     SetActive(ActivePaggingImg[i], lit);
     if (i < ActivePaggingImg1.size()) SetActive(ActivePaggingImg1[i], lit);
   }
-  ++paggingCount;
+  ++run().paggingCount;
   knifeCount = engine::Random::Range(config.MinKnifeNumber, config.MaxKnifeNumber);
   CreateKnifeCountImages();
   listLerpType_ = config.LerpTypes;
@@ -327,10 +317,10 @@ void GameManagerKnife::CreateState(const NormalStateConfig& config) {
 void GameManagerKnife::CreateBossState(const BossStateConfig& config) {
   isBossState_ = true;
   SetActive(PaggingImgPage, false);
-  UIManagerKnife* ui = UIManagerKnife::Instance();
-  if (ui && ui->stateTxt1) ui->stateTxt1->SetText("BOSS FIGHT");
+  RoundScreens* ui = RoundScreens::Instance();
+  if (ui) ui->SetStageHeading("BOSS FIGHT");
   for (const auto& dot : ActivePaggingImg1) SetActive(dot, true);
-  if (TargetController* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
+  if (RoundTarget* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
   knifeCount = config.KnifeNumber;
   CreateKnifeCountImages();
   if (ui) ui->SetBossName(config.BossName);
@@ -347,7 +337,7 @@ engine::Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeN
       {{&coinPrefab, coinNumber}, {&staticKnifePrefab, staticKnifeNumber}, {&obstaclePrefab, obstacleNumber}}};
   for (const auto& [prefab, count] : kinds) {
     for (int i = 0; i < count; ++i) {
-      TargetController* target = targetControl.Get();
+      RoundTarget* target = targetControl.Get();
       engine::GameObject* original = prefab->Get();
       if (!target || !original || listTargetPos.empty()) break;
       const int k = engine::Random::Range(0, static_cast<std::int32_t>(listTargetPos.size()));
@@ -362,8 +352,8 @@ engine::Routine GameManagerKnife::CreateObjects(int coinNumber, int staticKnifeN
       co_await engine::WaitForNextFrame();
     }
   }
-  if (TargetController* target = targetControl.Get()) target->SetRenderers(false);
-  if (isRestart_) {
+  if (RoundTarget* target = targetControl.Get()) target->SetRenderers(false);
+  if (run().isRestart) {
     SetGameState(::GameState::Playing);
     MoveKnifeToKnifePosition();
   }
@@ -378,13 +368,12 @@ void GameManagerKnife::CreateKnifeCountImages() {
       copy->transform().SetParent(&container->transform(), false);
     }
   }
-  if (UIManagerKnife* ui = UIManagerKnife::Instance())
-    ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->UpdateKnifesImg(knifeCount, knifeDisableColor, knifeEnableColor);
 }
 
 void GameManagerKnife::CreateCoinsForReward(int coinNumber, float delay) {
   StartRoutine(CreatingCoins(coinNumber, delay));
-  if (UIManagerKnife* ui = UIManagerKnife::Instance()) ui->DisableAllUI_GiftBtnClicked();
+  if (RoundScreens* ui = RoundScreens::Instance()) ui->DisableAllUI_GiftBtnClicked();
 }
 
 engine::Routine GameManagerKnife::CreatingCoins(int coinNumber, float delay) {
@@ -397,7 +386,7 @@ engine::Routine GameManagerKnife::CreatingCoins(int coinNumber, float delay) {
     const float x = engine::Random::Range(leftX, rightX);
     if (engine::GameObject* original = coinPrefab.Get()) {
       engine::GameObject* copy = engine::Instantiate(*original, Vec3{x, y, 0.0f}, 0.0f);
-      if (auto* coin = copy->GetComponent<CoinController>()) coin->PlayRewardCoinsEffect();
+      if (auto* coin = copy->GetComponent<RewardCoin>()) coin->PlayRewardCoinsEffect();
     }
     if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(1);
     co_await engine::WaitForNextFrame();

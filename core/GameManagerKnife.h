@@ -5,23 +5,23 @@
 // choice and set-up, the placement of rim objects), turns a tap into a throw, counts the knives
 // left, brings the next knife in, and records the progress through the boss stages.
 // The target, the knives, the rim objects, the coins and the screen manager subscribe to the
-// phase event; play-field objects report back by calling this class directly.
+// phase event; play-field objects report back by calling this class directly. The driver reaches
+// the target, the knives and the screens only through the bases of core/RoundParts.h.
 
 #include <string>
 #include <vector>
 
 #include "core/EasyType.h"
 #include "core/GameState.h"
+#include "core/RoundParts.h"
 #include "core/StateConfigs.h"
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 #include "platform/render/ParticleSystem.h"
-
-class TargetController;
-class DynamicKnifeController;
 
 class GameManagerKnife : public engine::Component {
  public:
@@ -31,13 +31,13 @@ class GameManagerKnife : public engine::Component {
   static constexpr const char* BackgroundMusicVolumeKey = "BackgroundMusicVolume";
 
   // Raised on every change of the phase, after the new value is stored.
-  static engine::Event<::GameState> GameStateChanged;
+  static engine::Event<::GameState>& GameStateChanged() { return run().GameStateChanged; }
   // Number of ordinary stages set up since the last reset; drives the stage-progress dots.
-  static int paggingCount;
+  static int& paggingCount() { return run().paggingCount; }
 
-  static GameManagerKnife* Instance() { return instance_.Get(); }
+  static GameManagerKnife* Instance() { return run().instance.Get(); }
   // True: a stage that has been set up starts playing at once; false: it waits on the home screen.
-  static bool IsRestart() { return isRestart_; }
+  static bool IsRestart() { return run().isRestart; }
 
   // --- scene settings ---
   int testingState = 0;
@@ -47,7 +47,7 @@ class GameManagerKnife : public engine::Component {
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   std::vector<BossStateConfig> listBossStateConfig;
   std::vector<NormalStateConfig> listNormalStateConfig;
-  engine::Handle<TargetController> targetControl;
+  engine::Handle<RoundTarget> targetControl;
   engine::Handle<engine::GameObject> knifeCountUI;
   engine::Handle<engine::GameObject> coinPrefab;
   engine::Handle<engine::GameObject> staticKnifePrefab;
@@ -69,10 +69,10 @@ class GameManagerKnife : public engine::Component {
   ::GameState GameState() const { return gameState_; }
 
   std::vector<engine::Vec2> listTargetPos;
-  std::vector<engine::Handle<DynamicKnifeController>> listDynamicKnifeControl;
+  std::vector<engine::Handle<RoundKnife>> listDynamicKnifeControl;
   std::vector<engine::Handle<engine::ParticleSystem>> listHitTargetParticle;
   std::vector<engine::Handle<engine::ParticleSystem>> listcoinExplodeParticle;
-  engine::Handle<DynamicKnifeController> currentDynamicKnifeControl;
+  engine::Handle<RoundKnife> currentDynamicKnifeControl;
   engine::Vec2 knifePosition{};
   int knifeCount = 0;
   // Taps are ignored while set.
@@ -123,8 +123,15 @@ class GameManagerKnife : public engine::Component {
   void OnApplicationQuit() override;
 
  private:
-  static engine::Handle<GameManagerKnife> instance_;
-  static bool isRestart_;
+  // What a run keeps of the round (engine::RunContext): a second run in one process starts
+  // from nothing.
+  struct RunState {
+    engine::Handle<GameManagerKnife> instance;
+    engine::Event<::GameState> GameStateChanged;
+    int paggingCount = 0;
+    bool isRestart = false;
+  };
+  static RunState& run() { return engine::RunContext::Current().Get<RunState>(); }
 
   engine::ParticleSystem* GetPooledParticle(std::vector<engine::Handle<engine::ParticleSystem>>& pool,
                                             const engine::Handle<engine::GameObject>& prefab);

@@ -4,12 +4,12 @@
 
 void PhaseListener::Start(std::function<void(GameState)> handler) {
   Stop();
-  token_ = GameManagerKnife::GameStateChanged.Subscribe(std::move(handler));
+  token_ = GameManagerKnife::GameStateChanged().Subscribe(std::move(handler));
   active_ = true;
 }
 
 void PhaseListener::Stop() {
   if (!active_) return;
-  GameManagerKnife::GameStateChanged.Unsubscribe(token_);
+  GameManagerKnife::GameStateChanged().Unsubscribe(token_);
   active_ = false;
 }

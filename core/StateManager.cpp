@@ -11,13 +11,9 @@ namespace knifeByTolvrin {
 
 using engine::PlayerPrefs;
 
-engine::Event<int> StateManager::StateUpdated;
-engine::Event<int> StateManager::HighestStateUpdated;
-engine::Handle<StateManager> StateManager::instance_;
-
 void StateManager::OnCreate() {
   // The copy that comes with every later load of the scene removes itself.
-  engine::ClaimPersistentInstance(*this, instance_);
+  engine::ClaimPersistentInstance(*this, instanceSlot());
 }
 
 void StateManager::OnStart() {
@@ -36,7 +32,7 @@ void StateManager::ResetStatetoZero() { currentState_ = 0; }
 void StateManager::AddState(int amount) {
   currentState_ += amount;
   engine::Log("CurrentState" + std::to_string(currentState_));
-  StateUpdated.Raise(currentState_);
+  StateUpdated().Raise(currentState_);
   if (highestState_ < currentState_) {
     UpdateHighState(currentState_);
     hasNewBestState_ = true;
@@ -49,7 +45,7 @@ void StateManager::UpdateHighState(int newHighState) {
   if (highestState_ >= newHighState) return;
   highestState_ = newHighState;
   PlayerPrefs::SetInt(HIGHESTSTATE, newHighState);
-  HighestStateUpdated.Raise(highestState_);
+  HighestStateUpdated().Raise(highestState_);
 }
 
 }  // namespace knifeByTolvrin

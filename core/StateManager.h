@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace knifeByTolvrin {
 
@@ -21,12 +22,12 @@ class StateManager : public engine::Component {
   static constexpr const char* CurrentLevel = "level";
 
   // Raised by AddState with the new current stage.
-  static engine::Event<int> StateUpdated;
+  static engine::Event<int>& StateUpdated() { return events().StateUpdated; }
   // Raised by UpdateHighState with the new highest stage.
-  static engine::Event<int> HighestStateUpdated;
+  static engine::Event<int>& HighestStateUpdated() { return events().HighestStateUpdated; }
 
   // The surviving counter, or null before the first one is created.
-  static StateManager* Instance() { return instance_.Get(); }
+  static StateManager* Instance() { return instanceSlot().Get(); }
 
   int CurrentState() const { return currentState_; }
   int HighestState() const { return highestState_; }
@@ -41,7 +42,16 @@ class StateManager : public engine::Component {
   void OnStart() override;
 
  private:
-  static engine::Handle<StateManager> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<StateManager>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<StateManager>>();
+  }
+  // The events of this run (engine::RunContext): a second run in one process has its own.
+  struct RunEvents {
+    engine::Event<int> StateUpdated;
+    engine::Event<int> HighestStateUpdated;
+  };
+  static RunEvents& events() { return engine::RunContext::Current().Get<RunEvents>(); }
 
   int currentState_ = 0;
   int highestState_ = 0;

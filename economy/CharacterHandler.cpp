@@ -22,8 +22,6 @@
 using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 
-engine::Handle<CharacterHandler> CharacterHandler::instance_;
-
 namespace {
 
 constexpr const char* kGameSceneName = "knifegame";
@@ -59,11 +57,11 @@ int Coins() { return CoinManager::Instance() ? CoinManager::Instance()->currentC
 }  // namespace
 
 void CharacterHandler::OnCreate() {
-  if (!instance_) instance_ = this;
+  if (!instanceSlot()) instanceSlot() = this;
 }
 
 void CharacterHandler::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void CharacterHandler::OnStart() {

@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class CharacterHandler : public engine::Component {
   static constexpr const char* kRewardTag = "rewardForExtraCapsule";
   static constexpr int kVideoReward = 100;
 
-  static CharacterHandler* Instance() { return instance_.Get(); }
+  static CharacterHandler* Instance() { return instanceSlot().Get(); }
 
   // --- scene settings ---
   engine::Color lockedColor{1.0f, 0.0f, 0.0f, 1.0f};
@@ -91,5 +92,9 @@ class CharacterHandler : public engine::Component {
   // Marks the selected knife's tile in the grid.
   void ShowSelection();
 
-  static engine::Handle<CharacterHandler> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+
+  static engine::Handle<CharacterHandler>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<CharacterHandler>>();
+  }
 };

@@ -4,9 +4,7 @@
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Services.h"
 
-engine::Handle<CharacterManager> CharacterManager::instance_;
-
-void CharacterManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void CharacterManager::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 int CharacterManager::SelectedIndex() const { return engine::PlayerPrefs::GetInt(Selected_Character_Key, 0); }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,7 @@ class CharacterManager : public engine::Component {
  public:
   static constexpr const char* Selected_Character_Key = "knife_CURRENT_CHARACTER";
 
-  static CharacterManager* Instance() { return instance_.Get(); }
+  static CharacterManager* Instance() { return instanceSlot().Get(); }
 
   // Every knife entry template, in order; an entry's position is its sequence number.
   std::vector<engine::Handle<engine::GameObject>> characters;
@@ -29,5 +30,8 @@ class CharacterManager : public engine::Component {
   void OnCreate() override;
 
  private:
-  static engine::Handle<CharacterManager> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<CharacterManager>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<CharacterManager>>();
+  }
 };

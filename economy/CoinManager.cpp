@@ -13,10 +13,7 @@ namespace knifeByTolvrin {
 
 using engine::PlayerPrefs;
 
-engine::Event<int> CoinManager::CoinsUpdated;
-engine::Handle<CoinManager> CoinManager::instance_;
-
-void CoinManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void CoinManager::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void CoinManager::OnStart() { ResetCoins(); }
 
@@ -50,7 +47,7 @@ void CoinManager::RemoveCoins(int amount) {
 void CoinManager::SetBalance(std::int64_t balance) {
   currentCoins = Saturated(balance);
   PlayerPrefs::SetInt(PPK_COINS, currentCoins);
-  CoinsUpdated.Raise(currentCoins);
+  CoinsUpdated().Raise(currentCoins);
 }
 
 int CoinManager::GetTotalCoins() const { return PlayerPrefs::GetInt(PPK_COINS, 0); }

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace knifeByTolvrin {
 
@@ -16,9 +17,9 @@ class CoinManager : public engine::Component {
   static constexpr const char* PPK_COINS = "knife_COINS";
 
   // Raised with the new balance after every change.
-  static engine::Event<int> CoinsUpdated;
+  static engine::Event<int>& CoinsUpdated() { return events().CoinsUpdated; }
 
-  static CoinManager* Instance() { return instance_.Get(); }
+  static CoinManager* Instance() { return instanceSlot().Get(); }
 
   // Balance of a device on which no balance was ever stored (scene setting).
   int initialCoins = 0;
@@ -39,7 +40,16 @@ class CoinManager : public engine::Component {
   // Stores the balance, held within its range, and tells the subscribers.
   void SetBalance(std::int64_t balance);
 
-  static engine::Handle<CoinManager> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+
+  static engine::Handle<CoinManager>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<CoinManager>>();
+  }
+  // The events of this run (engine::RunContext): a second run in one process has its own.
+  struct RunEvents {
+    engine::Event<int> CoinsUpdated;
+  };
+  static RunEvents& events() { return engine::RunContext::Current().Get<RunEvents>(); }
 };
 
 }  // namespace knifeByTolvrin

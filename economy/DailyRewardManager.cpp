@@ -12,8 +12,6 @@
 
 namespace knifeByTolvrin {
 
-engine::Handle<DailyRewardManager> DailyRewardManager::instance_;
-
 namespace {
 constexpr std::uint64_t kTicksMask = (std::uint64_t{1} << 62) - 1;
 constexpr std::int64_t kTwo62 = std::int64_t{1} << 62;
@@ -42,10 +40,10 @@ DateTime WithinCalendar(DateTime time) {
 }
 }  // namespace
 
-void DailyRewardManager::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void DailyRewardManager::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void DailyRewardManager::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 std::string DailyRewardManager::Pack(DateTime time) {

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 namespace knifeByTolvrin {
 
@@ -28,7 +29,7 @@ class DailyRewardManager : public engine::Component {
  public:
   static constexpr const char* NextRewardTimePPK = "knifeGAMES_DAILY_REWARD_TIME";
 
-  static DailyRewardManager* Instance() { return instance_.Get(); }
+  static DailyRewardManager* Instance() { return instanceSlot().Get(); }
 
   // --- scene settings ---
   int rewardHours = 2;
@@ -55,7 +56,10 @@ class DailyRewardManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static engine::Handle<DailyRewardManager> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<DailyRewardManager>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<DailyRewardManager>>();
+  }
   std::string reportedBadValue_;  // the unreadable text already reported, so it is logged once
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/PhaseListener.h"
+#include "core/RoundParts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -30,7 +31,7 @@ struct CoinTuning {
   static constexpr float kThrowOffTorque = 3.0f;
 };
 
-class CoinController : public engine::Component {
+class CoinController : public RewardCoin {
  public:
   static constexpr int kCoinsPerCollect = 10;
 
@@ -42,8 +43,7 @@ class CoinController : public engine::Component {
   engine::Handle<engine::BoxCollider2D> boxCollider;
   engine::Handle<engine::GameObject> target;
 
-  // Sends a reward coin up from where it was made; it bursts at the top of its rise.
-  void PlayRewardCoinsEffect();
+  void PlayRewardCoinsEffect() override;
   engine::Routine RewardingCoinsEffect();
 
   void OnStart() override;
@@ -55,7 +55,7 @@ class CoinController : public engine::Component {
   PhaseListener phase_;
 };
 
-class CoinController1 : public engine::Component {
+class CoinController1 : public RewardCoin {
  public:
   static constexpr int kCoinsPerCollect = 20;
 
@@ -67,7 +67,7 @@ class CoinController1 : public engine::Component {
   engine::Handle<engine::BoxCollider2D> boxCollider;
   engine::Handle<engine::GameObject> target;
 
-  void PlayRewardCoinsEffect();
+  void PlayRewardCoinsEffect() override;
   engine::Routine RewardingCoinsEffect();
 
   void OnStart() override;

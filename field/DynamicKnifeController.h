@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/PhaseListener.h"
+#include "core/RoundParts.h"
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -18,7 +19,7 @@
 
 class TargetController;
 
-class DynamicKnifeController : public engine::Component {
+class DynamicKnifeController : public RoundKnife {
  public:
   static constexpr float kRayLength = 10.0f;
   static constexpr float kFlyOffLifetime = 2.0f;
@@ -37,8 +38,8 @@ class DynamicKnifeController : public engine::Component {
   float torque = 0.0f;
   bool oneTimeGameOver = false;
 
-  void MoveToPosition(engine::Vec2 pos, float time);
-  void MoveUp(float speed);
+  void MoveToPosition(engine::Vec2 pos, float time) override;
+  void MoveUp(float speed) override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 #include "core/GameManagerKnife.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/RunContext.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -13,15 +14,18 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-engine::Handle<TargetController> current;
+// This run's target: the last one built.
+engine::Handle<TargetController>& Current() {
+  return engine::RunContext::Current().Get<engine::Handle<TargetController>>();
+}
 }  // namespace
 
-TargetController* TargetController::Find() { return current.Get(); }
+TargetController* TargetController::Find() { return Current().Get(); }
 
 void TargetController::OnCreate() {
   spRender_ = gameObject().GetComponent<engine::SpriteRenderer>();
   circleCollider_ = gameObject().GetComponent<engine::CircleCollider2D>();
-  if (!gameObject().IsTemplate()) current = this;
+  if (!gameObject().IsTemplate()) Current() = this;
   renderers_.reserve(32);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/EasyType.h"
 #include "core/PhaseListener.h"
+#include "core/RoundParts.h"
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -16,7 +17,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-class TargetController : public engine::Component {
+class TargetController : public RoundTarget {
  public:
   static constexpr const char* BossState_PPK = "BOSS_SAVED_STATE";
   static constexpr float kBouncingTime = 0.05f;
@@ -30,16 +31,13 @@ class TargetController : public engine::Component {
   int maxRotatingAngle = 360;
   std::vector<engine::Handle<engine::Rigidbody2D>> brokenPieces;
 
-  // Index of the ordinary-stage record whose direction flags steer the rotation.
-  int currentStateOfLevel = 0;
 
   engine::SpriteRenderer* spRender() const { return spRender_.Get(); }
-  engine::CircleCollider2D* circleCollider() const { return circleCollider_.Get(); }
+  engine::CircleCollider2D* circleCollider() const override { return circleCollider_.Get(); }
 
-  // Enables or disables the sprite renderers of the target and of all its active descendants.
-  void SetRenderers(bool active);
-  void SetTargetSprite(const engine::Sprite* sp);
-  void SetTargetBrokerSprite(const std::vector<const engine::Sprite*>& sp);
+  void SetRenderers(bool active) override;
+  void SetTargetSprite(const engine::Sprite* sp) override;
+  void SetTargetBrokerSprite(const std::vector<const engine::Sprite*>& sp) override;
   void BounceTarget();
 
   void OnCreate() override;

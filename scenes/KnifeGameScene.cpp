@@ -392,7 +392,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeEnableColor = s.knifeEnableColor;
   game->listNormalStateConfig = content.normalStates;
   game->listBossStateConfig = content.bossStates;
-  game->targetControl = BuildTarget(content);
+  TargetController* target = BuildTarget(content);
+  game->targetControl = target;
   game->dynamicKnifePrefab = BuildKnifeTemplate(content);
   game->staticKnifePrefab = BuildStaticKnifeTemplate(content);
   game->obstaclePrefab = BuildObstacleTemplate(content);
@@ -413,5 +414,5 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeImgPrefab = counterTemplate;
   game->knifeCountUI = ui->knifeCountUI;
 
-  FitPlayFieldToScreen(content, canvas, *camera, *game->targetControl.Get(), *backdrop);
+  FitPlayFieldToScreen(content, canvas, *camera, *target, *backdrop);
 }

@@ -5,8 +5,6 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Time.h"
 
-engine::Handle<AdmobAds> AdmobAds::instance_;
-
 namespace {
 
 std::map<std::string, std::function<void()>, std::less<>>& Routes() {
@@ -33,7 +31,7 @@ bool AdmobAds::RewardedAdLoaded() {
 }
 
 void AdmobAds::OnStart() {
-  instance_ = this;
+  instanceSlot() = this;
   engine::AdService* sdk = Sdk();
   if (!sdk) return;  // a run without ads: nothing loads, so no offer is ever made
   sdk->SetPauseOnBackground(true);
@@ -51,7 +49,7 @@ void AdmobAds::OnStart() {
 }
 
 void AdmobAds::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void AdmobAds::HandleInitCompleteAction(const engine::InitializationStatus&) {

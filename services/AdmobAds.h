@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/gui/Button.h"
 
 // The ad unit ids and request details, as a scene editor would hold them.
@@ -35,7 +36,7 @@ class AdmobAds : public engine::Component {
   static constexpr const char* kRewardForExtraCapsule = "rewardForExtraCapsule";
 
   // The controller that started last (set before its first frame, not at creation).
-  static AdmobAds* instance() { return instance_.Get(); }
+  static AdmobAds* instance() { return instanceSlot().Get(); }
 
   // Who pays a reward tag: the screen that asks for the video registers the call into its
   // current instance (the revive offer, the knife collection), so this controller needs neither
@@ -84,7 +85,10 @@ class AdmobAds : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static engine::Handle<AdmobAds> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<AdmobAds>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<AdmobAds>>();
+  }
   engine::Routine RewardAfterWatchAdLater(float seconds);
   // Connects the four notifications every banner and interstitial raise the same lists for.
   void ConnectLists(engine::Ad& ad);

@@ -9,8 +9,6 @@
 using engine::AnalyticsParameter;
 namespace names = engine::analytics_names;
 
-engine::Handle<Authentication> Authentication::instance_;
-
 namespace {
 
 engine::AnalyticsService& Service() { return engine::Analytics::service(); }
@@ -31,7 +29,7 @@ std::vector<AnalyticsParameter> LevelParameters(const std::string& levelName, in
 }  // namespace
 
 void Authentication::OnStart() {
-  instance_ = this;
+  instanceSlot() = this;
   engine::Handle<Authentication> self(this);
   Service().CheckAndFixDependencies([self](engine::AnalyticsDependencyStatus status) {
     if (status == engine::AnalyticsDependencyStatus::Available) {

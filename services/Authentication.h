@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 class Authentication : public engine::Component {
  public:
@@ -27,7 +28,7 @@ class Authentication : public engine::Component {
   static constexpr const char* SCREEN_GAME = "game";
 
   // The controller that started last.
-  static Authentication* instance() { return instance_.Get(); }
+  static Authentication* instance() { return instanceSlot().Get(); }
 
   std::string LEVELFAIL = "LevelFail";
   std::string LEVELCOMPLETE = "LevelComplete";
@@ -60,5 +61,8 @@ class Authentication : public engine::Component {
 
  private:
   void InitializeAnalytics();
-  static engine::Handle<Authentication> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<Authentication>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<Authentication>>();
+  }
 };

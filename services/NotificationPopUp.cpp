@@ -4,9 +4,7 @@
 #include "platform/gui/FocusScope.h"
 #include "platform/gui/TweenEvents.h"
 
-engine::Handle<NotificationPopUp> NotificationPopUp::instance_;
-
-void NotificationPopUp::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void NotificationPopUp::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void NotificationPopUp::OnUpdate() {
   engine::GameObject* p = panel.Get();

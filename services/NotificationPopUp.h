@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 #include "platform/gui/Text.h"
 
 class NotificationPopUp : public engine::Component {
@@ -20,7 +21,7 @@ class NotificationPopUp : public engine::Component {
   // Characters a line of the panel holds at its text size.
   static constexpr std::size_t kLineWidth = 34;
 
-  static NotificationPopUp* Instance() { return instance_.Get(); }
+  static NotificationPopUp* Instance() { return instanceSlot().Get(); }
 
   // --- settings, filled in when the panel is built ---
   engine::Handle<engine::GameObject> panel;  // hidden until a message comes
@@ -43,6 +44,9 @@ class NotificationPopUp : public engine::Component {
   void OnUpdate() override;
 
  private:
-  static engine::Handle<NotificationPopUp> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<NotificationPopUp>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<NotificationPopUp>>();
+  }
   std::string message_;
 };

@@ -1,6 +1,6 @@
 # Checks the direction of the layers by the includes themselves: each folder of platform/
-# includes only the folders below it, platform/ never includes the game, and the game never
-# includes the program. Run by CTest: cmake -DSOURCE_DIR=... -P CheckLayers.cmake
+# includes only the folders below it, platform/ never includes the game, and each game folder
+# includes only platform/ and the game folders below it. Run by CTest: cmake -DSOURCE_DIR=... -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_base base)
 set(allowed_device base device)
@@ -43,14 +43,53 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 
-foreach(folder core field ui economy audio services scenes)
+# The game's own folders, lowest first; folders on one level stand side by side and include
+# neither each other nor anything above them. A lower folder reaches an upper one only through an
+# interface or an event it owns itself (core/RoundParts.h, GameManagerKnife::GameStateChanged).
+# Every folder may include platform/; only app/ (and tests, benchmarks, tools) may include app/.
+set(game_levels "audio services" economy core "field ui" scenes app)
+set(game_folders "")
+set(below "")
+foreach(level ${game_levels})
+  string(REPLACE " " ";" level_folders "${level}")
+  foreach(folder ${level_folders})
+    set(allowed_game_${folder} ${below} ${folder})
+    list(APPEND game_folders ${folder})
+  endforeach()
+  list(APPEND below ${level_folders})
+endforeach()
+# The program also drives the bot player, whose own includes are checked below.
+list(APPEND allowed_game_app bot)
+string(REPLACE ";" " < " game_order "${game_levels}")
+
+# A folder at the top of the tree that holds C++ must have its place in one order or the other.
+file(GLOB top LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(folder ${top})
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder} OR folder MATCHES "^(platform|bot|tests|bench|fuzz|tools|build.*)$")
+    continue()
+  endif()
+  file(GLOB_RECURSE code ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  if(code AND NOT folder IN_LIST game_folders)
+    string(APPEND failures "${folder}: a game folder with no place in the order (add it to CheckLayers.cmake)\n")
+  endif()
+endforeach()
+
+foreach(folder ${game_folders})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(f ${files})
-    file(STRINGS ${f} includes REGEX "^#include \"app/")
-    if(includes)
-      file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-      string(APPEND failures "${rel}: game code includes the program (${includes})\n")
-    endif()
+    file(STRINGS ${f} includes REGEX "^#include \"")
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" path "${line}")
+      if(NOT path MATCHES "^([^/]+)/")
+        continue()  # a file beside this one
+      endif()
+      set(target_folder ${CMAKE_MATCH_1})
+      if(target_folder STREQUAL "platform" OR target_folder IN_LIST allowed_game_${folder})
+        continue()
+      endif()
+      string(APPEND failures "${rel}: includes ${path}, which ${folder}/ may not reach (the order: ${game_order})\n")
+    endforeach()
   endforeach()
 endforeach()
 

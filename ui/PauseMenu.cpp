@@ -6,8 +6,6 @@
 #include "platform/engine/Scene.h"
 #include "ui/UIManagerKnife.h"
 
-engine::Handle<PauseMenu> PauseMenu::instance_;
-
 namespace {
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
@@ -16,11 +14,11 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
 
 void PauseMenu::OnCreate() {
   if (gameObject().IsTemplate()) return;
-  instance_ = this;
+  instanceSlot() = this;
 }
 
 void PauseMenu::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (instanceSlot() == this) instanceSlot().Reset();
 }
 
 void PauseMenu::Pause() {

@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/GameTimeHold.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 
 class PauseMenu : public engine::Component {
  public:
@@ -34,7 +35,7 @@ class PauseMenu : public engine::Component {
         musicOnIcon(other.musicOnIcon),
         musicOffIcon(other.musicOffIcon) {}
 
-  static PauseMenu* Instance() { return instance_.Get(); }
+  static PauseMenu* Instance() { return instanceSlot().Get(); }
   bool IsPaused() const { return hold_.held(); }
 
   // Pauses the round being played; does nothing in any other phase or when paused already.
@@ -54,6 +55,9 @@ class PauseMenu : public engine::Component {
   void OnDisable() override;
 
  private:
-  static engine::Handle<PauseMenu> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<PauseMenu>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<PauseMenu>>();
+  }
   engine::GameTimeHold hold_;
 };

@@ -29,8 +29,6 @@ using knifeByTolvrin::CoinManager;
 using knifeByTolvrin::SoundManager;
 using knifeByTolvrin::StateManager;
 
-engine::Handle<UIManagerKnife> UIManagerKnife::instance_;
-
 namespace {
 constexpr const char* kGameOverCounterKey = "GerFreeCoin";
 constexpr float kFadeDuration = 1.0f;
@@ -71,12 +69,10 @@ void PlayTween(const engine::Handle<engine::GameObject>& object, std::string_vie
 void UIManagerKnife::OnCreate() {
   if (engine::Physics2D* world = engine::Physics2D::Current()) world->queriesStartInColliders = false;
   if (gameObject().IsTemplate()) return;
-  if (!instance_) instance_ = this;
+  Claim();
 }
 
-void UIManagerKnife::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
-}
+void UIManagerKnife::OnDestroy() { Release(); }
 
 void UIManagerKnife::OnEnable() {
   phase_.Start([this](GameState state) { OnPhase(state); });
@@ -228,6 +224,10 @@ void UIManagerKnife::UpdateKnifesImg(int knifeCount, engine::Color disableColor,
   for (int i = 0; i < n; ++i) {
     if (auto* image = children[i]->GetComponent<engine::Image>()) image->color = i < k ? disableColor : enableColor;
   }
+}
+
+void UIManagerKnife::SetStageHeading(const std::string& text) {
+  if (stateTxt1) stateTxt1->SetText(text);
 }
 
 void UIManagerKnife::SetBossName(const std::string& name) {
@@ -417,13 +417,13 @@ void UIManagerKnife::PlayBtn() {
 }
 
 void UIManagerKnife::RestartBtn(float delay) {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   RunLoadingScene(ActiveSceneName(), delay);
   ReportLevelComplete();
 }
 
 void UIManagerKnife::HomeBtn() {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   PlaceGiftButton(giftBtnHomePlace);
   Show(HomeScreenUI, true);
   Show(gameOverUI, false);
@@ -438,7 +438,7 @@ void UIManagerKnife::BackTo_HomePage() {
 }
 
 void UIManagerKnife::CharacterBtn() {
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   RunLoadingScene("Character", 0.2f);
 }
@@ -514,7 +514,7 @@ engine::Routine UIManagerKnife::DisableAllUI_GiftBtnClickedCourutine() {
   HideAllScreens();
   co_await engine::WaitForSeconds(3.0f);
   RunLoadingScene(ActiveSceneName(), 1.0f);
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   if (StateManager* states = StateManager::Instance()) states->ResetState();
   if (GameManagerKnife* manager = GameManagerKnife::Instance()) manager->HomePageClick();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PhaseListener.h"
+#include "core/RoundParts.h"
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -22,9 +23,9 @@
 #include "platform/gui/Text.h"
 #include "platform/sound/AudioSource.h"
 
-class UIManagerKnife : public engine::Component {
+class UIManagerKnife : public RoundScreens {
  public:
-  static UIManagerKnife* Instance() { return instance_.Get(); }
+  static UIManagerKnife* Instance() { return dynamic_cast<UIManagerKnife*>(RoundScreens::Instance()); }
 
   // --- scene settings: the widgets of the screens ---
   engine::Handle<engine::GameObject> gameplayUI;
@@ -81,8 +82,9 @@ class UIManagerKnife : public engine::Component {
   engine::Handle<engine::GameObject> selectedCharInfo;
 
   // --- screens ---
-  void UpdateKnifesImg(int knifeCount, engine::Color disableColor, engine::Color enableColor);
-  void SetBossName(const std::string& name);
+  void UpdateKnifesImg(int knifeCount, engine::Color disableColor, engine::Color enableColor) override;
+  void SetStageHeading(const std::string& text) override;
+  void SetBossName(const std::string& name) override;
   void DisableGameOverUI();
   void ResetAnimationPosition();
 
@@ -106,7 +108,7 @@ class UIManagerKnife : public engine::Component {
   void Exit_No();
   // The back key: on the home screen it asks whether to leave the game.
   void OpenExitPopUp();
-  void DisableAllUI_GiftBtnClicked();
+  void DisableAllUI_GiftBtnClicked() override;
   engine::Routine DisableAllUI_GiftBtnClickedCourutine();
 
   // --- the revive offer ---
@@ -132,7 +134,6 @@ class UIManagerKnife : public engine::Component {
   void OnUpdate() override;
 
  private:
-  static engine::Handle<UIManagerKnife> instance_;
   void OnPhase(GameState state);
   void ReportLevelComplete();
   void UpdateRays();

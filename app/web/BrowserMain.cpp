@@ -57,7 +57,7 @@ void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
     frame();
     trace.Write("scene", {{"name", scene.name()}, {"index", scene.buildIndex()}});
   });
-  static engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged, [frame](GameState state) {
+  static engine::ScopedConnection<GameState> phases(GameManagerKnife::GameStateChanged(), [frame](GameState state) {
     frame();
     trace.Write("phase", {{"value", GameStateName(state)}});
   });

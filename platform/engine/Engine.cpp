@@ -64,6 +64,7 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   for (auto& entry : allRoutines_)
     if (!entry->ended && entry->handle) entry->handle.destroy();
+  context_.reset();
   current_ = nullptr;
 }
 

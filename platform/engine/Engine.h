@@ -26,6 +26,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/engine/Scene.h"
 
 namespace engine {
@@ -121,6 +122,11 @@ class Engine {
 
   // --- input ---
   InputState& input() { return input_; }
+
+  // --- the run's own state ---
+  // What the game keeps for this run beside its objects (RunContext.h): made with the engine,
+  // destroyed after its last object.
+  RunContext& context() { return *context_; }
 
   // --- preferences ---
   Preferences& prefs() { return *prefs_; }
@@ -226,6 +232,7 @@ class Engine {
   bool inFrame_ = false;
 
   InputState input_;
+  std::unique_ptr<RunContext> context_ = std::make_unique<RunContext>();
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<DeviceServices> devices_;
   std::unique_ptr<AnalyticsService> analytics_;

@@ -99,12 +99,12 @@ TEST_F(SoundManagerTest, MusicOffKeepsThePlayerStoppedAndTheSwitchPausesAndResum
 TEST_F(SoundManagerTest, ToggleMusicWhileStoppedOnlyWritesTheSwitchAndTellsListeners) {
   SoundManager* sounds = Manager();
   std::vector<bool> told;
-  const auto token = SoundManager::MusicStatusChanged.Subscribe([&](bool on) { told.push_back(on); });
+  const auto token = SoundManager::MusicStatusChanged().Subscribe([&](bool on) { told.push_back(on); });
   sounds->ToggleMusic();
   EXPECT_TRUE(sounds->IsMusicOff());
   sounds->ToggleMusic();
   EXPECT_FALSE(sounds->IsMusicOff());
-  SoundManager::MusicStatusChanged.Unsubscribe(token);
+  SoundManager::MusicStatusChanged().Unsubscribe(token);
   EXPECT_EQ(told, (std::vector<bool>{false, true}));
   EXPECT_EQ(sounds->musicState(), SoundManager::PlayingState::Stopped);
   EXPECT_TRUE(Plays().empty());
@@ -117,9 +117,9 @@ TEST_F(SoundManagerTest, AStoredMuteSilencesTheSourceBeforeTheFirstFrame) {
   // Unmuting tells listeners before the source changes.
   bool sourceMutedWhenTold = false;
   const auto token =
-      SoundManager::MuteStatusChanged.Subscribe([&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
+      SoundManager::MuteStatusChanged().Subscribe([&](bool) { sourceMutedWhenTold = sounds->AudioSource()->mute(); });
   sounds->ToggleMute();
-  SoundManager::MuteStatusChanged.Unsubscribe(token);
+  SoundManager::MuteStatusChanged().Unsubscribe(token);
   EXPECT_TRUE(sourceMutedWhenTold);
   EXPECT_FALSE(sounds->AudioSource()->mute());
   EXPECT_EQ(PlayerPrefs::GetInt(SoundManager::MUTE_PREF_KEY), SoundManager::UN_MUTED);

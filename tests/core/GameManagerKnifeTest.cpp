@@ -109,12 +109,12 @@ TEST_F(DriverScene, SixteenObjectsFillEveryRimPositionEachTurnedOutwards) {
 
 TEST_F(DriverScene, ThePhaseEventIsRaisedOnlyOnAChange) {
   std::vector<GameState> raised;
-  const auto token = GameManagerKnife::GameStateChanged.Subscribe([&](GameState s) { raised.push_back(s); });
+  const auto token = GameManagerKnife::GameStateChanged().Subscribe([&](GameState s) { raised.push_back(s); });
   Start();  // the new driver starts at GameOver: its preparation is a change
   game->SetGameState(GameState::Playing);
   game->SetGameState(GameState::Playing);
   game->SetGameState(GameState::Prepare);
-  GameManagerKnife::GameStateChanged.Unsubscribe(token);
+  GameManagerKnife::GameStateChanged().Unsubscribe(token);
   EXPECT_EQ(raised, (std::vector<GameState>{GameState::Prepare, GameState::Playing, GameState::Prepare}));
 }
 
@@ -177,9 +177,9 @@ TEST_F(DriverScene, AnEmptyStageAfterAStageStartsPlayInsideThePreparationAndTake
   game->dynamicKnifePrefab = knife;
   game->RestartTrue();
   std::vector<GameState> raised;
-  const auto token = GameManagerKnife::GameStateChanged.Subscribe([&](GameState s) { raised.push_back(s); });
+  const auto token = GameManagerKnife::GameStateChanged().Subscribe([&](GameState s) { raised.push_back(s); });
   Start();
-  GameManagerKnife::GameStateChanged.Unsubscribe(token);
+  GameManagerKnife::GameStateChanged().Unsubscribe(token);
   EXPECT_EQ(raised, (std::vector<GameState>{GameState::Prepare, GameState::Playing}));
   ASSERT_EQ(game->listDynamicKnifeControl.size(), 1u);
   EXPECT_EQ(game->currentDynamicKnifeControl, game->listDynamicKnifeControl[0].Get());
@@ -212,7 +212,7 @@ TEST_P(BossBookkeeping, BeatingTheBossRecordsTheNextOneOrNothing) {
   states->AddState(c.saved);
   Start();
   ASSERT_TRUE(game->IsBossState()) << "the stage after the saved one is its boss";
-  GameManagerKnife::paggingCount = 3;
+  GameManagerKnife::paggingCount() = 3;
   game->FinishState();
   EXPECT_EQ(game->GameState(), GameState::FinishState);
   EXPECT_TRUE(GameManagerKnife::IsRestart());
@@ -220,7 +220,7 @@ TEST_P(BossBookkeeping, BeatingTheBossRecordsTheNextOneOrNothing) {
   EXPECT_EQ(PlayerPrefs::GetInt(GameManagerKnife::StateSavedPoint_PPK, -1), c.savedPoint);
   const bool beaten = c.savedPoint != -1;
   EXPECT_EQ(Logged("Boss Deffected!!"), beaten);
-  EXPECT_EQ(GameManagerKnife::paggingCount, beaten ? 0 : 3);
+  EXPECT_EQ(GameManagerKnife::paggingCount(), beaten ? 0 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BossBookkeeping,
@@ -232,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BossBookkeeping,
 TEST_F(DriverScene, FinishingAnOrdinaryStageWritesNoProgress) {
   Start();
   ASSERT_FALSE(game->IsBossState());
-  GameManagerKnife::paggingCount = 2;
+  GameManagerKnife::paggingCount() = 2;
   game->FinishState();
   EXPECT_FALSE(PlayerPrefs::HasKey(GameManagerKnife::StateSavedPoint_PPK));
-  EXPECT_EQ(GameManagerKnife::paggingCount, 2);
+  EXPECT_EQ(GameManagerKnife::paggingCount(), 2);
   EXPECT_TRUE(GameManagerKnife::IsRestart());
 }
 
@@ -285,13 +285,13 @@ TEST_P(StageChoice, TheStageFollowsTheCounterTheSavedPointsAndTheTestStage) {
   if (c.savedPoint) PlayerPrefs::SetInt(GameManagerKnife::StateSavedPoint_PPK, c.savedPoint);
   if (c.bossSaved) PlayerPrefs::SetInt(GameManagerKnife::BossState_PPK, c.bossSaved);
   if (c.stageBefore) states->AddState(c.stageBefore);
-  GameManagerKnife::paggingCount = 0;
+  GameManagerKnife::paggingCount() = 0;
   Start();
   EXPECT_EQ(states->CurrentState(), c.stageAfter);
   EXPECT_EQ(game->IsBossState(), c.boss);
   EXPECT_EQ(game->knifeCount, c.knives);
   const bool ordinary = c.knives != 0 && !c.boss;
-  EXPECT_EQ(GameManagerKnife::paggingCount, ordinary ? 1 : 0);
+  EXPECT_EQ(GameManagerKnife::paggingCount(), ordinary ? 1 : 0);
   EXPECT_GE(states->HighestState(), c.testingState);
   // A fresh installation learns where the first boss comes.
   if (!c.bossSaved) {
@@ -310,5 +310,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageChoice,
                                            StageCase{"NoRecordCoversTheStage", 0, 25, 0, 30, 26, false, 0},
                                            StageCase{"NoBossRecordForTheSavedStage", 0, 7, 0, 7, 7, false, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The round's instance, its phase event and its counters belong to one run: the next engine in
+// the same process (the next test, the simulator's next game) starts from none of them.
+TEST(GameManagerKnifeRuns, ASecondRunSeesNothingOfTheFirstsRound) {
+  {
+    engine::Engine first(MakeStandInServices());
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManagerKnife>();
+    ASSERT_EQ(GameManagerKnife::Instance(), game);
+    GameManagerKnife::GameStateChanged().Subscribe([](GameState) {});
+    GameManagerKnife::paggingCount() = 4;
+    game->RestartTrue();
+  }
+  engine::Engine second(MakeStandInServices());
+  EXPECT_EQ(GameManagerKnife::Instance(), nullptr);
+  EXPECT_EQ(GameManagerKnife::GameStateChanged().SubscriberCount(), 0u);
+  EXPECT_EQ(GameManagerKnife::paggingCount(), 0);
+  EXPECT_FALSE(GameManagerKnife::IsRestart());
+}
 
 }  // namespace

@@ -26,12 +26,12 @@ class StateManagerTest : public testing_support::EngineFixture {
     ASSERT_NE(sm, nullptr);
     states.clear();
     highs.clear();
-    stateToken = StateManager::StateUpdated.Subscribe([this](int v) { states.push_back(v); });
-    highToken = StateManager::HighestStateUpdated.Subscribe([this](int v) { highs.push_back(v); });
+    stateToken = StateManager::StateUpdated().Subscribe([this](int v) { states.push_back(v); });
+    highToken = StateManager::HighestStateUpdated().Subscribe([this](int v) { highs.push_back(v); });
   }
   ~StateManagerTest() override {
-    StateManager::StateUpdated.Unsubscribe(stateToken);
-    StateManager::HighestStateUpdated.Unsubscribe(highToken);
+    StateManager::StateUpdated().Unsubscribe(stateToken);
+    StateManager::HighestStateUpdated().Unsubscribe(highToken);
   }
   void AdvanceTo(int n) {
     for (int i = sm->CurrentState(); i < n; ++i) sm->AddState(1);
@@ -75,8 +75,8 @@ TEST_F(StateManagerTest, AddStateTable) {
     EXPECT_EQ(highs, c.highEvents);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("HIGHESTSTATE"), c.expectedBest);
     EXPECT_TRUE(Logged("CurrentState" + std::to_string(c.expectedCurrent)));
-    StateManager::StateUpdated.Unsubscribe(stateToken);
-    StateManager::HighestStateUpdated.Unsubscribe(highToken);
+    StateManager::StateUpdated().Unsubscribe(stateToken);
+    StateManager::HighestStateUpdated().Unsubscribe(highToken);
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(Wallet, ChangesAreStoredAndStopAtZeroAndAtTheLargestInt) {
     CoinManager* wallet = Create();
     ASSERT_EQ(wallet->Coins(), c.start);
     std::vector<int> raised;
-    engine::ScopedConnection<int> updates(CoinManager::CoinsUpdated, [&](int coins) { raised.push_back(coins); });
+    engine::ScopedConnection<int> updates(CoinManager::CoinsUpdated(), [&](int coins) { raised.push_back(coins); });
     if (c.op == Op::Add) {
       wallet->AddCoins(c.amount);
     } else {

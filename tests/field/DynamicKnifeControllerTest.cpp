@@ -158,7 +158,7 @@ TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards)
   ASSERT_GE(knives.size(), 2u);
   const Vec2 centre = TargetCentre();
   for (std::size_t i = 0; i < knives.size(); ++i) {
-    const DynamicKnifeController* knife = knives[i].Get();
+    const DynamicKnifeController* knife = StageKnife(i);
     ASSERT_NE(knife, nullptr);
     EXPECT_EQ(knife->transform().parent(), nullptr);
     EXPECT_FALSE(knife->boxCollider->enabled());
@@ -170,9 +170,9 @@ TEST_F(ThrownKnifeTest, AtTheEndTheLastKnifeFliesStraightUpAndTheOthersOutwards)
     EXPECT_NEAR(v.x, expected.x, 1e-3f) << "knife " << i;
     EXPECT_NEAR(v.y, expected.y, 1e-3f) << "knife " << i;
   }
-  EXPECT_FLOAT_EQ(knives[0]->lastKnifeForceUp, 25.0f);
-  EXPECT_FLOAT_EQ(knives[1]->torque, 7.0f);
-  EXPECT_FLOAT_EQ(knives[0]->torque, 15.0f);
+  EXPECT_FLOAT_EQ(StageKnife(0)->lastKnifeForceUp, 25.0f);
+  EXPECT_FLOAT_EQ(StageKnife(1)->torque, 7.0f);
+  EXPECT_FLOAT_EQ(StageKnife(0)->torque, 15.0f);
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ class PlayFieldTest : public GameFixture {
     }
   }
 
-  DynamicKnifeController* Knife() { return Game()->currentDynamicKnifeControl.Get(); }
-  TargetController* Target() { return Game()->targetControl.Get(); }
+  DynamicKnifeController* Knife() { return dynamic_cast<DynamicKnifeController*>(Game()->currentDynamicKnifeControl.Get()); }
   engine::Vec2 TargetCentre() { return Target()->transform().position().xy(); }
 
   // A "Finish"-tagged box fixed in the field, as a stuck knife would stand there.

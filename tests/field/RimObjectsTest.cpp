@@ -151,7 +151,7 @@ TEST_F(FieldFixture, AtTheEndOfAStageStuckKnivesAndObstaclesFlyOutwardsAndGo) {
   EXPECT_EQ(knife->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Kinematic);
 
   engine::Handle<GameObject> knifeHandle = knife, obstacleHandle = obstacle;
-  GameManagerKnife::GameStateChanged.Raise(GameState::FinishState);
+  GameManagerKnife::GameStateChanged().Raise(GameState::FinishState);
   EXPECT_EQ(knife->parent(), nullptr);
   EXPECT_EQ(obstacle->parent(), nullptr);
   EXPECT_FALSE(knifeBox->enabled());

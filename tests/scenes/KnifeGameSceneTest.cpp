@@ -54,7 +54,7 @@ TEST_F(KnifeGameSceneTest, WhatFliesOffTurnsAndMovesLittleEnoughPerFrameToBeSeen
   GameManagerKnife& game = *Game();
   const GameObject& coin = *game.coinPrefab;
   const GameObject& coinPiece = *coin.children().front();
-  const GameObject& targetPiece = game.targetControl->brokenPieces.front()->gameObject();
+  const GameObject& targetPiece = Target()->brokenPieces.front()->gameObject();
   struct Case {
     const char* name;
     const GameObject* body;

@@ -82,7 +82,7 @@ TEST_F(StageFlowTest, AfterAHitTheNextKnifeTakesTapsOnlyOnceItHasHadItsTime) {
   ASSERT_TRUE(Press("playBtn"));
   Frames(20);
   const int knives = Game()->knifeCount;
-  engine::Handle<DynamicKnifeController> first = Game()->currentDynamicKnifeControl;
+  engine::Handle<RoundKnife> first = Game()->currentDynamicKnifeControl;
   Tap();
   Frames(1);
   ASSERT_EQ(Game()->knifeCount, knives - 1);
@@ -167,7 +167,7 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
   EXPECT_TRUE(Ui()->RaysbossFight->activeSelf());
   EXPECT_EQ(Ui()->bossNameTxt->text(), "BOSS FIGHT");
 
-  TargetController* target = Game()->targetControl.Get();
+  TargetController* target = Target();
   Game()->FinishState();
   Frames(2);
   EXPECT_EQ(PlaysOf("bossExplode"), 1);
@@ -195,8 +195,8 @@ TEST_F(StageFlowTest, ALostRoundHidesTheTargetWithWhatIsStuckInItAndRestartRepor
   Frames(20);
   Tap();
   Seconds(0.6f);
-  DynamicKnifeController* stuck = Game()->listDynamicKnifeControl[Game()->knifeCount].Get();
-  TargetController* target = Game()->targetControl.Get();
+  DynamicKnifeController* stuck = StageKnife(Game()->knifeCount);
+  TargetController* target = Target();
   ASSERT_EQ(stuck->transform().parent(), &target->transform());
   Tap();  // into the first knife
   Seconds(3.0f);

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/GameManagerKnife.h"
+#include "field/DynamicKnifeController.h"
+#include "field/TargetController.h"
 #include "platform/engine/Input.h"
 #include "platform/gui/Button.h"
 #include "platform/physics/Physics2D.h"
@@ -68,6 +70,11 @@ class GameFixture : public EngineFixture {
   }
 
   GameManagerKnife* Game() { return GameManagerKnife::Instance(); }
+  // The round's target and its throwable knives, as the play field's own classes.
+  TargetController* Target() { return dynamic_cast<TargetController*>(Game()->targetControl.Get()); }
+  DynamicKnifeController* StageKnife(std::size_t i) {
+    return dynamic_cast<DynamicKnifeController*>(Game()->listDynamicKnifeControl.at(i).Get());
+  }
 
  private:
   std::unique_ptr<engine::Physics2D> physics_;

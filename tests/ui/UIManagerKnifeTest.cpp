@@ -94,7 +94,7 @@ TEST_F(ScreensFixture, TheGameOverScreenShowsTheBestStageAndCountsGameOversOneTo
 TEST_F(ScreensFixture, PlayBeginningAtStageZeroCountsStageOneInBothTexts) {
   Frames(1);
   ASSERT_EQ(states->CurrentState(), 0);
-  GameManagerKnife::GameStateChanged.Raise(GameState::Playing);
+  GameManagerKnife::GameStateChanged().Raise(GameState::Playing);
   EXPECT_EQ(states->CurrentState(), 1);
   EXPECT_EQ(ui->stateTxt->text(), "Stage 1");
   EXPECT_EQ(ui->stateTxt1->text(), "Stage 1");
@@ -102,7 +102,7 @@ TEST_F(ScreensFixture, PlayBeginningAtStageZeroCountsStageOneInBothTexts) {
   EXPECT_FALSE(ui->bossFightUI->activeSelf());
   // A later start of play shows the counter as it stands.
   states->AddState(4);
-  GameManagerKnife::GameStateChanged.Raise(GameState::Playing);
+  GameManagerKnife::GameStateChanged().Raise(GameState::Playing);
   EXPECT_EQ(ui->stateTxt->text(), "Stage 5");
 }
 
