@@ -7,8 +7,6 @@
 #include "platform/reminders/ReminderScheduler.h"
 #include "services/NotificationExample.h"
 
-engine::Handle<ReminderConsent> ReminderConsent::instance_;
-
 ReminderConsent::Decision ReminderConsent::Current() {
   const std::int32_t stored = engine::PlayerPrefs::GetInt(kPrefKey, -1);
   if (stored == 1) return Decision::Allowed;
@@ -28,7 +26,7 @@ void ReminderConsent::Set(bool allowed) {
   if (ReminderConsent* consent = Instance()) consent->Close();
 }
 
-void ReminderConsent::OnCreate() { engine::ClaimPersistentInstance(*this, instance_); }
+void ReminderConsent::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
 void ReminderConsent::Ask() {
   engine::GameObject* p = panel.Get();

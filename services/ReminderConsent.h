@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RunContext.h"
 #include "platform/gui/Text.h"
 
 class ReminderConsent : public engine::Component {
@@ -31,7 +32,7 @@ class ReminderConsent : public engine::Component {
   // The settings page's switch: the other answer.
   static void Toggle() { Set(Current() != Decision::Allowed); }
 
-  static ReminderConsent* Instance() { return instance_.Get(); }
+  static ReminderConsent* Instance() { return instanceSlot().Get(); }
 
   // --- settings, filled in when the pop-up is built ---
   engine::Handle<engine::GameObject> panel;  // the question; hidden until asked
@@ -48,6 +49,9 @@ class ReminderConsent : public engine::Component {
  private:
   void Close();
 
-  static engine::Handle<ReminderConsent> instance_;
+  // This run's instance (engine::RunContext): a second run in one process never sees it.
+  static engine::Handle<ReminderConsent>& instanceSlot() {
+    return engine::RunContext::Current().Get<engine::Handle<ReminderConsent>>();
+  }
   int shown_ = -1;  // the decision the switch's label shows, or -1
 };
