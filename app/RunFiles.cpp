@@ -16,7 +16,11 @@ std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix)
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-  return "'" + engine::EscapeForLog(path.string(), kShownPathChars) + "'";
+  // Built up by appending: GCC 12 misreads "'" + text as an overlapping copy.
+  std::string quoted = "'";
+  quoted += engine::EscapeForLog(path.string(), kShownPathChars);
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace
