@@ -12,6 +12,7 @@
 #include "app/Recorder.h"
 #include "app/Reminders.h"
 #include "app/RunFiles.h"
+#include "app/RunningGame.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
@@ -138,6 +139,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   } catch (const GameAlreadyRunning& e) {
     // Clicked while the game runs: the running game shows the message when it comes back.
     if (!options.reminderOpened.empty()) return HandReminderClickToRunningGame(options.reminderOpened);
+    // The player wanted the game: the one that runs comes to the front.
+    if (AskRunningGameToShow(engine::ResolveDataDirectory(options.dataDir).path)) {
+      std::fprintf(stderr, "zuzod: the game is already running; its window is brought to the front\n");
+      return 0;
+    }
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     // Started from the desktop's menu, the player reads no standard error.
     std::string text = e.what();
@@ -177,6 +183,24 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
+  // A second start on this data folder asks this window to come to the front.
+  struct RaiseOnRequest final : engine::FrameHook {
+    RaiseOnRequest(engine::GameWindow& w, const std::filesystem::path& dataFolder) : window(w), listener(dataFolder) {}
+    void Present() override {
+      if (listener.TakeRequest()) {
+        engine::Log("window: brought to the front for another start of the game");
+        window.Raise();
+      }
+    }
+    engine::GameWindow& window;
+    RunningGameListener listener;
+  } raise(window, engine::ResolveDataDirectory(options.dataDir).path);
+  engine.AddFrameHook(&raise);
+  struct Unhook {
+    engine::Engine& engine;
+    engine::FrameHook* hook;
+    ~Unhook() { engine.RemoveFrameHook(hook); }
+  } unhook{engine, &raise};
   std::unique_ptr<GameRuntime> game;
   try {
     game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);

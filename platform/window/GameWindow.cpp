@@ -88,6 +88,12 @@ void ShowStartProblem(const std::string& title, const std::string& text) {
 
 GameWindow::~GameWindow() { Close(); }
 
+void GameWindow::Raise() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 std::string GameWindow::Open(const WindowOptions& options) {
   if (window_) return "this window is open already";
   if (std::string bad = CheckWindowOptions(options); !bad.empty()) return bad;

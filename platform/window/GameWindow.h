@@ -62,6 +62,9 @@ class GameWindow {
   std::string Open(const WindowOptions& options);
   // Closes the window; the device and its textures go with it. Open may be called again.
   void Close();
+  // Brings the window to the front (out of a minimised state too), as a second start of the
+  // game asks; between frames, on the main thread.
+  void Raise();
   bool isOpen() const { return window_ != nullptr; }
 
   // The render device drawing into the window; only while open.

@@ -460,6 +460,31 @@ TEST(Program, ItsLastLineSaysWhatHappened) {
   }
 }
 
+// A second start in a window, as from the desktop's menu, brings the running window to the
+// front instead of failing without a word.
+TEST(Program, ASecondStartBringsTheRunningWindowToTheFront) {
+  const std::filesystem::path dir = FreshDir("to-the-front");
+  std::filesystem::create_directories(dir / "runtime");
+  std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+  const std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy",
+                                                "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
+                                                "ZUZOD_STATE_DIR=" + (dir / "state").string()};
+  const std::vector<std::string> args = {"--data-dir", (dir / "data").string()};
+  std::vector<std::string> firstArgs = args;
+  firstArgs.insert(firstArgs.end(), {"--trace", "-"});
+  ProgramProcess first(firstArgs, dir / "first.txt", environment);
+  ASSERT_TRUE(first.WaitFor("\"kind\":\"pref\"")) << "the first window plays\n" << ReadFile(dir / "first.txt");
+
+  ProgramProcess second(args, dir / "second.txt", environment);
+  second.ReadToEnd();
+  const int status = second.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(dir / "second.txt"), "zuzod: the game is already running; its window is brought to the front\n");
+  first.Kill();
+  first.ReadToEnd();
+  first.Wait();
+}
+
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
   const std::filesystem::path dir = FreshDir("second");
   const std::filesystem::path script = dir / "play.txt";
