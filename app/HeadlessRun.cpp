@@ -14,8 +14,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
+
+engine::Vec2 HeadlessScreenFor(const Options& options) {
+  if (!options.sizeGiven) return kHeadlessScreen;
+  return engine::LayoutScreenFor({static_cast<float>(options.width), static_cast<float>(options.height)});
+}
 
 int RunHeadless(const Options& options, const std::filesystem::path& assets, const std::vector<ScriptAction>& script) {
   engine::EngineServices services = MakeStandInServices(options.seed);
@@ -26,6 +32,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
+  // A phone of that size: the safe area (--safe-area) is in its pixels.
+  if (options.sizeGiven) services.devices->simulated.screen->SetSize(options.width, options.height);
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {
@@ -39,8 +47,14 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   engine::Engine engine(std::move(services));
 
   std::unique_ptr<engine::RenderDevice> device;
-  if (ScriptTakesScreenshots(script)) device = engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen);
-  if (!device) device = std::make_unique<engine::NullRenderDevice>(kHeadlessScreen);
+  // Screenshots at the size asked for (at half the reference's, 540 x 960, without --size), the
+  // whole picture in the shape of the screen.
+  if (ScriptTakesScreenshots(script)) {
+    auto software = engine::SdlRenderDevice::CreateSoftware(options.width, options.height);
+    if (software) software->FollowOutputShape();
+    device = std::move(software);
+  }
+  if (!device) device = std::make_unique<engine::NullRenderDevice>(HeadlessScreenFor(options));
   engine::Camera::SetScreenSize(device->OutputSize());
 
   std::unique_ptr<GameRuntime> game;

@@ -51,7 +51,8 @@ const char* HelpText() {
          "Throw knives into a turning target; do not hit the knives already in it.\n"
          "\n"
          "  --size=WxH          window size in points, 64x64 to 16384x16384 (default: as\n"
-         "                      last left, else 540x960)\n"
+         "                      last left, else 540x960); the game takes its shape;\n"
+         "                      headless: the screen's size, e.g. 1080x2400\n"
          "  --fullscreen        start in desktop fullscreen (F11 toggles)\n"
          "  --windowed          start in a window, even if the game was left fullscreen\n"
          "  --data-dir=DIR      keep the saved game in DIR\n"
@@ -59,8 +60,10 @@ const char* HelpText() {
          "  --safe-area=X,Y,W,H the part of the screen free of cut-outs, in pixels with\n"
          "                      the origin at the bottom left, e.g. 0,0,1080,1840\n"
          "  --offline           behave as if there were no network\n"
-         "  --verbose           print the game's log lines on the console too (they\n"
-         "                      always go to zuzod.log, or to the trace)\n"
+         "  --verbose           print the engine's notices on the console too (the\n"
+         "                      game's debug lines go to zuzod.log and the trace only)\n"
+         "  --no-analytics      keep no event log (analytics.jsonl); 'analytics = off'\n"
+         "                      in ~/.config/zuzod/zuzod.conf does the same for good\n"
          "  --headless          run without a window or sound device\n"
          "  --script=FILE       headless: run the actions in FILE (see README)\n"
          "  --trace=FILE        write what happened as JSON lines ('-': stdout)\n"
@@ -84,16 +87,17 @@ const char* HelpText() {
          "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
          "                      runs this); its Play action starts the game\n"
          "  --reminder-opened=ID  start as opened by a click on reminder ID\n"
-         "  --help              display this help and exit\n"
+         "  -h, --help          display this help and exit\n"
          "  --version           output version information and exit\n"
          "\n"
-         "Keys (a game controller works the same way):\n"
+         "Keys (a game controller works the same way, its sticks as its pad):\n"
          "  click, Space, Enter, A       throw a knife; press the button that has the focus\n"
          "  arrows, Tab, Shift+Tab, pad  move the focus between buttons\n"
          "  Escape, B                    close the pop-up or page on top; pause a round;\n"
          "                               on the home screen, ask whether to leave\n"
-         "  Start, Back                  pause a round or go on with it\n"
+         "  Pause, Start, Back           pause a round or go on with it\n"
          "  F11                          fullscreen on and off\n"
+         "  Ctrl+Q                       quit\n"
          "\n"
          "Files:\n"
          "  ~/.local/share/zuzod/    the saved game ($XDG_DATA_HOME/zuzod)\n"
@@ -101,8 +105,8 @@ const char* HelpText() {
          "                           zuzod.log, and the pending reminders, reminders.json\n"
          "                           ($XDG_STATE_HOME/zuzod)\n"
          "  ~/.cache/zuzod/          sounds made from their recipes ($XDG_CACHE_HOME/zuzod)\n"
-         "  ~/.config/zuzod/         window size and fullscreen, window.json\n"
-         "                           ($XDG_CONFIG_HOME/zuzod)\n"
+         "  ~/.config/zuzod/         window size and fullscreen, window.json, and the\n"
+         "                           player's settings, zuzod.conf ($XDG_CONFIG_HOME/zuzod)\n"
          "\n"
          "Exit status: 0 when the game was left as a player leaves it, 1 when no window\n"
          "could be opened or the game already runs with the same data folder, 2 for a bad\n"
@@ -134,7 +138,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
               "': " + std::string(rule);
       return ParseResult::Error;
     };
-    if (arg == "--help") return ParseResult::Help;
+    if (arg == "--help" || arg == "-h") return ParseResult::Help;
     if (arg == "--version") return ParseResult::Version;
     if (arg == "--headless") {
       options.headless = true;
@@ -177,6 +181,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.demo = value;
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--no-analytics") {
+      options.noAnalytics = true;
     } else if (arg == "--size") {
       if (!needValue(arg)) return ParseResult::Error;
       if (const std::string why = ParseSize(value, options.width, options.height); !why.empty()) return bad(why);

@@ -21,7 +21,8 @@ struct Options {
   bool fullscreenGiven = false;  // --fullscreen or --windowed said; else the remembered choice
   bool sizeGiven = false;        // --size said; else the remembered size
   bool offline = false;          // network reachability forced off
-  bool verbose = false;          // the log's plain lines on the console too
+  bool verbose = false;          // the engine's notices on the console too
+  bool noAnalytics = false;      // --no-analytics: no event log written
   int width = 540;               // window size in screen points
   int height = 960;
   std::string dataDir;      // where the preferences live (default: the user's data folder)

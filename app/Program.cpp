@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/HeadlessRun.h"
+#include "app/PlayerConfig.h"
 #include "app/Recorder.h"
 #include "app/Reminders.h"
 #include "app/RunFiles.h"
@@ -113,8 +114,14 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.fullscreen = options.fullscreen;
   // The window opens as the player last left it, unless the command line says otherwise.
   std::filesystem::path windowFile;
-  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config)
+  PlayerConfig playerConfig;
+  if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config) {
     windowFile = config.path / "window.json";
+    if (const std::string error = ReadPlayerConfig(config.path / kPlayerConfigFile, playerConfig); !error.empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (!windowFile.empty())
     engine::ApplyRemembered(engine::LoadWindowSettings(windowFile), options.sizeGiven, options.fullscreenGiven,
                             windowOptions);
@@ -172,7 +179,10 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory(); state) {
     if (const std::string error = engine::CreatePrivateDirectories(state.path); !error.empty())
       engine::LogWarning(error);
-    services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
+    // The event log stays on this machine; the player may keep none (the stand-in in memory
+    // still feeds a trace that was asked for).
+    if (!options.noAnalytics && playerConfig.analytics)
+      services.analytics = std::make_unique<engine::FileAnalytics>(state.path);
     logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
     if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }

@@ -13,6 +13,7 @@
 #include "economy/CoinManager.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
+#include "platform/device/sim/SimulatedScreen.h"
 #include "platform/device/sim/SimulatedTickCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -94,7 +95,10 @@ PlayerRecord SimulatePlayer(const SimulationWorld& world, const PlayerPlan& plan
   // starts it from its own seed so a split into processes changes nothing.
   engine::Random::InitState(static_cast<std::int32_t>(Mix(plan.seed) & 0x7fffffff));
   engine::Engine engine(MakeStandInServices(plan.seed));
-  engine::Camera::SetScreenSize(world.device->OutputSize());
+  // The phone has the shape the world's device draws (the reference unless --size gave another).
+  const engine::Vec2 layout = world.device->OutputSize();
+  engine.devices().simulated.screen->SetSize(static_cast<int>(layout.x), static_cast<int>(layout.y));
+  engine::Camera::SetScreenSize(layout);
   engine::Physics2D physics(engine);
   engine::AudioSystemOptions audioOptions;
   audioOptions.output = engine::AudioOutput::Recording;

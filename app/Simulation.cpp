@@ -19,6 +19,7 @@
 #include "app/SimulatedPlayer.h"
 #include "platform/base/Log.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 extern char** environ;
@@ -37,7 +38,8 @@ int RunWorker(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(assets, options.settingsDir);
+    world = SimulationWorld::Load(assets, options.settingsDir,
+                                  std::make_unique<engine::NullRenderDevice>(HeadlessScreenFor(options)));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
@@ -116,6 +118,8 @@ bool Spawn(const std::string& self, const Options& options, const Task& task, Wo
                                    "--seed=" + std::to_string(options.seed),
                                    "--stages=" + std::to_string(options.stages)};
   if (!options.settingsDir.empty()) args.push_back("--settings=" + options.settingsDir);
+  if (options.sizeGiven)
+    args.push_back("--size=" + std::to_string(options.width) + "x" + std::to_string(options.height));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -385,8 +389,9 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
   engine::SetStderrLogging(false);
   std::unique_ptr<SimulationWorld> world;
   try {
-    world = SimulationWorld::Load(assets, options.settingsDir,
-                                  engine::SdlRenderDevice::CreateSoftware(540, 960, kHeadlessScreen));
+    auto device = engine::SdlRenderDevice::CreateSoftware(options.width, options.height);
+    if (device) device->FollowOutputShape();
+    world = SimulationWorld::Load(assets, options.settingsDir, std::move(device));
   } catch (const std::exception& e) {
     engine::SetStderrLogging(true);
     std::fprintf(stderr, "zuzod: %s\n", e.what());

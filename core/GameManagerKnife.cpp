@@ -207,7 +207,7 @@ void GameManagerKnife::FinishState() {
     PlayerPrefs::SetInt(BossState_PPK, boss.FinishedState);
     const int current = StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0;
     PlayerPrefs::SetInt(StateSavedPoint_PPK, current + 1);
-    engine::Log("Boss Deffected!!");
+    engine::LogDebug("Boss Deffected!!");
     run().paggingCount = 0;
     break;
   }

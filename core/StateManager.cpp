@@ -31,7 +31,7 @@ void StateManager::ResetStatetoZero() { currentState_ = 0; }
 
 void StateManager::AddState(int amount) {
   currentState_ += amount;
-  engine::Log("CurrentState" + std::to_string(currentState_));
+  engine::LogDebug("CurrentState" + std::to_string(currentState_));
   StateUpdated().Raise(currentState_);
   if (highestState_ < currentState_) {
     UpdateHighState(currentState_);

@@ -127,8 +127,11 @@ engine::Routine DynamicKnifeController::DisableObject() {
   while (gameObject().activeInHierarchy()) {
     const engine::Camera* camera = engine::Camera::main();
     const Vec3 viewport = camera ? camera->WorldToViewportPoint(transform().position()) : Vec3{};
-    if (viewport.x >= 1.0f + kViewMargin || viewport.x <= -kViewMargin || viewport.y <= -kViewMargin ||
-        viewport.y >= 1.0f + kViewMargin) {
+    // Above and below, the margin is a tenth of a view as tall as the reference phone's, so a
+    // knife falls as long before it is gone on a taller screen too.
+    const float marginY = camera ? kViewMargin * 2.0f * camera->orthographicSize / camera->ViewSize().y : kViewMargin;
+    if (viewport.x >= 1.0f + kViewMargin || viewport.x <= -kViewMargin || viewport.y <= -marginY ||
+        viewport.y >= 1.0f + marginY) {
       if (rigid) rigid->SetBodyType(engine::RigidbodyType2D::Static);
       transform().SetPosition(originalPos);
       transform().SetEulerAngles({0.0f, 0.0f, 0.0f});

@@ -1,11 +1,19 @@
 # Installing the game as a desktop program (cmake --install, GNUInstallDirs) and its Debian
-# package (cpack -G DEB): the program in bin/, the assets in share/zuzod/, the desktop entry,
-# the icon in the hicolor theme (the SVG and PNG sizes rendered from it at build time), the
-# AppStream metainfo and the man page.
+# package (cpack -G DEB): the program in bin/ (games/ in the package, as Debian keeps games),
+# the assets in share/zuzod/, the desktop entry, the icon in the hicolor theme (the SVG and PNG
+# sizes rendered from it at build time), the AppStream metainfo, the man page and, in the
+# package, the copyright file and the changelog in share/doc/zuzod/.
 
 set(ZUZOD_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS zuzod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(ZUZOD_DEBIAN_PACKAGE)
+  # Stripped as Debian's own packages are: no symbols, and no .comment or .note sections (the
+  # compiler's version stamps, which strip alone keeps).
+  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-unneeded --remove-section=.comment
+                  --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zuzod\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/art ${CMAKE_SOURCE_DIR}/assets/settings ${CMAKE_SOURCE_DIR}/assets/sounds
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzod
         PATTERN src EXCLUDE PATTERN README.md EXCLUDE PATTERN .gitignore EXCLUDE)
@@ -37,13 +45,31 @@ add_custom_command(OUTPUT ${man}
 add_custom_target(zuzod_man ALL DEPENDS ${man})
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The package's copyright (machine-readable) and its changelog, compressed as the man page.
+if(ZUZOD_DEBIAN_PACKAGE)
+  set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND sh -c "gzip -9n -c '${ZUZOD_PACKAGING}/changelog' > '${changelog}'"
+    DEPENDS ${ZUZOD_PACKAGING}/changelog VERBATIM)
+  add_custom_target(zuzod_changelog ALL DEPENDS ${changelog})
+  install(FILES ${changelog} ${ZUZOD_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${ZUZOD_PACKAGING}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zuzod)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zuzod)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zuzod developers")
 set(CPACK_PACKAGE_CONTACT "Zuzod developers <dev@zuzod.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger game: throw knives into a turning target")
-set(CPACK_PACKAGE_DESCRIPTION "A round target turns in eased bursts at the top of the screen and every tap, click or key press throws a knife straight up into it. Knives stick and turn with the target; a throw that meets a knife already stuck, or an obstacle on the rim, bounces off and the round is lost. Every fifth stage a boss waits; coins on the rim buy new knives.")
+# The extended description as dpkg shows it: lines of at most 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A round target turns in eased bursts at the top of the screen and every tap,"
+  "click or key press throws a knife straight up into it. Knives stick and turn"
+  "with the target; a throw that meets a knife already stuck, or an obstacle on"
+  "the rim, bounces off and the round is lost. Every fifth stage a boss waits;"
+  "coins on the rim buy new knives.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zuzod developers <dev@zuzod.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -51,6 +77,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Texts are drawn with a sans-serif font that fontconfig finds; the libraries come from shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-freefont-ttf")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
+# The package's build strips the program itself (above), more thoroughly than CPack would.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)

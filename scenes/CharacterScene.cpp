@@ -18,6 +18,7 @@
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/GameContent.h"
@@ -123,11 +124,13 @@ engine::Camera& BuildPlayField(const GameContent& content, CharacterHandler& han
   GameObject* cameraObject = GameObject::Create("Main Camera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographicSize = 5.0f;
+  camera->keepWidthBelowAspect = engine::kReferenceAspect;
   camera->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
   GameObject* backdrop = GameObject::Create("Backdrop");
   auto* back = backdrop->AddComponent<engine::SpriteRenderer>();
   back->sprite = content.Sprite("backdrop");
   back->sortingOrder = kBackdrop;
+  PlaceBackdrop(*backdrop, camera->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y, 1.0f);
 
   GameObject* rays = GameObject::Create("raysObject");
   rays->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});

@@ -25,6 +25,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sound/AudioSource.h"
@@ -94,6 +95,7 @@ GameObject* BuildCamera() {
   GameObject* object = GameObject::Create("Main Camera");
   auto* camera = object->AddComponent<engine::Camera>();
   camera->orthographicSize = 5.0f;
+  camera->keepWidthBelowAspect = engine::kReferenceAspect;
   camera->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
   return object;
 }
@@ -294,35 +296,102 @@ float KnifeTipAbovePivot(const GameContent& content) {
   return tip;
 }
 
-// Zooms the camera and places the target for the screen and safe area of this moment (see
-// PlayFieldFit.h); the backdrop grows with the zoom so it still fills the view.
-void FitPlayFieldToScreen(const GameContent& content, const engine::Canvas& canvas, engine::Camera& camera,
-                          TargetController& target, GameObject& backdrop) {
-  const GameSettings& s = *content.settings;
-  const Vec2 screenSize = engine::Camera::ScreenSize();
+// Pixels from the top of the layout screen down to the bottom of the safe area's top edge: the
+// safe area as the panels take it, a share of the device's screen.
+float NotchNow(Vec2 screenSize) {
   const engine::Screen& device = engine::Device::screen();
   const engine::PixelRect safe = device.SafeArea();
-  // The safe area as the panels take it: a share of the device's screen.
-  const float notch =
-      device.Height() > 0
-          ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
-          : 0.0f;
-  PlayFieldRoom room;
-  room.screenSize = screenSize;
-  room.headerBottom = notch + kPlayHeaderBottom * canvas.ScaleFactorFor(screenSize);
-  room.reach = RimReach(content);
-  room.preferredTarget = s.target.position;
-  // The knife waits h / 0.3 above the bottom of the view, h its collider's height.
-  room.knifeTipAboveBottom = s.knife.size.y / 0.3f + KnifeTipAbovePivot(content);
-  room.orthographicSize = camera.orthographicSize;
-  const PlayFieldFit fit = FitPlayField(room);
-  const float zoom = fit.orthographicSize / camera.orthographicSize;
-  camera.orthographicSize = fit.orthographicSize;
-  target.transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
-  backdrop.transform().SetLocalScale({zoom, zoom, 1.0f});
+  return device.Height() > 0
+             ? (1.0f - static_cast<float>(safe.y + safe.height) / static_cast<float>(device.Height())) * screenSize.y
+             : 0.0f;
 }
 
+// The room the play field has on a screen of `screenSize` whose header ends `headerBottom`
+// pixels down, for a view of half height `viewHalfHeight` (see PlayFieldFit.h).
+PlayFieldRoom RoomFor(const GameContent& content, Vec2 screenSize, float headerBottom, float viewHalfHeight) {
+  const GameSettings& s = *content.settings;
+  PlayFieldRoom room;
+  room.screenSize = screenSize;
+  room.headerBottom = headerBottom;
+  room.reach = RimReach(content);
+  // The target keeps its distance from the waiting knife, which waits at the bottom of the view:
+  // a taller screen shows more sky over the target, and every throw, every fall out of the view
+  // and so every stage plays the same on every shape.
+  room.preferredTarget = s.target.position - Vec2{0.0f, viewHalfHeight - engine::Camera::kDefaultOrthographicSize};
+  // The knife waits h / 0.3 above the bottom of the view, h its collider's height.
+  room.knifeTipAboveBottom = s.knife.size.y / 0.3f + KnifeTipAbovePivot(content);
+  room.orthographicSize = viewHalfHeight;
+  return room;
+}
+
+// Keeps the play field fitted to the screen: zooms the camera and places the target for the
+// screen and safe area of the moment (see PlayFieldFit.h) when the scene is built and again
+// whenever the screen's size or safe area changes (a window resized or turned fullscreen); the
+// backdrop stands on the view's bottom edge and grows with the zoom so it still fills the view.
+class PlayFieldFitter : public engine::Component {
+ public:
+  const GameContent* content = nullptr;
+  engine::Handle<engine::Canvas> canvas;
+  engine::Handle<engine::Camera> camera;
+  engine::Handle<TargetController> target;
+  engine::Handle<GameObject> backdrop;
+  engine::Handle<GameObject> spot;  // the light under the waiting knife
+  engine::Handle<GameManagerKnife> game;
+
+  void Fit() {
+    engine::Camera* cam = camera.Get();
+    engine::Canvas* ui = canvas.Get();
+    if (!content || !cam || !ui) return;
+    const Vec2 screen = engine::Camera::ScreenSize();
+    fittedScreen_ = screen;
+    fittedSafeArea_ = engine::Device::screen().SafeArea();
+    cam->orthographicSize = engine::Camera::kDefaultOrthographicSize;
+    const float view = cam->HalfHeight();
+    const float header = NotchNow(screen) + kPlayHeaderBottom * ui->ScaleFactorFor(screen);
+    const PlayFieldFit fit = FitPlayField(RoomFor(*content, screen, header, view));
+    const float zoom = fit.orthographicSize / view;
+    cam->orthographicSize *= zoom;
+    if (TargetController* t = target.Get())
+      t->transform().SetPosition({fit.targetPosition.x, fit.targetPosition.y, 0.0f});
+
+    const float bottom = cam->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y;
+    if (GameObject* b = backdrop.Get()) PlaceBackdrop(*b, bottom, zoom);
+    if (GameObject* light = spot.Get()) light->transform().SetPosition({0.0f, bottom + kSpotAboveBottom, 0.0f});
+    if (GameManagerKnife* g = game.Get()) {
+      // Fitted again during play: the knife waiting for a throw moves with the view's bottom.
+      if (fitted_ && g->knifePosition != Vec2{}) {
+        const Vec2 before = g->knifePosition;
+        g->knifePosition.y += bottom - viewBottom_;
+        auto* knife = g->currentDynamicKnifeControl.Get();
+        if (knife && knife->transform().position().xy() == before)
+          knife->transform().SetPosition({g->knifePosition.x, g->knifePosition.y, knife->transform().position().z});
+      }
+    }
+    viewBottom_ = bottom;
+    fitted_ = true;
+  }
+
+  void OnUpdate() override {
+    if (engine::Camera::ScreenSize() != fittedScreen_ || engine::Device::screen().SafeArea() != fittedSafeArea_) Fit();
+  }
+
+ private:
+  Vec2 fittedScreen_{};
+  engine::PixelRect fittedSafeArea_{};
+  float viewBottom_ = 0.0f;  // world y of the view's bottom edge at the last fit
+  bool fitted_ = false;
+  // World units from the view's bottom edge up to the middle of the light under the knife.
+  static constexpr float kSpotAboveBottom = 1.04f;
+};
+
 }  // namespace
+
+void PlaceBackdrop(GameObject& backdrop, float viewBottom, float zoom) {
+  const auto* picture = backdrop.GetComponent<engine::SpriteRenderer>();
+  const float height = picture && picture->sprite ? picture->sprite->WorldSize().y : 0.0f;
+  backdrop.transform().SetLocalScale({zoom, zoom, 1.0f});
+  backdrop.transform().SetPosition({0.0f, viewBottom + height * zoom * 0.5f, 0.0f});
+}
 
 void BuildPersistentManagers(const GameContent& content) {
   const GameSettings& s = *content.settings;
@@ -382,6 +451,8 @@ void BuildKnifeGameScene(const GameContent& content) {
   engine::Camera* camera = BuildCamera()->GetComponent<engine::Camera>();
   GameObject* backdrop = GameObject::Create("Backdrop");
   AddSprite(*backdrop, content, "backdrop", kBackdrop);
+  GameObject* spot = GameObject::Create("BackdropSpot");
+  AddSprite(*spot, content, "backdrop_spot", kBackdrop + 1);
 
   GameObject* gameObject = GameObject::Create("GameManager");
   auto* game = gameObject->AddComponent<GameManagerKnife>();
@@ -414,5 +485,13 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeImgPrefab = counterTemplate;
   game->knifeCountUI = ui->knifeCountUI;
 
-  FitPlayFieldToScreen(content, canvas, *camera, *target, *backdrop);
+  auto* fitter = camera->gameObject().AddComponent<PlayFieldFitter>();
+  fitter->content = &content;
+  fitter->canvas = &canvas;
+  fitter->camera = camera;
+  fitter->target = target;
+  fitter->backdrop = backdrop;
+  fitter->spot = spot;
+  fitter->game = game;
+  fitter->Fit();
 }

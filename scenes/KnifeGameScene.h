@@ -30,6 +30,12 @@ inline constexpr const char* kScreenObjectNames[] = {
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);
 
+// Stands the play field's backdrop (a sprite held by its centre) on the view's bottom edge at
+// `zoom` times its drawn size. Its art is drawn for the tallest and widest shape with the
+// reference screen at its foot, as the play field stands on the waiting knife at the bottom: a
+// taller view shows more of its sky, and its light stays where the target turns.
+void PlaceBackdrop(engine::GameObject& backdrop, float viewBottom, float zoom);
+
 // The advertising controller of a scene (the game scene and the collection); a new one starts
 // with every load, as the scene's other objects do.
 AdmobAds& BuildAdvertising(const GameContent& content);

@@ -22,11 +22,15 @@ void BuildSplashScene(const GameContent& content) {
   camera->AddComponent<engine::Camera>()->backgroundColor = {0.09f, 0.08f, 0.14f, 1.0f};
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
+  // The backdrop is drawn for every shape of screen and centred, never stretched: each screen
+  // shows as much of it as its shape takes.
   engine::GameObject* backdrop = engine::GameObject::Create("SplashBackdrop", canvas);
-  backdrop->AddComponent<engine::RectTransform>()->Stretch();
+  auto* backdropRect = backdrop->AddComponent<engine::RectTransform>();
+  backdropRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   auto* light = backdrop->AddComponent<engine::Image>();
   light->sprite = content.Sprite("splash_backdrop");
-  engine::GameObject* safe = engine::GameObject::Create("SplashSafeArea", backdrop);
+  if (light->sprite) backdropRect->sizeDelta = light->sprite->sizePixels;
+  engine::GameObject* safe = engine::GameObject::Create("SplashSafeArea", canvas);
   auto* safeRect = safe->AddComponent<engine::RectTransform>();
   safeRect->Stretch();
   safe->AddComponent<SafeArea>()->Panel = safeRect;

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/chart-tools.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target zuzod >/dev/null
+source scripts/lib/stages.sh
+configure release
+build release "building the game" --target zuzod
 exec build/release/zuzod --simulate "$@"

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" >/dev/null
+source scripts/lib/stages.sh
+configure release
+build release "building the benchmarks"
 ./build/release/bench/figures "$@"

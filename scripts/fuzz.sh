@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # clang and its libFuzzer runtime serve only this stage, so they are installed here.
 ./scripts/setup.sh clang libclang-rt-dev
+source scripts/lib/stages.sh
 seconds="${ZUZOD_FUZZ_SECONDS:-60}"
-cmake --preset fuzz -DZUZOD_FUZZ_SECONDS="$seconds" >/dev/null
-cmake --build --preset fuzz -j"$(nproc)"
-ctest --preset fuzz -j4
+configure fuzz -DZUZOD_FUZZ_SECONDS="$seconds"
+build fuzz "building the fuzz targets"
+stage "fuzzing, ${seconds} s a target"
+run_tests build/fuzz "fuzzing" ctest --preset fuzz -j4

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds (release) and starts the game. Extra arguments go to the program.
+# Sets up, builds (release) and starts the game. Extra arguments go to the program. One line a
+# stage (installing, configuring, building with its percentage, starting); a failure shows what
+# went wrong in full.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,9 +36,11 @@ if [[ " $* " != *" --headless "* ]] && problem="$(display_problem)" && [ -n "$pr
   exit 1
 fi
 
+source scripts/lib/stages.sh
 ./scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target zuzod >/dev/null
+stage "configuring the release build"
+configure release
+build release "building the game" --target zuzod
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
   # No display: the bot plays a few stages headless instead, and leaves pictures and the chart
   # of its run (the chart needs python3-matplotlib, which only this demo installs).
@@ -47,4 +51,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --h
   echo "To play yourself, run ./scripts/play.sh on a machine with a display (or with DISPLAY set)."
   exit 0
 fi
+stage "starting the game"
 exec build/release/zuzod "$@"

@@ -3,12 +3,20 @@
 # from its cache once built), runs the driver's scripts under node against the WebAssembly build
 # and compares their traces with the desktop program's byte for byte, then plays the page in
 # headless Chromium from Debian (tests/web/page_test.mjs, with playwright-core from npm, both
-# installed here). The page's screenshot is kept as build/web/page-test.png.
+# installed here), served as scripts/serve-web.sh serves it. The page's screenshots are kept as
+# build/web/page-test.png and build/web/page-installed.png.
 #
-#   ZUZOD_DESKTOP   the desktop program to compare with (default build/asan/zuzod)
+#   ZUZOD_DESKTOP   the desktop program to compare with (default: build/asan/zuzod, built here
+#                   when missing or out of date)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-desktop="${ZUZOD_DESKTOP:-build/asan/zuzod}"
+desktop="${ZUZOD_DESKTOP:-}"
+if [ -z "$desktop" ]; then
+  desktop=build/asan/zuzod
+  ./scripts/setup.sh
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan --target zuzod -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
+fi
 [ -x "$desktop" ] || { echo "test-web: no desktop program at $desktop to compare with" >&2; exit 1; }
 # As scripts/test.sh runs the sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
@@ -61,7 +69,7 @@ fi
 
 # The page from a local server on a free port of the loopback address.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/page >build/web/http.log 2>&1 &
+/usr/bin/python3 scripts/serve_web.py build/web/page "$port" --verbose >build/web/http.log 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -69,7 +77,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 status=0
-ZUZOD_NODE_MODULES="$modules" timeout 240 node tests/web/page_test.mjs "http://127.0.0.1:$port/" build/web/page-test.png ||
+ZUZOD_NODE_MODULES="$modules" timeout 420 node tests/web/page_test.mjs "http://127.0.0.1:$port/" build/web/page-test.png ||
   status=$?
 result "$status" "the page plays in headless Chromium (tests/web/page_test.mjs)"
 

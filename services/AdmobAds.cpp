@@ -184,16 +184,16 @@ engine::Routine AdmobAds::RewardAfterWatchAdLater(float seconds) {
   RewardAfterWatchAd();
 }
 
-void AdmobAds::HandleRewardedAdLoaded() { engine::Log("HandleRewardedAdLoaded event received"); }
+void AdmobAds::HandleRewardedAdLoaded() { engine::LogDebug("HandleRewardedAdLoaded event received"); }
 
-void AdmobAds::HandleRewardedAdOpening() { engine::Log("HandleRewardedAdOpening event received"); }
+void AdmobAds::HandleRewardedAdOpening() { engine::LogDebug("HandleRewardedAdOpening event received"); }
 
 void AdmobAds::HandleRewardedAdFailedToShow(const engine::AdError&) {}
 
 void AdmobAds::HandleUserEarnedReward(const engine::Reward&) { StartRoutine(RewardAfterWatchAdLater(0.8f)); }
 
 void AdmobAds::HandleRewardedAdClosed() {
-  engine::Log("HandleRewardedAdClosed event received");
+  engine::LogDebug("HandleRewardedAdClosed event received");
   engine::Time::SetTimeScale(1.0f);
   // The tag is cleared before its reward is paid, so one closed ad pays at most once.
   if (SendRewardsFor == kRewardForExtraCapsule) {

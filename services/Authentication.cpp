@@ -42,9 +42,9 @@ void Authentication::OnStart() {
 }
 
 void Authentication::InitializeAnalytics() {
-  engine::Log("Enabling data collection.");
+  engine::LogDebug("Enabling data collection.");
   Service().SetCollectionEnabled(true);
-  engine::Log("Set user properties.");
+  engine::LogDebug("Set user properties.");
   Service().SetUserProperty(names::kUserPropertySignUpMethod, signUpProvider);
 }
 
@@ -93,23 +93,23 @@ void Authentication::OnLevelFailed() { Send(names::kEventSearch, {{names::kParam
 void Authentication::OnLevelComplete() { Send(names::kEventSearch, {{names::kParameterSearchTerm, LEVELCOMPLETE}}); }
 
 void Authentication::AnalyticsScore() {
-  engine::Log("Logging a post-score event.");
+  engine::LogDebug("Logging a post-score event.");
   Send(names::kEventPostScore, {{names::kParameterScore, std::int64_t{42}}});
   Send("custom_progress_event", {{"percent", Widened(0.4f)}});
 }
 
 void Authentication::AnalyticsProgress() {
-  engine::Log("Logging a progress event.");
+  engine::LogDebug("Logging a progress event.");
   Send("progress", {{"percent", Widened(0.4f)}});
 }
 
 void Authentication::AnalyticsGroupJoin() {
-  engine::Log("Logging a group join event.");
+  engine::LogDebug("Logging a group join event.");
   Send(names::kEventJoinGroup, {{names::kParameterGroupId, std::string("spoon_welders")}});
 }
 
 void Authentication::AnalyticsLevelUp() {
-  engine::Log("Logging a level up event.");
+  engine::LogDebug("Logging a level up event.");
   Send(names::kEventLevelUp, {{names::kParameterLevel, std::int64_t{5}},
                               {names::kParameterCharacter, std::string("mrspoon")},
                               {"hit_accuracy", Widened(3.14f)}});
@@ -117,12 +117,12 @@ void Authentication::AnalyticsLevelUp() {
 
 void Authentication::LogNamedEvent(const std::string& myEvent) {
   Send(myEvent.c_str());
-  engine::Log("Logging a login event.");
+  engine::LogDebug("Logging a login event.");
 }
 
 void Authentication::LogLevelUpEvent() {
   Send(names::kEventLevelUp);
-  engine::Log("Logging a login event.");
+  engine::LogDebug("Logging a login event.");
 }
 
 void Authentication::setPro() {

@@ -1,7 +1,14 @@
 // The game as a web page: the same start-up as the desktop window, on the browser's services.
 // The page (app/web/index.html, page-pre.js) has mounted the saved game's folder on IndexedDB
 // and packed the assets at /assets before this runs. The page's address may add options: `?trace`
-// writes the driver's trace records to the console, one JSON line each, as the game plays.
+// writes the driver's trace records to the console, one JSON line each, as the game plays;
+// `?verbose` lets the program's plain log lines through as well (warnings always are).
+//
+// What a phone's browser asks of a game beyond the desktop's window, the page's side in
+// page-pre.js: the back button is the back key (it closes the top panel, pauses a round, on
+// the home screen asks whether to leave); a hidden page is held and silent, as a window without
+// focus; the first tap on play in a browser's tab asks for full screen; the phone vibrates where
+// a controller would shake, and the screen stays on through a wake lock.
 
 #include <cmath>
 #include <cstdio>
@@ -14,26 +21,46 @@
 #include "app/Startup.h"
 #include "app/Trace.h"
 #include "core/GameManagerKnife.h"
+#include "economy/DailyRewardManager.h"
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/web/BrowserLinkOpener.h"
 #include "platform/device/web/BrowserNetwork.h"
+#include "platform/device/web/BrowserRumble.h"
+#include "platform/device/web/BrowserScreenSleep.h"
 #include "platform/device/web/BrowserSharer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/gui/FocusScope.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "platform/prefs/web/BrowserStoreBackend.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/PauseMenu.h"
 
 // clang-format off
 EM_JS(int, zuzod_page_wants_trace, (), {
   return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
 });
+
+// A round starts: in a browser's tab (not an installed app, which opens standalone) the page
+// asks once for full screen, while the tap on play still lets it (page-pre.js).
+EM_JS(void, zuzod_page_round_started, (), {
+  if (Module['zuzodRoundStarted']) Module['zuzodRoundStarted']();
+});
+// The player chose to leave: the page goes back past its own history entry (page-pre.js).
+EM_JS(void, zuzod_page_leave, (), {
+  if (Module['zuzodLeave']) Module['zuzodLeave']();
+});
 // clang-format on
+
+namespace {
+engine::GameWindow* gWindow = nullptr;
+engine::Engine* gEngine = nullptr;
+}  // namespace
 
 namespace {
 
@@ -41,12 +68,52 @@ std::unique_ptr<engine::Preferences> BrowserPreferences(const Options& options) 
   const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir);
   std::string problem;
   const bool kept = engine::BrowserStoreBackend::PageKeepsFolder(data.path.string(), problem);
-  return std::make_unique<engine::Preferences>(
-      std::make_unique<engine::BrowserStoreBackend>(engine::SqlitePreferenceBackend::InDirectory(data), kept, problem));
+  return std::make_unique<engine::Preferences>(std::make_unique<engine::BrowserStoreBackend>(
+      engine::SqlitePreferenceBackend::InDirectory(data), kept, problem,
+      std::vector<std::string>{knifeByTolvrin::DailyRewardManager::NextRewardTimePPK}));
 }
 
+// What the page's own records say besides the driver's: the screen or pop-up in charge of the
+// keys and the back button ("focus", with its object's name, "" for none) and whether the round
+// is paused and the sound held ("hold"), each when it changes, so a report shows what the back
+// button and a hidden page did.
+class PageStateRecords final : public engine::FrameHook {
+ public:
+  PageStateRecords(Trace& trace, engine::Engine& engine, GameRuntime& game)
+      : trace_(trace), engine_(engine), game_(game) {}
+  void Present() override { Look(); }
+  void Look() {
+    const engine::FocusScope* scope = engine::FocusScope::Current();
+    const std::string focus = scope ? scope->gameObject().name() : "";
+    const PauseMenu* pause = PauseMenu::Instance();
+    const bool paused = pause && pause->IsPaused();
+    const bool held = game_.audio->PausedMuted();
+    trace_.SetFrame(engine_.frameCount() + 1);
+    if (focus != focus_) {
+      focus_ = focus;
+      trace_.Write("focus", {{"name", focus}});
+    }
+    if (!known_ || paused != paused_ || held != held_) {
+      known_ = true;
+      paused_ = paused;
+      held_ = held;
+      trace_.Write("hold", {{"paused", paused}, {"muted", held}});
+    }
+  }
+
+ private:
+  Trace& trace_;
+  engine::Engine& engine_;
+  GameRuntime& game_;
+  std::string focus_;
+  bool known_ = false;
+  bool paused_ = false;
+  bool held_ = false;
+};
+PageStateRecords* gPageState = nullptr;
+
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
-// preference writes, in the driver's format.
+// preference writes, in the driver's format, and the page's own (PageStateRecords).
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
   static Trace trace(&std::cout);
   std::cout << std::unitbuf;        // each line reaches the console as it is written
@@ -76,9 +143,25 @@ void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
     else
       trace.Write("pref", {{"key", key}, {"value", std::get<std::string>(value)}});
   });
+  static PageStateRecords pageState(trace, engine, game);
+  engine.AddFrameHook(&pageState);
+  gPageState = &pageState;
 }
 
 }  // namespace
+
+// Called by the page (page-pre.js) as things happen, between frames.
+extern "C" {
+// The page was hidden or covered (1), or is in view again (0).
+EMSCRIPTEN_KEEPALIVE void zuzod_page_hidden(int hidden) {
+  if (gWindow && gEngine) gWindow->SetHidden(hidden != 0, *gEngine);
+  if (gPageState) gPageState->Look();  // a hidden page draws no frame to say it in
+}
+// The browser's back button or gesture: the back key's press.
+EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
+  if (gEngine) gEngine->input().Queue(engine::InputEvent{engine::InputEvent::Kind::Back});
+}
+}
 
 int main() {
   const Options options;  // a page has no command line
@@ -92,6 +175,8 @@ int main() {
   engine::EngineServices services = MakeStandInServices();
   services.prefs = BrowserPreferences(options);
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
+  services.devices->rumble = std::make_unique<engine::BrowserRumble>();
+  services.devices->screenSleep = std::make_unique<engine::BrowserScreenSleep>();
   services.devices->network = std::make_unique<engine::BrowserNetwork>();
   services.devices->sharing = std::make_unique<engine::BrowserSharer>();
   services.devices->links = std::make_unique<engine::BrowserLinkOpener>();
@@ -119,7 +204,15 @@ int main() {
   }
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
+  gWindow = &window;
+  gEngine = &engine;
+  static engine::ScopedConnection<GameState> rounds(GameManagerKnife::GameStateChanged(), [](GameState state) {
+    if (state == GameState::Playing) zuzod_page_round_started();
+  });
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
   game->Start(engine);
-  engine::RunOnAnimationFrames(window, engine, [] { engine.prefs().Flush(); });
+  engine::RunOnAnimationFrames(window, engine, [] {
+    engine.prefs().Flush();
+    zuzod_page_leave();
+  });
 }

@@ -22,31 +22,50 @@ target_link_options(zuzod PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=node -s
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/node-pre.js")
 set_property(TARGET zuzod APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/node-pre.js)
 
-# The page. The font the desktop gets from fontconfig is packed at the same path.
+# The page. The font the desktop gets from fontconfig is packed at the same path, cut down to the
+# characters the game can show (its texts are ours, in Latin letters; numbers, punctuation, the
+# multiplication sign of the rewards), which is a twentieth of the whole faces on the wire.
 set(ZUZOD_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
-set(ZUZOD_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-                    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(ZUZOD_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+FFFD")
 set(ZUZOD_WEB_PACKED "")
 foreach(folder art settings sounds)
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
 endforeach()
-foreach(font ${ZUZOD_WEB_FONTS})
-  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${font}@${font}")
+set(ZUZOD_WEB_FONT_FILES "")
+foreach(face DejaVuSans DejaVuSans-Bold)
+  set(font /usr/share/fonts/truetype/dejavu/${face}.ttf)
+  set(cut ${CMAKE_BINARY_DIR}/fonts/${face}.ttf)
+  add_custom_command(OUTPUT ${cut}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+    COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${ZUZOD_WEB_GLYPHS} --output-file=${cut}
+    DEPENDS ${font} VERBATIM)
+  list(APPEND ZUZOD_WEB_FONT_FILES ${cut})
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${cut}@${font}")
 endforeach()
+add_custom_target(zuzod_page_fonts DEPENDS ${ZUZOD_WEB_FONT_FILES})
 file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp)
+add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp ${CMAKE_SOURCE_DIR}/app/web/SoundRenders.cpp)
 target_link_libraries(zuzod_page PRIVATE zuzod_app)
+add_dependencies(zuzod_page zuzod_page_fonts)
 zuzod_warnings(zuzod_page)
 set_target_properties(zuzod_page PROPERTIES OUTPUT_NAME zuzod SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZUZOD_WEB_PAGE})
-target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+# Smallest code (-Oz, through binaryen's wasm-opt): the game's own work is a fraction of a
+# millisecond a frame, so the bytes a phone waits for count for more than the speed.
+target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -Oz -sENVIRONMENT=web,worker -sFORCE_FILESYSTEM=1 -lidbfs.js
                     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art/src" ${ZUZOD_WEB_PACKED}
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page-pre.js"
                     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS])
 set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page-pre.js
-             ${ZUZOD_WEB_ASSET_FILES})
-# Beside the page: its service worker, which shows the reminders, and the game's icon for them.
-add_custom_command(TARGET zuzod_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html ${ZUZOD_WEB_PAGE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/reminders-worker.js
-          ${ZUZOD_WEB_PAGE}/reminders-worker.js
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${ZUZOD_WEB_PAGE}/icon.svg)
+             ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES})
+
+# The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
+# screen, the page's worker's script, the service worker with this build's version and files, and
+# each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
+set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
+                    ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
+                    ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
+                    ${CMAKE_SOURCE_DIR}/assets/art/icon.svg)
+add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE}
+  DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} VERBATIM)
+add_custom_target(zuzod_page_finished ALL DEPENDS ${ZUZOD_WEB_PAGE}/page-sizes.json)

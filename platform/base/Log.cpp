@@ -122,7 +122,7 @@ namespace {
 
 void Write(std::string_view line, LogLevel level, bool machineNotice) {
   Sinks& sinks = GetSinks();
-  if (sinks.toStderr && level >= sinks.stderrLowest)
+  if (sinks.toStderr && level != LogLevel::Debug && level >= sinks.stderrLowest)
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
   for (auto& entry : sinks.list)
     if (!machineNotice || entry.takesMachineNotices) entry.sink(level, line);
@@ -132,7 +132,7 @@ void Write(std::string_view line, LogLevel level, bool machineNotice) {
 
 void Log(std::string_view line, LogLevel level) { Write(line, level, false); }
 
-void LogMachineNotice(std::string_view line) { Write(line, LogLevel::Warning, true); }
+void LogMachineNotice(std::string_view line, LogLevel level) { Write(line, level, true); }
 
 int AddLogSink(LogSink sink, bool takesMachineNotices) {
   Sinks& sinks = GetSinks();

@@ -1,7 +1,8 @@
 #pragma once
-// The debug log: plain lines the game writes ("CurrentState3", "Boss Deffected!!") and the
-// engine's own notices (a store moved aside, no audio device). Lines go to every sink; the
-// default sink prints to standard error. The driver adds a sink that writes its trace, the
+// The debug log: plain lines the game writes ("CurrentState3", "Boss Deffected!!"; the Debug
+// level) and the engine's own notices (a store moved aside, no audio device). Lines go to every
+// sink; the default sink prints to standard error, but never the game's debug lines, which read
+// to a player like telemetry: they are for the log file and the trace. The driver adds a sink that writes its trace, the
 // windowed program a log file (LogFile). A machine notice (a service that cannot work on this
 // machine, found out while the game runs) reaches the player's sinks but not the trace, which
 // follows only the play: a replay on another machine must write the same trace.
@@ -15,17 +16,19 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 
 // Writes one line to every sink. Main thread only.
 void Log(std::string_view line, LogLevel level = LogLevel::Info);
+inline void LogDebug(std::string_view line) { Log(line, LogLevel::Debug); }
 inline void LogWarning(std::string_view line) { Log(line, LogLevel::Warning); }
 inline void LogError(std::string_view line) { Log(line, LogLevel::Error); }
 // A warning about what this machine cannot do (no user systemd, say), for the sinks that take
-// machine notices. Main thread only.
-void LogMachineNotice(std::string_view line);
+// machine notices; at Info level, a detail for the log file (and the console when verbose).
+// Main thread only.
+void LogMachineNotice(std::string_view line, LogLevel level = LogLevel::Warning);
 
 // Adds a sink; returns its id for RemoveLogSink. A sink that follows only the play leaves
 // machine notices out.
@@ -33,8 +36,8 @@ int AddLogSink(LogSink sink, bool takesMachineNotices = true);
 void RemoveLogSink(int id);
 // The standard-error sink is on by default; tests and the headless driver may turn it off.
 void SetStderrLogging(bool enabled);
-// The lowest level the standard-error sink prints (Info by default). The program prints the
-// game's plain lines only when asked to be verbose; warnings and errors always.
+// The lowest level the standard-error sink prints (Info by default; Debug lines never). The
+// program prints the engine's notices only when asked to be verbose; warnings and errors always.
 void SetStderrLevel(LogLevel lowest);
 
 // Writes every line, with its level's prefix, to a file while it lives: the file is replaced

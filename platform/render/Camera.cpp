@@ -31,8 +31,15 @@ void Camera::SetScreenSize(Vec2 pixels) {
 }
 
 float Camera::aspect() const { return gScreenSize.x / gScreenSize.y; }
-Vec2 Camera::ViewSize() const { return {2.0f * orthographicSize * aspect(), 2.0f * orthographicSize}; }
-float Camera::PixelsPerUnit() const { return gScreenSize.y / (2.0f * orthographicSize); }
+float Camera::HalfHeight() const {
+  const float a = aspect();
+  return a < keepWidthBelowAspect ? orthographicSize * keepWidthBelowAspect / a : orthographicSize;
+}
+Vec2 Camera::ViewSize() const {
+  const float h = HalfHeight();
+  return {2.0f * h * aspect(), 2.0f * h};
+}
+float Camera::PixelsPerUnit() const { return gScreenSize.y / (2.0f * HalfHeight()); }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   const Vec3 c = transform().position();

@@ -1,7 +1,10 @@
 #pragma once
 // The orthographic camera the world is drawn through. Portrait: the view is
 // 2 * orthographicSize world units tall (10 by default) and as wide as the screen's aspect
-// allows, centred on the camera object's position (its rotation is not used).
+// allows, centred on the camera object's position (its rotation is not used). A camera with
+// keepWidthBelowAspect set keeps, on screens narrower than that aspect, the width its view has
+// at that aspect and shows more height instead: a tall phone sees the play field as wide as the
+// reference phone does, with more above and below it.
 //
 // Coordinates:
 //   world     units, y up; z of a world point is its depth;
@@ -21,8 +24,12 @@ class Camera : public Component {
  public:
   static constexpr float kDefaultOrthographicSize = 5.0f;
 
-  // Half the view's height in world units.
+  // Half the view's height in world units (on a screen narrower than keepWidthBelowAspect, half
+  // the height it has at that aspect).
   float orthographicSize = kDefaultOrthographicSize;
+  // Width over height below which the view keeps its width rather than its height; 0 keeps the
+  // height on every screen.
+  float keepWidthBelowAspect = 0.0f;
   // The backdrop: what the frame is cleared to before anything is drawn.
   Color backgroundColor{0.13f, 0.12f, 0.20f, 1.0f};
 
@@ -36,6 +43,7 @@ class Camera : public Component {
   static void SetScreenSize(Vec2 pixels);
 
   float aspect() const;         // width / height of the screen
+  float HalfHeight() const;     // half the view's height in world units
   Vec2 ViewSize() const;        // world units shown across and up
   float PixelsPerUnit() const;  // screen pixels per world unit
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ bool PositiveNumber(const nlohmann::json& j) {
 }  // namespace
 
 float SpriteLibrary::ScreenPixelsPerUnit(const RenderDevice& device, float viewHeightUnits) {
-  return device.OutputSize().y * device.PixelScale() / viewHeightUnits;
+  const Vec2 out = device.OutputSize();
+  return std::min(out.y / viewHeightUnits, out.x / (viewHeightUnits * kReferenceAspect)) * device.PixelScale();
 }
 
 void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, float screenPixelsPerUnit,

@@ -39,7 +39,8 @@ class SpriteLibrary {
   std::size_t size() const { return sprites_.size(); }
   std::vector<std::string> Names() const;
 
-  // Real pixels per world unit on `device` when the view is `viewHeightUnits` tall.
+  // Real pixels per world unit on `device` when the view is `viewHeightUnits` tall on the
+  // reference shape and keeps that shape's width on taller screens (Camera::keepWidthBelowAspect).
   static float ScreenPixelsPerUnit(const RenderDevice& device, float viewHeightUnits = 10.0f);
 
  private:

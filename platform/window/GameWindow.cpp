@@ -134,6 +134,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   vsyncPaces_ = vsync_;
   openingLeft_ = true;
   device_ = std::make_unique<SdlRenderDevice>(renderer_, options.logicalSize);
+  if (options.logicalSize.x <= 0.0f || options.logicalSize.y <= 0.0f) device_->FollowOutputShape();
   ReadRefreshRate();
   reportedScale_ = device_->PixelScale();
   focused_ = true;
@@ -241,6 +242,8 @@ int GameWindow::Run(Engine& engine) {
 
 void GameWindow::RunFrame(Engine& engine, float frameTime) {
   PumpEvents(engine);
+  // A stick or d-pad held in a direction moves the focus again, as a held arrow key does.
+  translator_.Repeat(frameTime, engine.input());
   // A close in this poll ends the loop before another frame is drawn.
   if (!engine.QuitRequested()) {
     if (onBeforeStep) onBeforeStep(frameTime);
@@ -289,22 +292,41 @@ void GameWindow::PumpEvents(Engine& engine) {
           Log(std::string("window: game controller ") + (name ? name : "(unnamed)"));
         }
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        std::erase_if(controllers_, [&](SDL_GameController* controller) {
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        const auto closed = std::erase_if(controllers_, [&](SDL_GameController* controller) {
           if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.cdevice.which) return false;
           SDL_GameControllerClose(controller);
           return true;
         });
+        // A controller pulled out (or out of battery) in a round leaves the player without
+        // their hands on anything: the round pauses as it does when focus leaves, and stays
+        // paused until Resume.
+        if (closed > 0) {
+          translator_.ReleaseController();
+          if (focused_) {
+            engine.SetPaused(true);
+            engine.SetPaused(false);
+          }
+        }
         break;
+      }
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {
           if (!event.key.repeat) ToggleFullscreen();
           break;
         }
-        translator_.Translate(event, options_.logicalSize, input);
+#ifndef __EMSCRIPTEN__
+        // Ctrl+Q quits as closing the window does, as desktop programs do (a browser keeps the
+        // key for itself).
+        if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+          engine.Quit();
+          break;
+        }
+#endif
+        translator_.Translate(event, Pointers(), input);
         break;
       default:
-        translator_.Translate(event, options_.logicalSize, input);
+        translator_.Translate(event, Pointers(), input);
         break;
     }
   }
@@ -334,22 +356,30 @@ void GameWindow::WatchFullscreen() {
 void GameWindow::HandleWindowEvent(const SDL_WindowEvent& event, Engine& engine) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      windowFocused_ = false;
       SetFocused(false, engine);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      SetFocused(true, engine);
+      windowFocused_ = true;
+      SetFocused(!hidden_, engine);
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
     case SDL_WINDOWEVENT_MOVED:
       ReadRefreshRate();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // SDL's renderer updates the letterbox itself; the windowed size is kept to remember.
+      // The device fits the layout to the new size before the frame (FeedScreen); the windowed
+      // size is kept to remember.
       if (!fullscreen()) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
       break;
     default:
       break;
   }
+}
+
+void GameWindow::SetHidden(bool hidden, Engine& engine) {
+  hidden_ = hidden;
+  SetFocused(windowFocused_ && !hidden_, engine);
 }
 
 void GameWindow::SetFocused(bool focused, Engine& engine) {
@@ -362,9 +392,12 @@ void GameWindow::SetFocused(bool focused, Engine& engine) {
 
 void GameWindow::FeedScreen(Engine& engine) {
   DeviceServices& devices = engine.devices();
+  // A resize takes effect here, before anything of the frame is laid out.
+  device_->FitToOutput();
+  const Vec2 layout = device_->OutputSize();
   if (devices.windowScreen)
-    devices.windowScreen->SetPixelSize(static_cast<int>(options_.logicalSize.x),
-                                       static_cast<int>(options_.logicalSize.y));
+    devices.windowScreen->SetPixelSize(static_cast<int>(std::lround(layout.x)),
+                                       static_cast<int>(std::lround(layout.y)));
   // The override is handed over once per screen, so a later change by the game stands.
   if (options_.safeArea && devices.screen && devices.screen.get() != overriddenScreen_) {
     devices.screen->SetSafeAreaOverride(options_.safeArea);
@@ -425,6 +458,20 @@ WindowSettings GameWindow::CurrentSettings() const {
 bool GameWindow::fullscreen() const {
   if (borderlessFullscreen_) return window_ != nullptr;
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+PointerMapping GameWindow::Pointers() const {
+  PointerMapping map;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Vec2 drawable = DrawableSize();
+  if (w <= 0 || h <= 0 || drawable.x <= 0.0f || drawable.y <= 0.0f) return PointerMapping::Identity(LogicalSize());
+  map.windowPoints = {static_cast<float>(w), static_cast<float>(h)};
+  map.pixelsPerPoint = {drawable.x / map.windowPoints.x, drawable.y / map.windowPoints.y};
+  map.offset = device_->PictureOffset();
+  map.scale = device_->PixelScale();
+  return map;
 }
 
 Vec2 GameWindow::DrawableSize() const {

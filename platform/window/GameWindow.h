@@ -4,22 +4,27 @@
 //
 // The game's window and its frame loop. It owns the SDL window, its renderer and the render
 // device drawn through it (hand device() to the FrameRenderer), and each frame it:
-//   - opens game controllers as they are plugged in and closes them as they go;
+//   - opens game controllers as they are plugged in and closes them as they go (one pulled out
+//     while focused pauses the engine and resumes it at once, so a round pauses until Resume);
 //   - turns SDL's events into the engine's input (SdlInputTranslator), pauses the engine when
 //     focus leaves the window and resumes it when focus returns (OnApplicationPause runs, and
 //     onFocusChanged is told, so the caller can mute the sound), quits the engine when the
-//     window is closed or QuitSignals reports a signal (quit hooks run and preferences are
-//     flushed), toggles desktop fullscreen on F11 (where no window manager grants it, the
-//     window covers the display itself, borderless), and has the device remake its textures
-//     after a render reset;
-//   - tells the screen service the logical screen size (and the safe-area override);
+//     window is closed, on Ctrl+Q, or when QuitSignals reports a signal (quit hooks run and
+//     preferences are flushed), toggles desktop fullscreen on F11 (where no window manager
+//     grants it, the window covers the display itself, borderless), and has the device remake
+//     its textures after a render reset;
+//   - repeats the focus moves of a stick or d-pad held in one direction;
+//   - fits the layout to the window's size (its shape, unless the options fix a logical size)
+//     and tells the screen service that size (and the safe-area override);
 //   - steps the engine with the real time since the last frame; the FrameRenderer's present
 //     hook shows the frame;
 //   - waits for the next frame: vsync where the driver gives it at a rate no faster than the
 //     target, otherwise the frame limiter at Application::TargetFrameRate (60 when unset).
 //
-// The picture keeps its portrait shape: the game lays out against a fixed logical size that
-// SDL letterboxes into the window, on high-density displays at the full drawable resolution.
+// The game fills the window: it lays out against a screen of the window's shape (LayoutScreenFor:
+// the reference width on a tall window, the reference height on a wide one, bars of the
+// backdrop's colour only past the shapes the art covers) and draws in the window's real pixels,
+// on high-density displays at the full drawable resolution. It still opens portrait.
 // Headless runs, tests and the driver do not use this class; they step the engine themselves.
 
 #include <SDL.h>
@@ -89,13 +94,20 @@ class GameWindow {
   bool vsync() const { return vsync_; }
   // The window's size in real pixels (larger than its size in points on high-density displays).
   Vec2 DrawableSize() const;
-  Vec2 LogicalSize() const { return options_.logicalSize; }
+  // The screen the game lays out against now (it follows the window's shape by default).
+  Vec2 LogicalSize() const { return device_ ? device_->OutputSize() : options_.logicalSize; }
+  // How the window's mouse and touch positions map onto that screen.
+  PointerMapping Pointers() const;
   // The frame rate the limiter paces to at the moment; 0 when vsync paces the frames.
   int LimiterRate(const Engine& engine) const;
 
   // Called when focus leaves the window (false) and returns (true), after the engine was
   // paused or resumed: the caller mutes and unmutes its sound here.
   std::function<void(bool focused)> onFocusChanged;
+  // A page the browser hid (another tab, the phone's home screen) or covered (true), or showed
+  // again (false): held and silent as when focus leaves, whatever the focus events say, since a
+  // browser may hide a page without taking its focus. Focus counts as back when both are.
+  void SetHidden(bool hidden, Engine& engine);
   // Called in every frame after the events were handled and just before the engine steps, with
   // the frame's time step: a trace numbers the frame here, a recording writes what the frame
   // will read. It must not step the engine or queue input.
@@ -138,9 +150,11 @@ class GameWindow {
   bool openingLeft_ = false;                      // FinishOpening is still to come
   std::vector<SDL_GameController*> controllers_;  // open ones, hot-plugged
   bool vsync_ = false;
-  bool vsyncPaces_ = false;  // false once vsync was seen not to hold the frame rate
-  int refreshRate_ = 0;      // of the window's display, 0 when unknown
-  bool focused_ = true;
+  bool vsyncPaces_ = false;            // false once vsync was seen not to hold the frame rate
+  int refreshRate_ = 0;                // of the window's display, 0 when unknown
+  bool focused_ = true;                // what the engine was told: windowFocused_ and not hidden_
+  bool windowFocused_ = true;          // as SDL's focus events say
+  bool hidden_ = false;                // as SetHidden says
   SDL_Point windowedSize_{};           // the last size in points while not fullscreen
   bool borderlessFullscreen_ = false;  // covering the display by itself (no window manager did)
   int fullscreenCheck_ = 0;            // frames left before checking that fullscreen was granted

@@ -3,16 +3,42 @@
 
 #include "platform/window/SdlInputTranslator.h"
 
-namespace engine {
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
-bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, InputState& input) {
+namespace engine {
+namespace {
+
+std::optional<InputAction> DpadDirection(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return InputAction::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return InputAction::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return InputAction::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return InputAction::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+void QueueMove(InputAction action, InputState& input) {
+  input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
+}
+
+}  // namespace
+
+bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping& map, InputState& input) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       // SDL also reports a touch as a mouse click; the finger events below already carry it.
       if (event.button.which == SDL_TOUCH_MOUSEID) return true;
       if (event.button.button != SDL_BUTTON_LEFT) return true;
-      const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      const Vec2 at = map.FromPoints({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
       if (event.type == SDL_MOUSEBUTTONDOWN)
         Press(kMouse, at, input, InputDevice::Mouse);
       else
@@ -22,7 +48,8 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
       // A finger holding the pointer owns its position; a mouse sliding meanwhile does not move it.
-      if (!(held_ & kFinger)) Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, input);
+      if (!(held_ & kFinger))
+        Move(map.FromPoints({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}), input);
       return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
@@ -34,7 +61,7 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      const Vec2 at{event.tfinger.x * logicalSize.x, event.tfinger.y * logicalSize.y};
+      const Vec2 at = map.FromTouch({event.tfinger.x, event.tfinger.y});
       const bool primary = (held_ & kFinger) && event.tfinger.fingerId == finger_;
       if (event.type == SDL_FINGERDOWN) {
         if (held_ & kFinger) return true;  // a second finger
@@ -103,17 +130,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
           action = InputAction::Pause;
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          action = InputAction::Up;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          action = InputAction::Down;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          action = InputAction::Left;
-          break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          action = InputAction::Right;
-          break;
+          if (const auto direction = DpadDirection(event.cbutton.button)) Hold(pad_, true, *direction, input);
+          return true;
         default:
           return true;
       }
@@ -121,7 +142,23 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Vec2 logicalSize, Inp
       return true;
     }
     case SDL_CONTROLLERBUTTONUP:
+      // Only the button that holds the d-pad's direction lets go of it.
+      if (const auto direction = DpadDirection(event.cbutton.button);
+          direction && pad_.held && pad_.action == *direction)
+        Hold(pad_, false, *direction, input);
       return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      const int stick =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY     ? 0
+          : event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? 1
+                                                                                                             : -1;
+      if (stick < 0) return true;  // the triggers
+      const bool vertical =
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+      axes_[stick][vertical ? 1 : 0] = event.caxis.value;
+      StickMoved(stick, input);
+      return true;
+    }
     default:
       return false;
   }
@@ -147,7 +184,48 @@ void SdlInputTranslator::Move(Vec2 position, InputState& input) {
   input.Queue({InputEvent::Kind::PointerMove, position});
 }
 
+void SdlInputTranslator::Hold(HeldDirection& direction, bool held, InputAction action, InputState& input) {
+  if (held == direction.held && (!held || action == direction.action)) return;
+  direction.held = held;
+  direction.action = action;
+  direction.wait = kRepeatDelay;
+  if (held) QueueMove(action, input);
+}
+
+void SdlInputTranslator::StickMoved(int stick, InputState& input) {
+  const int x = axes_[stick][0];
+  const int y = axes_[stick][1];
+  const int furthest = std::max(std::abs(x), std::abs(y));
+  HeldDirection& direction = sticks_[stick];
+  // Past the press threshold the stick holds the direction of its furthest axis; between the
+  // thresholds it keeps what it held; inside the release threshold it lets go.
+  if (furthest >= kStickPress) {
+    const InputAction action = std::abs(x) > std::abs(y) ? (x < 0 ? InputAction::Left : InputAction::Right)
+                                                         : (y < 0 ? InputAction::Up : InputAction::Down);
+    Hold(direction, true, action, input);
+  } else if (furthest < kStickRelease) {
+    Hold(direction, false, direction.action, input);
+  }
+}
+
+void SdlInputTranslator::Repeat(float seconds, InputState& input) {
+  for (HeldDirection* direction : {&pad_, &sticks_[0], &sticks_[1]}) {
+    if (!direction->held) continue;
+    direction->wait -= seconds;
+    if (direction->wait > 0.0f) continue;
+    QueueMove(direction->action, input);
+    direction->wait = std::max(direction->wait + kRepeatInterval, 0.0f);
+  }
+}
+
+void SdlInputTranslator::ReleaseController() {
+  pad_ = {};
+  sticks_[0] = sticks_[1] = {};
+  for (auto& stick : axes_) stick[0] = stick[1] = 0;
+}
+
 void SdlInputTranslator::ReleaseAll(InputState& input) {
+  ReleaseController();
   if (held_ == 0) return;
   held_ = 0;
   input.Queue({InputEvent::Kind::PointerUp, last_});

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/LayoutScreen.h"
+
 namespace engine {
 namespace {
 
@@ -20,14 +22,18 @@ std::string CheckSide(const char* field, double value) {
 }  // namespace
 
 std::string CheckWindowOptions(const WindowOptions& o) {
-  for (const std::string& e :
-       {CheckSide("width", o.width), CheckSide("height", o.height), CheckSide("logicalSize.x", o.logicalSize.x),
-        CheckSide("logicalSize.y", o.logicalSize.y)})
+  const bool follows = o.logicalSize.x == 0.0f && o.logicalSize.y == 0.0f;
+  for (const std::string& e : {CheckSide("width", o.width), CheckSide("height", o.height),
+                               follows ? std::string() : CheckSide("logicalSize.x", o.logicalSize.x),
+                               follows ? std::string() : CheckSide("logicalSize.y", o.logicalSize.y)})
     if (!e.empty()) return e;
   if (o.safeArea) {
+    // A layout that follows the window is at most as wide and as tall as the art's shapes allow.
     const PixelRect& r = *o.safeArea;
-    const long long w = static_cast<long long>(o.logicalSize.x);
-    const long long h = static_cast<long long>(o.logicalSize.y);
+    const Vec2 largest =
+        follows ? Vec2{kReferenceScreen.y * kWidestAspect, kReferenceScreen.x / kTallestAspect} : o.logicalSize;
+    const long long w = std::lround(largest.x);
+    const long long h = std::lround(largest.y);
     if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + static_cast<long long>(r.width) > w ||
         r.y + static_cast<long long>(r.height) > h)
       return "window options: safeArea " + ToString(r) + " must lie inside the logical screen " + std::to_string(w) +

@@ -1,7 +1,7 @@
 #pragma once
-// How the game window opens: its size on the desktop, fullscreen, the logical screen the game
-// lays out against (letterboxed into the window, so the portrait shape is kept whatever the
-// window's shape) and a safe-area override for trying out phones with cutouts on a desktop.
+// How the game window opens: its size on the desktop, fullscreen, the screen the game lays out
+// against (by default the window's own shape, whatever size it is given) and a safe-area
+// override for trying out phones with cutouts on a desktop.
 // Plain fields with defaults: `WindowOptions options;` opens the usual 540 x 960 window.
 
 #include <optional>
@@ -21,8 +21,9 @@ struct WindowOptions {
   // Start in desktop fullscreen (F11 toggles it either way).
   bool fullscreen = false;
   // The screen the game lays out against, in logical pixels: cameras, the UI canvas, pointer
-  // positions and the screen service all use it. Bars fill the rest of the window.
-  Vec2 logicalSize{1080.0f, 1920.0f};
+  // positions and the screen service all use it. 0 x 0 (the default) follows the window's
+  // shape as it is resized (LayoutScreenFor); a fixed size is letterboxed into the window.
+  Vec2 logicalSize{};
   // Wait for the display's refresh when presenting, where the driver can; the frame limiter
   // paces frames otherwise.
   bool vsync = true;
@@ -35,8 +36,8 @@ struct WindowOptions {
   // desktop's default icon (a file that cannot be read is said in one log line).
   std::string iconFile;
   // A fixed safe area in logical pixels, origin bottom left, y up (as Screen's rectangles): a
-  // notch of 80 px at the top of 1080 x 1920 is {0, 0, 1080, 1840}. Read it from text with
-  // ParseSafeArea.
+  // notch of 80 px at the top of 1080 x 1920 is {0, 0, 1080, 1840}; the screen clips it to the
+  // layout of the moment. Read it from text with ParseSafeArea.
   std::optional<PixelRect> safeArea;
 };
 

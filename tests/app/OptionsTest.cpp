@@ -35,7 +35,7 @@ void AddFolders(const std::string& line, std::set<std::string>& folders) {
 
 Listing FromHelp(const std::string& help) {
   Listing out;
-  static const std::regex option(R"(^  (--[a-z-]+))");
+  static const std::regex option(R"(^  (?:-[a-z], )?(--[a-z-]+))");
   std::stringstream lines(help);
   std::string section;
   for (std::string line; std::getline(lines, line);) {
@@ -68,7 +68,7 @@ Listing FromManPage(const std::string& page) {
     text = std::regex_replace(text, std::regex(R"(" *, *")"), ",");
     if (section == "OPTIONS") {
       std::smatch m;
-      if (std::regex_search(text, m, std::regex(R"(^(--[a-z-]+))"))) out.options.insert(m[1]);
+      if (std::regex_search(text, m, std::regex(R"(^(?:-[a-z] *, *)?(--[a-z-]+))"))) out.options.insert(m[1]);
     } else if (section == "KEYS") {
       AddKeys(text, out.keys);
     } else if (section == "FILES") {
@@ -126,6 +126,18 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
     EXPECT_EQ(Parse(c.args, options, error), ParseResult::Error) << c.args.back();
     EXPECT_EQ(error, c.error) << c.args.back();
   }
+}
+
+// GNU programs take -h for --help.
+TEST(Options, DashHIsHelp) {
+  for (const std::vector<std::string> args : {std::vector<std::string>{"-h"}, {"--size=540x960", "--help"}}) {
+    Options options;
+    std::string error;
+    EXPECT_EQ(Parse(args, options, error), ParseResult::Help) << args.back();
+  }
+  Options options;
+  std::string error;
+  EXPECT_EQ(Parse({"-x"}, options, error), ParseResult::Error);
 }
 
 TEST(Options, TheEdgesOfEachRangeAreAccepted) {

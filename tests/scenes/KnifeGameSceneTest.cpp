@@ -1,5 +1,7 @@
 // The bodies the game scene builds, against the pushes and spins the game gives them: what flies
-// must be readable at 60 frames a second, and every gift coin must burst inside the view.
+// must be readable at 60 frames a second, and every gift coin must burst inside the view. The
+// play field on every shape of screen: a throw takes as long on a tall phone as on the reference
+// one, and the backdrop covers every pixel from 3:4 to 9:21.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
 #include "core/StateManager.h"
@@ -16,12 +19,17 @@
 #include "field/CoinController.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/sim/SimulatedScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/gui/UiOverlay.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -47,7 +55,113 @@ class KnifeGameSceneTest : public GameFixture {
 
   float ViewTop() const { return engine::Camera::main()->ViewportToWorldPoint({0.5f, 1.0f, 0.0f}).y; }
   float ViewBottom() const { return engine::Camera::main()->ViewportToWorldPoint({0.5f, 0.0f, 0.0f}).y; }
+
+  // The phone the next scene is built for: `screen` is its layout (LayoutScreenFor).
+  void PlayOn(Vec2 screen) {
+    engine::Camera::SetScreenSize(screen);
+    eng().devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  }
 };
+
+// On a tall phone the target keeps its distance from the knife waiting at the bottom, and a throw
+// reaches it in as many frames as on the 9:16 reference: the stages play alike on every shape.
+// The extra height is sky over the target.
+TEST_F(KnifeGameSceneTest, AThrowTakesAsLongToReachTheTargetOnATallPhone) {
+  struct Shape {
+    const char* name;
+    Vec2 screen;
+    int frames = 0;  // from the tap to the knife in the wood
+    float way = 0.0f;
+    float sky = 0.0f;  // from the target's centre up to the top of the view
+  };
+  Shape shapes[] = {{"9:16", {1080.0f, 1920.0f}}, {"9:21", {1080.0f, 2520.0f}}};
+  for (Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    PlayOn(shape.screen);
+    ReachHome();
+    // A still target with nothing on its rim: the first knife goes into the wood.
+    for (NormalStateConfig& config : Game()->listNormalStateConfig) {
+      config.clockVise = config.antiClockVise = false;
+      config.StaticKnifeFrequency = config.ObstacleFrequency = config.CoinFrequency = 0.0f;
+    }
+    ASSERT_TRUE(Press("playBtn"));
+    Seconds(1.0f);
+    ASSERT_EQ(Game()->GameState(), GameState::Playing);
+    shape.way = Game()->targetControl.Get()->transform().position().y - Game()->knifePosition.y;
+    shape.sky = ViewTop() - Game()->targetControl.Get()->transform().position().y;
+    const std::size_t mark = Plays().size();
+    Tap();
+    const auto hit = [&] {
+      for (std::size_t i = mark; i < Plays().size(); ++i)
+        if (Plays()[i].clip == "hitTarget") return true;
+      return false;
+    };
+    while (!hit() && shape.frames < 120) {
+      Frames(1);
+      ++shape.frames;
+    }
+    ASSERT_TRUE(hit());
+  }
+  EXPECT_EQ(shapes[1].frames, shapes[0].frames);
+  EXPECT_NEAR(shapes[1].way, shapes[0].way, 1e-4f);
+  EXPECT_NEAR(shapes[1].sky, shapes[0].sky + 3.125f, 1e-3f) << "the 9:21 view is 3.125 units taller";
+}
+
+// Whatever the screen's shape, the backdrops cover every pixel: with the frame cleared to a colour
+// no picture has, none of it shows on the splash, the home screen, a stage or the collection.
+class BackdropCoverage : public GameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(BackdropCoverage, NoPixelShowsTheClearColour) {
+  const auto [w, h] = GetParam();
+  // Kept to the end of the program: the managers that live for the run hold its pictures.
+  static std::vector<std::unique_ptr<engine::SdlRenderDevice>> devices;
+  static std::vector<std::unique_ptr<GameContent>> contents;
+  devices.push_back(engine::SdlRenderDevice::CreateSoftware(w, h));
+  engine::SdlRenderDevice& device = *devices.back();
+  device.FollowOutputShape();
+  const Vec2 screen = device.OutputSize();
+  engine::Camera::SetScreenSize(screen);
+  eng().devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  contents.push_back(GameContent::Load(device, Sounds(), testing_support::ShippedAssets()));
+  RegisterGameScenes(*contents.back());
+  engine::FrameRenderer renderer(eng(), device);
+  engine::UiOverlay overlay(renderer);
+
+  const auto expectCovered = [&](const char* where) {
+    SCOPED_TRACE(where);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    engine::Camera::main()->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    Frames(1);
+    SDL_Surface* s = device.surface();
+    int uncovered = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        uncovered += r == 255 && g == 0 && b == 255;
+      }
+    EXPECT_EQ(uncovered, 0) << "pixels of the clear colour on " << w << "x" << h;
+  };
+  eng().LoadSceneNow(kSplashSceneIndex);
+  Frames(2);
+  expectCovered("the splash");
+  ReachHome();
+  expectCovered("home");
+  ASSERT_TRUE(Press("playBtn"));
+  Seconds(1.0f);
+  expectCovered("a stage");
+  eng().LoadSceneNow(kCharacterSceneName);
+  Frames(10);
+  expectCovered("the collection");
+}
+
+// 3:4, 9:16, 9:19.5, 9:20 and 9:21, at a fifth of a phone's pixels.
+INSTANTIATE_TEST_SUITE_P(Shapes, BackdropCoverage,
+                         ::testing::Values(std::pair{288, 384}, std::pair{216, 384}, std::pair{216, 468},
+                                           std::pair{216, 480}, std::pair{216, 504}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST_F(KnifeGameSceneTest, WhatFliesOffTurnsAndMovesLittleEnoughPerFrameToBeSeen) {
   ReachHome();

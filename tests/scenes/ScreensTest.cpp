@@ -1,6 +1,7 @@
-// Every screen keeps its elements apart and inside the safe area at the common cut-outs: no
-// notch, an 80 px and a 200 px notch, a bottom gesture bar, and a notch with a gesture bar. The
-// house banner strip shows at the bottom of the safe area throughout. What is shown is what the
+// Every screen keeps its elements apart and inside the safe area at the common cut-outs (no
+// notch, an 80 px and a 200 px notch, a bottom gesture bar, and a notch with a gesture bar) and
+// on every shape the game fills, from a 3:4 tablet to a 9:21 phone with its notch and gesture
+// bar. The house banner strip shows at the bottom of the safe area throughout. What is shown is what the
 // player sees: a pop-up's dimmed cover hides what lies under it (support/UiBounds.h).
 
 #include <SDL_image.h>
@@ -31,7 +32,8 @@ using testing_support::ShownElement;
 
 struct SafeAreaCase {
   const char* name;
-  PixelRect area;  // origin bottom left, on the 1080 x 1920 screen
+  PixelRect area;                   // origin bottom left, on the screen
+  engine::Vec2 screen{1080, 1920};  // the layout screen of the shape (LayoutScreenFor)
 };
 
 const SafeAreaCase kSafeAreas[] = {
@@ -40,6 +42,11 @@ const SafeAreaCase kSafeAreas[] = {
     {"Notch200", {0, 0, 1080, 1720}},
     {"GestureBar", {0, 100, 1080, 1820}},
     {"Notch200AndGestureBar", {0, 100, 1080, 1620}},
+    {"Tablet3x4", {0, 0, 1440, 1920}, {1440, 1920}},
+    {"Phone9x19_5NotchAndGestureBar", {0, 60, 1080, 2180}, {1080, 2340}},
+    {"Phone9x20", {0, 0, 1080, 2400}, {1080, 2400}},
+    {"Phone9x20NotchAndGestureBar", {0, 70, 1080, 2210}, {1080, 2400}},
+    {"Phone9x21NotchAndGestureBar", {0, 70, 1080, 2320}, {1080, 2520}},
 };
 
 // Elements that lie over one another on purpose: any shown element whose path holds `a` with any
@@ -58,7 +65,8 @@ const AllowedOverlap kAllowed[] = {
     {"/reviveCoverImg", "/txtTimer", "the countdown's number stands inside its ring"},
 };
 
-// What fills the whole screen behind everything, the cut-outs included.
+// What fills the whole screen behind everything, the cut-outs included (drawn for every shape, so
+// it reaches past the screen's edges on all but the widest and tallest).
 const char* const kBackgrounds[] = {"SplashBackdrop"};
 
 bool IsBackground(const ShownElement& e) {
@@ -78,13 +86,18 @@ bool Allowed(const ShownElement& x, const ShownElement& y) {
 
 class ScreensTest : public testing_support::GameFixture, public ::testing::WithParamInterface<SafeAreaCase> {
  protected:
-  ScreensTest() : ads_(MakeHouseAds(Content())) { eng().devices().screen->SetSafeAreaOverride(GetParam().area); }
+  ScreensTest() : ads_(MakeHouseAds(Content())) {
+    const engine::Vec2 screen = GetParam().screen;
+    engine::Camera::SetScreenSize(screen);
+    eng().devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    eng().devices().screen->SetSafeAreaOverride(GetParam().area);
+  }
 
   // The safe area in output pixels, origin top left.
   RectF Safe() const {
     const PixelRect& a = GetParam().area;
-    return {static_cast<float>(a.x), static_cast<float>(1920 - a.y - a.height), static_cast<float>(a.width),
-            static_cast<float>(a.height)};
+    return {static_cast<float>(a.x), GetParam().screen.y - static_cast<float>(a.y + a.height),
+            static_cast<float>(a.width), static_cast<float>(a.height)};
   }
 
   // Home with the banner loaded under it.
@@ -100,7 +113,7 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
   // the elements, for the callers' own checks of what must be there.
   std::vector<ShownElement> ExpectLaidOut(const std::string& screen) {
     SCOPED_TRACE(screen);
-    const std::vector<ShownElement> shown = testing_support::ShownElements({1080.0f, 1920.0f}, Safe());
+    const std::vector<ShownElement> shown = testing_support::ShownElements(GetParam().screen, Safe());
     EXPECT_FALSE(shown.empty());
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ShownElement& a = shown[i];
@@ -109,7 +122,7 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
           << testing_support::Describe(Safe());
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
         const ShownElement& b = shown[j];
-        if (Allowed(a, b)) continue;
+        if (IsBackground(a) || IsBackground(b) || Allowed(a, b)) continue;
         EXPECT_FALSE(testing_support::Overlap(a.bounds, b.bounds))
             << a.path << " " << testing_support::Describe(a.bounds) << " overlaps " << b.path << " "
             << testing_support::Describe(b.bounds);
@@ -284,7 +297,7 @@ TEST(SplashPicture, DrawsNothingNearItsEdges) {
   EXPECT_GT(inside, 540 * 960 / 10) << "the picture draws its title, target and knives";
 }
 
-INSTANTIATE_TEST_SUITE_P(SafeAreas, ScreensTest, ::testing::ValuesIn(kSafeAreas),
+INSTANTIATE_TEST_SUITE_P(SafeAreasAndShapes, ScreensTest, ::testing::ValuesIn(kSafeAreas),
                          [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
 
 }  // namespace

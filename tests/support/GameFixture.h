@@ -37,11 +37,14 @@ class GameFixture : public EngineFixture {
     physics_.reset();
   }
 
-  static const GameContent& Content() {
-    static engine::NullRenderDevice device;
+  static const engine::synth::SoundLibrary& Sounds() {
     static const engine::synth::SoundLibrary sounds =
         engine::synth::SoundLibrary::Load(ShippedAssets() / "sounds", engine::DefaultSoundCacheFolder());
-    static std::unique_ptr<GameContent> content = GameContent::Load(device, sounds, ShippedAssets());
+    return sounds;
+  }
+  static const GameContent& Content() {
+    static engine::NullRenderDevice device;
+    static std::unique_ptr<GameContent> content = GameContent::Load(device, Sounds(), ShippedAssets());
     return *content;
   }
 

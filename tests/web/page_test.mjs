@@ -1,5 +1,6 @@
 // The page in a phone's browser: headless Chromium (Debian's) opens the served page at a
-// phone's size with touch, waits for the home screen, taps play and throws knives by
+// phone's size with touch, checks the canvas fills the viewport at the device's pixel ratio (and
+// follows it as the address bar hides), waits for the home screen, taps play and throws knives by
 // synthetic touches until the stage is finished (a screenshot is taken on the way), checks the
 // trace the page writes to its console shows hits, then reloads the page and checks the saved
 // game was kept. On the way it checks the return reminders: permission for notifications is
@@ -7,14 +8,28 @@
 // says so. A second visit, with IndexedDB refused as a private window may refuse it and
 // notifications permitted, opens as a click on a reminder opens a closed page: it still plays,
 // says once that nothing is kept, times the eight reminders and shows one through the service
-// worker; an address naming no reminder id is said and ignored.
+// worker; an address naming no reminder id is said and ignored; the daily gift's due time
+// outlives a reload in the tab's sessionStorage, and a line on the page says nothing is kept.
+//
+// Then the page as a phone app, in a profile of its own (installing needs one): what the build
+// sends over the wire stays within its budget, in brotli; a first load over a throttled
+// network and CPU fills the loader's bar in steps before the game draws its splash; the
+// manifest passes Chromium's installability check; the service worker keeps every file; the
+// back button closes the top panel, pauses a round and on the home screen asks whether to
+// leave; a hidden page pauses and mutes; a stuck knife vibrates; a second visit with the
+// network off plays; and the installed app's window is kept as build/web/page-installed.png.
+// How long the throttled load and its frames take is measured by bench/web/page_bench.mjs.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
 //
 // Needs playwright-core in $ZUZOD_NODE_MODULES/node_modules (scripts/test-web.sh installs it
 // there) and chromium on PATH or in $CHROMIUM.
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 import process from 'node:process';
 
 const { chromium } = createRequire(`${process.env.ZUZOD_NODE_MODULES || process.cwd()}/`)('playwright-core');
@@ -33,16 +48,54 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ` (${detail})` : ''}`);
 }
 
-// The game's picture is 1080 x 1920, letterboxed into the canvas: a point of it in page pixels.
-async function pagePoint(page, x, y) {
-  const box = await page.locator('#canvas').boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  return { x: box.x + (box.width - 1080 * scale) / 2 + x * scale, y: box.y + (box.height - 1920 * scale) / 2 + y * scale };
+// The layout the game draws on a canvas of w x h pixels: the reference width on a tall phone,
+// the reference height on a wider screen, within the shapes from 9:21 to 3:4 (LayoutScreenFor).
+function layoutFor(w, h) {
+  const aspect = Math.min(Math.max(w / h, 9 / 21), 3 / 4);
+  return aspect <= 9 / 16 ? { w: 1080, h: Math.round(1080 / aspect) } : { w: Math.round(1920 * aspect), h: 1920 };
 }
 
-async function tap(page, x, y) {
-  const p = await pagePoint(page, x, y);
+// Opens an address in the page. Chromium now and then aborts a navigation that leaves a page
+// whose service worker is busy storing the game (net::ERR_ABORTED before any byte); the player
+// sees the page stay and taps again, and so does this, once.
+async function open(page, address) {
+  try {
+    return await page.goto(address);
+  } catch (e) {
+    if (!String(e.message).includes('net::ERR_ABORTED')) throw e;
+    await page.waitForTimeout(500);
+    return page.goto(address);
+  }
+}
+
+// A point of the game's picture in page pixels, given as on the 1080 x 1920 reference screen
+// for an element anchored at the picture's top, centre or bottom.
+async function pagePoint(page, x, y, anchor) {
+  const box = await page.locator('#canvas').boundingBox();
+  const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+  const layout = layoutFor(size.w, size.h);
+  const scale = Math.min(box.width / layout.w, box.height / layout.h);
+  const ly = anchor === 'bottom' ? layout.h - (1920 - y) : anchor === 'centre' ? layout.h / 2 + (y - 960) : y;
+  return { x: box.x + (box.width - layout.w * scale) / 2 + (x + (layout.w - 1080) / 2) * scale,
+           y: box.y + (box.height - layout.h * scale) / 2 + ly * scale };
+}
+
+async function tap(page, x, y, anchor = 'top') {
+  const p = await pagePoint(page, x, y, anchor);
   await page.touchscreen.tap(p.x, p.y);
+}
+
+// Whether the canvas covers the viewport and holds a pixel of the device's for each of its own.
+async function fillsViewport(page) {
+  return page.evaluate(() => {
+    const box = Module.canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    const sharp = Math.abs(Module.canvas.width - box.width * ratio) <= 1 &&
+                  Math.abs(Module.canvas.height - box.height * ratio) <= 1;
+    const whole = box.left === 0 && box.top === 0 && box.width === window.innerWidth && box.height === window.innerHeight;
+    return { ok: sharp && whole, detail: `${box.width}x${box.height} CSS px, ${Module.canvas.width}x${Module.canvas.height} ` +
+             `pixels, viewport ${window.innerWidth}x${window.innerHeight} at ${ratio}` };
+  });
 }
 
 // The trace records the page has written so far, parsed; other console lines are kept apart.
@@ -100,6 +153,193 @@ function refuseIndexedDB() {
   Object.defineProperty(indexedDB, 'open', { value: refused, configurable: true });
 }
 
+// What a phone downloads on its first visit: every file the service worker keeps (the page, its
+// program, assets, manifest, icons), as the server sends them to a browser that takes brotli.
+const kWireBudget = 1_500_000;
+function fetchRaw(address) {
+  return new Promise((resolve, reject) => {
+    http.get(address, { headers: { 'Accept-Encoding': 'br, gzip' } }, (response) => {
+      let bytes = 0;
+      response.on('data', (chunk) => { bytes += chunk.length; });
+      response.on('end', () => resolve({ status: response.statusCode, encoding: response.headers['content-encoding'] || '',
+                                         type: response.headers['content-type'] || '', bytes }));
+    }).on('error', reject);
+  });
+}
+async function checkWireSize(base) {
+  const sizes = await fetchRaw(new URL('page-sizes.json', base).href);
+  const listing = JSON.parse(fs.readFileSync(path.join('build', 'web', 'page', 'page-sizes.json'), 'utf8'));
+  let total = 0;
+  const plain = [];
+  for (const name of Object.keys(listing.files)) {
+    const answer = await fetchRaw(new URL(name, base).href);
+    total += answer.bytes;
+    if (answer.status !== 200 || (answer.encoding !== 'br' && !name.endsWith('.png'))) plain.push(`${name} ${answer.status} ${answer.encoding || 'plain'}`);
+  }
+  check('every file of the page but the icons is sent in brotli', sizes.status === 200 && plain.length === 0, plain.join(', '));
+  check(`the first visit's bytes over the wire are within ${kWireBudget}`, total <= kWireBudget && total > 100_000, `${total} bytes`);
+  const wasm = await fetchRaw(new URL('zuzod.wasm', base).href);
+  check('the WebAssembly is sent as application/wasm, so it compiles as it arrives', wasm.type === 'application/wasm', wasm.type);
+}
+
+// The loader's bar, as the page shows it: every value it takes, in order, and whether the
+// game's first frame had been drawn when it took it.
+function watchLoader() {
+  window.zuzodBar = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const loader = document.getElementById('loader');
+    window.zuzodBar.push({ value: Number(loader.getAttribute('aria-valuenow')), shown: getComputedStyle(loader).display !== 'none' });
+    new MutationObserver(() => {
+      window.zuzodBar.push({ value: Number(loader.getAttribute('aria-valuenow')), shown: !loader.classList.contains('done') });
+    }).observe(loader, { attributes: true });
+  });
+}
+
+async function checkAsPhoneApp(base) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zuzod-page-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args, viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
+    isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const lines = [];
+    const problems = [];
+    page.on('console', (message) => lines.push(message.text()));
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await context.addInitScript(watchLoader);
+    const cdp = await context.newCDPSession(page);
+
+    // A phone on a slow network: Chromium's slow 4G (1.6 Mbit/s down, 150 ms) and a CPU 4 times slower.
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+    });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.goto(`${base}?trace`);
+    const splash = await waitFor(lines, 'a throttled first load draws the splash', (r) => r.kind === 'scene' && r.name === 'splash', 90);
+    await page.waitForTimeout(300);
+    const bar = await page.evaluate(() => window.zuzodBar);
+    const rising = bar.every((step, i) => i === 0 || step.value >= bar[i - 1].value);
+    const shownSteps = bar.filter((step) => step.shown && step.value > 0 && step.value < 100).length;
+    check('a throttled first load shows the loader from the start and fills its bar in steps',
+          splash && bar.length > 0 && bar[0].shown && bar[0].value === 0 && rising && shownSteps >= 5 &&
+            bar.some((step) => step.value === 100),
+          `${bar.length} values, ${shownSteps} between 0 and 100`);
+    check('the loader makes way for the game once it draws', bar.length > 0 && !bar[bar.length - 1].shown);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+    const home = await waitFor(lines, 'the game scene opens after the throttled load', (r) => r.kind === 'phase' && r.value === 'Prepare', 60);
+    const installable = await cdp.send('Page.getInstallabilityErrors');
+    check('the manifest passes Chromium\'s installability check', installable.installabilityErrors.length === 0,
+          JSON.stringify(installable.installabilityErrors));
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`);
+    check('the manifest asks for a standalone portrait app with icons of 192 and 512 and a maskable one',
+          manifest.display === 'standalone' && manifest.orientation === 'portrait' && icons.includes('192x192 any') &&
+            icons.includes('512x512 any') && icons.includes('512x512 maskable') && !!manifest.theme_color &&
+            !!manifest.background_color, icons.join(', '));
+    const stored = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('zuzod-')) || 'none');
+      return { active: !!registration.active, controlled: !!navigator.serviceWorker.controller, names,
+               files: (await cache.keys()).map((request) => new URL(request.url).pathname.replace(/^\//, '')) };
+    });
+    const listing = JSON.parse(fs.readFileSync(path.join('build', 'web', 'page', 'page-sizes.json'), 'utf8'));
+    const missing = Object.keys(listing.files).filter((name) => !stored.files.includes(name));
+    check('the service worker keeps every file of this build for offline play',
+          stored.active && stored.controlled && stored.names.includes(`zuzod-${listing.version}`) && missing.length === 0,
+          `missing: ${missing.join(', ')}; caches ${stored.names.join(', ')}`);
+
+    if (home) {
+      await page.waitForTimeout(1000);
+      const focusNow = () => traceOf(lines).filter((r) => r.kind === 'focus').map((r) => r.name).pop();
+      const holdNow = () => traceOf(lines).filter((r) => r.kind === 'hold').pop() || {};
+      const back = async () => { await page.evaluate(() => history.back()); await page.waitForTimeout(600); };
+      // The home screen's settings, then back.
+      await tap(page, 210, 1656, 'bottom');
+      await page.waitForTimeout(800);
+      const settings = focusNow();
+      await back();
+      const afterSettings = focusNow();
+      check('back closes the panel on top (the settings)', !!settings && settings !== afterSettings,
+            `${settings} -> ${afterSettings}`);
+      await back();
+      const asking = focusNow();
+      await back();
+      check('back on the home screen asks whether to leave, and back again closes the question',
+            !!asking && asking !== afterSettings && focusNow() === afterSettings, `${asking} -> ${focusNow()}`);
+      await tap(page, 540, 1156, 'bottom');
+      if (await waitFor(lines, 'the round starts', (r) => r.kind === 'phase' && r.value === 'Playing', 10)) {
+        await page.waitForTimeout(1200);
+        for (let i = 0; i < 3; ++i) { await tap(page, 540, 600); await page.waitForTimeout(400); }
+        const vibrations = await page.evaluate(() => Module.zuzodVibrations || []);
+        check('a stuck knife vibrates the phone', vibrations.length > 0 && vibrations.every((ms) => ms > 0), JSON.stringify(vibrations));
+        // Hidden, as when the player switches apps: paused and silent at once, with no frame to wait for.
+        await page.evaluate(() => {
+          Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        const hidden = holdNow();
+        check('a hidden page pauses the round and holds its sound', hidden.paused === true && hidden.muted === true, JSON.stringify(hidden));
+        await page.evaluate(() => {
+          delete document.visibilityState;
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await page.waitForTimeout(400);
+        const shown = holdNow();
+        check('in view again the sound comes back and the round waits, paused', shown.paused === true && shown.muted === false,
+              JSON.stringify(shown));
+        await back();
+        check('back closes the pause, as its resume button does', holdNow().paused === false, JSON.stringify(holdNow()));
+        await back();
+        check('back in a round pauses it', holdNow().paused === true, JSON.stringify(holdNow()));
+      }
+    }
+    check('the phone app runs without a script error', problems.length === 0, problems.join('; '));
+
+    // A second visit with the network off: the service worker serves the game.
+    await context.setOffline(true);
+    lines.length = 0;
+    await open(page, `${base}?trace`);
+    if (await waitFor(lines, 'offline, a second visit opens the game scene', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) {
+      await page.waitForTimeout(800);
+      await tap(page, 540, 1156, 'bottom');
+      check('offline, a second visit plays', await waitFor(lines, 'offline, the round starts',
+                                                             (r) => r.kind === 'phase' && r.value === 'Playing', 10));
+    }
+    await context.setOffline(false);
+
+    // Installed to the home screen and opened as an app: its window for the README.
+    try {
+      const manifestId = new URL('./', base).href;
+      await cdp.send('PWA.install', { manifestId });
+      const { targetId } = await cdp.send('PWA.launch', { manifestId });
+      let app = null;
+      for (let i = 0; i < 50 && !app; ++i) {
+        app = context.pages().find((p) => p !== page) || null;
+        if (!app) await page.waitForTimeout(100);
+      }
+      check('the installed app opens in a window of its own', !!app && !!targetId);
+      if (app) {
+        const appLines = [];
+        app.on('console', (message) => appLines.push(message.text()));
+        await app.waitForSelector('#loader.done', { state: 'attached', timeout: 30000 });
+        await app.waitForTimeout(6000);
+        await app.screenshot({ path: path.join('build', 'web', 'page-installed.png'), scale: 'css' });
+      }
+    } catch (e) {
+      check('the installed app opens in a window of its own', false, String(e.message || e));
+    }
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 const browser = await chromium.launch({ executablePath, headless: true, args });
@@ -126,7 +366,16 @@ try {
           scheduled ? `${scheduled.length} kept` : 'no list');
     check('nothing asks for notifications before the player touches the page',
           (await page.evaluate(() => window.zuzodTestAsks.length)) === 0);
-    await tap(page, 540, 1156);  // the play button
+    const filled = await fillsViewport(page);
+    check('the canvas fills the phone\'s viewport at its pixel ratio', filled.ok, filled.detail);
+    // The address bar hides: the viewport grows, and the canvas follows with the game's layout.
+    await page.setViewportSize({ width: 412, height: 980 });
+    await page.waitForTimeout(500);
+    const taller = await fillsViewport(page);
+    check('the canvas follows the viewport as the address bar hides', taller.ok, taller.detail);
+    await page.setViewportSize({ width: 412, height: 915 });
+    await page.waitForTimeout(500);
+    await tap(page, 540, 1156, 'bottom');  // the play button
     const playing = await waitFor(lines, 'a tap on the play button starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('a tap on the play button starts the round', playing);
@@ -216,9 +465,9 @@ try {
     check('with notifications permitted each reminder is timed', shown.timed === 8, `${shown.timed} timed`);
     check('a reminder is shown through the service worker with its id as its data',
           shown.title === 'Relax your brain' && shown.data === shown.id, JSON.stringify(shown));
-    await tap(privatePage, 540, 1140);  // closes the pop-up that tells of the opening reminder
+    await tap(privatePage, 540, 1140, 'centre');  // closes the pop-up that tells of the opening reminder
     await privatePage.waitForTimeout(500);
-    await tap(privatePage, 540, 1156);
+    await tap(privatePage, 540, 1156, 'bottom');
     const playing = await waitFor(privateLines, 'without storage a tap on play still starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('without storage a tap on play still starts the round', playing);
@@ -238,15 +487,41 @@ try {
   }
   check('the page without storage runs without a script error', privateProblems.length === 0,
         privateProblems.join('; '));
+  // Without IndexedDB the player is told on the page, and the gift's due time outlives a
+  // reload in the tab's sessionStorage, so a reload does not pay the gift again.
+  check('without storage the page shows that progress is not kept',
+        await privatePage.evaluate(() => getComputedStyle(document.getElementById('not-kept')).display !== 'none'));
   // An address naming something that is no reminder of ours is said and ignored.
   privateLines.length = 0;
-  await privatePage.goto(`${url}?reminder=%24(reboot)`);
+  await open(privatePage, `${url}?reminder=%24(reboot)`);
   for (let i = 0; i < 100 && !privateLines.some((l) => l.includes('no reminder id')); ++i)
     await privatePage.waitForTimeout(100);
   check('an address naming no reminder id is said once and ignored',
         privateLines.filter((l) => l.includes('the page was opened by "$(reboot)", which is no reminder id; ignored'))
           .length === 1, privateLines.filter((l) => l.includes('reminder')).join(' | '));
+  // The gift taken, then the page reloaded in the same tab: the gift waits for its time.
+  const giftKey = 'knifeGAMES_DAILY_REWARD_TIME';
+  for (const visit of ['takes', 'reloads']) {
+    privateLines.length = 0;
+    await open(privatePage, `${url}?trace`);
+    if (!await waitFor(privateLines, `without storage the game scene opens (${visit})`,
+                       (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) break;
+    await privatePage.waitForTimeout(800);
+    await tap(privatePage, 540, 1656);  // the gift button
+    await privatePage.waitForTimeout(1500);
+    const written = traceOf(privateLines).filter((r) => r.kind === 'pref' && r.key === giftKey);
+    if (visit === 'takes') {
+      const kept = await privatePage.evaluate((key) => sessionStorage.getItem(`zuzod:${key}`), giftKey);
+      check('without storage the gift\'s due time is kept in the tab\'s sessionStorage',
+            written.length === 1 && typeof kept === 'string' && kept === `s${written[0].value}`, `${JSON.stringify(written)} ${kept}`);
+    } else {
+      check('after a reload in the same tab the gift is not paid again', written.length === 0, JSON.stringify(written));
+    }
+  }
   await refusing.close();
+
+  await checkWireSize(url);
+  await checkAsPhoneApp(url);
   exitCode = results.every((r) => r.ok) ? 0 : 1;
 } finally {
   await browser.close();

@@ -107,6 +107,7 @@ def main():
     files += ui.buttons(OUT) + [ui.panel(OUT), ui.boss_banner(OUT), ui.rays(OUT), ui.revive_ring(OUT)]
     files += ui.collection_tiles(OUT) + ui.icons(OUT) + [ui.focus_ring(OUT)]
     files.append(screens.backdrop(OUT))
+    files.append(screens.backdrop_spot(OUT))
     files.append(screens.logo(OUT, read("knife_dagger.svg"))[0])
     files.append(screens.icon(OUT, read("knife_dagger.svg")))
     # The splash is one big picture of many parts: whole-pixel coordinates and coarser copies of

@@ -31,40 +31,60 @@ def embed(svg_text, transform, prefix):
     return d, f'<g transform="{transform}">{body}</g>'
 
 
-def backdrop_layers(s, glow_y=600, simple=False):
-    def rect(fill):
-        s.raw(f'<rect x="0" y="0" width="{SW}" height="{SH}" fill="{fill}"/>')
+# What covers the whole screen is drawn for every shape the game fills: as wide as the widest
+# (3:4, 1440 x 1920 on the reference scale) and as tall as the tallest (9:21, 1080 x 2520), and
+# never stretched. The play field's backdrop stands on the screen's bottom edge, as the field
+# stands on the waiting knife, so the reference screen is its lower 1080 x 1920 (a taller screen
+# shows more sky); the splash's is centred on the screen, so the reference is its middle.
+BW, BH = 1440, 2520
+OX = (BW - SW) // 2
 
-    rect(s.linear(0, 0, 0, SH, [(0, "#22284a"), (0.55, "#171b33"), (1, "#0d0f1f")]))
+
+def backdrop_layers(s, glow_y=600, simple=False, oy=BH - SH):
+    """The night field over the whole cover; `glow_y` is where its soft light stands, in
+    pixels of the reference screen, whose top is `oy` down the cover."""
+    OY = oy
+    def rect(fill):
+        s.raw(f'<rect x="0" y="0" width="{BW}" height="{BH}" fill="{fill}"/>')
+
+    rect(s.linear(0, 0, 0, BH, [(0, "#22284a"), (0.55, "#171b33"), (1, "#0d0f1f")]))
     # faint diagonal bands give the dark field some texture without distracting
     if not simple:
         bands = []
-        for i in range(-6, 14):
+        for i in range(-8, 18):
             x = i * 180
-            bands.append(poly([(x, 0), (x + 70, 0), (x + 70 - 900, SH), (x - 900, SH)]))
-        s.add(union(*bands).intersection(box(0, 0, SW, SH)), "#ffffff", 0.016)
+            bands.append(poly([(x, 0), (x + 70, 0), (x + 70 - 1180, BH), (x - 1180, BH)]))
+        s.add(union(*bands).intersection(box(0, 0, BW, BH)), "#ffffff", 0.016)
     # a soft light where the target turns
-    glow = s.radial(540, glow_y, 760, [(0, "#4b4f9a", 0.55), (0.5, "#353a7a", 0.22), (1, "#353a7a", 0)])
-    s.raw(f'<circle cx="540" cy="{glow_y}" r="760" fill="{glow}"/>')
-    # specks of dust
+    cx, gy = BW // 2, glow_y + OY
+    glow = s.radial(cx, gy, 760, [(0, "#4b4f9a", 0.55), (0.5, "#353a7a", 0.22), (1, "#353a7a", 0)])
+    s.raw(f'<circle cx="{cx}" cy="{gy}" r="760" fill="{glow}"/>')
+    # specks of dust, as many to the area as on the reference screen
     rng = random.Random(3)
     specks = []
-    for _ in range(20 if simple else 56):
-        x, y = rng.uniform(20, SW - 20), rng.uniform(20, SH - 20)
+    for _ in range(35 if simple else 98):
+        x, y = rng.uniform(20, BW - 20), rng.uniform(20, BH - 20)
         specks.append(circle(x, y, rng.uniform(1.5, 4), 2))
     s.add(union(*specks), "#c9d0ff", 0.16)
-    # the waiting knife's spot at the bottom
-    spot = s.radial(540, 1720, 300, [(0, "#5a5fb0", 0.3), (1, "#5a5fb0", 0)])
-    s.raw(f'<ellipse cx="540" cy="1720" rx="300" ry="90" fill="{spot}"/>')
     # vignette
-    rect(s.radial(540, 900, 1250, [(0.45, "#05060d", 0), (0.8, "#05060d", 0.35), (1, "#05060d", 0.75)]))
+    rect(s.radial(cx, 900 + OY, 1250, [(0.45, "#05060d", 0), (0.8, "#05060d", 0.35), (1, "#05060d", 0.75)]))
 
 
 def backdrop(out_dir):
-    s = Svg(SW, SH)
+    s = Svg(BW, BH)
     s.tolerance = 0.5
     backdrop_layers(s)
     return write_text(s.render(), out_dir, "backdrop")
+
+
+def backdrop_spot(out_dir):
+    """The soft light on the floor under the waiting knife: the game keeps it at the knife's
+    place, near the bottom of whatever screen it plays on."""
+    w, h = 600, 180
+    s = Svg(w, h)
+    spot = s.radial(w / 2, h / 2, w / 2, [(0, "#5a5fb0", 0.3), (1, "#5a5fb0", 0)])
+    s.raw(f'<ellipse cx="{w // 2}" cy="{h // 2}" rx="{w // 2}" ry="{h // 2}" fill="{spot}"/>')
+    return write_text(s.render(), out_dir, "backdrop_spot")
 
 
 # ------------------------------------------------------------------ the title
@@ -156,14 +176,15 @@ def logo(out_dir, knife_svg, tolerance=0.35):
 
 
 def splash(out_dir, logo_text, target_text, knife_texts, rays_text):
-    """The splash in two pictures: its backdrop with the turning light, drawn over the whole
-    screen (its edges may be cut), and over it the title, the target and the knives on a clear
+    """The splash in two pictures: its backdrop with the turning light, drawn for every shape of
+    screen and centred on it (its edges are cut on all but the widest and tallest), and over it the title, the target and the knives on a clear
     ground, fitted into the safe area: nothing of them comes near that picture's edges."""
-    s = Svg(SW, SH)
+    s = Svg(BW, BH)
     s.tolerance = 0.6
-    backdrop_layers(s, glow_y=1080, simple=True)
+    oy = (BH - SH) // 2
+    backdrop_layers(s, glow_y=1080, simple=True, oy=oy)
     base = s.render()
-    rays_defs, rays_body = embed(rays_text, "translate(540 1080) scale(1.5) translate(-512 -512)", "y")
+    rays_defs, rays_body = embed(rays_text, f"translate({BW // 2} {1080 + oy}) scale(1.5) translate(-512 -512)", "y")
     back = base.replace("</defs>", rays_defs + "</defs>", 1).replace("</svg>", rays_body + "</svg>")
     back_file = write_text(back, out_dir, "splash_backdrop")
 

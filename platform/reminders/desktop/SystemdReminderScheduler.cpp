@@ -4,6 +4,8 @@
 #include "platform/reminders/desktop/SystemdReminderScheduler.h"
 
 #include <charconv>
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -146,13 +148,13 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
   }
   const CommandResult cancel = options_.runner->Run(CancelCommand());
   if (!cancel.ok()) {
-    Notice("undeliverable",
-           "reminders cannot be delivered here: no user systemd (" + EscapeForLog(cancel.error, 160) + "); " + kept);
+    Undeliverable("reminders cannot be delivered here: no user systemd (" + EscapeForLog(cancel.error, 160) + "); " +
+                  kept);
     return;
   }
   if (list.empty()) return;
   if (const std::string missing = options_.notificationServerMissing(); !missing.empty()) {
-    Notice("undeliverable", "reminders cannot be delivered here: " + missing + "; " + kept);
+    Undeliverable("reminders cannot be delivered here: " + missing + "; " + kept);
     return;
   }
   if (!SafeOnCommandLine(options_.program.string())) {
@@ -167,6 +169,11 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
                                 " holds '$', '%' or a control character, which systemd would expand; " + kept);
     return;
   }
+  // Delivered again: should that change, the player is told again.
+  if (!options_.stateFolder.empty()) {
+    std::error_code error;
+    std::filesystem::remove(options_.stateFolder / kUndeliverableSaidFile, error);
+  }
   for (const PendingReminder& reminder : list) {
     if (reminder.dueUtcTicks <= nowTicks) continue;  // its moment has passed: nothing to time
     const CommandResult run = options_.runner->Run(ScheduleCommand(reminder, nowTicks));
@@ -176,13 +183,28 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
   }
 }
 
-void SystemdReminderScheduler::Notice(const std::string& kind, std::string line) {
+void SystemdReminderScheduler::Undeliverable(const std::string& detail) {
+  // A machine without a desktop session (a container, a server, CI) is no fault to warn about
+  // at every start: the player reads one plain line once, the state folder remembers it was
+  // said, and the log file gets the detail each time.
+  bool said = false;
+  if (!options_.stateFolder.empty()) {
+    const std::filesystem::path marker = options_.stateFolder / kUndeliverableSaidFile;
+    std::error_code error;
+    said = std::filesystem::exists(std::filesystem::symlink_status(marker, error));
+    if (!said) std::ofstream(marker) << "the game said that reminders cannot be shown here\n";
+  }
+  if (!said) Notice("undeliverable", kUndeliverableLine);
+  Notice("undeliverable-detail", detail, LogLevel::Info);
+}
+
+void SystemdReminderScheduler::Notice(const std::string& kind, std::string line, LogLevel level) {
   {
     std::lock_guard lock(mutex_);
     for (const std::string& said : noticesSaid_)
       if (said == kind) return;
     noticesSaid_.push_back(kind);
-    notices_.push_back(std::move(line));
+    notices_.push_back({level, std::move(line)});
   }
   noticesWaiting_.store(true, std::memory_order_release);
 }
@@ -192,13 +214,13 @@ void SystemdReminderScheduler::Present() {
 }
 
 void SystemdReminderScheduler::DeliverNotices() {
-  std::vector<std::string> lines;
+  std::vector<std::pair<LogLevel, std::string>> lines;
   {
     std::lock_guard lock(mutex_);
     lines.swap(notices_);
     noticesWaiting_.store(false, std::memory_order_release);
   }
-  for (const std::string& line : lines) LogMachineNotice(line);
+  for (const auto& [level, line] : lines) LogMachineNotice(line, level);
 }
 
 std::optional<OpeningNotification> SystemdReminderScheduler::TakeOpening() {

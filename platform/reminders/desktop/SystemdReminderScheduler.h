@@ -16,8 +16,10 @@
 // The main thread only changes the list in memory: a worker writes the file and brings the
 // timers in line with the list a moment later (changes made together, such as a cancel and
 // eight schedules, are taken as one), and at most once per minimumInterval, so a game that
-// reloads its scene often does not keep systemd busy. Where reminders cannot be delivered, one
-// log line says so (on the main thread, at the end of a frame) and the list is still kept.
+// reloads its scene often does not keep systemd busy. Where reminders cannot be delivered, the
+// list is still kept, and the log says so on the main thread at the end of a frame: the player
+// reads kUndeliverableLine once on this machine (kUndeliverableSaidFile in the state folder
+// remembers it until reminders are delivered again), the log file the reason at every start.
 //
 // The opening notification: a game started by a click (`--reminder-opened ID`) is told at its
 // first ask; a click while the game already runs reaches it through a hand-off file in the state
@@ -33,8 +35,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/reminders/ReminderScheduler.h"
 #include "platform/reminders/desktop/CommandRunner.h"
@@ -43,6 +47,8 @@ namespace engine {
 
 inline constexpr const char* kReminderUnitPrefix = "zuzod-reminder-";
 inline constexpr const char* kReminderHandOffFile = "reminder-opened";
+inline constexpr const char* kUndeliverableSaidFile = "reminders-undeliverable";
+inline constexpr const char* kUndeliverableLine = "return reminders need a desktop session; none will be shown";
 // A click handed to a running game counts only this long: an old one found later is no answer
 // to anything the player did just now.
 inline constexpr std::int64_t kHandOffLifetimeSeconds = 600;
@@ -98,7 +104,9 @@ class SystemdReminderScheduler final : public ReminderScheduler, public FrameHoo
   void Worker();
   void Sync(const std::vector<PendingReminder>& list, std::int64_t nowTicks);
   // A log line of the worker, each kind once in the scheduler's life.
-  void Notice(const std::string& kind, std::string line);
+  void Notice(const std::string& kind, std::string line, LogLevel level = LogLevel::Warning);
+  // Reminders cannot reach the player here, for the reason `detail` gives.
+  void Undeliverable(const std::string& detail);
   void DeliverNotices();
 
   SystemdReminderOptions options_;
@@ -117,7 +125,7 @@ class SystemdReminderScheduler final : public ReminderScheduler, public FrameHoo
   bool stop_ = false;
   std::chrono::steady_clock::time_point lastSync_{};
   std::vector<std::string> noticesSaid_;
-  std::vector<std::string> notices_;
+  std::vector<std::pair<LogLevel, std::string>> notices_;
   std::atomic<bool> noticesWaiting_{false};
   std::thread worker_;
 };

@@ -23,7 +23,7 @@ EM_JS(char*, zuzod_reminders_start, (), {
     {list: [], timers: [], asking: false, opened: "", worker: null};
   if (typeof window === 'undefined' || typeof navigator === 'undefined') return 0;
   if (navigator.serviceWorker && window.isSecureContext) {
-    navigator.serviceWorker.register('reminders-worker.js').then(function(registration) {
+    navigator.serviceWorker.register('service-worker.js', {updateViaCache: 'none'}).then(function(registration) {
       r.worker = registration;
     }).catch(function() {});
     navigator.serviceWorker.addEventListener('message', function(event) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/RegularFile.h"
+#include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
 
@@ -45,24 +46,43 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 logicalSize)
     : renderer_(renderer), surface_(surface), ownsRenderer_(surface != nullptr), logicalSize_(logicalSize) {
-  if (logicalSize_.x > 0.0f && logicalSize_.y > 0.0f) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (surface_) {
-      if (w != static_cast<int>(logicalSize_.x) || h != static_cast<int>(logicalSize_.y)) {
-        // Letterboxed as SDL would: the largest whole-pixel picture of the layout's shape.
-        ownScaling_ = true;
-        scale_ = std::min(static_cast<float>(w) / logicalSize_.x, static_cast<float>(h) / logicalSize_.y);
-        offset_ = {std::floor((static_cast<float>(w) - std::floor(logicalSize_.x * scale_)) * 0.5f),
-                   std::floor((static_cast<float>(h) - std::floor(logicalSize_.y * scale_)) * 0.5f)};
-      }
-    } else {
-      SDL_RenderSetLogicalSize(renderer_, static_cast<int>(logicalSize_.x), static_cast<int>(logicalSize_.y));
-    }
-  }
+  FitToOutput();
   vertexScratch_.reserve(4096);
   texts_.reserve(512);
+}
+
+void SdlRenderDevice::FollowOutputShape() {
+  followShape_ = true;
+  fitted_ = false;
+  FitToOutput();
+}
+
+void SdlRenderDevice::FitToOutput() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;  // a minimised window keeps its last layout
+  if (fitted_ && w == fittedW_ && h == fittedH_) return;
+  fitted_ = true;
+  fittedW_ = w;
+  fittedH_ = h;
+  const Vec2 output{static_cast<float>(w), static_cast<float>(h)};
+  if (followShape_) logicalSize_ = LayoutScreenFor(output);
+  if (logicalSize_.x <= 0.0f || logicalSize_.y <= 0.0f) return;
+  // The largest picture of the layout's shape, centred: the whole output when the shapes agree,
+  // with bars (cleared to the backdrop's colour) on a display beyond the shapes the art covers.
+  ownScaling_ = true;
+  scale_ = std::min(output.x / logicalSize_.x, output.y / logicalSize_.y);
+  offset_ = {std::floor((output.x - std::floor(logicalSize_.x * scale_)) * 0.5f),
+             std::floor((output.y - std::floor(logicalSize_.y * scale_)) * 0.5f)};
+  picture_ = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+              static_cast<int>(std::ceil(logicalSize_.x * scale_)),
+              static_cast<int>(std::ceil(logicalSize_.y * scale_))};
+  // Nothing drawn strays into the bars: what reaches past the layout (a backdrop drawn for a
+  // wider shape, pieces flying off) is cut at the picture's edge.
+  const bool bars = picture_.x > 0 || picture_.y > 0 || picture_.w < w || picture_.h < h;
+  clipToPicture_ = bars;
+  SDL_RenderSetClipRect(renderer_, bars ? &picture_ : nullptr);
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize) {
@@ -104,13 +124,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float SdlRenderDevice::PixelScale() const {
-  if (ownScaling_) return scale_;
-  float sx = 1.0f;
-  float sy = 1.0f;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  return std::min(sx, sy);
-}
+float SdlRenderDevice::PixelScale() const { return ownScaling_ ? scale_ : 1.0f; }
 
 // ---------------------------------------------------------------- textures
 
@@ -256,7 +270,7 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 
 void SdlRenderDevice::SetClip(const RectF* clip) {
   if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipToPicture_ ? &picture_ : nullptr);
     return;
   }
   // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
@@ -264,7 +278,8 @@ void SdlRenderDevice::SetClip(const RectF* clip) {
   const RectF c{offset_.x + clip->x * scale_, offset_.y + clip->y * scale_, clip->w * scale_, clip->h * scale_};
   const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
   const int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
-  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (clipToPicture_ && !SDL_IntersectRect(&rect, &picture_, &rect)) rect = {picture_.x, picture_.y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -360,23 +375,19 @@ void SdlRenderDevice::Present() {
 }
 
 std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
-  // Read the drawn area (the letterboxed viewport, in real pixels) into a surface as wide as
-  // the whole output, so that no rounding of the viewport can overrun it.
+  // The picture in real pixels: the whole output for a device that follows its output's shape
+  // (bars, if any, are part of what the player sees); else the letterboxed picture alone. It is
+  // read from a surface as large as the whole output, so no rounding of it can overrun.
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float sx = 1.0f;
-  float sy = 1.0f;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  if (ownScaling_) {
-    viewport = {0, 0, static_cast<int>(std::floor(logicalSize_.x * scale_)),
-                static_cast<int>(std::floor(logicalSize_.y * scale_))};
-    sx = sy = 1.0f;
-  }
-  const int w = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.w) * sx)), 1, std::max(1, outW));
-  const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(viewport.h) * sy)), 1, std::max(1, outH));
+  SDL_Rect area{0, 0, outW, outH};
+  if (ownScaling_ && !followShape_)
+    area = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+            static_cast<int>(std::floor(logicalSize_.x * scale_)),
+            static_cast<int>(std::floor(logicalSize_.y * scale_))};
+  area.w = std::clamp(area.w, 1, std::max(1, outW - area.x));
+  area.h = std::clamp(area.h, 1, std::max(1, outH - area.y));
 
   SDL_Surface* full =
       SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -385,10 +396,9 @@ std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) != 0) {
     error = path + ": cannot read the drawn pixels (" + SDL_GetError() + ")";
   } else {
-    // A device that letterboxes itself reads the whole surface; its picture starts at offset_.
-    auto* first =
-        static_cast<Uint8*>(full->pixels) + static_cast<int>(offset_.y) * full->pitch + static_cast<int>(offset_.x) * 4;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, w, h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
+    auto* first = static_cast<Uint8*>(full->pixels) + area.y * full->pitch + area.x * 4;
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(first, area.w, area.h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
     if (!view) {
       error = path + ": cannot save screenshot (" + SDL_GetError() + ")";
     } else {

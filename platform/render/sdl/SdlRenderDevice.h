@@ -30,8 +30,9 @@ namespace engine {
 
 class SdlRenderDevice final : public RenderDevice {
  public:
-  // Draws through `renderer` (not owned; it must outlive the device). A logical size other
-  // than the renderer's output makes SDL scale the drawing, letterboxed, to the output.
+  // Draws through `renderer` (not owned; it must outlive the device) in its real pixels. A
+  // logical size other than the renderer's output is scaled to it by the device itself,
+  // letterboxed (centred, shape kept), so every picture is drawn and turned at its final size.
   SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize);
   // A software device drawing into its own surface of `pixelWidth` x `pixelHeight` pixels, laid
   // out against `logicalSize` (the surface size when zero). Null (and the reason logged) when
@@ -41,8 +42,19 @@ class SdlRenderDevice final : public RenderDevice {
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
+  // From now on the layout takes the output's shape (LayoutScreenFor): the window, the page and
+  // headless screenshots at any size fill their pixels with no bars inside the shapes the art
+  // covers. Screenshots then hold the whole output.
+  void FollowOutputShape();
+  bool followsOutputShape() const { return followShape_; }
+  // Reads the renderer's output size again and fits the layout to it (a window calls this when
+  // its size may have changed, before the frame lays anything out).
+  void FitToOutput();
+
   Vec2 OutputSize() const override;
   float PixelScale() const override;
+  // Real pixels from the output's top left to the layout's picture (0, 0 unless there are bars).
+  Vec2 PictureOffset() const { return offset_; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
@@ -99,12 +111,18 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Surface* surface_ = nullptr;  // owned, software device only
   bool ownsRenderer_ = false;
   Vec2 logicalSize_;
-  // A software device scales the layout to its pixels itself, so every picture is drawn (and
-  // turned) once at its final size; SDL's own logical scaling would turn it at the layout size
-  // and then scale the result down. Output pixel p lands at offset_ + p * scale_.
+  // The device scales the layout to its pixels itself, so every picture is drawn (and turned)
+  // once at its final size; SDL's own logical scaling would turn it at the layout size and then
+  // scale the result. Output pixel p lands at offset_ + p * scale_.
   bool ownScaling_ = false;
+  bool followShape_ = false;
   float scale_ = 1.0f;
   Vec2 offset_{};
+  SDL_Rect picture_{};          // the layout's picture in real pixels
+  bool clipToPicture_ = false;  // there are bars around it: drawing stays inside it
+  bool fitted_ = false;         // fitted to an output of fittedW_ x fittedH_ real pixels
+  int fittedW_ = 0;
+  int fittedH_ = 0;
   std::uint64_t frame_ = 0;
   std::size_t residentText_ = 0;
   std::size_t residentTextBytes_ = 0;

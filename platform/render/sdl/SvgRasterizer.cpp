@@ -4,11 +4,15 @@
 #include "platform/render/sdl/SvgRasterizer.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <atomic>
+#if defined(__EMSCRIPTEN__)
+#include "platform/render/web/PageArtWorker.h"
+#endif
 
 namespace engine {
 
-struct SvgRasterizer::Job {
+struct SvgRasterizer::Job : std::enable_shared_from_this<SvgRasterizer::Job> {
   enum class State : std::uint8_t { Queued, Drawing, Drawn, Taken };
   std::string path;
   int width = 0;
@@ -17,6 +21,8 @@ struct SvgRasterizer::Job {
   std::atomic<State> state{State::Queued};
   SDL_Surface* surface = nullptr;
   std::string error;
+  int inPageWorker = 0;          // the page's worker draws it (its number there), state Drawing
+  bool triedPageWorker = false;  // asked once; a failure there is drawn here
   ~Job() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -66,6 +72,18 @@ bool SvgRasterizer::Ready(const Ticket& ticket) {
 SDL_Surface* SvgRasterizer::Take(const Ticket& ticket, std::string& error) {
   if (!ticket) return nullptr;
   std::unique_lock<std::mutex> lock(mutex_);
+#if defined(__EMSCRIPTEN__)
+  if (ticket->state == Job::State::Drawing && ticket->inPageWorker) {
+    // Back from the page's worker already, or drawn here now: a page cannot wait for it.
+    CollectFromPageWorker(*ticket);
+    if (ticket->state == Job::State::Drawing) {
+      art_worker::Drop(ticket->inPageWorker);
+      std::erase(inPageWorker_, ticket);
+      ticket->inPageWorker = 0;
+      ticket->state = Job::State::Queued;
+    }
+  }
+#endif
   if (ticket->state == Job::State::Queued) {
     // Not begun: quicker to draw it here than to wait for the worker's turn.
     ticket->state = Job::State::Drawing;
@@ -101,13 +119,48 @@ bool SvgRasterizer::HasQueued() {
   return false;
 }
 
+#if defined(__EMSCRIPTEN__)
+void SvgRasterizer::CollectFromPageWorker(Job& job) {
+  SDL_Surface* surface = nullptr;
+  std::string error;
+  const art_worker::Outcome outcome = art_worker::Take(job.inPageWorker, surface, error);
+  if (outcome == art_worker::Outcome::Waiting) return;
+  if (outcome == art_worker::Outcome::Failed) {
+    // Drawn here instead, in its turn.
+    job.inPageWorker = 0;
+    job.state = Job::State::Queued;
+    queue_.push_front(std::static_pointer_cast<Job>(job.shared_from_this()));
+  } else {
+    job.surface = surface;
+    job.inPageWorker = 0;
+    job.state = Job::State::Drawn;
+  }
+  std::erase_if(inPageWorker_, [&](const Ticket& t) { return t.get() == &job; });
+}
+#endif
+
 bool SvgRasterizer::DrawOne(std::unique_lock<std::mutex>& lock) {
+#if defined(__EMSCRIPTEN__)
+  // In a page the queue goes to the page's worker, and what it sent back is taken in.
+  const std::vector<Ticket> waiting = inPageWorker_;
+  for (const Ticket& job : waiting) CollectFromPageWorker(*job);
+#endif
   // Pictures a taker drew already are dropped on the way.
   while (!queue_.empty() && queue_.front()->state != Job::State::Queued) queue_.pop_front();
   if (queue_.empty()) return false;
   Ticket job = queue_.front();
   queue_.pop_front();
   job->state = Job::State::Drawing;
+#if defined(__EMSCRIPTEN__)
+  if (!useWorker_ && !job->triedPageWorker) {
+    job->triedPageWorker = true;
+    if (const int number = art_worker::Ask(job->path, job->width, job->height)) {
+      job->inPageWorker = number;
+      inPageWorker_.push_back(job);
+      return true;
+    }
+  }
+#endif
   lock.unlock();
   std::string error;
   SDL_Surface* surface = Rasterise(job->path, job->width, job->height, error);

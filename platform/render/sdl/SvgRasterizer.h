@@ -9,7 +9,9 @@
 // the middle of it. Used by the SDL render device.
 //
 // Without a worker (the browser build has no threads) the same queue is drawn in slices on the
-// main thread: the frame loop calls DrawNext between frames, one picture at a time.
+// main thread: the frame loop calls DrawNext between frames, one picture at a time. In a page
+// DrawNext hands each picture to the page's worker instead and takes in what it sent back, and
+// a picture taken before it is back is drawn there and then.
 
 #include <SDL.h>
 #include <condition_variable>
@@ -59,6 +61,11 @@ class SvgRasterizer {
   void Work();
   // DrawNext with the lock held on entry and on return.
   bool DrawOne(std::unique_lock<std::mutex>& lock);
+#if defined(__EMSCRIPTEN__)
+  // Takes in the picture if the page's worker sent it back (platform/render/web/PageArtWorker.h).
+  void CollectFromPageWorker(Job& job);
+  std::vector<Ticket> inPageWorker_;  // pictures the page's worker is drawing
+#endif
 
   std::mutex mutex_;
   std::condition_variable wake_;  // the worker: a job was queued, or stop

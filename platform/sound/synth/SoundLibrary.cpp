@@ -19,6 +19,9 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/sound/web/PageSoundWorker.h"
+#endif
 
 namespace engine::synth {
 namespace {
@@ -203,7 +206,8 @@ AudioClipPtr LoadSound(const fs::path& file, const fs::path& cacheFolder) {
 struct SoundLibrary::Job {
   ReadRecipe read;
   std::shared_ptr<AudioClip> clip;
-  std::future<AudioClip> render;  // valid once started
+  std::future<AudioClip> render;  // valid once started here
+  bool inWorker = false;          // handed to the page's worker instead
 };
 
 SoundLibrary::SoundLibrary() = default;
@@ -238,8 +242,17 @@ void SoundLibrary::StartRendering() {
   // Without threads (the browser) a render waits to be run: by AdoptFinished, one a call, or
   // by FinishLoading.
   const std::launch policy = kHasThreads ? std::launch::async : std::launch::deferred;
+#if defined(__EMSCRIPTEN__)
+  // A page hands its renders to its worker, the effects before the long music loops so
+  // the first taps are heard soonest; without one (the driver under node) they are made here.
+  for (int music = 0; music < 2; ++music)
+    for (const std::unique_ptr<Job>& job : jobs_)
+      if (!job->inWorker && !job->render.valid() && job->read.recipe.music.has_value() == (music == 1) &&
+          sound_worker::Render(job->clip->Name(), job->read.text))
+        job->inWorker = true;
+#endif
   for (const std::unique_ptr<Job>& job : jobs_) {
-    if (job->render.valid()) continue;
+    if (job->render.valid() || job->inWorker) continue;
     job->render = std::async(
         policy, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] { return Make(*read, cache, stop); });
   }
@@ -278,6 +291,25 @@ std::size_t SoundLibrary::AdoptFinished() {
   bool ranOne = false;  // without threads, one waiting render runs here a call: a slice between frames
   for (std::size_t i = jobs_.size(); i-- > 0;) {
     Job& job = *jobs_[i];
+#if defined(__EMSCRIPTEN__)
+    if (job.inWorker) {
+      std::optional<AudioClip> made;
+      const sound_worker::Outcome outcome = sound_worker::Take(job.clip->Name(), made);
+      if (outcome == sound_worker::Outcome::Waiting) continue;
+      if (outcome == sound_worker::Outcome::Done) {
+        job.clip->Fill(std::move(*made));
+        ++filled;
+        jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (jobs_.empty()) sound_worker::Finish();
+        continue;
+      }
+      // Rendered here instead, in slices between frames as without a worker.
+      LogWarning("audio: the page's worker could not make '" + job.clip->Name() + "'; it is made here");
+      job.inWorker = false;
+      job.render =
+          std::async(std::launch::deferred, [read = &job.read, stop = stop_.get()] { return Make(*read, {}, stop); });
+    }
+#endif
     if (!job.render.valid()) continue;
     const std::future_status status = job.render.wait_for(std::chrono::seconds(0));
     if (status == std::future_status::deferred) {
@@ -298,6 +330,14 @@ std::size_t SoundLibrary::AdoptFinished() {
 }
 
 void SoundLibrary::FinishLoading() {
+  // Nothing waits for the worker: what it has not sent yet is made here.
+  for (const std::unique_ptr<Job>& job : jobs_) {
+    if (!job->inWorker) continue;
+    job->inWorker = false;
+    job->render = std::async(std::launch::deferred, [read = &job->read, cache = cacheFolder_, stop = stop_.get()] {
+      return Make(*read, cache, stop);
+    });
+  }
   StartRendering();
   for (const std::unique_ptr<Job>& job : jobs_) job->clip->Fill(job->render.get());
   jobs_.clear();

@@ -13,11 +13,11 @@
 #include "platform/window/Letterbox.h"
 
 // The canvas's size and the page's insets (app/web/index.html lays #safe-area out on
-// env(safe-area-inset-*)) in CSS pixels, read only after the page was resized or turned: 0 when
-// nothing changed since the last call.
+// env(safe-area-inset-*)) in CSS pixels, read only after the page was resized or turned, or when
+// `again` asks: 0 when nothing changed since the last call.
 // clang-format off
-EM_JS(int, zuzod_page_insets, (double* out), {
-  if (Module['zuzodInsetsRead']) return 0;
+EM_JS(int, zuzod_page_insets, (double* out, int again), {
+  if (Module['zuzodInsetsRead'] && !again) return 0;
   Module['zuzodInsetsRead'] = true;
   if (!Module['zuzodInsetsWatched']) {
     Module['zuzodInsetsWatched'] = true;
@@ -35,6 +35,11 @@ EM_JS(int, zuzod_page_insets, (double* out), {
   for (var i = 0; i < 6; ++i) HEAPF64[(out >> 3) + i] = values[i];
   return 1;
 });
+
+// Tells the page the game has drawn its first picture, so its loader can go.
+EM_JS(void, zuzod_page_first_frame, (), {
+  if (Module['zuzodFirstFrame']) Module['zuzodFirstFrame']();
+});
 // clang-format on
 
 namespace engine {
@@ -44,18 +49,24 @@ struct Loop {
   GameWindow* window = nullptr;
   Engine* engine = nullptr;
   std::function<void()> onQuit;
-  double last = 0.0;  // milliseconds
+  double last = 0.0;   // milliseconds
+  bool drawn = false;  // the page was told of the first frame
+  Vec2 layout{};       // the layout the safe area was last worked out for
 };
 
 Loop gLoop;
 
 void ReadSafeArea(Loop& loop) {
+  // The layout follows the canvas: a new shape needs the insets worked out over it again.
+  loop.window->device().FitToOutput();
+  const Vec2 layout = loop.window->LogicalSize();
   double v[6];
-  if (!zuzod_page_insets(v)) return;
+  if (!zuzod_page_insets(v, layout != loop.layout)) return;
   WindowScreen* screen = loop.engine->devices().windowScreen;
   if (!screen) return;
-  screen->SetReportedSafeArea(LetterboxSafeArea({static_cast<float>(v[0]), static_cast<float>(v[1])},
-                                                {v[2], v[3], v[4], v[5]}, loop.window->LogicalSize()));
+  loop.layout = layout;
+  screen->SetReportedSafeArea(
+      LetterboxSafeArea({static_cast<float>(v[0]), static_cast<float>(v[1])}, {v[2], v[3], v[4], v[5]}, layout));
 }
 
 void Frame(void*) {
@@ -74,6 +85,10 @@ void Frame(void*) {
     return;
   }
   if (!loop.window->isOpen()) return;
+  if (!loop.drawn) {
+    loop.drawn = true;
+    zuzod_page_first_frame();
+  }
   const double until = emscripten_get_now() + kArtSliceMilliseconds;
   while (emscripten_get_now() < until && loop.window->device().DrawQueuedArt()) {
   }

@@ -4,11 +4,13 @@
 //
 // The window's frame loop in a browser, where a loop of our own would never let the page
 // draw: each animation frame reads the page's safe area if the page was resized or turned (the
-// CSS insets over the letterboxed picture, reported through the window's screen service), runs
+// CSS insets over the picture, which takes the canvas's shape, reported through the window's
+// screen service), runs
 // one frame of the window (events, the screen service, the engine step with the time since the
 // last frame), then draws pictures still queued for the
 // rasteriser until its slice of the frame is used up, since the browser build has no thread to
-// draw them on. When the engine quits, the loop stops and `onQuit` runs once.
+// draw them on. After the first frame the page is told (Module.zuzodFirstFrame), so its loader
+// makes way for the game. When the engine quits, the loop stops and `onQuit` runs once.
 
 #include <functional>
 

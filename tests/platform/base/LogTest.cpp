@@ -60,17 +60,26 @@ std::string StderrOf(const std::function<void()>& write) {
   return text;
 }
 
-TEST(Log, PlainLinesReachTheConsoleOnlyWhenAskedWarningsAlways) {
+// The game's debug lines never reach the console, even when verbose; the engine's notices only
+// then; warnings always. Every sink (the log file, the trace) gets every line.
+TEST(Log, NoticesReachTheConsoleOnlyWhenAskedDebugLinesNeverWarningsAlways) {
+  std::vector<std::string> sunk;
+  const int sink = engine::AddLogSink([&](engine::LogLevel, std::string_view line) { sunk.emplace_back(line); });
   engine::SetStderrLogging(true);
   engine::SetStderrLevel(engine::LogLevel::Warning);
   const std::string quiet = StderrOf([] {
-    engine::Log("Enabling data collection.");
+    engine::Log("window: game controller Pad");
     engine::LogWarning("audio: no output device");
   });
   engine::SetStderrLevel(engine::LogLevel::Info);
-  const std::string verbose = StderrOf([] { engine::Log("CurrentState3"); });
+  const std::string verbose = StderrOf([] {
+    engine::LogDebug("Enabling data collection.");
+    engine::Log("window: game controller Pad");
+  });
+  engine::RemoveLogSink(sink);
   EXPECT_EQ(quiet, "warning: audio: no output device\n");
-  EXPECT_EQ(verbose, "CurrentState3\n");
+  EXPECT_EQ(verbose, "window: game controller Pad\n");
+  EXPECT_EQ(sunk.size(), 4u);
 }
 
 // A machine notice reaches the console and every sink but those that follow only the play.

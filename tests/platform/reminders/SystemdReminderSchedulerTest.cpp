@@ -107,17 +107,38 @@ TEST_F(SystemdReminderSchedulerTest, ChangesMadeTogetherAreBroughtInLineOnceAndA
   EXPECT_EQ(commands.size(), 3u) << "nothing changed, nothing run";
 }
 
-TEST_F(SystemdReminderSchedulerTest, WithoutAUserSystemdTheListIsKeptAndOneLineSaysSo) {
+TEST_F(SystemdReminderSchedulerTest, WithoutAUserSystemdTheListIsKeptAndThePlayerIsToldOnceOnThisMachine) {
   systemdThere = false;
   auto s = Make();
   for (int start = 0; start < 3; ++start) {
     ScheduleTwo(*s);
     s->Flush();
   }
-  EXPECT_EQ(LinesSaying("reminders cannot be delivered here: no user systemd"), 1);
+  EXPECT_EQ(LinesSaying(engine::kUndeliverableLine), 1);
+  EXPECT_EQ(LinesSaying("reminders cannot be delivered here: no user systemd"), 1) << "the detail, for the log file";
   EXPECT_EQ(LinesSaying("zuzod --reminders"), 1);
   EXPECT_EQ(engine::LoadReminderList(folder / "reminders.json").size(), 2u);
   for (const auto& c : commands) EXPECT_EQ(c[0], "systemctl") << "nothing scheduled";
+
+  // The next start on this machine logs the detail but does not tell the player again.
+  logs.clear();
+  s = Make();
+  ScheduleTwo(*s);
+  s->Flush();
+  EXPECT_EQ(LinesSaying(engine::kUndeliverableLine), 0);
+  EXPECT_EQ(LinesSaying("no user systemd"), 1);
+
+  // Once reminders are delivered again, a later failure is news again.
+  systemdThere = true;
+  s = Make();
+  ScheduleTwo(*s);
+  s->Flush();
+  systemdThere = false;
+  logs.clear();
+  s = Make();
+  ScheduleTwo(*s);
+  s->Flush();
+  EXPECT_EQ(LinesSaying(engine::kUndeliverableLine), 1);
 }
 
 TEST_F(SystemdReminderSchedulerTest, WithoutANotificationServerOrWithAPathSystemdWouldExpandNothingIsTimed) {

@@ -6,7 +6,10 @@
 
 namespace render_test {
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+// From the source folder, not __FILE__: a build tool may hand the compiler relative paths.
+std::filesystem::path DataDir() {
+  return std::filesystem::path(ZUZOD_TEST_SOURCE_DIR) / "tests" / "platform" / "render" / "data";
+}
 
 std::filesystem::path OutputDir() {
   auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "render_output";

@@ -31,7 +31,8 @@ TEST(SdlRenderDevice, AClipInLayoutUnitsCutsTheSameRealPixelsAsTheDrawing) {
   EXPECT_TRUE(ColourNear(PixelAt(s, 130, 282), {0, 0, 0}, 2)) << "below it";
 }
 
-// A surface of another shape shows the layout letterboxed in the middle, as a window would.
+// A surface of another shape shows a fixed layout letterboxed in the middle, as a window with a
+// fixed logical size does.
 TEST(SdlRenderDevice, AWiderSurfaceLetterboxesTheLayoutInTheMiddle) {
   auto device = engine::SdlRenderDevice::CreateSoftware(400, 384, {1080.0f, 1920.0f});
   ASSERT_TRUE(device);
@@ -43,6 +44,43 @@ TEST(SdlRenderDevice, AWiderSurfaceLetterboxesTheLayoutInTheMiddle) {
   EXPECT_TRUE(ColourNear(PixelAt(s, 94, 190), {0, 255, 0}, 2));
   EXPECT_TRUE(ColourNear(PixelAt(s, 306, 190), {0, 255, 0}, 2));
   EXPECT_TRUE(ColourNear(PixelAt(s, 310, 190), {0, 0, 0}, 2));
+}
+
+// A device that follows its output's shape fills a tall phone's pixels with the taller layout,
+// and on a display wider than the art covers keeps whatever is drawn out of the bars beside the
+// widest layout: they stay the clear colour.
+TEST(SdlRenderDevice, FollowingItsShapeItFillsThePixelsAndKeepsDrawingOutOfTheBars) {
+  struct Case {
+    const char* why;
+    int w, h;
+    engine::Vec2 layout;
+    int pictureLeft;  // real pixels of bar left of the picture
+  };
+  const Case cases[] = {
+      {"a 9:20 phone", 216, 480, {1080.0f, 2400.0f}, 0},
+      {"a 3:4 tablet", 288, 384, {1440.0f, 1920.0f}, 0},
+      {"a landscape display: the widest layout in the middle", 400, 384, {1440.0f, 1920.0f}, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto device = engine::SdlRenderDevice::CreateSoftware(c.w, c.h, {1080.0f, 1920.0f});
+    ASSERT_TRUE(device);
+    device->FollowOutputShape();
+    EXPECT_EQ(device->OutputSize(), c.layout);
+    EXPECT_FLOAT_EQ(device->PixelScale(), 0.2f);
+    device->Clear(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    // Drawn past the layout's edges, as the backdrop drawn for the widest shape is.
+    device->FillRect({-400.0f, -400.0f, c.layout.x + 800.0f, c.layout.y + 800.0f},
+                     engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    SDL_Surface* s = device->surface();
+    EXPECT_TRUE(ColourNear(PixelAt(s, c.pictureLeft, 0), {0, 255, 0}, 2)) << "the picture's top left";
+    EXPECT_TRUE(ColourNear(PixelAt(s, c.w - 1 - c.pictureLeft, c.h - 1), {0, 255, 0}, 2)) << "its bottom right";
+    if (c.pictureLeft > 0) {
+      EXPECT_TRUE(ColourNear(PixelAt(s, c.pictureLeft - 2, c.h / 2), {0, 0, 0}, 2)) << "the left bar";
+      EXPECT_TRUE(ColourNear(PixelAt(s, c.w + 1 - c.pictureLeft, c.h / 2), {0, 0, 0}, 2)) << "the right bar";
+    }
+    render_test::SavePictureIfFailed(s);
+  }
 }
 
 // Few but large texts (a long line at a large size) are bounded by their pixels' bytes too:

@@ -1,6 +1,6 @@
 // The game window under SDL's dummy video driver (set for every test by tests/CMakeLists.txt):
-// events pushed into SDL's queue go through the window's renderer (which maps positions through
-// the letterbox) and the window into the engine, as a player's would.
+// events pushed into SDL's queue go through the window (which maps positions onto the layout of
+// the window's shape) into the engine, as a player's would.
 
 #include <SDL.h>
 #include <csignal>
@@ -127,7 +127,7 @@ class GameWindowTest : public ::testing::Test {
   GameWindow window;
 };
 
-TEST_F(GameWindowTest, OpensAPortraitWindowLetterboxingTheLogicalScreen) {
+TEST_F(GameWindowTest, OpensAPortraitWindowOnTheReferenceScreen) {
   OpenOrFail();
   int w = 0;
   int h = 0;
@@ -138,7 +138,7 @@ TEST_F(GameWindowTest, OpensAPortraitWindowLetterboxingTheLogicalScreen) {
   EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
   EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
   EXPECT_FALSE(window.fullscreen());
-  // The game lays out against 1080 x 1920 whatever the window; art is drawn at a third here.
+  // A 9:16 window lays out the 1080 x 1920 reference; art is drawn at a third here.
   EXPECT_EQ(window.device().OutputSize(), (Vec2{1080, 1920}));
   EXPECT_EQ(window.DrawableSize(), (Vec2{360, 640}));
   EXPECT_NEAR(window.device().PixelScale(), 1.0f / 3.0f, 1e-5f);
@@ -210,34 +210,55 @@ TEST_F(GameWindowTest, ClicksTouchesAndKeysReachTheEngineInLogicalPixels) {
   EXPECT_FALSE(back.pointerDown);
 }
 
-TEST_F(GameWindowTest, AWideWindowPutsBarsBesideThePicture) {
+// The game fills a window of any shape: the layout takes the window's shape up to the widest the
+// art covers, and clicks and touches land on it wherever its picture lies in the window.
+TEST_F(GameWindowTest, AResizedWindowFillsWithTheGameAtItsShape) {
+  struct Case {
+    const char* why;
+    int w, h;      // the window, in points (one real pixel each under the dummy driver)
+    Vec2 layout;   // what the game lays out against
+    float scale;   // real pixels per layout pixel
+    int barWidth;  // of each bar beside the picture
+  };
+  const Case cases[] = {
+      {"the reference phone", 360, 640, {1080, 1920}, 1.0f / 3.0f, 0},
+      {"a tall phone shows more height", 360, 800, {1080, 2400}, 1.0f / 3.0f, 0},
+      {"a tablet shows more width", 480, 640, {1440, 1920}, 1.0f / 3.0f, 0},
+      {"a landscape window: the widest shape, bars beside", 720, 640, {1440, 1920}, 1.0f / 3.0f, 120},
+  };
   OpenOrFail();
-  // 720 x 640 points: the portrait picture is 360 wide in the middle, 180 of bar either side.
-  SDL_SetWindowSize(window.sdlWindow(), 720, 640);
-  Frame();
-  EXPECT_NEAR(window.device().PixelScale(), 1.0f / 3.0f, 1e-5f);
-  PushButton(SDL_MOUSEBUTTONDOWN, 180, 0);
-  EXPECT_EQ(Frame().position, (Vec2{0, 0}));
-  PushButton(SDL_MOUSEBUTTONUP, 360, 320);
-  EXPECT_EQ(Frame().position, (Vec2{540, 960}));
-  // A touch a quarter across the window is at the picture's left edge.
-  SDL_Event finger{};
-  finger.type = SDL_FINGERDOWN;
-  finger.tfinger.windowID = WindowId();
-  finger.tfinger.x = 0.25f;
-  finger.tfinger.y = 0.5f;
-  Push(finger);
-  const InputState& touched = Frame();
-  EXPECT_NEAR(touched.position.x, 0.0f, 2.0f);
-  EXPECT_NEAR(touched.position.y, 960.0f, 2.0f);
-  finger.type = SDL_FINGERUP;
-  Push(finger);
-  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SDL_SetWindowSize(window.sdlWindow(), c.w, c.h);
+    Frame();
+    EXPECT_EQ(window.device().OutputSize(), c.layout);
+    EXPECT_EQ(engine.devices().screen->Width(), static_cast<int>(c.layout.x));
+    EXPECT_NEAR(window.device().PixelScale(), c.scale, 1e-5f);
+    PushButton(SDL_MOUSEBUTTONDOWN, c.barWidth, 0);
+    EXPECT_EQ(Frame().position, (Vec2{0, 0}));
+    PushButton(SDL_MOUSEBUTTONUP, c.w / 2, c.h / 2);
+    EXPECT_EQ(Frame().position, c.layout * 0.5f);
+    // A touch at the picture's left edge, half way down.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.windowID = WindowId();
+    finger.tfinger.x = static_cast<float>(c.barWidth) / static_cast<float>(c.w);
+    finger.tfinger.y = 0.5f;
+    Push(finger);
+    const InputState& touched = Frame();
+    EXPECT_NEAR(touched.position.x, 0.0f, 2.0f);
+    EXPECT_NEAR(touched.position.y, c.layout.y * 0.5f, 2.0f);
+    finger.type = SDL_FINGERUP;
+    Push(finger);
+    Frame();
+  }
   // A click on a bar is still a tap, off the screen.
   PushButton(SDL_MOUSEBUTTONDOWN, 60, 320);
   const InputState& bar = Frame();
   EXPECT_TRUE(bar.pointerDown);
   EXPECT_LT(bar.position.x, 0.0f);
+  PushButton(SDL_MOUSEBUTTONUP, 60, 320);
+  Frame();
 }
 
 TEST_F(GameWindowTest, FocusLossPausesAndMutesUntilFocusReturns) {
@@ -288,6 +309,79 @@ TEST_F(GameWindowTest, ClosingTheWindowQuitsThroughTheEngine) {
   EXPECT_EQ(hooks->quits, 1);
   EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after the close";
   EXPECT_TRUE(storage->values.contains("best"));
+}
+
+TEST_F(GameWindowTest, CtrlQQuitsAsClosingTheWindowDoesAndQAloneDoesNot) {
+  OpenOrFail();
+  Frame();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = WindowId();
+  key.key.keysym.sym = SDLK_q;
+  Push(key);
+  Frame();
+  EXPECT_FALSE(engine.QuitRequested()) << "q alone is no quit";
+
+  key.key.keysym.mod = KMOD_LCTRL;
+  Push(key);
+  const auto frames = engine.frameCount();
+  EXPECT_EQ(window.Run(engine), 0);
+  EXPECT_EQ(hooks->quits, 1);
+  EXPECT_EQ(engine.frameCount(), frames) << "no frame runs after Ctrl+Q";
+}
+
+// A controller as SDL's virtual joystick: its sticks move the focus as its d-pad does, held
+// they repeat, and pulling it out pauses (and resumes the engine, so the round's own pause
+// stays up until Resume).
+TEST_F(GameWindowTest, AStickMovesTheFocusWithRepeatAndPullingTheControllerOutPauses) {
+  // The dummy video driver gives no window the keyboard focus, and SDL holds controller events
+  // back from a program without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  OpenOrFail();
+  Frame();  // game controllers start after the first frame
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  // Every axis and button, mapped to the game controller's in order.
+  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  Frame();  // the window opens it as a game controller
+
+  // Counts the frames in which the focus moves down.
+  auto downs = [&](int frames) {
+    int n = 0;
+    for (int i = 0; i < frames; ++i) n += Frame().ActionDown(InputAction::Down);
+    return n;
+  };
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000), 0);
+  // 50 frames of 1/60 s: the push, then repeats at 0.4 s and every 0.12 s after (0.52, 0.64, 0.76).
+  EXPECT_EQ(downs(50), 5);
+  // Eased back, but not inside the release threshold: still held.
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 12000), 0);
+  EXPECT_GE(downs(10), 1);
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0), 0);
+  EXPECT_EQ(downs(40), 0) << "let go, it stops";
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, -30000), 0);
+  EXPECT_TRUE(Frame().ActionDown(InputAction::Left)) << "the right stick too";
+  EXPECT_TRUE(hooks->pauses.empty());
+
+  SDL_JoystickClose(pad);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  const InputState& after = Frame();
+  EXPECT_EQ(hooks->pauses, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine.Paused()) << "the window still has the focus";
+  EXPECT_FALSE(after.ActionDown(InputAction::Left));
+  int lefts = 0;
+  for (int i = 0; i < 40; ++i) lefts += Frame().ActionDown(InputAction::Left);
+  EXPECT_EQ(lefts, 0) << "a stick that went with its controller repeats nothing";
+  SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 // Quits from inside a frame, as the exit pop-up's "Yes" does.
@@ -356,11 +450,12 @@ TEST_F(GameWindowTest, TheScreenServiceGetsTheLogicalSizeAndTheSafeAreaOverride)
   EXPECT_EQ(screen.Height(), 1920);
   EXPECT_EQ(screen.SafeArea(), (PixelRect{0, 0, 1080, 1840}));
 
-  // Resizing the window changes nothing the layout sees; an override the game sets later stays.
+  // A square window lays out the widest shape; an override the game sets later stays.
   SDL_SetWindowSize(window.sdlWindow(), 700, 700);
   engine.devices().screen->SetSafeAreaOverride(PixelRect{0, 100, 1080, 1700});
   Frame();
-  EXPECT_EQ(screen.Width(), 1080);
+  EXPECT_EQ(screen.Width(), 1440);
+  EXPECT_EQ(screen.Height(), 1920);
   EXPECT_EQ(screen.SafeArea(), (PixelRect{0, 100, 1080, 1700}));
 }
 
@@ -415,18 +510,29 @@ TEST(WindowOptions, BadOptionsNameTheFieldAndTheRule) {
       {"defaults", [](WindowOptions&) {}, ""},
       {"zero width", [](WindowOptions& o) { o.width = 0; }, "window options: width 0 must be more than 0"},
       {"huge height", [](WindowOptions& o) { o.height = 20000; }, "window options: height 20000 must be at most 16384"},
-      {"fractional logical size", [](WindowOptions& o) { o.logicalSize.x = 1080.5f; },
+      {"fractional logical size",
+       [](WindowOptions& o) {
+         o.logicalSize = {1080.5f, 1920.0f};
+       },
        "window options: logicalSize.x 1080.500000 must be a whole number of pixels"},
+      {"half a logical size", [](WindowOptions& o) { o.logicalSize.x = 1080.0f; },
+       "window options: logicalSize.y 0 must be more than 0"},
       {"safe area inside",
        [](WindowOptions& o) {
          o.safeArea = PixelRect{0, 0, 1080, 1840};
        },
        ""},
-      {"safe area past the top",
+      {"safe area past the top of a fixed screen",
        [](WindowOptions& o) {
+         o.logicalSize = {1080.0f, 1920.0f};
          o.safeArea = PixelRect{0, 100, 1080, 1840};
        },
        "window options: safeArea 0,100,1080,1840 must lie inside the logical screen 1080x1920"},
+      {"safe area past the tallest shape a window can take",
+       [](WindowOptions& o) {
+         o.safeArea = PixelRect{0, 700, 1080, 1840};
+       },
+       "window options: safeArea 0,700,1080,1840 must lie inside the logical screen 1440x2520"},
   };
   for (const Case& c : cases) {
     WindowOptions o;

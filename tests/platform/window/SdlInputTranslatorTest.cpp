@@ -56,7 +56,7 @@ SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
 struct Fixture {
   SdlInputTranslator translator;
   InputState input;
-  bool Feed(const SDL_Event& e) { return translator.Translate(e, kLogical, input); }
+  bool Feed(const SDL_Event& e) { return translator.Translate(e, engine::PointerMapping::Identity(kLogical), input); }
   InputState& Frame() {
     input.BeginFrame();
     return input;
