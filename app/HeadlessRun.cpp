@@ -57,19 +57,11 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   if (!device) device = std::make_unique<engine::NullRenderDevice>(HeadlessScreenFor(options));
   engine::Camera::SetScreenSize(device->OutputSize());
 
-  std::unique_ptr<GameRuntime> game;
-  try {
-    game = std::make_unique<GameRuntime>(engine, *device, engine::AudioOutput::Recording, assets, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zuzod: %s\n", e.what());
-    return 2;
-  }
+  std::unique_ptr<GameRuntime> game = StartRuntime(engine, *device, engine::AudioOutput::Recording, assets, options);
+  if (!game) return 2;
 
   TraceOutput traceOutput;
-  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
-    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenTrace(traceOutput, options)) return 2;
   std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   Driver driver(engine, options, trace, game->renderer);

@@ -169,10 +169,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     }
   }
   TraceOutput traceOutput;
-  if (const std::string error = traceOutput.Open(options.trace); !error.empty()) {
-    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
-    return 2;
-  }
+  if (!OpenTrace(traceOutput, options)) return 2;
   std::ostream* traceOut = traceOutput.stream();
   Trace trace(traceOut);
   if (options.offline) services.devices->network->ForceReachability(engine::NetworkReachability::NotReachable);
@@ -211,13 +208,9 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     engine::FrameHook* hook;
     ~Unhook() { engine.RemoveFrameHook(hook); }
   } unhook{engine, &raise};
-  std::unique_ptr<GameRuntime> game;
-  try {
-    game = std::make_unique<GameRuntime>(engine, window.device(), engine::AudioOutput::Device, assets, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zuzod: %s\n", e.what());
-    return 2;
-  }
+  std::unique_ptr<GameRuntime> game =
+      StartRuntime(engine, window.device(), engine::AudioOutput::Device, assets, options);
+  if (!game) return 2;
   // Away from the window the game holds still and silent.
   window.onFocusChanged = [&game](bool focused) { game->audio->SetPausedMuted(!focused); };
   // After a resize or F11 the art is drawn again at the new size, so it stays sharp; sprites

@@ -1,12 +1,11 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "app/Reminders.h"
 #include "platform/ads/house/HouseAdService.h"
-#include "platform/analytics/recording/RecordingAnalytics.h"
-#include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
@@ -26,14 +25,6 @@ std::unique_ptr<engine::AudioSystem> MakeAudio(engine::AudioOutput output, const
 }
 
 }  // namespace
-
-engine::EngineServices MakeStandInServices(std::uint64_t seed) {
-  engine::EngineServices services;
-  services.prefs = std::make_unique<engine::Preferences>(std::make_unique<engine::MemoryPreferenceBackend>());
-  services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSimulatedDeviceServices(seed));
-  services.analytics = std::make_unique<engine::RecordingAnalytics>();
-  return services;
-}
 
 std::unique_ptr<engine::Preferences> MakePreferences(const Options& options) {
   if (options.headless && options.dataDir.empty())
@@ -98,4 +89,23 @@ void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
 
 GameRuntime::~GameRuntime() {
   if (limitAdded_) frameLimit_.engine->RemoveFrameHook(&frameLimit_);
+}
+
+std::unique_ptr<GameRuntime> StartRuntime(engine::Engine& engine, engine::RenderDevice& device,
+                                          engine::AudioOutput output, const std::filesystem::path& assets,
+                                          const Options& options) {
+  try {
+    return std::make_unique<GameRuntime>(engine, device, output, assets, options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zuzod: %s\n", e.what());
+    return nullptr;
+  }
+}
+
+bool OpenTrace(TraceOutput& output, const Options& options) {
+  if (const std::string error = output.Open(options.trace); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }

@@ -9,8 +9,10 @@
 #include <stdexcept>
 
 #include "app/Options.h"
+#include "app/Trace.h"
 #include "platform/ads/AdService.h"
 #include "platform/engine/EngineServices.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/reminders/ReminderScheduler.h"
@@ -23,10 +25,8 @@ class Engine;
 class RenderDevice;
 }  // namespace engine
 
-// The stand-ins of a run without the machine: an in-memory store, simulated devices whose tick
-// count starts at `seed`, and analytics that keep the events in memory. Tests, benchmarks and
-// tools build their engines with these.
-engine::EngineServices MakeStandInServices(std::uint64_t seed = 0);
+// The stand-ins of a run without the machine (platform/engine/StandInServices.h).
+using engine::MakeStandInServices;
 
 // Another running game uses the store of the data folder; what() is the one line to print.
 class GameAlreadyRunning : public std::runtime_error {
@@ -83,3 +83,12 @@ class GameRuntime {
   FrameLimit frameLimit_;
   bool limitAdded_ = false;
 };
+
+// What a window run and a headless run both do at start-up, each printing the one line a player
+// reads when it fails ("zuzod: ..."; the run then ends with status 2).
+// The game's running parts on `device`, or null.
+std::unique_ptr<GameRuntime> StartRuntime(engine::Engine& engine, engine::RenderDevice& device,
+                                          engine::AudioOutput output, const std::filesystem::path& assets,
+                                          const Options& options);
+// The destination of --trace opened into `output`; false when it cannot be written.
+bool OpenTrace(TraceOutput& output, const Options& options);

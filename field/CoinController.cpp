@@ -15,8 +15,7 @@ using knifeByTolvrin::SoundManager;
 
 namespace {
 
-// The behaviour both coins share, written once over their identical fields. `Coin` is
-// CoinController or CoinController1.
+// The behaviour of a coin, over its fields. `Coin` is a BasicCoin.
 
 template <class Coin>
 void LookUp(Coin& coin) {
@@ -114,20 +113,30 @@ engine::Routine RiseAndBurst(Coin& coin) {
 
 }  // namespace
 
-void CoinController::OnStart() { TakeParentAsTarget(*this); }
-void CoinController::OnEnable() {
+template <int N>
+void BasicCoin<N>::OnStart() {
+  TakeParentAsTarget(*this);
+}
+template <int N>
+void BasicCoin<N>::OnEnable() {
   phase_.Start([this](GameState state) { ThrowOff(*this, state); });
 }
-void CoinController::OnDisable() { phase_.Stop(); }
-void CoinController::OnTriggerEnter(engine::Collider2D& other) { Collect(*this, other); }
-void CoinController::PlayRewardCoinsEffect() { Launch(*this); }
-engine::Routine CoinController::RewardingCoinsEffect() { return RiseAndBurst(*this); }
+template <int N>
+void BasicCoin<N>::OnDisable() {
+  phase_.Stop();
+}
+template <int N>
+void BasicCoin<N>::OnTriggerEnter(engine::Collider2D& other) {
+  Collect(*this, other);
+}
+template <int N>
+void BasicCoin<N>::PlayRewardCoinsEffect() {
+  Launch(*this);
+}
+template <int N>
+engine::Routine BasicCoin<N>::RewardingCoinsEffect() {
+  return RiseAndBurst(*this);
+}
 
-void CoinController1::OnStart() { TakeParentAsTarget(*this); }
-void CoinController1::OnEnable() {
-  phase_.Start([this](GameState state) { ThrowOff(*this, state); });
-}
-void CoinController1::OnDisable() { phase_.Stop(); }
-void CoinController1::OnTriggerEnter(engine::Collider2D& other) { Collect(*this, other); }
-void CoinController1::PlayRewardCoinsEffect() { Launch(*this); }
-engine::Routine CoinController1::RewardingCoinsEffect() { return RiseAndBurst(*this); }
+template class BasicCoin<CoinController::kCoinsPerCollect>;
+template class BasicCoin<CoinController1::kCoinsPerCollect>;

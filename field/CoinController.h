@@ -3,7 +3,7 @@
 // the wallet grows); as a reward coin it is launched up from the bottom of the screen and bursts
 // at the top of its rise. At the end of a stage a rim coin is thrown off and stays until the
 // next scene load. CoinController1 is the same coin worth twice as much: a component of its
-// own with the same fields, sharing the coin's behaviour through the helpers in the source.
+// own with the same fields and behaviour (both are BasicCoin).
 
 #include <vector>
 
@@ -31,13 +31,15 @@ struct CoinTuning {
   static constexpr float kThrowOffTorque = 3.0f;
 };
 
-class CoinController : public RewardCoin {
+// The coin's fields and behaviour, once for both coins; they differ only in what a collecting
+// contact adds to the wallet.
+template <int CoinsPerCollect>
+class BasicCoin : public RewardCoin {
  public:
-  static constexpr int kCoinsPerCollect = 10;
+  static constexpr int kCoinsPerCollect = CoinsPerCollect;
 
   // --- scene settings ---
   std::vector<engine::Handle<engine::Rigidbody2D>> coinPieces;
-
   engine::Handle<engine::Rigidbody2D> rigid;
   engine::Handle<engine::SpriteRenderer> spRender;
   engine::Handle<engine::BoxCollider2D> boxCollider;
@@ -45,7 +47,6 @@ class CoinController : public RewardCoin {
 
   void PlayRewardCoinsEffect() override;
   engine::Routine RewardingCoinsEffect();
-
   void OnStart() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -55,26 +56,5 @@ class CoinController : public RewardCoin {
   PhaseListener phase_;
 };
 
-class CoinController1 : public RewardCoin {
- public:
-  static constexpr int kCoinsPerCollect = 20;
-
-  // --- scene settings ---
-  std::vector<engine::Handle<engine::Rigidbody2D>> coinPieces;
-
-  engine::Handle<engine::Rigidbody2D> rigid;
-  engine::Handle<engine::SpriteRenderer> spRender;
-  engine::Handle<engine::BoxCollider2D> boxCollider;
-  engine::Handle<engine::GameObject> target;
-
-  void PlayRewardCoinsEffect() override;
-  engine::Routine RewardingCoinsEffect();
-
-  void OnStart() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnTriggerEnter(engine::Collider2D& other) override;
-
- private:
-  PhaseListener phase_;
-};
+class CoinController final : public BasicCoin<10> {};
+class CoinController1 final : public BasicCoin<20> {};

@@ -1,5 +1,6 @@
 #include "platform/engine/Object.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,10 @@ Registry& GetRegistry() {
 HandleRemapScope* gActiveScope = nullptr;
 
 }  // namespace
+
+void ThrowEmptyHandle() {
+  throw std::invalid_argument("engine::Handle: * or -> on an empty handle (never set, or its object destroyed)");
+}
 
 ObjectId ObjectRegistry::Reserve() {
   Registry& r = GetRegistry();

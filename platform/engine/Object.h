@@ -80,6 +80,9 @@ class Object {
   bool destroyed_ = false;
 };
 
+// Thrown by a handle's * and -> when the handle is empty (never set, or its object destroyed).
+[[noreturn]] void ThrowEmptyHandle();
+
 // A weak reference to an object (T derives from Object). Empty when never set or once the
 // object is destroyed. Copying a handle while a template is being copied points it into the copy.
 template <class T>
@@ -100,8 +103,10 @@ class Handle {
   }
 
   T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Reaching through an empty handle is a fault of the caller, in every build: it throws
+  // std::invalid_argument instead of dereferencing null. Test with Get() or the bool first.
+  T* operator->() const { return &Deref(); }
+  T& operator*() const { return Deref(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Handle& other) const { return Get() == other.Get(); }
   bool operator==(const T* object) const { return Get() == object; }
@@ -109,6 +114,12 @@ class Handle {
   ObjectId Id() const { return id_; }
 
  private:
+  T& Deref() const {
+    T* object = Get();
+    if (!object) ThrowEmptyHandle();
+    return *object;
+  }
+
   ObjectId id_;
 };
 

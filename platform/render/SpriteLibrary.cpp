@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/base/CheckedJson.h"
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 
 namespace engine {
 namespace {
 
-bool PositiveNumber(const nlohmann::json& j) {
-  return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() > 0.0;
-}
+// Fields the art's own tools write into a record (assets/art/src/make_art.py); the game reads
+// none of them, but they are known, so a misspelt field of any kind is an error.
+constexpr std::string_view kArtToolFields[] = {"kind",      "radius",          "pieceOf",     "pieceIndex",
+                                               "tipOffset", "collectionIndex", "displayName", "note"};
+constexpr std::size_t kMaxManifestBytes = 1 << 20;
+constexpr double kMaxPixelsPerUnit = 1e6;
 
 }  // namespace
 
@@ -37,66 +41,46 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
     throw std::runtime_error(all);
   };
 
-  std::ifstream in(manifestPath);
-  if (!in) {
-    fail("(file)", "cannot be opened");
-    finish();
-  }
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    fail("(file)", std::string("is not valid JSON (") + e.what() + ")");
-    finish();
-  }
-  if (!root.is_object()) {
-    fail("(file)", "must hold a JSON object");
-    finish();
-  }
-
+  // The whole file first: its syntax, a key given twice anywhere, the top level's fields.
+  std::optional<JsonDocument> doc;
+  std::vector<std::pair<std::string, JsonValue>> records;
   double defaultPpu = 192.0;
-  if (root.contains("pixelsPerUnit")) {
-    if (PositiveNumber(root["pixelsPerUnit"]))
-      defaultPpu = root["pixelsPerUnit"].get<double>();
-    else
-      fail("pixelsPerUnit", "must be a positive number");
-  }
-  if (!root.contains("sprites") || !root["sprites"].is_object()) {
-    fail("sprites", "must be an object of sprite records by name");
-    finish();
+  try {
+    doc = JsonDocument::Load(manifestPath, kMaxManifestBytes);
+    JsonObject top(doc->Root());
+    if (auto v = top.Get("pixelsPerUnit")) defaultPpu = v->Above(0.0);
+    top.Has("note");
+    JsonObject sprites(top.Require("sprites"));
+    records = sprites.Entries();
+    top.CheckUnknown();
+  } catch (const JsonError& e) {
+    throw std::runtime_error(e.what());
   }
   if (screenPixelsPerUnit <= 0.0f) screenPixelsPerUnit = ScreenPixelsPerUnit(device);
   const std::filesystem::path dir = std::filesystem::path(manifestPath).parent_path();
 
-  auto loadOne = [&](const std::string& name, const nlohmann::json& record) {
-    const std::string field = "sprites." + name;
-    if (!record.is_object()) {
-      fail(field, "must be an object with at least \"file\"");
-      return;
-    }
-    if (!record.contains("file") || !record["file"].is_string() || record["file"].get<std::string>().empty()) {
-      fail(field + ".file", "must name an SVG file beside the manifest");
-      return;
-    }
-    const std::string file = record["file"].get<std::string>();
+  // Each record on its own: a broken one is reported and the sound ones load all the same.
+  auto loadOne = [&](const std::string& name, const JsonValue& value) {
+    std::string file;
     Vec2 pivot{0.5f, 0.5f};
-    if (record.contains("pivot")) {
-      const auto& p = record["pivot"];
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-          !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>())) {
-        fail(field + ".pivot", "must be two numbers [x, y], 0..1 from the bottom left");
-        return;
-      }
-      pivot = {p[0].get<float>(), p[1].get<float>()};
-    }
     double ppu = defaultPpu;
-    if (record.contains("pixelsPerUnit")) {
-      if (!PositiveNumber(record["pixelsPerUnit"])) {
-        fail(field + ".pixelsPerUnit", "must be a positive number");
-        return;
+    try {
+      JsonObject record(value);
+      file = record.Require("file").String();
+      if (file.empty()) record.Fail("file", "must name an SVG file beside the manifest");
+      if (auto p = record.Get("pivot")) {
+        const auto xy = p->Items(2);
+        if (xy.size() != 2) p->Fail("must be two numbers [x, y], 0..1 from the bottom left");
+        pivot = {static_cast<float>(xy[0].Number()), static_cast<float>(xy[1].Number())};
       }
-      ppu = record["pixelsPerUnit"].get<double>();
+      record.Read("pixelsPerUnit", ppu, std::nextafter(0.0, 1.0), kMaxPixelsPerUnit);
+      for (std::string_view known : kArtToolFields) record.Has(known);
+      record.CheckUnknown();
+    } catch (const JsonError& e) {
+      errors.push_back(e.what());
+      return;
     }
+    const std::string field = "sprites." + name;
     const std::string svgPath = (dir / file).string();
     const SvgSizeResult size = ReadSvgSize(svgPath);
     if (!size.ok) {
@@ -119,11 +103,12 @@ void SpriteLibrary::Load(RenderDevice& device, const std::string& manifestPath, 
     slot->pivot = pivot;
   };
   // The pictures asked for first go to the device first, so they are rasterised before the rest.
-  const nlohmann::json& sprites = root["sprites"];
+  auto named = [&](std::string_view name) { return std::find(first.begin(), first.end(), name) != first.end(); };
   for (std::string_view name : first)
-    if (auto it = sprites.find(name); it != sprites.end()) loadOne(it.key(), *it);
-  for (const auto& [name, record] : sprites.items())
-    if (std::find(first.begin(), first.end(), name) == first.end()) loadOne(name, record);
+    for (const auto& [key, value] : records)
+      if (key == name) loadOne(key, value);
+  for (const auto& [key, value] : records)
+    if (!named(key)) loadOne(key, value);
   finish();
 }
 

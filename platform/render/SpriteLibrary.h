@@ -5,9 +5,11 @@
 //    "sprites": {"coin": {"file": "coin.svg", "pivot": [0.5, 0.5]}, ...}}
 //
 // "file" names an SVG beside the manifest; "pivot" (optional, default the centre) is 0..1 from
-// the picture's bottom left; a sprite may give its own "pixelsPerUnit". Other fields are
-// ignored, so the art can carry notes for its own tools. Sprites keep their addresses for the
-// library's life; loading again updates them in place.
+// the picture's bottom left; a sprite may give its own "pixelsPerUnit". The file is read with the
+// checked reader (platform/base/CheckedJson.h): a key given twice or a field nobody knows is an
+// error. The fields the art's own tools write ("kind", "radius", "pieceOf", "pieceIndex",
+// "tipOffset", "collectionIndex", "displayName") and a "note" anywhere are known and not read.
+// Sprites keep their addresses for the library's life; loading again updates them in place.
 
 #include <map>
 #include <memory>

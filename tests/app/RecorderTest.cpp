@@ -51,6 +51,8 @@ class WindowSession {
     engine::WindowOptions small;
     small.width = 360;  // a third of the logical screen
     small.height = 640;
+    // The test gives each frame its time itself; waiting for the display adds nothing but time.
+    small.vsync = false;
     open_ = window_.Open(small);
     if (!open_.empty()) return;
     // Reminders kept in memory, as the replay keeps them: the desktop's scheduler would write into
@@ -168,46 +170,46 @@ TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {
     ASSERT_EQ(session.openError(), "") << "the test's video driver should open a window";
     // Uneven steps, one longer than the engine takes, as a busy machine gives them.
     const float steps[] = {0.0167f, 0.0121f, 0.0213f, 0.0167f, 0.0333f, 0.009f, 0.5f, 0.0167f};
-    for (int frame = 0; frame < 700; ++frame) {
+    for (int frame = 0; frame < 500; ++frame) {
       switch (frame) {
-        case 300:
+        case 100:
           session.Key(SDLK_RETURN);
           break;  // the focused play button, after the splash
-        case 360:
-        case 420:
-        case 470:  // throws: a click anywhere but on a button
+        case 160:
+        case 220:
+        case 270:  // throws: a click anywhere but on a button
           session.Button(SDL_MOUSEBUTTONDOWN, 180, 400);
           session.Button(SDL_MOUSEBUTTONUP, 181, 402);
           break;
-        case 390:
+        case 190:
           session.Key(SDLK_SPACE);
           break;
-        case 440:
+        case 240:
           session.Finger(SDL_FINGERDOWN, 0.5f, 0.6f);
           session.Finger(SDL_FINGERUP, 0.5f, 0.6f);
           break;
-        case 500:
+        case 300:
           session.Focus(false);
           break;  // pauses the round
-        case 505:
+        case 305:
           session.Wheel(2);
           break;
-        case 520:
+        case 320:
           session.Focus(true);
           break;
-        case 540:
+        case 340:
           session.Key(SDLK_ESCAPE);
           break;  // the pause page
-        case 560:
+        case 360:
           session.Key(SDLK_TAB, KMOD_LSHIFT);
           break;
-        case 580:
+        case 380:
           session.Key(SDLK_ESCAPE);
           break;  // and back to the round
-        case 600:
+        case 400:
           session.Button(SDL_MOUSEBUTTONDOWN, 180, 400);
           break;
-        case 612:
+        case 412:
           session.Button(SDL_MOUSEBUTTONUP, 180, 400);
           break;
         default:

@@ -2,20 +2,24 @@
 // records and templates made here. Shows the rim positions and the turn of what is placed on
 // them, the effect pools, the phase event, the stage choice and the boss bookkeeping.
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
 
 #include "core/GameManagerKnife.h"
+#include "core/GameSettings.h"
 #include "core/StateManager.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Services.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/EngineFixture.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -239,6 +243,63 @@ TEST_F(DriverScene, FinishingAnOrdinaryStageWritesNoProgress) {
   EXPECT_TRUE(GameManagerKnife::IsRestart());
 }
 
+// --- the draws of a stage ---
+
+// What a stage record's draws gave over many seeds.
+struct Spread {
+  int low = 1 << 30;
+  int high = -(1 << 30);
+  void Add(int v) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+};
+
+// For every shipped stage record the knife count and the rotation speed are drawn from the
+// record's own ranges: over many seeds each draw stays in [Min, Max) and reaches both ends.
+TEST_F(DriverScene, EveryShippedStageDrawsOverItsWholeRanges) {
+  SettingsReferences anything{[](std::string_view) { return true; }, [](std::string_view) { return true; }, {}};
+  const GameSettings shipped =
+      LoadGameSettings(testing_support::ShippedAssets() / "settings" / "knifegame.json", anything);
+  ASSERT_FALSE(shipped.listNormalStateConfig.empty());
+  ASSERT_FALSE(shipped.listBossStateConfig.empty());
+  constexpr int kSeeds = 1500;
+  for (const NormalStageSettings& record : shipped.listNormalStateConfig) {
+    const NormalStateConfig& config = record.config;
+    Spread knives, speeds;
+    for (int seed = 0; seed < kSeeds; ++seed) {
+      engine::Random::InitState(seed);
+      game->listDynamicKnifeControl.clear();
+      game->CreateState(config);
+      knives.Add(game->knifeCount);
+      speeds.Add(static_cast<int>(game->TargetRotatingSpeed()));
+    }
+    SCOPED_TRACE("stages " + std::to_string(config.MinState) + " to " + std::to_string(config.MaxState));
+    EXPECT_EQ(knives.low, config.MinKnifeNumber);
+    EXPECT_EQ(knives.high, config.MaxKnifeNumber - 1);
+    EXPECT_EQ(speeds.low, config.MinTargetRotatingSpeed);
+    EXPECT_EQ(speeds.high, config.MaxTargetRotatingSpeed - 1);
+  }
+  for (const BossStageSettings& record : shipped.listBossStateConfig) {
+    const BossStateConfig& config = record.config;
+    if (&record != &shipped.listBossStateConfig.front() &&
+        config.MinRotatingSpeed == (&record - 1)->config.MinRotatingSpeed &&
+        config.MaxRotatingSpeed == (&record - 1)->config.MaxRotatingSpeed)
+      continue;  // the same ranges as the boss before
+    Spread speeds;
+    for (int seed = 0; seed < kSeeds; ++seed) {
+      engine::Random::InitState(seed);
+      game->listDynamicKnifeControl.clear();
+      game->CreateBossState(config);
+      EXPECT_EQ(game->knifeCount, config.KnifeNumber);
+      speeds.Add(static_cast<int>(game->TargetRotatingSpeed()));
+    }
+    SCOPED_TRACE("boss after stage " + std::to_string(config.FinishedState));
+    EXPECT_EQ(speeds.low, config.MinRotatingSpeed);
+    EXPECT_EQ(speeds.high, config.MaxRotatingSpeed - 1);
+  }
+}
+
 // --- the choice of the stage ---
 
 struct StageCase {
@@ -315,14 +376,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageChoice,
 // the same process (the next test, the simulator's next game) starts from none of them.
 TEST(GameManagerKnifeRuns, ASecondRunSeesNothingOfTheFirstsRound) {
   {
-    engine::Engine first(MakeStandInServices());
+    engine::Engine first(engine::MakeStandInServices());
     auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManagerKnife>();
     ASSERT_EQ(GameManagerKnife::Instance(), game);
     GameManagerKnife::GameStateChanged().Subscribe([](GameState) {});
     GameManagerKnife::paggingCount() = 4;
     game->RestartTrue();
   }
-  engine::Engine second(MakeStandInServices());
+  engine::Engine second(engine::MakeStandInServices());
   EXPECT_EQ(GameManagerKnife::Instance(), nullptr);
   EXPECT_EQ(GameManagerKnife::GameStateChanged().SubscriberCount(), 0u);
   EXPECT_EQ(GameManagerKnife::paggingCount(), 0);

@@ -20,12 +20,12 @@ constexpr std::int64_t kIntMax = 2147483647;
 
 json ValidSettings() {
   return json::parse(R"({
-    "knifeDelayTime": 0.1, "knifeUpSpeed": 40, "initialCoins": 50,
+    "knifeDelayTime": 0.2, "knifeUpSpeed": 44, "initialCoins": 50,
     "target": {"position": [0, 2], "radius": 1.6, "sprite": "target",
                "pieces": [{"sprite": "piece"}, {"sprite": "piece"}]},
     "listNormalStateConfig": [
       {"NormalSprite": "target", "BrokenPiece_normal": ["piece"], "elementNo": 0, "MinState": 1, "MaxState": 5,
-       "MinKnifeNumber": 4, "MaxKnifeNumber": 6, "MinTargetRotatingSpeed": 90, "MaxTargetRotatingSpeed": 120,
+       "MinKnifeNumber": 4, "MaxKnifeNumber": 6, "MinTargetRotatingSpeed": 95, "MaxTargetRotatingSpeed": 120,
        "LerpTypes": ["EaseOutQuad"]},
       {"NormalSprite": "target", "elementNo": 1, "MinState": 5, "MaxState": 1000000,
        "MinKnifeNumber": 5, "MaxKnifeNumber": 9, "MinTargetRotatingSpeed": 100, "MaxTargetRotatingSpeed": 200,
@@ -40,7 +40,7 @@ json ValidSettings() {
     "storeLink": "https://store.example.org/app/zuzod",
     "knife": {"sprite": "knife", "size": [0.3, 1.4]}, "staticKnife": {"sprite": "knife"},
     "obstacle": {"sprite": "piece"}, "coin": {"sprite": "piece"},
-    "stageDots": {"ordinary": 5, "boss": 6},
+    "stageDots": {"ordinary": 5, "boss": 7},
     "sounds": {"throwKnife": "whoosh"}
   })");
 }
@@ -69,6 +69,54 @@ TEST_F(GameSettingsTest, ValidFileLoads) {
   EXPECT_EQ(s.listBossStateConfig[0].config.FinishedState, 5);
   EXPECT_EQ(s.initialCoins, 50);
   EXPECT_EQ(s.storeLink, "https://store.example.org/app/zuzod");
+}
+
+// Every number of the file reaches the settings: each of the fixture's values differs from the
+// declared default, so a value that is read and then dropped shows here.
+TEST_F(GameSettingsTest, EveryNumberOfTheFileIsKept) {
+  const GameSettings s = LoadGameSettings(Write(ValidSettings().dump()), refs);
+  ASSERT_EQ(s.listNormalStateConfig.size(), 2u);
+  ASSERT_EQ(s.listBossStateConfig.size(), 1u);
+  const GameSettings d;
+  const NormalStateConfig n;
+  const BossStateConfig b;
+  const NormalStateConfig& first = s.listNormalStateConfig[0].config;
+  const NormalStateConfig& second = s.listNormalStateConfig[1].config;
+  const BossStateConfig& boss = s.listBossStateConfig[0].config;
+  struct Case {
+    const char* field;
+    double loaded;
+    double declared;  // the default, which the file must override
+    double file;
+  };
+  const Case cases[] = {
+      {"knifeDelayTime", s.knifeDelayTime, d.knifeDelayTime, 0.2},
+      {"knifeUpSpeed", s.knifeUpSpeed, d.knifeUpSpeed, 44},
+      {"initialCoins", double(s.initialCoins), double(d.initialCoins), 50},
+      {"target.radius", s.target.radius, d.target.radius, 1.6},
+      {"stageDots.boss", double(s.bossDots), double(d.bossDots), 7},
+      {"[0].MinKnifeNumber", double(first.MinKnifeNumber), double(n.MinKnifeNumber), 4},
+      {"[0].MaxKnifeNumber", double(first.MaxKnifeNumber), double(n.MaxKnifeNumber), 6},
+      {"[0].MinTargetRotatingSpeed", double(first.MinTargetRotatingSpeed), double(n.MinTargetRotatingSpeed), 95},
+      {"[0].MaxTargetRotatingSpeed", double(first.MaxTargetRotatingSpeed), double(n.MaxTargetRotatingSpeed), 120},
+      {"[1].elementNo", double(second.elementNo), double(n.elementNo), 1},
+      {"[1].MinState", double(second.MinState), double(n.MinState), 5},
+      {"[1].MaxState", double(second.MaxState), double(n.MaxState), 1000000},
+      {"[1].CoinFrequency", second.CoinFrequency, n.CoinFrequency, 0.5},
+      {"[1].minCoinNumber", double(second.minCoinNumber), double(n.minCoinNumber), 1},
+      {"[1].maxCoinNumber", double(second.maxCoinNumber), double(n.maxCoinNumber), 4},
+      {"[1].ObstacleFrequency", second.ObstacleFrequency, n.ObstacleFrequency, 1},
+      {"[1].maxObstacleNumber", double(second.maxObstacleNumber), double(n.maxObstacleNumber), 3},
+      {"boss.KnifeNumber", double(boss.KnifeNumber), double(b.KnifeNumber), 8},
+      {"boss.MinRotatingSpeed", double(boss.MinRotatingSpeed), double(b.MinRotatingSpeed), 150},
+      {"boss.MaxRotatingSpeed", double(boss.MaxRotatingSpeed), double(b.MaxRotatingSpeed), 200},
+      {"boss.StaticKnifeNumber", double(boss.StaticKnifeNumber), double(b.StaticKnifeNumber), 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(c.file, c.declared) << c.field << ": the fixture must differ from the default to show the file's value";
+    EXPECT_NEAR(c.loaded, c.file, 1e-6) << c.field;
+  }
+  EXPECT_EQ(boss.BossName, "Saw");
 }
 
 TEST_F(GameSettingsTest, FieldsTheFileLeavesOutKeepTheDeclaredDefaults) {
@@ -418,18 +466,18 @@ TEST_F(GameSettingsTest, BrokenTextIsNamedByItsPlace) {
   for (int i = 0; i < 70; ++i) deep = "[" + deep + "]";
   for (int i = 0; i < engine::kMaxJsonDepth - 1; ++i) deepPath += "[0]";
   const Case cases[] = {
-      {"a top-level key twice", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":40,\"knifeUpSpeed\":41",
+      {"a top-level key twice", "\"knifeUpSpeed\":44", "\"knifeUpSpeed\":44,\"knifeUpSpeed\":41",
        "knifeUpSpeed: is given twice"},
       {"a key twice in a record", "\"MinState\":1,", "\"MinState\":1,\"MinState\":2,",
        "listNormalStateConfig[0].MinState: is given twice"},
-      {"a number too large", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":1e400", "knifeUpSpeed: number too large"},
-      {"a negative number too large", "\"knifeUpSpeed\":40", "\"knifeUpSpeed\":-1e400",
+      {"a number too large", "\"knifeUpSpeed\":44", "\"knifeUpSpeed\":1e400", "knifeUpSpeed: number too large"},
+      {"a negative number too large", "\"knifeUpSpeed\":44", "\"knifeUpSpeed\":-1e400",
        "knifeUpSpeed: number too large"},
       {"a number too large in a list", "\"position\":[0,2]", "\"position\":[0,1e400]",
        "target.position[1]: number too large"},
       {"nesting too deep", "\"initialCoins\":50", "\"initialCoins\":" + deep,
        "initialCoins" + deepPath + ": nested deeper than 64 levels"},
-      {"a missing comma", "\"knifeUpSpeed\":40,", "\"knifeUpSpeed\":40 ", "line 1, column 149: not valid JSON"},
+      {"a missing comma", "\"knifeUpSpeed\":44,", "\"knifeUpSpeed\":44 ", "line 1, column 149: not valid JSON"},
       {"a broken byte in a text", "\"Saw\"", "\"S\xff\"", "line 1, column 166: not valid JSON"},
   };
   const std::string valid = ValidSettings().dump();

@@ -1,10 +1,14 @@
 // Whole stages through the real game scene: the timing of taps, a finished stage and what it
 // reports, a boss stage from its set-up to the stage after it, and what a lost round hides.
 
+#include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 
+#include "core/GameSettings.h"
 #include "core/StateManager.h"
 #include "field/DynamicKnifeController.h"
 #include "field/TargetController.h"
@@ -12,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Services.h"
+#include "platform/engine/Time.h"
 #include "platform/gui/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -99,6 +104,26 @@ TEST_F(StageFlowTest, AfterAHitTheNextKnifeTakesTapsOnlyOnceItHasHadItsTime) {
   Frames(1);
   EXPECT_EQ(Game()->knifeCount, knives - 2);
   EXPECT_EQ(PlaysOf("throwKnife"), 2);
+}
+
+// The knife slides into the throwing position over the shipped file's knifeDelayTime (one fixed
+// step of the slide a frame).
+TEST_F(StageFlowTest, TheKnifeComesInOverTheFilesDelay) {
+  std::ifstream file(testing_support::ShippedAssets() / "settings" / "knifegame.json");
+  const float delay = nlohmann::json::parse(file).at("knifeDelayTime").get<float>();
+  ASSERT_NE(delay, GameSettings{}.knifeDelayTime) << "a file delay equal to the default would not show whose it is";
+  ReachHome();
+  DynamicKnifeController* knife = StageKnife(Game()->knifeCount - 1);
+  const float start = knife->transform().position().y;
+  ASSERT_TRUE(Press("playBtn"));  // brings the knife in at once: its slide takes its first step
+  const float end = Game()->knifePosition.y;
+  EXPECT_NEAR((knife->transform().position().y - start) / (end - start), engine::Time::FixedDeltaTime() / delay, 1e-4);
+  // It stands there after the slide's last step, one step a frame.
+  const int steps = static_cast<int>(std::ceil(delay / engine::Time::FixedDeltaTime() - 1e-4f));
+  Frames(steps - 2);
+  EXPECT_GT(std::abs(knife->transform().position().y - end), 1e-3f) << "the knife arrived early";
+  Frames(1);
+  EXPECT_NEAR(knife->transform().position().y, end, 1e-4);
 }
 
 TEST_F(StageFlowTest, AFinishedStageReportsItselfAndReloadsTwoAndAHalfSecondsLater) {

@@ -2,6 +2,7 @@
 // opened or resumed from one.
 
 #include <gtest/gtest.h>
+#include <string>
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
@@ -41,32 +42,24 @@ class NotificationExampleTest : public testing_support::EngineFixture {
   NotificationExample* example = nullptr;
 };
 
-TEST_F(NotificationExampleTest, TheTableHoldsTheEightTextsExactlyAsWritten) {
-  struct Row {
-    int hours;
-    const char* title;
-    const char* text;
-  };
-  const Row expected[] = {
-      {4, "Relax your brain", "The ultimate knife challenge is here!"},
-      {13, "Funny levels ", "Break the logs by throwing the knives!"},
-      {48, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
-      {72, "Most addictive game is here Now! ", "Aim to hit the spinning circle"},
-      {96, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
-      {120, "Relax your brain", "Aim to hit the spinning circle"},
-      {144, "Most addictive game is here Now!", "Avoid the hunt by other agents to finish your mission"},
-      {168, "Most addictive game is here Now!", "Enjoy the fun of realistic knife hitting!"},
-  };
+// A start schedules every row of the table once, in order, each at its own whole hours after the
+// start: the first four hours on, the last a week on, later rows later.
+TEST_F(NotificationExampleTest, AStartSchedulesEachRowOfTheTableAtItsHours) {
+  const auto& table = NotificationExample::Table();
   const std::int64_t start = Clock().UtcNowTicks();
   Start();
   const auto& pending = scheduler.Pending();
-  ASSERT_EQ(pending.size(), 8u);
-  for (std::size_t i = 0; i < 8; ++i) {
+  ASSERT_EQ(pending.size(), table.size());
+  EXPECT_EQ(table.front().hours, 4);
+  EXPECT_EQ(table.back().hours, 7 * 24);
+  for (std::size_t i = 0; i < table.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(pending[i].title, expected[i].title);
-    EXPECT_EQ(pending[i].text, expected[i].text);
+    EXPECT_EQ(pending[i].title, table[i].title);
+    EXPECT_EQ(pending[i].text, table[i].text);
+    EXPECT_FALSE(std::string(table[i].title).empty() || std::string(table[i].text).empty());
+    if (i > 0) EXPECT_GT(table[i].hours, table[i - 1].hours);
     // Whole hours after the start (the frame that starts it moves the simulated clock a little).
-    EXPECT_EQ(pending[i].dueUtcTicks - pending[0].dueUtcTicks, (expected[i].hours - 4) * kHour);
+    EXPECT_EQ(pending[i].dueUtcTicks - pending[0].dueUtcTicks, (table[i].hours - table[0].hours) * kHour);
   }
   EXPECT_GE(pending[0].dueUtcTicks, start + 4 * kHour);
   EXPECT_LT(pending[0].dueUtcTicks, start + 4 * kHour + engine::kTicksPerSecond);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/StandInServices.h"
 
 namespace testing_support {
 
@@ -19,7 +19,7 @@ class EngineFixture : public ::testing::Test {
   EngineFixture() {
     engine::SetStderrLogging(false);
     logSink_ = engine::AddLogSink([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
-    engine_ = std::make_unique<engine::Engine>(MakeStandInServices());
+    engine_ = std::make_unique<engine::Engine>(engine::MakeStandInServices());
   }
   ~EngineFixture() override {
     engine_.reset();

@@ -136,6 +136,7 @@ TEST_F(ReviveOfferTest, AConfirmationAfterTheRoundEndedStillContinuesIt) {
 }
 
 struct DeclineCase {
+  const char* name;
   const char* button;
   bool interstitialLoaded;
   std::vector<AdFormat> shown;
@@ -155,9 +156,12 @@ TEST_P(DecliningTheOffer, EndsTheRoundAndOnlyNoThanksShowsALoadedInterstitial) {
   EXPECT_EQ(AdmobAds::instance()->SendRewardsFor, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, DecliningTheOffer,
-                         ::testing::Values(DeclineCase{"NoThanksBtn", true, {AdFormat::Interstitial}},
-                                           DeclineCase{"NoThanksBtn", false, {}}, DeclineCase{"SkipBtn", true, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DecliningTheOffer,
+    ::testing::Values(DeclineCase{"NoThanksWithAnAdLoaded", "NoThanksBtn", true, {AdFormat::Interstitial}},
+                      DeclineCase{"NoThanksWithNoAdLoaded", "NoThanksBtn", false, {}},
+                      DeclineCase{"SkipWithAnAdLoaded", "SkipBtn", true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviveOfferTest, WithoutANetworkTheReviveButtonOpensThePopUpAndWritesNoTag) {
   ReachOffer();

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/StandInServices.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(Engine, RefusesToRunWithoutEveryService) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
-    engine::EngineServices services = MakeStandInServices();
+    engine::EngineServices services = engine::MakeStandInServices();
     c.drop(services);
     EXPECT_THROW(engine::Engine{std::move(services)}, std::invalid_argument);
     EXPECT_FALSE(engine::Engine::HasCurrent()) << "a refused engine does not become the current one";

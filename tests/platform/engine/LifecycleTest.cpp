@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,13 @@ TEST_F(Lifecycle, DestroyedChildLeavesParentAndHandlesEmpty) {
   auto* child = engine::GameObject::Create("C", parent);
   auto* recorder = child->AddComponent<Recorder>();
   engine::Handle<Recorder> hRecorder(recorder);
+  EXPECT_EQ(&*hRecorder, recorder);
   engine::DestroyImmediate(parent);
   EXPECT_FALSE(hRecorder);
+  // Reaching through it is refused in every build, as through a handle never set.
+  EXPECT_THROW(hRecorder->gameObject(), std::invalid_argument);
+  EXPECT_THROW(*hRecorder, std::invalid_argument);
+  EXPECT_THROW(*engine::Handle<engine::GameObject>(), std::invalid_argument);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"C:create", "C:enable", "C:disable", "C:destroy"}));
   EXPECT_TRUE(eng().ActiveScene().roots().empty());
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"
 
@@ -84,7 +84,7 @@ TEST(RoutineWaits, EachWaitKindResumesAtItsMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Engine eng{MakeStandInServices()};
+    engine::Engine eng{engine::MakeStandInServices()};
     auto* runner = engine::GameObject::Create("R")->AddComponent<Runner>();
     eng.Step(c.frameTime);  // frame 1: the runner starts
     gTrace.clear();

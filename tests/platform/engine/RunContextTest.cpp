@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/RunContext.h"
+#include "platform/engine/StandInServices.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ TEST(RunContext, EntriesGoInTheReverseOrderOfTheirMaking) {
 TEST(RunContext, ASecondEngineNeverSeesTheFirstRunsState) {
   int raised = 0;
   {
-    engine::Engine first(MakeStandInServices());
+    engine::Engine first(engine::MakeStandInServices());
     engine::RunContext::Current().Get<Counter>().value = 7;
     engine::RunContext::Current().Get<engine::Event<int>>().Subscribe([&](int) { ++raised; });
   }
-  engine::Engine second(MakeStandInServices());
+  engine::Engine second(engine::MakeStandInServices());
   EXPECT_EQ(engine::RunContext::Current().Get<Counter>().value, 0);
   engine::RunContext::Current().Get<engine::Event<int>>().Raise(1);
   EXPECT_EQ(raised, 0) << "a handler of the first run was called in the second";

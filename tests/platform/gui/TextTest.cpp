@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "app/Startup.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/UiOverlay.h"
 #include "platform/render/FrameRenderer.h"
@@ -118,7 +118,7 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndEachIsAligned) {
 }
 
 TEST(TextPixels, CentredTextLandsInTheMiddleOfItsRectangle) {
-  engine::Engine eng{MakeStandInServices()};
+  engine::Engine eng{engine::MakeStandInServices()};
   engine::Camera::SetScreenSize({216, 384});
   auto device = engine::SdlRenderDevice::CreateSoftware(216, 384);
   ASSERT_TRUE(device);

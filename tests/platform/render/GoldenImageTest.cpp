@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,11 +16,11 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "app/Startup.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -69,7 +71,7 @@ class SoftwareScene : public ::testing::Test {
   }
   Rgb At(int x, int y) { return PixelAt(device->surface(), x, y); }
 
-  Engine engine{MakeStandInServices()};
+  Engine engine{engine::MakeStandInServices()};
   std::unique_ptr<SdlRenderDevice> device;
   SpriteLibrary library;
   std::unique_ptr<FrameRenderer> renderer;
@@ -87,6 +89,43 @@ class Caption final : public OverlayDrawer {
   }
   Vec2 textSize;
 };
+
+// The manifest is read with the checked reader: a key given twice and a misspelt field are refused
+// with the file and the field, and a broken record still lets the sound ones load.
+TEST(SpriteLibrary, ARepeatedKeyOrAMisspeltFieldIsRefusedByName) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // after "<manifest>: "
+  };
+  const std::string marker = std::filesystem::absolute(render_test::DataDir() / "marker.svg").string();
+  const std::string good = "\"good\": {\"file\": \"" + marker + "\"}";
+  const Case cases[] = {
+      {"a key twice in a record", "{\"sprites\": {\"a\": {\"file\": \"x.svg\", \"file\": \"y.svg\"}}}",
+       "sprites.a.file: is given twice"},
+      {"a misspelt field in a record", "{\"sprites\": {" + good + ", \"a\": {\"file\": \"x.svg\", \"pivto\": [0, 0]}}}",
+       "sprites.a.pivto: unknown field"},
+      {"a misspelt top-level field", "{\"pixelPerUnit\": 32, \"sprites\": {}}", "pixelPerUnit: unknown field"},
+      {"a pivot of three numbers", "{\"sprites\": {\"a\": {\"file\": \"x.svg\", \"pivot\": [0, 0, 0]}}}",
+       "sprites.a.pivot: "},
+  };
+  NullRenderDevice device({128.0f, 192.0f});
+  const auto dir = std::filesystem::path(ZUZOD_TEST_BINARY_DIR) / "manifests";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / "manifest.json").string();
+    std::ofstream(path) << c.text;
+    SpriteLibrary library;
+    try {
+      library.Load(device, path, 32.0f);
+      ADD_FAILURE() << "loaded although broken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path + ": " + c.message, 0), 0u) << e.what();
+    }
+    if (c.text.find("good") != std::string::npos) EXPECT_NE(library.Get("good"), nullptr);
+  }
+}
 
 // Naming sprites to load first changes only the order the device gets them in.
 TEST(SpriteLibrary, SpritesNamedFirstAreLoadedAsTheRestAndUnknownNamesAreIgnored) {

@@ -3,17 +3,17 @@
 // neither hangs nor leaks. Without a worker (the browser build) the queue is drawn in slices,
 // one picture a call, in the order asked for.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/render/sdl/SvgRasterizer.h"
-#include "support/ShippedAssets.h"
 
 namespace {
 
-const std::string kArt = (testing_support::ShippedAssets() / "art").string() + "/";
+const std::string kArt = (std::filesystem::path(ZUZOD_TEST_SOURCE_DIR) / "assets" / "art").string() + "/";
 
 TEST(SvgRasterizer, EveryPictureIsTakenWholeAtItsSizeInAnyOrder) {
   engine::SvgRasterizer rasterizer;
@@ -53,9 +53,15 @@ TEST(SvgRasterizer, LeavingWithWorkQueuedReturns) {
   std::vector<engine::SvgRasterizer::Ticket> kept;
   {
     engine::SvgRasterizer rasterizer;
-    for (int i = 0; i < 50; ++i) kept.push_back(rasterizer.Queue(kArt + "backdrop.svg", 200, 350));
+    // Far more full-screen pictures than the workers could draw before the rasteriser goes.
+    for (int i = 0; i < 100; ++i) kept.push_back(rasterizer.Queue(kArt + "backdrop.svg", 1080, 1920));
   }
-  SUCCEED() << "the worker finished its job in progress and dropped the rest";
+  // The workers finished the jobs in progress and dropped the rest: the last one queued was never
+  // drawn, and the tickets the caller kept are still safe to ask.
+  int ready = 0;
+  for (const auto& ticket : kept) ready += engine::SvgRasterizer::Ready(ticket);
+  EXPECT_LT(ready, 100);
+  EXPECT_FALSE(engine::SvgRasterizer::Ready(kept.back()));
 }
 
 TEST(SvgRasterizer, WithoutAWorkerEachSliceDrawsTheOldestPictureNotBegun) {

@@ -12,12 +12,11 @@
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/sound/synth/Synth.h"
-#include "support/ShippedAssets.h"
 
 namespace engine::synth {
 namespace {
 
-const std::filesystem::path kSounds = testing_support::ShippedAssets() / "sounds";
+const std::filesystem::path kSounds = std::filesystem::path(ZUZOD_TEST_SOURCE_DIR) / "assets" / "sounds";
 
 // Rendering all of them takes a moment in a debug build: once for the whole file, in parallel.
 const std::map<std::string, RenderedSound>& Shipped() {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/WindowScreen.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StandInServices.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/window/GameWindow.h"
@@ -122,7 +122,7 @@ class GameWindowTest : public ::testing::Test {
     return engine.input();
   }
 
-  Engine engine{MakeStandInServices()};
+  Engine engine{engine::MakeStandInServices()};
   AppHooks* hooks = nullptr;
   GameWindow window;
 };
