@@ -348,32 +348,44 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
 
 namespace {
 
-// Prints each try as it ends and takes a picture a second into each stage and at each loss.
+// Prints each try as it ends, under a head, and takes a picture a second into each try, named
+// when the try ends by its stage and try (stage5-boss-try1.png: the boss after stage 5).
 class DemoWatcher final : public PlayerWatcher {
  public:
-  explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit DemoWatcher(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::printf("stage           knives  result  coins won  coins held\n");
+  }
   void OnFrame(engine::FrameRenderer& renderer, double trySeconds) override {
-    renderer_ = &renderer;
     if (const std::string failure = renderer.TakeScreenshotError(); !failure.empty()) engine::LogError(failure);
     if (trySeconds < 0.0) {
       pictured_ = false;
     } else if (!pictured_ && trySeconds >= 1.0) {
       pictured_ = true;
-      const std::filesystem::path file = folder_ / ("stage" + std::to_string(++pictures_) + ".png");
-      renderer.RequestScreenshot(file.string());
+      renderer.RequestScreenshot(Taken().string());
     }
   }
   void OnTryEnded(const TryRecord& r) override {
-    std::printf("stage %2d%s  %2d knives  %-4s  %4d coins\n", r.stage, r.boss ? " (boss)" : "       ", r.knives,
-                r.won ? "won" : "lost", r.coinsAfter);
+    std::printf("%5d%-10s  %6d  %-6s  %9d  %10d\n", r.stateNumber, r.boss ? " (boss)" : "", r.knives,
+                r.won ? "won" : "lost", r.coinsAfter - r.coinsBefore, r.coinsAfter);
     std::fflush(stdout);
+    lost_ = lost_ || !r.won;
+    boss_ = boss_ || r.boss;
+    std::error_code ec;
+    if (std::filesystem::exists(Taken(), ec)) {
+      const std::string name = "stage" + std::to_string(r.stateNumber) + (r.boss ? "-boss" : "") + "-try" +
+                               std::to_string(r.attempt) + ".png";
+      std::filesystem::rename(Taken(), folder_ / name, ec);
+    }
   }
+  bool lost() const { return lost_; }
+  bool reachedBoss() const { return boss_; }
 
  private:
+  std::filesystem::path Taken() const { return folder_ / "try.png"; }
   std::filesystem::path folder_;
-  engine::FrameRenderer* renderer_ = nullptr;
   bool pictured_ = false;
-  int pictures_ = 0;
+  bool lost_ = false;
+  bool boss_ = false;
 };
 
 }  // namespace
@@ -404,7 +416,8 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: invalid argument '%s' for '--skill': no such skill\n", skillName.c_str());
     return 2;
   }
-  plan.stages = options.stagesGiven ? options.stages : 5;
+  // Five stages and the boss after them.
+  plan.stages = options.stagesGiven ? options.stages : 6;
   plan.seed = options.seed;
   std::printf("The bot plays at '%s' (seed %llu):\n", skillName.c_str(), static_cast<unsigned long long>(plan.seed));
   DemoWatcher watcher(folder);
@@ -418,8 +431,11 @@ int RunDemo(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 1;
   }
-  const bool report = MakeReport(assets, folder);
-  std::printf("%d stages cleared in %.1f minutes of play, %d coins. Pictures%s in %s/\n", player.stagesCleared,
-              player.playMinutes, player.coins, report ? " and the chart (report.html)" : "", folder.string().c_str());
+  (void)assets;  // one run makes no balance chart worth reading: that takes many players (--simulate)
+  if (watcher.lost())
+    std::printf("A lost round goes back to the saved point, stage 1 or the stage after the last boss beaten: only a beaten boss saves the way so far.\n");
+  std::printf("%d stages cleared%s in %.1f minutes of play, %d coins held. Pictures of each try in %s/\n",
+              player.stagesCleared, watcher.reachedBoss() ? ", the boss reached," : "", player.playMinutes,
+              player.coins, folder.string().c_str());
   return 0;
 }

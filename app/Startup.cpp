@@ -47,12 +47,13 @@ std::unique_ptr<engine::AdService> MakeHouseAds(const GameContent& content) {
   house.fill = a.fill;
   house.interstitialCloseDelay = a.interstitialCloseDelay;
   house.rewardedLength = a.rewardedLength;
+  house.settleSeconds = a.settleSeconds;
   house.bannerText = a.bannerText;
   for (const HouseAdEntry& entry : a.houseAds)
     house.creatives.push_back({content.Sprite(entry.picture), entry.headline, entry.line});
   house.closeIcon = content.Sprite("icon_close");
   house.closeBackground = content.Sprite("button_round");
-  house.bannerIcon = content.Sprite("icon_knife_counter");
+  house.bannerIcon = content.Sprite("icon");
   return std::make_unique<engine::HouseAdService>(std::move(house));
 }
 

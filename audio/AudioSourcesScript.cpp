@@ -1,5 +1,6 @@
 #include "audio/AudioSourcesScript.h"
 
+#include "audio/SoundManager.h"
 #include "audio/SoundsSetting.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Services.h"
@@ -7,6 +8,13 @@
 
 namespace {
 const char* TextOf(bool value) { return value ? "True" : "False"; }
+
+using knifeByTolvrin::SoundManager;
+
+void StoreMusicSwitch(bool muted) {
+  engine::PlayerPrefs::SetString(AudioSourcesScript::kMusicVolumeKey, TextOf(muted));
+  engine::PlayerPrefs::SetInt(SoundManager::MUSIC_PREF_KEY, muted ? SoundManager::MUSIC_OFF : SoundManager::MUSIC_ON);
+}
 
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
@@ -48,7 +56,7 @@ engine::Routine AudioSourcesScript::CheckSoundIsOnOff() {
   // load) leaves the switch to the surviving one.
   if (instanceSlot() != this) co_return;
   SoundsSetting* faces = SoundsSetting::instance();
-  if (engine::PlayerPrefs::GetStringView(kMusicVolumeKey, "") == "True") {
+  if (MusicOff()) {
     if (faces) {
       Show(faces->MusicOn, false);
       Show(faces->MusicOff, true);
@@ -64,9 +72,24 @@ engine::Routine AudioSourcesScript::CheckSoundIsOnOff() {
   }
 }
 
+bool AudioSourcesScript::MusicOff() {
+  return engine::PlayerPrefs::GetStringView(kMusicVolumeKey, "") == "True" ||
+         engine::PlayerPrefs::GetInt(SoundManager::MUSIC_PREF_KEY, SoundManager::MUSIC_ON) == SoundManager::MUSIC_OFF;
+}
+
+void AudioSourcesScript::SwitchMusic(bool on) {
+  if (AudioSourcesScript* sources = audioSourcesInstance()) {
+    sources->controllMusicVolume(!on);
+    if (engine::AudioSource* music = sources->MusicSource(); music && on) music->Play();
+  } else {
+    StoreMusicSwitch(!on);
+  }
+  if (SoundsSetting* faces = SoundsSetting::instance()) faces->CheckSoundIsOnOff();
+}
+
 void AudioSourcesScript::controllMusicVolume(bool value) {
   if (engine::AudioSource* music = MusicSource()) music->SetMute(value);
-  engine::PlayerPrefs::SetString(kMusicVolumeKey, TextOf(value));
+  StoreMusicSwitch(value);
 }
 
 void AudioSourcesScript::controllButtonVolume(bool value) {

@@ -1,10 +1,14 @@
 #pragma once
 // The persistent player of the background music and the button click, apart from the sound
 // manager: two audio sources on its own object, the first the music (a looping track), the
-// second the click. It applies the stored music switch ("MusicVolume": "True" = muted) once,
-// 0.01 s after the first copy is created, and starts the music when it is on. Muting leaves the
-// music running silently. Later copies (each scene brings one) remove themselves at the end of
-// their first frame, before their check comes due. The switch's faces belong to SoundsSetting.
+// second the click. It owns the game's one music switch: the settings page's button (through
+// SoundsSetting) and the pause page's (through SoundManager::ToggleMusic) both flip it, both
+// show it, and it is stored under both keys that have held it ("MusicVolume": "True" = muted,
+// "MusicPreference": 0 = off), so a save of any version reads as it did; either one saying off
+// means off. The stored switch is applied once, 0.01 s after the first copy is created, and the
+// music starts when it is on. Muting leaves the music running silently. Later copies (each scene
+// brings one) remove themselves at the end of their first frame, before their check comes due.
+// The switch's faces on the settings page belong to SoundsSetting.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -27,7 +31,15 @@ class AudioSourcesScript : public engine::Component {
   engine::AudioSource* MusicSource() const;
   engine::AudioSource* ClickSource() const;
 
-  // Mutes (true) or unmutes the music and stores "MusicVolume" as "True" or "False".
+  // The music switch as stored: off when "MusicVolume" is "True" or "MusicPreference" is 0.
+  static bool MusicOff();
+  // Turns the music on (unmuted and started again from its beginning) or off (muted), stores
+  // the switch and shows it on the settings page's faces. Works on the surviving copy; with
+  // none, only the switch is stored.
+  static void SwitchMusic(bool on);
+
+  // Mutes (true) or unmutes the music and stores the switch ("MusicVolume" as "True" or "False",
+  // "MusicPreference" as 0 or 1).
   void controllMusicVolume(bool value);
   // The same for the click, stored under "ButtonVolume" (never read back).
   void controllButtonVolume(bool value);

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include "audio/AudioSourcesScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Services.h"
@@ -44,36 +45,9 @@ engine::Routine SoundManager::CRPlaySound(Sound& sound, bool autoScaleVolume, fl
   --sound.simultaneousPlayCount;
 }
 
-void SoundManager::PlayMusic(Sound& music, bool loop) {
-  if (IsMusicOff()) return;
-  engine::AudioSource* source = AudioSource();
-  if (!source) return;
-  source->SetClip(music.clip);
-  source->SetLoop(loop);
-  source->Play();
-  musicState_ = PlayingState::Playing;
-}
-
-void SoundManager::PauseMusic() {
-  if (musicState_ != PlayingState::Playing) return;
-  if (engine::AudioSource* source = AudioSource()) source->Pause();
-  musicState_ = PlayingState::Paused;
-}
-
-void SoundManager::ResumeMusic() {
-  if (musicState_ != PlayingState::Paused) return;
-  if (engine::AudioSource* source = AudioSource()) source->UnPause();
-  musicState_ = PlayingState::Playing;
-}
-
-void SoundManager::StopMusic() {
-  if (engine::AudioSource* source = AudioSource()) source->Stop();
-  musicState_ = PlayingState::Stopped;
-}
-
 bool SoundManager::IsMuted() const { return engine::PlayerPrefs::GetInt(MUTE_PREF_KEY, 0) == MUTED; }
 
-bool SoundManager::IsMusicOff() const { return engine::PlayerPrefs::GetInt(MUSIC_PREF_KEY, 1) == MUSIC_OFF; }
+bool SoundManager::IsMusicOff() const { return AudioSourcesScript::MusicOff(); }
 
 void SoundManager::ToggleMute() {
   const bool muted = IsMuted();
@@ -88,15 +62,9 @@ void SoundManager::ToggleMute() {
 }
 
 void SoundManager::ToggleMusic() {
-  if (IsMusicOff()) {
-    engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_ON);
-    if (musicState_ == PlayingState::Paused) ResumeMusic();
-    MusicStatusChanged().Raise(true);
-  } else {
-    engine::PlayerPrefs::SetInt(MUSIC_PREF_KEY, MUSIC_OFF);
-    if (musicState_ == PlayingState::Playing) PauseMusic();
-    MusicStatusChanged().Raise(false);
-  }
+  const bool on = IsMusicOff();
+  AudioSourcesScript::SwitchMusic(on);
+  MusicStatusChanged().Raise(on);
 }
 
 void SoundManager::SetMute(bool isMuted) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one persistent player of the game's named sounds. Each play is a one-shot on the manager's
 // own audio source; at most seven plays of one sound overlap, and overlapping plays are quieter
-// (a burst of coins gets softer per coin, not louder). It also keeps the mute and music switches
-// in the preference store and runs a small music player on the same source.
+// (a burst of coins gets softer per coin, not louder). It also keeps the mute switch in the
+// preference store and applies it to its source, and flips the game's one music switch, whose
+// track AudioSourcesScript plays.
 
 #include <string>
 
@@ -34,7 +35,6 @@ class SoundManager : public engine::Component {
     engine::AudioClipPtr clip;
     int simultaneousPlayCount = 0;
   };
-  enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
 
   static engine::Event<bool>& MuteStatusChanged() { return events().MuteStatusChanged; }    // isMuted
   static engine::Event<bool>& MusicStatusChanged() { return events().MusicStatusChanged; }  // isOn
@@ -48,16 +48,14 @@ class SoundManager : public engine::Component {
 
   // Looks the source up on first use, and again whenever the kept one is gone.
   engine::AudioSource* AudioSource();
-  PlayingState musicState() const { return musicState_; }
 
   void PlaySound(Sound& sound, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-  void PlayMusic(Sound& music, bool loop = true);
-  void PauseMusic();
-  void ResumeMusic();
-  void StopMusic();
   bool IsMuted() const;
+  // The music switch: off when either stored key says so (see AudioSourcesScript::MusicOff).
   bool IsMusicOff() const;
   void ToggleMute();
+  // Flips the music switch: the track is muted, or unmuted and started again, both keys are
+  // stored and MusicStatusChanged tells the new state.
   void ToggleMusic();
   void SetMute(bool isMuted);
 
@@ -88,7 +86,6 @@ class SoundManager : public engine::Component {
   };
   static RunEvents& events() { return engine::RunContext::Current().Get<RunEvents>(); }
   engine::Handle<engine::AudioSource> audioSource_;
-  PlayingState musicState_ = PlayingState::Stopped;
 };
 
 }  // namespace knifeByTolvrin

@@ -3,7 +3,6 @@
 #include "audio/AudioSourcesScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Services.h"
-#include "platform/sound/AudioSource.h"
 
 namespace {
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
@@ -25,23 +24,15 @@ void SoundsSetting::OnDestroy() {
 }
 
 void SoundsSetting::CheckSoundIsOnOff() {
-  const bool muted = engine::PlayerPrefs::GetStringView(AudioSourcesScript::kMusicVolumeKey, "") == "True";
+  const bool muted = AudioSourcesScript::MusicOff();
   Show(MusicOn, !muted);
   Show(MusicOff, muted);
 }
 
 void SoundsSetting::ControlMusic_Volume() {
-  AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance();
   if (Shown(MusicOn)) {
-    Show(MusicOn, false);
-    Show(MusicOff, true);
-    if (sources) sources->controllMusicVolume(true);
+    AudioSourcesScript::SwitchMusic(false);
   } else if (Shown(MusicOff)) {
-    Show(MusicOn, true);
-    Show(MusicOff, false);
-    if (sources) {
-      sources->controllMusicVolume(false);
-      if (engine::AudioSource* music = sources->MusicSource()) music->Play();
-    }
+    AudioSourcesScript::SwitchMusic(true);
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The music switch of a screen: two faces, one shown while the background music is on and one
-// while it is muted, and the action of the music button, which flips the switch by the face
-// that is shown and mutes or restarts the music of AudioSourcesScript. The copy created last
-// is instance(); AudioSourcesScript sets its faces from the stored switch once at start-up.
+// The music button of the settings page: two faces, one shown while the background music is on
+// and one while it is muted, and the button's action, which flips the game's one music switch
+// (AudioSourcesScript) by the face that is shown. The copy created last is instance(); the
+// switch shows itself on its faces whenever it flips, from either button.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -20,11 +20,10 @@ class SoundsSetting : public engine::Component {
   engine::Handle<engine::GameObject> MusicOn;   // shown while the music is on
   engine::Handle<engine::GameObject> MusicOff;  // shown while it is muted
 
-  // Shows the face that matches the stored switch ("True": muted; anything else: on).
+  // Shows the face that matches the stored switch.
   void CheckSoundIsOnOff();
-  // The music button: from the on face mutes the music and stores "True"; from the off face
-  // unmutes it, stores "False" and plays it again from its beginning; with neither face shown,
-  // nothing.
+  // The music button: from the on face mutes the music; from the off face unmutes it and plays
+  // it again from its beginning; with neither face shown, nothing.
   void ControlMusic_Volume();
 
   void OnCreate() override;

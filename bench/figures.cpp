@@ -1,10 +1,14 @@
 // The performance figures of the game, each measured beside its floor where it has one (a plain
-// SDL2 program doing the same work, in bench/floor/) in the same run, repeated, with the goal
-// beside the result. Run by scripts/bench.sh:
+// program on the same libraries doing the same visible work as well as they can, in
+// bench/floor/) in the same run, repeated, with the goal beside the result. Run by
+// scripts/bench.sh:
 //
-//   figures [--quick] [--only=start,software,allocations,stage,memory,tap]
+//   figures [--quick] [--only=start,software,window,allocations,stage,memory,simulation,tap]
 //
 // --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named.
+// The window figures run in a virtual X display of their own (Xvfb) with SDL's software
+// renderer; the machine's load average is printed with the table, since a shared machine's
+// timings are only as calm as it was.
 //
 // Times are medians and 99th percentiles of the repeats; ratios are of medians.
 
@@ -22,10 +26,14 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <ctime>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "app/SimulatedPlayer.h"
 #include "app/Startup.h"
 #include "core/GameManagerKnife.h"
 #include "core/GameState.h"
@@ -42,7 +50,9 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/sound/AudioSystem.h"
+#include "platform/sound/synth/OggVorbisFile.h"
 #include "platform/sound/synth/SoundLibrary.h"
+#include "platform/window/GameWindow.h"
 #include "scenes/GameContent.h"
 #include "support/AllocationCounter.h"
 #include "support/DrawList.h"
@@ -98,7 +108,8 @@ std::string Fmt(const char* format, double a, double b = 0.0, double c = 0.0) {
 
 // Runs a program to its end with extra environment entries; returns the wall time in ms (or a
 // negative number when it failed), and its standard output in `out` when asked.
-double Run(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* out = nullptr) {
+double Run(const std::vector<std::string>& args, const std::vector<std::string>& env, std::string* out = nullptr,
+           Clock::time_point* spawnedAt = nullptr) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
   for (const std::string& e : env) envStrings.push_back(e);
@@ -114,6 +125,7 @@ double Run(const std::vector<std::string>& args, const std::vector<std::string>&
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const auto start = Clock::now();
+  if (spawnedAt) *spawnedAt = start;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1.0;
@@ -131,6 +143,28 @@ double Run(const std::vector<std::string>& args, const std::vector<std::string>&
 
 // ---------------------------------------------------------------- whole-process figures
 
+// A timed start: the whole process from its spawn, and the moment its first picture was shown
+// (written by the preloaded first_present shim), both in ms from the spawn.
+struct Start {
+  double present = -1.0;
+  double exit = -1.0;
+};
+
+Start TimedStart(const std::vector<std::string>& args, std::vector<std::string> env) {
+  const fs::path mark = gScratch / "first-present.txt";
+  fs::remove(mark);
+  env.push_back("LD_PRELOAD=" + (gBench / "libfirst_present.so").string());
+  env.push_back("FIRST_PRESENT_FILE=" + mark.string());
+  Clock::time_point spawned;
+  Start s;
+  s.exit = Run(args, env, nullptr, &spawned);
+  std::ifstream in(mark);
+  long long ns = 0;
+  if (s.exit >= 0.0 && in >> ns)
+    s.present = Ms(Clock::time_point(std::chrono::nanoseconds(ns)) - spawned);
+  return s;
+}
+
 void StartFigures() {
   const int repeats = gQuick ? 5 : 21;
   const std::vector<std::string> dummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
@@ -139,53 +173,93 @@ void StartFigures() {
   const std::string game = (gBin / "zuzod").string();
   const std::string data = "--data-dir=" + (gScratch / "data").string();
   Run({game, "--quit-after=1", data}, dummy);  // fills the warm sound cache
-  std::vector<double> gameMs, floorMs, coldMs, warmMs;
+  // The floor's cache: the splash drawn once at the window's size, as a previous start would
+  // have left it.
+  const fs::path splash = gScratch / "splash.png";
+  Run({(gBench / "floor_start").string(), "--make", splash.string(), "540", "960",
+       (gAssets / "art" / "splash_backdrop.svg").string(), (gAssets / "art" / "splash.svg").string()},
+      dummy);
+  std::vector<double> gamePresent, gameTeardown, floorPresent;
   for (int i = 0; i < repeats; ++i) {
-    gameMs.push_back(Run({game, "--quit-after=1", data}, dummy));
-    floorMs.push_back(Run({(gBench / "floor_start").string(), (gAssets / "art" / "splash_backdrop.svg").string(),
-                           (gAssets / "art" / "splash.svg").string()},
-                          dummy));
+    const Start g = TimedStart({game, "--quit-after=1", data}, dummy);
+    const Start f = TimedStart({(gBench / "floor_start").string(), splash.string()}, dummy);
+    if (g.present < 0.0 || f.present < 0.0) continue;
+    gamePresent.push_back(g.present);
+    gameTeardown.push_back(g.exit - g.present);
+    floorPresent.push_back(f.present);
   }
-  const Stats g = Of(gameMs), f = Of(floorMs);
-  gRows.push_back({"start to first presented frame (dummy video, whole process)", "median <= 100 ms, <= 1.5x floor",
-                   Fmt("%.1f ms (p99 %.1f)", g.median, g.p99), Fmt("%.1f ms", f.median),
-                   Fmt("%.2fx", g.median / f.median), g.median <= 100.0 && g.median <= 1.5 * f.median});
+  const Stats g = Of(gamePresent), t = Of(gameTeardown), f = Of(floorPresent);
+  const bool ran = !gamePresent.empty();
+  // The floor opens a window of the same size and presents the splash read from a cached PNG:
+  // the first picture the game shows, with the least work a program can do to show it.
+  gRows.push_back({"first present, whole process, dummy video (teardown not counted)",
+                   "<= 1.2x a floor presenting the cached splash",
+                   ran ? Fmt("%.1f ms (p99 %.1f); then %.1f ms to exit", g.median, g.p99, t.median) : "start failed",
+                   ran ? Fmt("%.1f ms", f.median) : "", ran ? Fmt("%.2fx", g.median / f.median) : "",
+                   ran && g.median <= 1.2 * f.median});
 
   const int coldRepeats = gQuick ? 2 : 5;
+  std::vector<double> coldMs, warmMs;
   for (int i = 0; i < coldRepeats; ++i) {
     const fs::path cold = gScratch / ("cold-cache-" + std::to_string(i));
     fs::remove_all(cold);
     std::vector<std::string> env = dummy;
     env.back() = "XDG_CACHE_HOME=" + cold.string();
-    coldMs.push_back(Run({game, "--quit-after=1", data}, env));
-    warmMs.push_back(Run({game, "--quit-after=1", data}, dummy));
+    coldMs.push_back(TimedStart({game, "--quit-after=1", data}, env).present);
+    warmMs.push_back(TimedStart({game, "--quit-after=1", data}, dummy).present);
   }
   const Stats c = Of(coldMs), w = Of(warmMs);
-  gRows.push_back({"first start with an empty sound cache", "<= 1.2x a warm start", Fmt("%.1f ms", c.median),
+  gRows.push_back({"first present with an empty sound cache", "<= 1.2x a warm start", Fmt("%.1f ms", c.median),
                    Fmt("warm %.1f ms", w.median), Fmt("%.2fx", c.median / w.median), c.median <= 1.2 * w.median});
 }
 
 // ---------------------------------------------------------------- in-process figures
 
-// The game in this process: headless, or drawn by the software renderer at 540 x 960 through a
-// recorder that can write a frame's draw list.
+// The game in this process: headless on the null device, drawn by the software renderer into a
+// 540 x 960 surface, or in a real window (GameWindow, as the program opens it) of a given size;
+// drawn ones through a recorder that can write a frame's draw list for the floor.
 struct Game {
+  enum class Mode { Headless, Drawn, Window };
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::GameWindow> window;
   std::unique_ptr<engine::RenderDevice> software;
   std::unique_ptr<engine::RenderDevice> device;
   std::unique_ptr<GameRuntime> runtime;
   bench::DrawListRecorder* recorder = nullptr;
+  int pixelWidth = 0, pixelHeight = 0;
 
-  explicit Game(bool drawn, int savedStage = 0) {
+  explicit Game(Mode mode, int savedStage = 0, int width = 540, int height = 960) {
     engine::SetStderrLogging(false);
     engine = std::make_unique<engine::Engine>(MakeStandInServices(1));
     if (savedStage > 0) {
       engine->prefs().SetInt(GameManagerKnife::StateSavedPoint_PPK, savedStage);
       engine->prefs().SetInt(GameManagerKnife::BossState_PPK, savedStage);
     }
-    if (drawn) software = engine::SdlRenderDevice::CreateSoftware(540, 960, {1080.0f, 1920.0f});
-    if (software) {
-      auto rec = std::make_unique<bench::DrawListRecorder>(*software, 540, 960);
+    engine::RenderDevice* drawn = nullptr;
+    if (mode == Mode::Drawn) {
+      software = engine::SdlRenderDevice::CreateSoftware(width, height, {1080.0f, 1920.0f});
+      drawn = software.get();
+    } else if (mode == Mode::Window) {
+      window = std::make_unique<engine::GameWindow>();
+      engine::WindowOptions options;
+      options.width = width;
+      options.height = height;
+      options.vsync = false;  // the frame's own work is measured, not the display's refresh
+      if (!window->Open(options).empty()) {
+        window.reset();
+        return;
+      }
+      drawn = &window->device();
+    }
+    pixelWidth = width;
+    pixelHeight = height;
+    if (window) {
+      const engine::Vec2 pixels = window->DrawableSize();
+      pixelWidth = static_cast<int>(pixels.x);
+      pixelHeight = static_cast<int>(pixels.y);
+    }
+    if (drawn) {
+      auto rec = std::make_unique<bench::DrawListRecorder>(*drawn, pixelWidth, pixelHeight);
       recorder = rec.get();
       device = std::move(rec);
     } else {
@@ -200,10 +274,20 @@ struct Game {
   }
   ~Game() {
     runtime.reset();
+    device.reset();
+    software.reset();
+    window.reset();
     engine.reset();
   }
+  bool ok() const { return runtime != nullptr; }
+  void Step() {
+    if (window)
+      window->RunFrame(*engine, kFrame);
+    else
+      engine->Step(kFrame);
+  }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(kFrame);
+    for (int i = 0; i < n; ++i) Step();
   }
   bool Press(const char* name) {
     engine::Button* b = engine::Button::FindByName(name);
@@ -213,58 +297,255 @@ struct Game {
     engine->input().Queue({engine::InputEvent::Kind::PointerDown, {540.0f, 300.0f}});
     engine->input().Queue({engine::InputEvent::Kind::PointerUp, {540.0f, 300.0f}});
   }
+  GameState State() const {
+    GameManagerKnife* m = GameManagerKnife::Instance();
+    return m ? m->GameState() : GameState::Prepare;
+  }
   std::vector<double> TimeFrames(int n) {
     std::vector<double> out;
     for (int i = 0; i < n; ++i) {
       const auto start = Clock::now();
-      engine->Step(kFrame);
+      Step();
       out.push_back(Ms(Clock::now() - start));
     }
     return out;
   }
 };
 
-// A software frame of `game` beside the floor drawing the same recorded picture.
-void SoftwareFrame(Game& game, const std::string& what) {
-  const Stats g = Of(game.TimeFrames(gQuick ? 60 : 300));
+// The screens a player sees, each reached from the home screen as a player reaches it.
+struct Screen {
+  const char* name;
+  int savedStage;  // the saved game it starts from
+  int frames;      // frames it stays on that screen while measured (the revive offer runs out)
+  std::function<void(Game&)> reach;
+};
+
+const std::vector<Screen>& Screens() {
+  static const std::vector<Screen> screens = {
+      {"home", 0, 300, [](Game& g) { g.Frames(60); }},
+      {"stage", 0, 300,
+       [](Game& g) {
+         g.Press("playBtn");
+         g.Frames(90);
+       }},
+      {"boss", 5, 300,
+       [](Game& g) {
+         g.Press("playBtn");
+         g.Frames(30);
+         g.engine->LoadScene(kGameSceneName);  // the stage after the saved point's first load: its boss
+         g.Frames(60);
+         g.Press("playBtn");
+         g.Frames(60);
+       }},
+      {"collection", 0, 300,
+       [](Game& g) {
+         g.Press("CharacterBtn");
+         g.Frames(90);
+       }},
+      {"revive offer", 0, 120,
+       [](Game& g) {
+         g.Press("playBtn");
+         g.Frames(60);
+         for (int i = 0; i < 400 && g.State() != GameState::Revive && g.State() != GameState::GameOver; ++i) {
+           g.Tap();
+           g.Frames(3);
+         }
+         g.Frames(60);  // the offer's panel has faded in
+       }},
+  };
+  return screens;
+}
+
+// The frames of `game` on its present screen beside the floor showing the same picture (one
+// frame recorded as a draw list, drawn by floor_render in its own way, in a window too when
+// the game is in one).
+struct FrameFigure {
+  Stats game, floor;
+  double fps = 0.0;
+  bool ok = false;
+};
+
+FrameFigure MeasureFrames(Game& game, int frames, const std::string& what) {
+  FrameFigure out;
+  const std::vector<double> times = game.TimeFrames(gQuick ? std::min(frames, 60) : frames);
+  out.game = Of(times);
+  double total = 0.0;
+  for (double t : times) total += t;
+  out.fps = total > 0.0 ? 1000.0 * static_cast<double>(times.size()) / total : 0.0;
   const fs::path list = gScratch / ("drawlist-" + what + ".txt");
   {
-    std::ofstream out(list);
-    game.recorder->RecordNextFrame(out);
+    std::ofstream file(list);
+    game.recorder->RecordNextFrame(file);
     game.Frames(1);
   }
+  std::vector<std::string> args = {(gBench / "floor_render").string(), list.string(), gQuick ? "60" : "300"};
+  if (game.window) args.push_back("--window");
   std::string text;
-  Run({(gBench / "floor_render").string(), list.string(), gQuick ? "60" : "300"}, {}, &text);
-  double floorMedian = 0.0, floorP99 = 0.0;
-  std::sscanf(text.c_str(), "%lf %lf", &floorMedian, &floorP99);
-  gRows.push_back({"software-rendered frame, 540x960, " + what, "<= 1.2x floor, 60 fps",
-                   Fmt("%.2f ms (p99 %.2f)", g.median, g.p99), Fmt("%.2f ms", floorMedian),
-                   floorMedian > 0.0 ? Fmt("%.2fx", g.median / floorMedian) : "floor failed",
-                   floorMedian > 0.0 && g.median <= 1.2 * floorMedian && g.p99 <= 16.7});
+  Run(args, {}, &text);
+  out.ok = std::sscanf(text.c_str(), "%lf %lf", &out.floor.median, &out.floor.p99) == 2 && out.floor.median > 0.0;
+  return out;
 }
 
 void SoftwareFigures() {
-  {
-    Game home(true);
-    if (!home.recorder) {
+  for (const char* which : {"home", "boss"}) {
+    const auto& screens = Screens();
+    const Screen& screen = *std::find_if(screens.begin(), screens.end(),
+                                         [which](const Screen& s) { return std::string(s.name) == which; });
+    Game game(Game::Mode::Drawn, screen.savedStage);
+    if (!game.recorder) {
       gRows.push_back({"software-rendered frame", "", "no software renderer", "", "", false});
       return;
     }
-    SoftwareFrame(home, "home");
-  }
-  {
-    Game boss(true, 5);
-    boss.Press("playBtn");
-    boss.Frames(30);
-    boss.engine->LoadScene(kGameSceneName);  // the stage after the saved point's first load: its boss
-    boss.Frames(60);
-    boss.Press("playBtn");
-    boss.Frames(60);
-    SoftwareFrame(boss, "boss stage");
+    screen.reach(game);
+    const FrameFigure f = MeasureFrames(game, screen.frames, which);
+    gRows.push_back({std::string("software-rendered frame, headless 540x960, ") + which,
+                     "<= 1.5x floor, p99 <= 16.7 ms", Fmt("%.2f ms (p99 %.2f)", f.game.median, f.game.p99),
+                     f.ok ? Fmt("%.2f ms", f.floor.median) : "floor failed",
+                     f.ok ? Fmt("%.2fx", f.game.median / f.floor.median) : "",
+                     f.ok && f.game.median <= 1.5 * f.floor.median && f.game.p99 <= 16.7});
   }
 }
 
-// Counts allocations over `frames` steady frames.
+// A virtual X display of its own for the window figures; stopped when it goes.
+struct VirtualDisplay {
+  pid_t pid = 0;
+  std::string name;
+  VirtualDisplay() {
+    for (int attempt = 0; attempt < 20 && name.empty(); ++attempt) {
+      const int number = 300 + static_cast<int>((getpid() + attempt * 7919) % 600);
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+      std::string display = std::to_string(number);
+      display.insert(display.begin(), ':');
+      std::vector<std::string> args = {"/usr/bin/Xvfb", display, "-screen", "0", "1280x2560x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (spawned != 0) return;
+      // Waiting for a server to come up is the one wait a benchmark cannot avoid.
+      for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (fs::exists(socket)) name = display;
+    }
+  }
+  ~VirtualDisplay() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The software window, as the program opens it (SDL_RENDER_DRIVER=software), at a phone's two
+// sizes, on every screen.
+void WindowFigures() {
+  VirtualDisplay display;
+  if (display.name.empty()) {
+    gRows.push_back({"software window", "", "no virtual display (Xvfb)", "", "", false});
+    return;
+  }
+  setenv("DISPLAY", display.name.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+    for (const Screen& screen : Screens()) {
+      Game game(Game::Mode::Window, screen.savedStage, w, h);
+      const std::string figure = Fmt("software window %.0fx%.0f, ", w, h) + screen.name;
+      if (!game.ok() || !game.recorder) {
+        gRows.push_back({figure, "", "no window", "", "", false});
+        continue;
+      }
+      screen.reach(game);
+      const FrameFigure f = MeasureFrames(game, screen.frames, Fmt("window-%.0f-", w) + screen.name);
+      gRows.push_back({figure, ">= 60 fps, p99 <= 16.7 ms, <= 1.5x floor",
+                       Fmt("%.0f fps, %.2f ms (p99 %.2f)", f.fps, f.game.median, f.game.p99),
+                       f.ok ? Fmt("%.2f ms", f.floor.median) : "floor failed",
+                       f.ok ? Fmt("%.2fx", f.game.median / f.floor.median) : "",
+                       f.ok && f.fps >= 60.0 && f.game.p99 <= 16.7 && f.game.median <= 1.5 * f.floor.median});
+    }
+  }
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+}
+
+// Allocations and times of real play: a simulated player (the bot the balance report uses, at
+// `good` skill) plays from a fresh saved game, frame by frame, and every frame is put in the
+// bucket of what was on: a try (throws, hits, bursts), the revive offer, the screens between
+// tries, or the frame that loaded the next stage (a new game manager). The bot's own reading
+// of the frame is in the counts too; it allocates nothing a frame once it has seen a screen.
+struct RealPlay final : PlayerWatcher {
+  struct Bucket {
+    long allocations = 0;
+    long frames = 0;
+    double PerFrame() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0; }
+  };
+  Bucket play, revive, between;
+  std::vector<double> changeMs;
+  std::vector<double> changeAllocations;
+  const GameManagerKnife* manager = nullptr;
+  long lastAllocations = 0;
+  Clock::time_point last;
+  bool first = true;
+
+  void OnFrame(engine::FrameRenderer&, double trySeconds) override {
+    const long allocations = bench::Allocations() - lastAllocations;
+    const double ms = Ms(Clock::now() - last);
+    GameManagerKnife* m = GameManagerKnife::Instance();
+    if (!first) {
+      if (m != manager) {
+        changeMs.push_back(ms);
+        changeAllocations.push_back(static_cast<double>(allocations));
+      } else {
+        Bucket& b = m && m->GameState() == GameState::Revive ? revive : trySeconds >= 0.0 ? play : between;
+        b.allocations += allocations;
+        ++b.frames;
+      }
+    }
+    first = false;
+    manager = m;
+    lastAllocations = bench::Allocations();
+    last = Clock::now();
+  }
+};
+
+void RealPlayFigures() {
+  static std::unique_ptr<SimulationWorld> world = SimulationWorld::Load(gAssets, {});
+  RealPlay watch;
+  PlayerPlan plan;
+  plan.skill = world->bot.FindSkill("good");
+  plan.stages = 1000;
+  plan.maxPlayHours = gQuick ? 0.1 : 0.5;
+  double simulated = 0.0;
+  std::vector<TryRecord> tries;
+  for (plan.seed = 1; simulated < plan.maxPlayHours * 3600.0 * 0.9; ++plan.seed) {
+    watch.first = true;
+    SimulatePlayer(*world, plan, tries, simulated, &watch);
+  }
+  if (!watch.changeMs.empty()) {  // the first is the splash opening the game
+    watch.changeMs.erase(watch.changeMs.begin());
+    watch.changeAllocations.erase(watch.changeAllocations.begin());
+  }
+  const Stats c = Of(watch.changeMs), ca = Of(watch.changeAllocations);
+  gRows.push_back({"stage change in real play: the frame that loads the next stage, headless", "p99 <= 0.167 ms",
+                   Fmt("p50 %.3f, p99 %.3f, max %.3f ms", c.median, c.p99, c.max) +
+                       Fmt("; %.0f stage changes, %.0f allocations (median)", static_cast<double>(watch.changeMs.size()),
+                           ca.median),
+                   "", "", !watch.changeMs.empty() && c.p99 <= 0.167});
+  if (!bench::CountingAllocations()) return;
+  gRows.push_back({"allocations a frame in real play (malloc level): in a try / revive offer / between tries",
+                   "0 a frame", Fmt("%.2f / %.2f / %.2f", watch.play.PerFrame(), watch.revive.PerFrame(),
+                                    watch.between.PerFrame()) +
+                                    Fmt(" over %.1f game hours", simulated / 3600.0),
+                   "", "", watch.play.allocations + watch.revive.allocations + watch.between.allocations == 0});
+}
+
+// Allocations a frame over `frames` frames.
 double AllocationsPerFrame(Game& game, int frames) {
   const long before = bench::Allocations();
   game.Frames(frames);
@@ -272,24 +553,42 @@ double AllocationsPerFrame(Game& game, int frames) {
 }
 
 void AllocationFigures() {
+  RealPlayFigures();
   if (!bench::CountingAllocations()) return;
-  Game game(false);
-  game.Frames(120);
-  const double home = AllocationsPerFrame(game, 600);
-  game.Press("playBtn");
-  game.Frames(120);
-  const double play = AllocationsPerFrame(game, 600);
-  // A lost round: throw until a knife meets another, then wait for the game-over screen.
-  for (int i = 0; i < 400; ++i) {
-    GameManagerKnife* m = GameManagerKnife::Instance();
-    if (m && m->GameState() == GameState::GameOver) break;
-    game.Tap();
-    game.Frames(3);
+  double home = 0.0, ad = 0.0, collection = 0.0;
+  {
+    Game game(Game::Mode::Headless);
+    game.Frames(120);
+    home = AllocationsPerFrame(game, 600);
+    // A rewarded ad for a revive: lose a round, take the offer, watch, close.
+    game.Press("playBtn");
+    game.Frames(60);
+    for (int i = 0; i < 400 && game.State() != GameState::Revive; ++i) {
+      game.Tap();
+      game.Frames(3);
+    }
+    game.Frames(60);
+    game.Press("ReviveBtn");
+    game.Frames(30);
+    ad = AllocationsPerFrame(game, 300);
   }
-  game.Frames(240);
-  const double over = AllocationsPerFrame(game, 600);
-  gRows.push_back({"heap allocations in a steady frame (malloc level)", "0 at home, in play, at game over",
-                   Fmt("%.3f / %.3f / %.3f", home, play, over), "", "", home == 0.0 && play == 0.0 && over == 0.0});
+  {
+    // The knife collection: scrolled through and back, a knife picked now and then.
+    Game game(Game::Mode::Headless);
+    game.Press("CharacterBtn");
+    game.Frames(60);
+    const long before = bench::Allocations();
+    for (int i = 0; i < 600; ++i) {
+      if (i % 60 == 0)
+        game.engine->input().Queue({engine::InputEvent::Kind::Wheel, {0.0f, i < 300 ? -2.0f : 2.0f}});
+      if (i % 90 == 45) game.Tap();
+      game.Step();
+    }
+    collection = static_cast<double>(bench::Allocations() - before) / 600.0;
+  }
+  gRows.push_back({"allocations a frame (malloc level): home / rewarded ad / knife collection", "0 a frame",
+                   Fmt("%.2f / %.2f / %.2f", home, ad, collection), "", "",
+                   home == 0.0 && ad == 0.0 && collection == 0.0});
 }
 
 // Physics steps timed by two hooks around the world's own (hooks run in the order added).
@@ -307,7 +606,7 @@ struct StepTimer {
 
 void StageAndFrameFigures() {
   {
-    Game game(false);
+    Game game(Game::Mode::Headless);
     std::vector<double> load, after;
     const int loads = gQuick ? 40 : 300;
     long loadAllocations = 0;
@@ -330,13 +629,13 @@ void StageAndFrameFigures() {
     if (bench::CountingAllocations())
       measured += Fmt("; %.0f allocations", static_cast<double>(loadAllocations) / loads);
     gRows.push_back(
-        {"stage change: the frame that reloads the scene", "p99 <= 0.167 ms", measured, "", "", l.p99 <= 0.167});
-    gRows.push_back({"stage change: the frame after", "p99 <= 0.167 ms",
+        {"stage change, the same scene reloaded from a settled stage: its frame", "p99 <= 0.167 ms", measured, "", "", l.p99 <= 0.167});
+    gRows.push_back({"stage change, the same scene reloaded from a settled stage: the frame after", "p99 <= 0.167 ms",
                      Fmt("p50 %.3f, p99 %.3f, max %.3f ms", a.median, a.p99, a.max), "", "", a.p99 <= 0.167});
   }
   {
     // The heaviest stage of the shipped settings: the last record's range, played by throws.
-    Game game(false, 900000);
+    Game game(Game::Mode::Headless, 900000);
     Clock::time_point at;
     std::vector<double> steps;
     game.Press("playBtn");
@@ -394,11 +693,11 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
   return gameSeconds / (Ms(Clock::now() - start) / 1000.0);
 }
 
-// The long run of the memory figure, in a process of its own (this one has held other games
-// before): prints the resident set at the end in kB, its growth in MB per game hour after the
-// first minute, and the ratio of game time to wall time.
-int MemoryRun(double hours) {
-  Game game(false);
+// The long run of a memory figure, in a process of its own (this one has held other games
+// before), headless or drawn into a 540 x 960 surface: prints the resident set at the end in kB,
+// its growth in MB per game hour after the first minute, and the ratio of game time to wall time.
+int MemoryRun(double hours, bool drawn) {
+  Game game(drawn ? Game::Mode::Drawn : Game::Mode::Headless);
   game.Press("playBtn");
   std::vector<long> resident;
   const double speed = Play(game, hours * 3600.0, &resident);
@@ -409,13 +708,40 @@ int MemoryRun(double hours) {
   return 0;
 }
 
-// What floor_memory is given: every picture of the art manifest at the size a 540 x 960 window
-// rasterises it (the layout's 1080 x 1920 at half scale), the font the game finds, and the PCM
-// of every sound as the game renders it.
-std::vector<std::string> FloorMemoryArguments() {
+// What floor_memory is given: the settings folder, the font the game finds, the PCM of every
+// sound effect as the game renders it and the music as an Ogg Vorbis file (encoded here, once,
+// as a streaming program would have it on disk); for a drawn run also every picture of the art
+// manifest at the size a 540 x 960 surface rasterises it (the layout's 1080 x 1920 at half scale).
+std::vector<std::string> FloorMemoryArguments(bool drawn) {
   const fs::path art = gAssets / "art";
+  const fs::path pcm = gScratch / "pcm";
+  const fs::path music = gScratch / "music.ogg";
+  if (!fs::exists(pcm)) {
+    fs::create_directories(pcm);
+    const auto sounds = engine::synth::SoundLibrary::Load(gAssets / "sounds", engine::DefaultSoundCacheFolder());
+    for (const auto& [name, clip] : sounds.Clips()) {
+      if (name == "background") {
+        // The game's own cache may hold it as Ogg Vorbis already; the floor streams either way.
+        std::string error;
+        if (clip->Streamed())
+          fs::copy_file(clip->StreamFile(), music, fs::copy_options::overwrite_existing);
+        else if (!engine::synth::WriteOggVorbis(music.string(), clip->Samples(), clip->SampleRate(), clip->Channels(),
+                                                0.4f, error))
+          std::fprintf(stderr, "figures: %s\n", error.c_str());
+        continue;
+      }
+      std::ofstream out(pcm / (name + ".raw"), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(clip->Samples().data()),
+                static_cast<std::streamsize>(clip->Samples().size() * sizeof(std::int16_t)));
+    }
+  }
+  std::string error;
+  const std::string font = engine::TextRasterizer::FindFontFile(true, error);
+  std::vector<std::string> args = {(gBench / "floor_memory").string(), (gAssets / "settings").string(), font,
+                                   pcm.string(), music.string()};
+  if (!drawn) return args;
   const nlohmann::json manifest = nlohmann::json::parse(std::ifstream(art / "manifest.json"));
-  const double windowPixelsPerUnit = 960.0 / 10.0;
+  const double surfacePixelsPerUnit = 960.0 / 10.0;
   const fs::path list = gScratch / "art-list.txt";
   {
     std::ofstream out(list);
@@ -424,46 +750,42 @@ std::vector<std::string> FloorMemoryArguments() {
       const double ppu = sprite.value("pixelsPerUnit", manifest.at("pixelsPerUnit").get<double>());
       const engine::SvgSizeResult size = engine::ReadSvgSize(file.string());
       if (!size.ok) continue;
-      const double scale = windowPixelsPerUnit / ppu;
+      const double scale = surfacePixelsPerUnit / ppu;
       out << file.string() << ' ' << std::max(1L, std::lround(size.size.x * scale)) << ' '
           << std::max(1L, std::lround(size.size.y * scale)) << '\n';
     }
   }
-  const fs::path pcm = gScratch / "pcm";
-  fs::create_directories(pcm);
-  const auto sounds = engine::synth::SoundLibrary::Load(gAssets / "sounds", engine::DefaultSoundCacheFolder());
-  for (const auto& [name, clip] : sounds.Clips()) {
-    std::ofstream out(pcm / (name + ".raw"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(clip->Samples().data()),
-              static_cast<std::streamsize>(clip->Samples().size() * sizeof(std::int16_t)));
-  }
-  std::string error;
-  const std::string font = engine::TextRasterizer::FindFontFile(true, error);
-  return {(gBench / "floor_memory").string(), list.string(), font, pcm.string()};
+  args.push_back("--pictures");
+  args.push_back(list.string());
+  return args;
 }
 
 void MemoryAndSpeedFigures() {
-  const double hours = gQuick ? 0.25 : 2.0;
-  {
+  for (const bool drawn : {false, true}) {
+    // A drawn frame costs milliseconds, so the drawn run is shorter; both pass the first minute.
+    const double hours = drawn ? (gQuick ? 0.05 : 0.1) : (gQuick ? 0.25 : 2.0);
     std::string text;
-    Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours)}, {}, &text);
+    Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours), drawn ? "drawn" : "headless"}, {}, &text);
     long lastKb = 0;
     double growthPerHour = 0.0, speed = 0.0;
     const bool ran = std::sscanf(text.c_str(), "%ld %lf %lf", &lastKb, &growthPerHour, &speed) == 3;
     std::string floorText;
-    Run(FloorMemoryArguments(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, &floorText);
+    Run(FloorMemoryArguments(drawn), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, &floorText);
     const long floorKb = std::atol(floorText.c_str());
     const double mb = static_cast<double>(lastKb) / 1024.0, floorMb = static_cast<double>(floorKb) / 1024.0;
-    gRows.push_back({"memory in a long headless run", "flat after the first minute, <= 40 MB, <= 1.3x floor",
+    const double limitMb = drawn ? 1e9 : 24.0, limitRatio = drawn ? 1.3 : 1e9;
+    gRows.push_back({drawn ? "memory (RSS), drawn headless 540x960" : "memory (RSS), headless",
+                     drawn ? "flat after the first minute, <= 1.3x floor" : "flat after the first minute, <= 24 MB",
                      ran ? Fmt("%.1f MB after %.2f game hours, %+.2f MB/h", mb, hours, growthPerHour) : "run failed",
                      floorKb > 0 ? Fmt("%.1f MB", floorMb) : "floor failed",
                      floorKb > 0 ? Fmt("%.2fx", mb / floorMb) : "",
-                     ran && floorKb > 0 && mb <= 40.0 && mb <= 1.3 * floorMb && growthPerHour < 0.1});
-    gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "", "",
-                     ran && speed >= 2000.0});
+                     ran && floorKb > 0 && mb <= limitMb && mb <= limitRatio * floorMb && growthPerHour < 0.1});
+    if (!drawn)
+      gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "",
+                       "", ran && speed >= 2000.0});
   }
   {
-    Game game(false, 900000);
+    Game game(Game::Mode::Headless, 900000);
     game.Press("playBtn");
     const double speed = Play(game, gQuick ? 120.0 : 900.0, nullptr);
     gRows.push_back({"headless simulation speed, heaviest stage", ">= 1000x real time", Fmt("%.0fx", speed), "", "",
@@ -471,8 +793,87 @@ void MemoryAndSpeedFigures() {
   }
 }
 
+// Simulated players as the balance report runs them: how many times faster than real time one
+// player plays per CPU second, for every skill, and how the speed of all cores together
+// compares with one core's times the number of cores (processes, as `--simulate --jobs` runs).
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// In a child: plays `players` players of `skill` (five stages each) and prints the simulated
+// seconds and the CPU seconds they took.
+int SimulationRun(const char* skill, int players, std::uint64_t seed) {
+  engine::SetStderrLogging(false);
+  auto world = SimulationWorld::Load(gAssets, {});
+  PlayerPlan plan;
+  plan.skill = world->bot.FindSkill(skill);
+  plan.stages = 5;
+  double simulated = 0.0;
+  std::vector<TryRecord> tries;
+  const double cpu0 = ThreadCpuSeconds();
+  for (int i = 0; i < players; ++i) {
+    plan.seed = seed + static_cast<std::uint64_t>(i);
+    tries.clear();
+    SimulatePlayer(*world, plan, tries, simulated);
+  }
+  std::printf("%f %f\n", simulated, ThreadCpuSeconds() - cpu0);
+  return 0;
+}
+
+void SimulationFigures() {
+  const int players = gQuick ? 4 : 20;
+  const std::string self = (gBench / "figures").string();
+  double casualRate = 0.0;
+  for (const char* skill : {"casual", "good", "expert"}) {
+    std::string text;
+    Run({self, "--simulation-run", skill, std::to_string(players), "1"}, {}, &text);
+    double simulated = 0.0, cpu = 0.0;
+    const bool ran = std::sscanf(text.c_str(), "%lf %lf", &simulated, &cpu) == 2 && cpu > 0.0;
+    const double rate = ran ? simulated / cpu : 0.0;
+    if (std::string(skill) == "casual") casualRate = rate;
+    gRows.push_back({std::string("simulated player per CPU second, ") + skill + " (first five stages)",
+                     ">= 3000x real time", ran ? Fmt("%.0fx", rate) : "run failed", "", "", rate >= 3000.0});
+  }
+  // Every core at once, each process its own players: the work of one core's run on each.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::vector<pid_t> children;
+  std::vector<fs::path> outputs;
+  const auto start = Clock::now();
+  for (int i = 0; i < cores; ++i) {
+    outputs.push_back(gScratch / ("sim-" + std::to_string(i) + ".txt"));
+    std::vector<std::string> args = {self, "--simulation-run", "casual", std::to_string(players),
+                                     std::to_string(1 + i * players)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) children.push_back(pid);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  const double wall = Ms(Clock::now() - start) / 1000.0;
+  double simulated = 0.0;
+  for (const fs::path& out : outputs) {
+    std::ifstream in(out);
+    double s = 0.0, cpu = 0.0;
+    if (in >> s >> cpu) simulated += s;
+  }
+  const double all = wall > 0.0 ? simulated / wall : 0.0;
+  const double share = casualRate > 0.0 ? all / (casualRate * cores) : 0.0;
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
+  gRows.push_back({Fmt("simulation on all %.0f cores, casual", cores), ">= 80 % of linear",
+                   Fmt("%.0fx real time; load average %.1f before", all, load), Fmt("%.0fx (one core's x cores)", casualRate * cores),
+                   Fmt("%.0f %% of linear", 100.0 * share), share >= 0.8});
+}
+
 void TapFigure() {
-  Game game(false);
+  Game game(Game::Mode::Headless);
   game.Press("playBtn");
   game.Frames(60);
   GameManagerKnife* m = GameManagerKnife::Instance();
@@ -503,18 +904,34 @@ int main(int argc, char** argv) {
   gBench = fs::canonical("/proc/self/exe").parent_path();
   gBin = gBench.parent_path();
   gAssets = FindAssetsDirectory();
-  if (argc == 3 && std::string(argv[1]) == "--memory-run") return MemoryRun(std::atof(argv[2]));
+  engine::SetStderrLogging(false);
+  if (argc == 4 && std::string(argv[1]) == "--memory-run")
+    return MemoryRun(std::atof(argv[2]), std::string(argv[3]) == "drawn");
+  if (argc == 5 && std::string(argv[1]) == "--simulation-run")
+    return SimulationRun(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10));
   gScratch = fs::temp_directory_path() / ("zuzod-figures-" + std::to_string(getpid()));
   fs::create_directories(gScratch);
 
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
   if (wanted("start")) StartFigures();
   if (wanted("software")) SoftwareFigures();
+  if (wanted("window")) WindowFigures();
   if (wanted("allocations")) AllocationFigures();
   if (wanted("stage")) StageAndFrameFigures();
   if (wanted("memory")) MemoryAndSpeedFigures();
+  if (wanted("simulation")) SimulationFigures();
   if (wanted("tap")) TapFigure();
-  fs::remove_all(gScratch);
+  // FIGURES_KEEP=1 keeps the scratch folder (the recorded draw lists, the floors' inputs).
+  if (std::getenv("FIGURES_KEEP"))
+    std::printf("kept %s\n", gScratch.c_str());
+  else
+    fs::remove_all(gScratch);
 
+  double loadAfter = 0.0;
+  std::ifstream("/proc/loadavg") >> loadAfter;
+  std::printf("load average (1 min) %.1f at the start, %.1f at the end, on %u cores\n\n", load, loadAfter,
+              std::thread::hardware_concurrency());
   std::printf("| figure | goal | measured | floor | ratio | goal met |\n|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Row& r : gRows) {

@@ -98,7 +98,6 @@ void GameManagerKnife::OnStart() {
     return;
   }
   PlayerPrefs::SetInt(FirstTimeKey, 1);
-  PlayerPrefs::SetString(BackgroundMusicVolumeKey, "True");
   run().paggingCount = 0;
   run().isRestart = false;
   if (StateManager* states = StateManager::Instance()) states->ResetState();

@@ -28,7 +28,6 @@ class GameManagerKnife : public engine::Component {
   static constexpr const char* StateSavedPoint_PPK = "STATE_SAVED_POINT";
   static constexpr const char* BossState_PPK = "BOSS_SAVED_STATE";
   static constexpr const char* FirstTimeKey = "_isFistTimeFrameRate";
-  static constexpr const char* BackgroundMusicVolumeKey = "BackgroundMusicVolume";
 
   // Raised on every change of the phase, after the new value is stored.
   static engine::Event<::GameState>& GameStateChanged() { return run().GameStateChanged; }

@@ -187,6 +187,7 @@ std::vector<JsonObject> Records(JsonObject& top, std::string_view key, const cha
 void ReadTimingsAndColours(JsonObject& top, GameSettings& s) {
   ReadWhole(top, "testingState", s.testingState, 0, kLastStage, "must be 0 (off) or a stage number");
   ReadSeconds(top, "knifeDelayTime", s.knifeDelayTime);
+  ReadSeconds(top, "screenSettleSeconds", s.screenSettleSeconds);
   ReadPositive(top, "knifeUpSpeed", s.knifeUpSpeed, kMaxKnifeSpeed);
   if (auto v = top.Get("knifeDisableColor")) s.knifeDisableColor = Colour(*v);
   if (auto v = top.Get("knifeEnableColor")) s.knifeEnableColor = Colour(*v);
@@ -307,7 +308,8 @@ BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
   return r;
 }
 
-// Stored keys of the game other than the knives' own flags.
+// Stored keys of the game other than the knives' own flags ("BackgroundMusicVolume" is no longer
+// written, but older saves hold it).
 constexpr const char* kOtherStoredKeys[] = {"_isFistTimeFrameRate",
                                             "BackgroundMusicVolume",
                                             "BOSS_SAVED_STATE",
@@ -316,6 +318,7 @@ constexpr const char* kOtherStoredKeys[] = {"_isFistTimeFrameRate",
                                             "knife_COINS",
                                             "knife_CURRENT_CHARACTER",
                                             "knifeGAMES_DAILY_REWARD_TIME",
+                                            "knife_COIN_VIDEO_TIME",
                                             "MutePreference",
                                             "MusicPreference",
                                             "MusicVolume",

@@ -82,12 +82,16 @@ struct GameSettings {
 
   int testingState = 0;
   float knifeDelayTime = 0.1f;
+  // Real seconds a screen that comes up during play (the revive offer, the game-over screen)
+  // takes no press, and longer while presses keep coming in.
+  float screenSettleSeconds = 0.6f;
   float knifeUpSpeed = 40.0f;
   engine::Color knifeDisableColor{0.3f, 0.3f, 0.35f, 0.6f};
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   int initialCoins = 0;
-  // The game's page in the store: opened by a five-star rating and shared with friends.
-  std::string storeLink = "https://zuzod.example.org/";
+  // The game's page: opened by a five-star rating, shared with friends, and the homepage the
+  // desktop's software centre shows (the package's metainfo is made with it).
+  std::string storeLink = "https://zuzod.org/";
 
   TargetSettings target;
   BodySettings knife;

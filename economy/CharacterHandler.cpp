@@ -1,16 +1,22 @@
 #include "economy/CharacterHandler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "economy/DailyRewardManager.h"
+#include "platform/base/Log.h"
+#include "platform/device/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Services.h"
 #include "platform/engine/Time.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
@@ -92,6 +98,7 @@ void CharacterHandler::OnStart() {
   }
   ShowCoins();
   ShowSelection();
+  ShowVideoButton();
   if (engine::ParticleSystem* particle = unlockedParticle.Get()) particle->gameObject().SetActive(false);
 }
 
@@ -135,6 +142,7 @@ void CharacterHandler::OnUpdate() {
       BackBtn();
     }
   }
+  ShowVideoButton();
   // Only the sign of the axis counts: the rays turn at 60 degrees a second, clockwise on screen.
   rotateflg -= 0.2f;
   const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
@@ -212,6 +220,7 @@ void CharacterHandler::watchVideoForFreeCoin() {
     Open(NoInternetPanel, "NoInternetPanelOpen");
     return;
   }
+  if (VideoWaitSeconds() > 0.0) return;
   // The video pays when it closes, through the controller's reward for this tag.
   if (AdmobAds* ads = AdmobAds::instance()) {
     ads->SendRewardsFor = AdmobAds::kRewardForExtraCapsule;
@@ -219,7 +228,49 @@ void CharacterHandler::watchVideoForFreeCoin() {
   }
 }
 
+double CharacterHandler::VideoWaitSeconds() {
+  const std::string_view stored = engine::PlayerPrefs::GetStringView(kVideoDueKey, "");
+  if (stored.empty()) return 0.0;
+  const char* error = "";
+  const std::optional<knifeByTolvrin::DateTime> due = knifeByTolvrin::DailyRewardManager::Unpack(stored, error);
+  if (!due) {
+    if (reportedBadValue_ != stored) {
+      reportedBadValue_ = stored;
+      engine::LogWarning(std::string("coin video: ") + kVideoDueKey + " holds " + engine::QuoteForLog(stored) + ", " +
+                         error + "; the video pays now");
+    }
+    return 0.0;
+  }
+  const double left =
+      static_cast<double>(due->ticks - engine::Device::clock().UtcNowTicks()) / static_cast<double>(engine::kTicksPerSecond);
+  return std::clamp(left, 0.0, static_cast<double>(videoCooldownSeconds));
+}
+
+void CharacterHandler::ShowVideoButton() {
+  const double wait = VideoWaitSeconds();
+  if (engine::GameObject* object = watchVideoBtn.Get())
+    if (auto* button = object->GetComponent<engine::Button>()) button->interactable = wait <= 0.0;
+  engine::Text* label = watchVideoTxt.Get();
+  if (!label) return;
+  if (wait <= 0.0) {
+    label->SetText("+100");
+    return;
+  }
+  // Minutes and seconds left, rounded up, so the wait never reads 0:00.
+  const auto seconds = static_cast<long long>(std::ceil(wait));
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "%lld:%02lld", seconds / 60, seconds % 60);
+  label->SetText(std::string_view(buffer, static_cast<std::size_t>(std::max(n, 0))));
+}
+
 void CharacterHandler::ReviveSuccess_and_Add_Extra_capsule() {
+  // A second reward inside the cooldown (a video shown twice somehow) pays nothing.
+  if (VideoWaitSeconds() > 0.0) return;
+  const std::int64_t cooldown = static_cast<std::int64_t>(std::llround(videoCooldownSeconds)) * engine::kTicksPerSecond;
+  engine::PlayerPrefs::SetString(
+      kVideoDueKey, knifeByTolvrin::DailyRewardManager::Pack(
+                        {engine::Device::clock().UtcNowTicks() + cooldown, knifeByTolvrin::DateTime::Kind::Utc}));
+  engine::PlayerPrefs::Save();
   SetActive(watchVideoBtn, false);
   PlayTween(notEnoghCoinPopUp, "NotEnoughAppleClose");
   if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(kVideoReward);

@@ -4,6 +4,11 @@
 // button, buys and selects knives, shows the coin count, pays 100 coins for a watched video,
 // opens and closes its three pop-ups by their tween events and turns the rays behind the
 // preview. One lives in the collection scene; its entries find it through Instance().
+//
+// The video for coins pays once per cooldown: the moment it may pay again is stored (a UTC
+// moment, so a change of zone moves nothing) and the button shows the time left until then and
+// takes no press. A clock turned back never makes the wait longer than the cooldown, and a
+// stored value that cannot be read counts as no wait (said once in the log).
 
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
@@ -27,6 +32,7 @@ class CharacterHandler : public engine::Component {
   // The reward tag that routes a watched video to this screen.
   static constexpr const char* kRewardTag = "rewardForExtraCapsule";
   static constexpr int kVideoReward = 100;
+  static constexpr const char* kVideoDueKey = "knife_COIN_VIDEO_TIME";
 
   static CharacterHandler* Instance() { return instanceSlot().Get(); }
 
@@ -43,6 +49,8 @@ class CharacterHandler : public engine::Component {
   engine::Handle<engine::GameObject> unlockBtn;
   engine::Handle<engine::Text> buyText;
   engine::Handle<engine::GameObject> watchVideoBtn;
+  engine::Handle<engine::Text> watchVideoTxt;  // "+100", or the time left until the video pays again
+  float videoCooldownSeconds = 600.0f;
   engine::Handle<engine::GameObject> rewardCoinPopUp;
   engine::Handle<engine::GameObject> notEnoghCoinPopUp;
   engine::Handle<engine::GameObject> NoInternetPanel;
@@ -76,8 +84,10 @@ class CharacterHandler : public engine::Component {
   // Makes `charInfor` the current entry and shows `sp` on both previews; an unlocked knife is
   // selected at once.
   void SetSelectedKnife(const engine::Sprite* sp, CharacterInfo& charInfor);
-  // The reward of a watched video with this screen's tag: 100 coins, once per visit.
+  // The reward of a watched video with this screen's tag: 100 coins, once per cooldown.
   void ReviveSuccess_and_Add_Extra_capsule();
+  // Seconds until the video pays again (0: it pays now).
+  double VideoWaitSeconds();
 
   engine::Routine PlayUnlockedParticle();
 
@@ -91,6 +101,8 @@ class CharacterHandler : public engine::Component {
   void ShowPreview(const engine::Sprite* sp);
   // Marks the selected knife's tile in the grid.
   void ShowSelection();
+  void ShowVideoButton();
+  std::string reportedBadValue_;  // the unreadable stored due time already reported
 
   // This run's instance (engine::RunContext): a second run in one process never sees it.
 

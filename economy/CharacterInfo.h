@@ -27,7 +27,8 @@ class CharacterInfo : public engine::Component {
   engine::Handle<engine::Text> txt;               // the price, or "Unlocked"
   engine::Handle<engine::GameObject> appleimage;  // the coin icon beside the price
 
-  // Written into each grid copy when the grid is built: the entry's place in the list.
+  // The entry's place in the list: set on the list's records when the list is built and written
+  // into each grid copy when the grid is built.
   int characterSequenceNumber = 0;
 
   // Looked up when the entry starts.

@@ -18,7 +18,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/art ${CMAKE_SOURCE_DIR}/assets/sett
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzod
         PATTERN src EXCLUDE PATTERN README.md EXCLUDE PATTERN .gitignore EXCLUDE)
 install(FILES ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The game's page is set once, as the store link of the game's settings (a five-star rating opens
+# it, sharing sends it); the metainfo names the same address as the homepage.
+file(READ ${CMAKE_SOURCE_DIR}/assets/settings/knifegame.json ZUZOD_SETTINGS_TEXT)
+string(JSON ZUZOD_HOMEPAGE GET "${ZUZOD_SETTINGS_TEXT}" storeLink)
+configure_file(${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/art/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${ZUZOD_APP_ID}.svg)
 

@@ -62,7 +62,7 @@ constexpr float kPreviewMiddle = 465.0f;  // the preview's band is 195 .. 735
 constexpr float kNameMiddle = 795.0f;
 constexpr float kRowMiddle = 915.0f;
 constexpr float kShelfTop = 1000.0f;
-constexpr float kShelfBottom = 70.0f;  // above the bottom edge
+constexpr float kShelfBottom = 190.0f;  // above the bottom edge: clear of the banner
 // How tall the knife is in the preview (world units).
 constexpr float kPreviewHeight = 2.75f;
 // Where the preview stands before the scene knows its screen.
@@ -193,7 +193,8 @@ void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandle
                                    h.watchVideoForFreeCoin();
                                  });
   Picture(content, "VideoIcon", &video->gameObject(), "icon_video", kLeft, {60.0f, 0.0f}, {64.0f, 64.0f});
-  Label("VideoLabel", &video->gameObject(), "+100", 46.0f, kCentre, {30.0f, 0.0f}, {180.0f, 80.0f}, kGold);
+  handler.watchVideoTxt =
+      Label("VideoLabel", &video->gameObject(), "+100", 46.0f, kCentre, {30.0f, 0.0f}, {180.0f, 80.0f}, kGold);
   handler.watchVideoBtn = &video->gameObject();
 }
 
@@ -302,6 +303,9 @@ void BuildKnifeEntries(const GameContent& content, CharacterManager& manager, Ga
     info->characterName = knife.characterName;
     info->characterPrice = knife.characterPrice;
     info->isFree = knife.isFree;
+    // The list's own record is the screen's current entry until the player picks a tile, so it
+    // carries its place in the list as the grid's copies do.
+    info->characterSequenceNumber = static_cast<int>(i);
     info->txt = text;
     info->appleimage = &coin->gameObject();
     entry->SetActive(false);
@@ -319,6 +323,7 @@ void BuildCharacterScene(const GameContent& content) {
   handler->lockedColor = {1.0f, 0.5f, 0.5f, 1.0f};
   handler->tileSprite = content.Sprite("collection_tile");
   handler->selectedTileSprite = content.Sprite("collection_tile_selected");
+  handler->videoCooldownSeconds = content.ads.coinVideoCooldown;
   const engine::Camera& camera = BuildPlayField(content, *handler);
 
   GameObject* canvas = GameObject::Create("Canvas");

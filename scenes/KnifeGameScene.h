@@ -25,7 +25,7 @@ inline constexpr const char* kScreenObjectNames[] = {
     "bossFightUI",  "RaysbossFight", "knifeCountUI",   "PaggingImgPage",  "PaggingImgPage1", "reviveUI",
     "gameOverUI",   "gameplayPanel", "gameNameTxt",    "highestStateTxt", "playBtn",         "restartBtn",
     "shareBtn",     "shareImage",    "dailyRewardBtn", "soundOnBtn",      "soundOffBtn",     "FreeCoinPanel",
-    "exitPopUp",    "pausePage",     "NoInternetPanel"};
+    "exitPopUp",    "pausePage",     "NoInternetPanel", "MusicOn",       "MusicOff"};
 
 // Builds into the scene being loaded (the engine puts new objects there).
 void BuildKnifeGameScene(const GameContent& content);

@@ -8,6 +8,7 @@
 #include "audio/SoundsSetting.h"
 #include "core/GameManagerKnife.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/FocusScope.h"
@@ -110,11 +111,17 @@ class Layout {
 
   // Makes `root` a screen worked by keys and controllers: `first` has the focus when it comes
   // up, `cancel` is what Escape / B press there (none: Escape is left to the game).
-  void Focus(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
+  engine::FocusScope* Focus(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
     auto* scope = root->AddComponent<engine::FocusScope>();
     scope->firstFocus = first;
     scope->cancel = cancel;
     scope->ring = content_.Sprite("focus_ring");
+    return scope;
+  }
+  // A screen that comes up by itself during play: taps and keys still meant as throws do not
+  // press its buttons.
+  void FocusAfterPlay(GameObject* root, engine::Button* first, engine::Button* cancel = nullptr) {
+    Focus(root, first, cancel)->settleSeconds = content_.settings->screenSettleSeconds;
   }
 
   const GameContent& content() const { return content_; }
@@ -210,11 +217,13 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
                                        {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
   ui.playBtn = &play->gameObject();
-  layout.Focus(page, play);
 
   // The knife collection, at the upper left across from the coins.
-  layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f}, {150.0f, 150.0f},
-                ui, [&ui] { ui.CharacterBtn(); });
+  engine::Button* knives =
+      layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
+                    {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+  // Back from the collection, the focus is on the button that opened it.
+  layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
 
   // The bottom row: settings, daily gift, sound.
   std::vector<engine::Handle<GameObject>> bottom;
@@ -315,6 +324,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   layout.Focus(ratePanel->parent(), topStar, rateClose);
   ratePanel->parent()->SetActive(false);
   rating->Ratepop = ratePanel->parent();
+  rating->settingsPage = settingsPage;
 
   // Free coins: opened from the coin counter of the home screen.
   GameObject* coins =
@@ -366,7 +376,7 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
 
   GameObject* stage = layout.Fill("stateUI", play);
   ui.stateUI = stage;
-  ui.stateTxt = layout.Label("stateTxt", stage, "Stage 1", 76.0f, kTop, {0.0f, -170.0f}, {800.0f, 110.0f});
+  ui.stateTxt = layout.Label("stateTxt", stage, "Stage 1", 76.0f, kTop, {0.0f, -170.0f}, {600.0f, 110.0f});
 
   // Stage dots: the second row holds the boss dot; the first lies over its ordinary dots.
   const GameSettings& s = *layout.content().settings;
@@ -408,7 +418,7 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
 
   // The knives still to throw, one picture each, stacked at the lower left up to the pause
   // control; a long stack is drawn smaller to fit.
-  GameObject* counter = layout.Node("knifeCountUI", play, kBottomLeft, {70.0f, 150.0f}, {70.0f, 0.0f}, {0.0f, 0.0f});
+  GameObject* counter = layout.Node("knifeCountUI", play, kBottomLeft, {70.0f, 180.0f}, {70.0f, 0.0f}, {0.0f, 0.0f});
   auto* column = counter->GetComponent<engine::RectTransform>();
   column->anchorMax = {0.0f, 1.0f};
   column->SetOffsetMax({140.0f, -230.0f});
@@ -444,7 +454,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   engine::Button* restart = layout.Button("restartBtn", over, "button_primary", "icon_restart", kBottom, {0.0f, 720.0f},
                                           {600.0f, 170.0f}, ui, [&ui] { ui.RestartBtn(0.1f); }, {100.0f, 100.0f});
   ui.restartBtn = &restart->gameObject();
-  layout.Focus(over, restart);
+  layout.FocusAfterPlay(over, restart);
   layout.Button("BackTo_HomePage", over, "button_round", "icon_home", kBottom, {-330.0f, 460.0f}, {170.0f, 170.0f}, ui,
                 [&ui] { ui.BackTo_HomePage(); });
   ui.giftBtnGameOverPlace = layout.Node("GiftPlace", over, kBottom, {0.0f, 460.0f}, {400.0f, 150.0f});
@@ -530,9 +540,10 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
                                            {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
   layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
-  layout.Button("SkipBtn", content, "button_round", "icon_close", kTopRight, {-110.0f, -110.0f}, {150.0f, 150.0f}, ui,
-                [&ui] { ui.SkipBtn(); }, {70.0f, 70.0f});
-  layout.Focus(revive, watch, noThanks);
+  // The close control where the pause control lies under the offer, clear of the coin counter.
+  layout.Button("SkipBtn", content, "button_round", "icon_close", kTopLeft, {110.0f, -125.0f}, {130.0f, 130.0f}, ui,
+                [&ui] { ui.SkipBtn(); }, {64.0f, 64.0f});
+  layout.FocusAfterPlay(revive, watch, noThanks);
 
   // The tick of the countdown: a one-second clip that loops until the offer ends. It sits
   // beside the screens, so hiding the revive screen leaves it alone.
@@ -572,7 +583,6 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   BuildPlayScreen(layout, canvas, game, ui, knifeCounterTemplate);
   BuildReviveScreen(layout, ui.gameplayUI.Get(), ui);
   BuildGameOverScreen(layout, canvas, ui);
-  BuildPauseMenu(layout, canvas, ui);
 
   // The amount of a daily gift, over its coins while every screen is hidden.
   engine::Text* amount = layout.Label("giftAmountTxt", canvas, "+0", 150.0f, kCentre, {200.0f, 560.0f},
@@ -589,36 +599,42 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   amount->gameObject().SetActive(false);
   ui.giftAmountTxt = amount;
 
-  // The cover of the fades, over everything. A stage that follows another starts covered (the
-  // last one ended covered) and fades in; the home screen starts clear.
+  // The cover of the fades, over every screen. A stage that follows another starts covered (the
+  // last one ended covered) and fades in; the home screen starts clear. It only darkens: a press
+  // goes through it to the button under it (the pause control in a stage's first second).
   GameObject* cover = layout.Fill("gameplayPanel", canvas);
   auto* panel = cover->AddComponent<engine::Image>();
   const bool covered = GameManagerKnife::IsRestart();
   panel->color = {0.05f, 0.04f, 0.09f, covered ? 1.0f : 0.0f};
+  panel->raycastTarget = false;
   cover->SetActive(covered);
   ui.gameplayPanel = panel;
+  // The pause overlay over the cover, so a round paused while it fades shows its page clear.
+  BuildPauseMenu(layout, canvas, ui);
 
-  // Short messages over everything: the rating's two answers and the sharer's notice. They stand
-  // low in the safe area, under the pop-up panels and the game-over screen's buttons.
+  // Short messages over everything: the rating's two answers and the sharer's notice. The
+  // rating's stand under the rating and settings panels and over the home screen's bottom row;
+  // the sharer's between the game-over screen's buttons and the banner. (Heights from the bottom
+  // of the safe area, which the short ones leave little room in.)
   auto* rating = canvas->GetComponent<Setting>();
   GameObject* notices = layout.Fill("Notices", canvas);
   FitToSafeArea(*notices);
-  auto toast = [&](const std::string& name, std::string_view text) {
-    GameObject* pill = layout.Node(name, notices, kBottom, {0.0f, 210.0f}, {860.0f, 120.0f});
+  auto toast = [&](const std::string& name, std::string_view text, float height) {
+    GameObject* pill = layout.Node(name, notices, kBottom, {0.0f, height}, {860.0f, 100.0f});
     auto* back = pill->AddComponent<engine::Image>();
     back->sprite = content.Sprite("button_secondary");
     back->raycastTarget = false;
-    engine::Text* label = layout.Label("Text", pill, text, 46.0f, kCentre, {}, {820.0f, 100.0f});
+    engine::Text* label = layout.Label("Text", pill, text, 44.0f, kCentre, {}, {820.0f, 90.0f});
     pill->SetActive(false);
     return label;
   };
   if (rating) {
-    rating->feedbacks = toast("feedbacks", "Choose your stars first")->gameObject().parent();
-    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!")->gameObject().parent();
+    rating->feedbacks = toast("feedbacks", "Choose your stars first", 410.0f)->gameObject().parent();
+    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!", 410.0f)->gameObject().parent();
   }
   auto* sharing = ui.gameObject().AddComponent<ShareImage>();
   sharing->body = content.settings->storeLink;
-  engine::Text* notice = toast("ShareNotice", "");
+  engine::Text* notice = toast("ShareNotice", "", 262.0f);
   sharing->notice = notice;
   sharing->noticePanel = notice->gameObject().parent();
   return *screens;

@@ -17,13 +17,14 @@ root=$(mktemp -d /tmp/zuzod-root.XXXXXX)
 trap 'rm -rf "$root" "$log"' EXIT
 
 desktop-file-validate packaging/org.zuzod.Zuzod.desktop || fail "the desktop entry does not validate"
-# Pedantic hints are shown but pass; anything above them fails. (The one hint left: the id's
-# capital letters, which the desktop entry, the icons and the window class share.)
-appstreamcli validate --pedantic --strict --no-net packaging/org.zuzod.Zuzod.metainfo.xml >"$log" 2>&1 ||
-  { cat "$log" >&2; fail "the metainfo does not validate"; }
 
 source scripts/lib/stages.sh
 configure package
+# The metainfo as configured, with the game's page from the settings. Pedantic hints are shown
+# but pass; anything above them fails. (The one hint left: the id's capital letters, which the
+# desktop entry, the icons and the window class share.)
+appstreamcli validate --pedantic --strict --no-net build/package/org.zuzod.Zuzod.metainfo.xml >"$log" 2>&1 ||
+  { cat "$log" >&2; fail "the metainfo does not validate"; }
 build package "building the package"
 rm -f build/package/zuzod_*.deb
 (cd build/package && cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; fail "cpack cannot build the package"; }

@@ -42,11 +42,10 @@ stage "configuring the release build"
 configure release
 build release "building the game" --target zuzod
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
-  # No display: the bot plays a few stages headless instead, and leaves pictures and the chart
-  # of its run (the chart needs python3-matplotlib, which only this demo installs).
+  # No display: the bot plays the first stages and the first boss headless instead, and leaves a
+  # picture of each try.
   folder="${ZUZOD_DEMO_DIR:-$PWD/demo}"
   echo "zuzod: no display found; the bot plays a few stages headless instead."
-  ./scripts/chart-tools.sh || echo "zuzod: no chart without python3-matplotlib; the pictures still come"
   build/release/zuzod --demo "$folder" "$@"
   echo "To play yourself, run ./scripts/play.sh on a machine with a display (or with DISPLAY set)."
   exit 0

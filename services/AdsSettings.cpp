@@ -45,6 +45,9 @@ AdsSettings Read(const engine::JsonDocument& doc, const std::function<bool(std::
   Number(top, "interstitialCloseDelay", s.interstitialCloseDelay, 0.0f, kLongestDelay, delayRule);
   Number(top, "rewardedLength", s.rewardedLength, 0.5f, kLongestDelay,
          "must be a number of seconds from 0.5 to " + std::to_string(static_cast<int>(kLongestDelay)));
+  Number(top, "coinVideoCooldown", s.coinVideoCooldown, 0.0f, 86400.0f,
+         "must be a number of seconds from 0 to 86400 (a day)");
+  Number(top, "settleSeconds", s.settleSeconds, 0.0f, 5.0f, "must be a number of seconds from 0 to 5");
   Number(top, "fill", s.fill, 0.0f, 1.0f, "must lie between 0 and 1 (the share of loads that fill)");
   Text(top, "bannerText", s.bannerText);
 

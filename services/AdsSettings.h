@@ -35,6 +35,10 @@ struct AdsSettings {
   float fill = 1.0f;
   float interstitialCloseDelay = 2.0f;
   float rewardedLength = 5.0f;
+  // Real seconds a full-screen ad takes no press after it comes up, none coming in meanwhile.
+  float settleSeconds = 0.6f;
+  // Seconds after the collection's video for coins paid before it pays again.
+  float coinVideoCooldown = 600.0f;
   std::string bannerText = "NEW KNIVES INSIDE";
   std::vector<HouseAdEntry> houseAds;
 };

@@ -15,7 +15,15 @@ void Setting::ShowStars(int upTo) {
     if (k < static_cast<int>(starts.size())) Show(starts[static_cast<std::size_t>(k)], k <= upTo);
 }
 
-void Setting::rate() { Show(Ratepop, true); }
+void Setting::rate() {
+  Show(settingsPage, false);
+  Show(Ratepop, true);
+}
+
+void Setting::HidePopUp() {
+  Show(Ratepop, false);
+  Show(settingsPage, true);
+}
 
 void Setting::RateGame(int ratestar) {
   ShowStars(ratestar);
@@ -27,11 +35,11 @@ void Setting::Submit() {
     engine::PlayerPrefs::SetString(kRateKey, "false");
     ShowStars(0);
     engine::Device::links().Open(storeLink);
-    Show(Ratepop, false);
+    HidePopUp();
     ratedStar = 0;
   } else if (ratedStar >= 1) {
     Show(feedbacks1, true);
-    Show(Ratepop, false);
+    HidePopUp();
     ShowStars(0);
     ratedStar = 0;
   } else if (ratedStar == 0) {
@@ -48,7 +56,7 @@ engine::Routine Setting::TimeGap() {
 }
 
 void Setting::close() {
-  Show(Ratepop, false);
+  HidePopUp();
   ShowStars(0);
 }
 

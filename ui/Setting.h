@@ -27,6 +27,9 @@ class Setting : public engine::Component {
   engine::Handle<engine::GameObject> feedbacks;   // asks for stars (submitted without any)
   engine::Handle<engine::GameObject> feedbacks1;  // thanks for a rating of 1 to 4
   engine::Handle<engine::GameObject> Ratepop;
+  // The page the pop-up is opened from: it gives way while the pop-up is up, and comes back
+  // (with its focus on the rate button) when it goes.
+  engine::Handle<engine::GameObject> settingsPage;
   std::string storeLink;  // the game's store page, an https address
 
   void rate();
@@ -41,4 +44,5 @@ class Setting : public engine::Component {
 
  private:
   void ShowStars(int upTo);
+  void HidePopUp();
 };

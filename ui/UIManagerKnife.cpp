@@ -1,5 +1,6 @@
 #include "ui/UIManagerKnife.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -168,8 +169,22 @@ void UIManagerKnife::OnPhase(GameState state) {
 void UIManagerKnife::OnUpdate() {
   if (engine::Input::GetBackPressed()) OpenExitPopUp();
   UpdateMuteButtons();
-  if (engine::Text* hint = hintTxt.Get())
-    hint->SetText(engine::Input::LastDevice() == engine::InputDevice::Touch ? kTouchHint : kDesktopHint);
+  if (engine::Text* hint = hintTxt.Get()) {
+    switch (engine::Input::LastDevice()) {
+      case engine::InputDevice::Touch:
+        hint->SetText(kTouchHint);
+        break;
+      case engine::InputDevice::Keyboard:
+        hint->SetText(kKeyboardHint);
+        break;
+      case engine::InputDevice::Controller:
+        hint->SetText(kControllerHint);
+        break;
+      case engine::InputDevice::Mouse:
+        hint->SetText(kDesktopHint);
+        break;
+    }
+  }
   const int coins = CoinManager::Instance() ? CoinManager::Instance()->currentCoins : 0;
   SetNumber(coinsTxt, coins);
   SetNumber(coinsTxt1, coins);
@@ -231,8 +246,10 @@ void UIManagerKnife::SetStageHeading(const std::string& text) {
 }
 
 void UIManagerKnife::SetBossName(const std::string& name) {
-  (void)name;  // the banner always reads the same
+  // The banner always reads the same; the name heads the game-over screen if the boss wins.
   if (bossNameTxt) bossNameTxt->SetText("BOSS FIGHT");
+  bossHeading_ = name;
+  for (char& c : bossHeading_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 namespace {
@@ -260,6 +277,11 @@ bool FadeStep(engine::Image* image, FadeState& fade) {
 
 engine::Routine UIManagerKnife::FadingOutGameplayPanel() {
   if (!gameplayPanel) co_return;
+  // Play going on after a revive: the cover is clear already and stays away.
+  if (gameplayPanel->color.a <= 0.0f) {
+    Show(gameplayPanel, false);
+    co_return;
+  }
   FadeState fade = BeginFade(*gameplayPanel, 0.0f);
   while (FadeStep(gameplayPanel.Get(), fade)) co_await engine::WaitForNextFrame();
   Show(gameplayPanel, false);
@@ -367,6 +389,9 @@ engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
   Show(gameplayUI, false);
   Show(gameOverUI, true);
   Show(gameNameTxt, false);
+  // "BOSS FIGHT" is a heading for play; lost to a boss, the screen names the boss instead.
+  if (GameManagerKnife* manager = GameManagerKnife::Instance(); manager && manager->IsBossState())
+    if (engine::Text* title = stateTxt1.Get()) title->SetText(bossHeading_.empty() ? "BOSS STAGE" : bossHeading_);
   Show(highestStateTxt, true);
   SetNumber(highestStateTxt, StateManager::Instance() ? StateManager::Instance()->HighestState() : 0);
   Show(restartBtn, true);

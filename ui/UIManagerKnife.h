@@ -66,10 +66,13 @@ class UIManagerKnife : public RoundScreens {
   engine::Handle<engine::GameObject> raysObject1;
   engine::Handle<engine::GameObject> FreeCoinPanel;
   engine::Handle<engine::GameObject> exitPopUp;
-  // The home screen's hint, worded for the way the player last played.
+  // The home screen's hint, worded for the input the player last used (a mouse names the
+  // keyboard too, as a desktop player has both at hand).
   engine::Handle<engine::Text> hintTxt;
   static constexpr const char* kDesktopHint = "CLICK OR PRESS SPACE TO THROW";
   static constexpr const char* kTouchHint = "TAP ANYWHERE TO THROW";
+  static constexpr const char* kKeyboardHint = "PRESS SPACE TO THROW";
+  static constexpr const char* kControllerHint = "PRESS A TO THROW";
   // Where the daily gift button stands on the home page and on the game-over screen: the one
   // button moves to whichever of the two screens shows it.
   engine::Handle<engine::GameObject> giftBtnHomePlace;
@@ -144,6 +147,8 @@ class UIManagerKnife : public RoundScreens {
   void PlaceGiftButton(const engine::Handle<engine::GameObject>& place);
 
   float rotateflg = 0.0f;
+  // The boss of a boss stage, in capitals: the game-over screen's heading after losing to it.
+  std::string bossHeading_;
   // The stage of the round being played, kept for the reports after it ends (a lost round
   // resets the stage counter before the player presses restart).
   int playedStage_ = 0;

@@ -45,6 +45,10 @@
 EM_JS(int, zuzod_page_wants_trace, (), {
   return (typeof location !== "undefined" && new URLSearchParams(location.search).has("trace")) ? 1 : 0;
 });
+// Whether the device's main pointer is a finger (a phone or a tablet), before any touch.
+EM_JS(int, zuzod_pointer_is_coarse, (), {
+  return (typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+});
 
 // A round starts: in a browser's tab (not an installed app, which opens standalone) the page
 // asks once for full screen, while the tap on play still lets it (page-pre.js).
@@ -210,6 +214,8 @@ int main() {
     if (state == GameState::Playing) zuzod_page_round_started();
   });
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
+  // On a touch screen the hints speak of taps from the first frame on.
+  if (zuzod_pointer_is_coarse()) engine.input().lastDevice = engine::InputDevice::Touch;
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();

@@ -1,79 +1,158 @@
-// The floor of a software-rendered frame: plain SDL2, SDL2_image and SDL2_ttf drawing a frame
-// the game recorded (bench/support/DrawList.h) into a surface of the same size, each picture
-// made once at its final pixel size and every call placed in physical pixels: the least work
-// that shows the same picture. Prints "median_ms p99_ms" of FRAMES frames.
+// The floor of a drawn frame: plain SDL2, SDL2_image and SDL2_ttf showing the picture a frame of
+// the game showed, as well as those libraries can. The draw list (bench/support/DrawList.h) says
+// only what is seen: which picture, where, how large, turned how far, how tinted. How it is
+// drawn is this program's own choice, the cheapest that shows the same:
+//   - every picture is rasterised once at exactly the pixel size it is shown at (a sheet at the
+//     size that makes the shown part exact), so no draw scales: unturned ones are plain blits;
+//   - every text is rendered once at the font size that gives its shown height;
+//   - untextured triangles (the turning rays behind a centrepiece, a glow) are drawn once into
+//     one picture, turned back to their rest angle, and each frame that picture is copied
+//     turned by the batch's angle (read from its first triangle), since the rays turn;
+//   - with --window the frame goes to a window of the list's pixel size drawn by SDL's software
+//     renderer and is presented, as the game's software window is; otherwise to a surface.
+// Nothing of the game's own calls is replayed: no texture at the game's sizes, no scaled draw,
+// no per-frame triangles. Prints "median_ms p99_ms" of FRAMES frames; FLOOR_PICTURE=FILE keeps
+// the last frame as a PNG.
 //
-//   floor_render DRAWLIST [FRAMES]
+//   floor_render DRAWLIST [FRAMES] [--window]
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-struct Call {
-  enum Kind { Texture, Triangles, Rect } kind;
-  int id = -1;
-  SDL_Rect src{};
-  SDL_FRect dst{};
-  double angle = 0.0;
-  SDL_FPoint pivot{};
-  SDL_Color tint{};
-  bool additive = false;
-  std::vector<SDL_Vertex> vertices;
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+struct Source {
+  bool text = false;
+  int size = 0;
+  bool bold = false;
+  int w = 0, h = 0;  // a picture's size in the game, for textured triangles
+  std::string what;
 };
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// One thing the frame shows, ready to draw.
+struct Item {
+  enum Kind { Picture, Geometry, Rect, Clip, NoClip } kind = Picture;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect src{}, dst{};
+  double angle = 0.0;
+  SDL_Point pivot{};
+  SDL_Color tint{255, 255, 255, 255};
+  std::vector<SDL_Vertex> vertices;  // textured triangles, drawn as they are
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: floor_render DRAWLIST [FRAMES]\n");
+    std::fprintf(stderr, "usage: floor_render DRAWLIST [FRAMES] [--window]\n");
     return 2;
   }
   const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
+  const bool windowed = argc > 3 && std::strcmp(argv[3], "--window") == 0;
   std::ifstream in(argv[1]);
   if (!in) {
     std::fprintf(stderr, "floor_render: cannot read %s\n", argv[1]);
     return 2;
   }
-  SDL_Init(0);
-  TTF_Init();
+  if (SDL_Init(windowed ? SDL_INIT_VIDEO : 0) != 0 || TTF_Init() != 0) return 1;
+
+  // The list, read whole first: the pixel size comes first, the sources before their calls.
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && line != "end";) lines.push_back(line);
   int pw = 0, ph = 0;
   float lw = 0, lh = 0;
+  for (const std::string& line : lines)
+    if (std::sscanf(line.c_str(), "size %d %d %f %f", &pw, &ph, &lw, &lh) == 4) break;
+  if (pw <= 0 || ph <= 0 || lw <= 0 || lh <= 0) {
+    std::fprintf(stderr, "floor_render: %s holds no frame\n", argv[1]);
+    return 2;
+  }
+  // The layout letterboxed into the pixels as the game places it.
+  const float scale = std::min(static_cast<float>(pw) / lw, static_cast<float>(ph) / lh);
+  const float ox = std::floor((static_cast<float>(pw) - std::floor(lw * scale)) * 0.5f);
+  const float oy = std::floor((static_cast<float>(ph) - std::floor(lh * scale)) * 0.5f);
+  auto X = [&](float x) { return ox + x * scale; };
+  auto Y = [&](float y) { return oy + y * scale; };
+
+  SDL_Window* window = nullptr;
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (windowed) {
+    window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, 0);
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target) renderer = SDL_CreateSoftwareRenderer(target);
+  }
+  if (!renderer) {
+    std::fprintf(stderr, "floor_render: no software renderer (%s)\n", SDL_GetError());
+    return 1;
+  }
+
   std::string boldFont, regularFont;
   SDL_Color clear{0, 0, 0, 255};
-  struct Source {
-    bool text = false;
-    int w = 0, h = 0, size = 0;
-    bool bold = false;
-    std::string what;
-  };
   std::map<int, Source> sources;
-  std::vector<Call> calls;
-  std::string line;
-  float scale = 1.0f;
-  float ox = 0.0f, oy = 0.0f;
-  auto P = [&](float x, float y) { return SDL_FPoint{ox + x * scale, oy + y * scale}; };
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
+  std::map<std::tuple<int, int, int>, SDL_Texture*> rasters;  // (source, width, height)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  auto font = [&](bool bold, int size) {
+    TTF_Font*& f = fonts[{bold ? boldFont : regularFont, size}];
+    if (!f) f = TTF_OpenFont((bold ? boldFont : regularFont).c_str(), size);
+    return f;
+  };
+  auto textOf = [](const Source& s) {
+    std::string text = s.what;
+    if (const auto nl = text.find("\\n"); nl != std::string::npos) text = text.substr(0, nl);
+    return text;
+  };
+  // A picture made at exactly w x h pixels.
+  auto raster = [&](int id, int w, int h) -> SDL_Texture* {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    SDL_Texture*& t = rasters[{id, w, h}];
+    if (t) return t;
+    const Source& s = sources[id];
+    SDL_Surface* surface = nullptr;
+    if (s.text) {
+      // The font size whose line is h pixels high.
+      TTF_Font* f = font(s.bold, s.size);
+      const int native = f ? TTF_FontHeight(f) : 0;
+      if (native > 0) f = font(s.bold, std::max(1, Round(static_cast<float>(s.size) * h / native)));
+      const std::string text = textOf(s);
+      if (f && !text.empty()) surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    } else if (SDL_RWops* rw = SDL_RWFromFile(s.what.c_str(), "rb")) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+    if (!surface) return nullptr;
+    t = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    // Pictures and texts are sampled smoothly, so a turned one keeps its edges as the game's
+    // does; the soft rays below are sampled nearest, which shows the same light.
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  };
+
+  std::vector<Item> items;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream s(lines[i]);
     std::string kind;
     s >> kind;
-    if (kind == "size") {
-      s >> pw >> ph >> lw >> lh;
-      scale = std::min(static_cast<float>(pw) / lw, static_cast<float>(ph) / lh);
-      ox = (static_cast<float>(pw) - lw * scale) * 0.5f;
-      oy = (static_cast<float>(ph) - lh * scale) * 0.5f;
-    } else if (kind == "font") {
+    if (kind == "font") {
       s >> boldFont >> regularFont;
     } else if (kind == "clear") {
       float r, g, b, a;
@@ -95,110 +174,168 @@ int main(int argc, char** argv) {
       std::getline(s, src.what);
       sources[id] = src;
     } else if (kind == "tex") {
-      Call c{Call::Texture};
+      int id, additive;
       float sx, sy, sw, sh, dx, dy, dw, dh, angle, px, py, r, g, b, a;
-      int additive;
-      s >> c.id >> sx >> sy >> sw >> sh >> dx >> dy >> dw >> dh >> angle >> px >> py >> r >> g >> b >> a >> additive;
-      c.src = {static_cast<int>(sx * 1e4f), static_cast<int>(sy * 1e4f), static_cast<int>(sw * 1e4f),
-               static_cast<int>(sh * 1e4f)};  // fractions, resolved once the texture's size is known
-      const SDL_FPoint at = P(dx, dy);
-      c.dst = {at.x, at.y, dw * scale, dh * scale};
-      c.angle = angle;
-      c.pivot = {px * scale, py * scale};
-      c.tint = {Byte(r), Byte(g), Byte(b), Byte(a)};
-      c.additive = additive != 0;
-      calls.push_back(c);
-    } else if (kind == "tri") {
-      Call c{Call::Triangles};
-      std::size_t n;
-      int additive;
-      s >> c.id >> n >> additive;
-      c.additive = additive != 0;
-      for (std::size_t i = 0; i < n && std::getline(in, line); ++i) {
-        std::istringstream v(line);
-        float x, y, r, g, b, a, u, w;
-        v >> x >> y >> r >> g >> b >> a >> u >> w;
-        c.vertices.push_back({P(x, y), {Byte(r), Byte(g), Byte(b), Byte(a)}, {u, w}});
+      s >> id >> sx >> sy >> sw >> sh >> dx >> dy >> dw >> dh >> angle >> px >> py >> r >> g >> b >> a >> additive;
+      Item item;
+      // The shown rectangle in whole pixels; the picture made so its shown part is exactly that.
+      item.dst = {Round(X(dx)), Round(Y(dy)), std::max(1, Round(dw * scale)), std::max(1, Round(dh * scale))};
+      const float fw = std::max(1e-4f, std::fabs(sw)), fh = std::max(1e-4f, std::fabs(sh));
+      const int w = Round(static_cast<float>(item.dst.w) / fw), h = Round(static_cast<float>(item.dst.h) / fh);
+      item.texture = raster(id, w, h);
+      if (!item.texture) continue;
+      int tw = 0, th = 0;
+      SDL_QueryTexture(item.texture, nullptr, nullptr, &tw, &th);
+      if (sources[id].text) {
+        item.dst.w = tw;  // a text is shown at its own rendered size
+        item.dst.h = th;
       }
-      calls.push_back(c);
+      item.src = {Round(std::min(sx, sx + sw) * static_cast<float>(tw)), Round(std::min(sy, sy + sh) * static_cast<float>(th)),
+                  item.dst.w, item.dst.h};
+      item.angle = angle;
+      item.pivot = {Round(px * scale), Round(py * scale)};
+      item.tint = {Byte(r), Byte(g), Byte(b), Byte(a)};
+      SDL_SetTextureBlendMode(item.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      items.push_back(item);
+    } else if (kind == "tri") {
+      int id, additive;
+      std::size_t n;
+      s >> id >> n >> additive;
+      std::vector<SDL_Vertex> v;
+      for (std::size_t k = 0; k < n && i + 1 < lines.size(); ++k) {
+        std::istringstream p(lines[++i]);
+        float x, y, r, g, b, a, u, w;
+        p >> x >> y >> r >> g >> b >> a >> u >> w;
+        v.push_back({{X(x), Y(y)}, {Byte(r), Byte(g), Byte(b), Byte(a)}, {u, w}});
+      }
+      if (v.size() < 3) continue;
+      Item item;
+      if (id >= 0) {
+        // Textured triangles are what they are: drawn as given, from a raster at the shown scale.
+        item.kind = Item::Geometry;
+        item.texture = raster(id, sources[id].w, sources[id].h);
+        item.vertices = std::move(v);
+        items.push_back(std::move(item));
+        continue;
+      }
+      // Untextured: one picture of the whole batch at its rest angle, turned each frame. The
+      // batch's angle is that of its first triangle's far edge seen from its first vertex.
+      const SDL_FPoint centre = v[0].position;
+      const float ax = (v[1].position.x + v[2].position.x) * 0.5f - centre.x;
+      const float ay = (v[1].position.y + v[2].position.y) * 0.5f - centre.y;
+      const float turn = std::atan2(ay, ax);
+      const float c = std::cos(-turn), sn = std::sin(-turn);
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (SDL_Vertex& p : v) {
+        const float rx = p.position.x - centre.x, ry = p.position.y - centre.y;
+        p.position = {centre.x + rx * c - ry * sn, centre.y + rx * sn + ry * c};
+        x0 = std::min(x0, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        x1 = std::max(x1, p.position.x);
+        y1 = std::max(y1, p.position.y);
+      }
+      const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+      const int bw = static_cast<int>(std::ceil(x1)) - bx, bh = static_cast<int>(std::ceil(y1)) - by;
+      for (SDL_Vertex& p : v) p.position = {p.position.x - static_cast<float>(bx), p.position.y - static_cast<float>(by)};
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, bw), std::max(1, bh), 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+      SDL_Renderer* painter = picture ? SDL_CreateSoftwareRenderer(picture) : nullptr;
+      if (!painter) continue;
+      SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+      SDL_RenderClear(painter);
+      SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(painter, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+      SDL_RenderFlush(painter);
+      SDL_DestroyRenderer(painter);
+      // Blending onto a clear picture leaves colours multiplied by their alpha; the picture is
+      // blended again when drawn, so its colours go back to what was asked.
+      for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+          const Uint32 p = row[x], a = p >> 24;
+          if (a == 0) continue;
+          auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+          row[x] = (a << 24) | (up((p >> 16) & 255) << 16) | (up((p >> 8) & 255) << 8) | up(p & 255);
+        }
+      }
+      item.texture = SDL_CreateTextureFromSurface(renderer, picture);
+      SDL_FreeSurface(picture);
+      if (!item.texture) continue;
+      SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(item.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      item.src = {0, 0, bw, bh};
+      item.dst = {bx, by, bw, bh};
+      item.angle = turn * 180.0 / M_PI;
+      item.pivot = {Round(centre.x) - bx, Round(centre.y) - by};
+      items.push_back(item);
     } else if (kind == "rect") {
-      Call c{Call::Rect};
       float x, y, w, h, r, g, b, a;
       s >> x >> y >> w >> h >> r >> g >> b >> a;
-      const SDL_FPoint at = P(x, y);
-      c.dst = {at.x, at.y, w * scale, h * scale};
-      c.tint = {Byte(r), Byte(g), Byte(b), Byte(a)};
-      calls.push_back(c);
-    } else if (kind == "end") {
-      break;
+      Item item;
+      item.kind = Item::Rect;
+      item.dst = {Round(X(x)), Round(Y(y)), Round(w * scale), Round(h * scale)};
+      item.tint = {Byte(r), Byte(g), Byte(b), Byte(a)};
+      items.push_back(item);
+    } else if (kind == "clip") {
+      Item item;
+      float x, y, w, h;
+      if (s >> x >> y >> w >> h) {
+        item.kind = Item::Clip;
+        const int cx = static_cast<int>(std::floor(X(x))), cy = static_cast<int>(std::floor(Y(y)));
+        item.dst = {cx, cy, static_cast<int>(std::ceil(X(x + w))) - cx, static_cast<int>(std::ceil(Y(y + h))) - cy};
+      } else {
+        item.kind = Item::NoClip;
+      }
+      items.push_back(item);
     }
-  }
-  if (pw <= 0 || ph <= 0) {
-    std::fprintf(stderr, "floor_render: %s holds no frame\n", argv[1]);
-    return 2;
-  }
-
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-  std::map<int, SDL_Texture*> textures;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  for (auto& [id, src] : sources) {
-    SDL_Surface* surface = nullptr;
-    if (src.text) {
-      const std::string& file = src.bold ? boldFont : regularFont;
-      TTF_Font*& font = fonts[{file, src.size}];
-      if (!font) font = TTF_OpenFont(file.c_str(), src.size);
-      std::string text = src.what;
-      if (const auto nl = text.find("\\n"); nl != std::string::npos) text = text.substr(0, nl);
-      if (font && !text.empty()) surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    } else if (SDL_RWops* rw = SDL_RWFromFile(src.what.c_str(), "rb")) {
-      surface = IMG_LoadSizedSVG_RW(rw, src.w, src.h);
-      SDL_RWclose(rw);
-    }
-    if (!surface) continue;
-    textures[id] = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_SetTextureScaleMode(textures[id], SDL_ScaleModeLinear);
-    SDL_FreeSurface(surface);
-  }
-  for (Call& c : calls) {
-    if (c.kind != Call::Texture || !textures.count(c.id)) continue;
-    int w, h;
-    SDL_QueryTexture(textures[c.id], nullptr, nullptr, &w, &h);
-    c.src = {c.src.x * w / 10000, c.src.y * h / 10000, std::max(1, c.src.w * w / 10000),
-             std::max(1, c.src.h * h / 10000)};
   }
 
   std::vector<double> times;
   for (int f = 0; f < frames + 10; ++f) {
     const auto start = std::chrono::steady_clock::now();
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer);
-    for (const Call& c : calls) {
-      if (c.kind == Call::Rect) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-        SDL_RenderFillRectF(renderer, &c.dst);
-        continue;
-      }
-      SDL_Texture* t = c.id >= 0 && textures.count(c.id) ? textures[c.id] : nullptr;
-      const SDL_BlendMode blend = c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-      if (c.kind == Call::Texture) {
-        if (!t) continue;
-        SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(t, c.tint.a);
-        SDL_SetTextureBlendMode(t, blend);
-        SDL_RenderCopyExF(renderer, t, &c.src, &c.dst, c.angle, &c.pivot, SDL_FLIP_NONE);
-      } else {
-        if (t)
-          SDL_SetTextureBlendMode(t, blend);
-        else
-          SDL_SetRenderDrawBlendMode(renderer, blend);
-        SDL_RenderGeometry(renderer, t, c.vertices.data(), static_cast<int>(c.vertices.size()), nullptr, 0);
+    for (const Item& item : items) {
+      switch (item.kind) {
+        case Item::Rect:
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+          SDL_SetRenderDrawColor(renderer, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+          SDL_RenderFillRect(renderer, &item.dst);
+          break;
+        case Item::Clip:
+          SDL_RenderSetClipRect(renderer, &item.dst);
+          break;
+        case Item::NoClip:
+          SDL_RenderSetClipRect(renderer, nullptr);
+          break;
+        case Item::Geometry:
+          SDL_RenderGeometry(renderer, item.texture, item.vertices.data(), static_cast<int>(item.vertices.size()),
+                             nullptr, 0);
+          break;
+        case Item::Picture:
+          SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
+          SDL_SetTextureAlphaMod(item.texture, item.tint.a);
+          if (item.angle == 0.0)
+            SDL_RenderCopy(renderer, item.texture, &item.src, &item.dst);
+          else
+            SDL_RenderCopyEx(renderer, item.texture, &item.src, &item.dst, item.angle, &item.pivot, SDL_FLIP_NONE);
+          break;
       }
     }
-    SDL_RenderFlush(renderer);
+    if (window)
+      SDL_RenderPresent(renderer);
+    else
+      SDL_RenderFlush(renderer);
     const auto end = std::chrono::steady_clock::now();
     if (f >= 10) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  // FLOOR_PICTURE=FILE keeps the last frame as a PNG, to look at beside the game's.
+  if (const char* picture = std::getenv("FLOOR_PICTURE")) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+      IMG_SavePNG(shot, picture);
+    if (shot) SDL_FreeSurface(shot);
   }
   std::sort(times.begin(), times.end());
   std::printf("%.4f %.4f\n", times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]);

@@ -1,5 +1,7 @@
 #include "support/DrawList.h"
 
+#include <cmath>
+
 #include "platform/render/TextRasterizer.h"
 
 namespace bench {
@@ -14,6 +16,26 @@ const engine::Texture* DrawListRecorder::TextTexture(std::string_view utf8, int 
   const engine::Texture* t = inner_.TextTexture(utf8, pixelSize, bold);
   if (t) sources_[t] = {true, std::string(utf8), pixelSize, bold};
   return t;
+}
+
+const engine::Texture* DrawListRecorder::ShapePicture(std::uint64_t key, std::span<const engine::Vertex> vertices,
+                                                      int width, int height) {
+  const engine::Texture* t = inner_.ShapePicture(key, vertices, width, height);
+  if (t && !vertices.empty() && !shapes_.count(t))
+    shapes_[t] = {std::vector<engine::Vertex>(vertices.begin(), vertices.end()), width, height};
+  return t;
+}
+
+void DrawListRecorder::WriteShape(const Shape& shape, engine::RectF dst, float angleDegrees, engine::Vec2 pivot,
+                                  engine::Color tint) {
+  const float sx = dst.w / static_cast<float>(shape.width), sy = dst.h / static_cast<float>(shape.height);
+  const float a = angleDegrees * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a);
+  *out_ << "tri -1 " << shape.vertices.size() << " 0\n";
+  for (const engine::Vertex& v : shape.vertices) {
+    const float x = v.position.x * sx - pivot.x, y = v.position.y * sy - pivot.y;
+    *out_ << dst.x + pivot.x + x * c - y * s << ' ' << dst.y + pivot.y + x * s + y * c << ' ' << v.color.r * tint.r
+          << ' ' << v.color.g * tint.g << ' ' << v.color.b * tint.b << ' ' << v.color.a * tint.a << " 0 0\n";
+  }
 }
 
 int DrawListRecorder::Id(const engine::Texture* texture) {
@@ -54,6 +76,10 @@ void DrawListRecorder::DrawTexture(const engine::Texture& texture, engine::RectF
                                    engine::BlendMode blend) {
   inner_.DrawTexture(texture, src, dst, angleDegrees, pivot, tint, blend);
   if (!recording_) return;
+  if (const auto shape = shapes_.find(&texture); shape != shapes_.end()) {
+    WriteShape(shape->second, dst, angleDegrees, pivot, tint);
+    return;
+  }
   const int id = Id(&texture);
   *out_ << "tex " << id << ' ' << src.x << ' ' << src.y << ' ' << src.w << ' ' << src.h << ' ' << dst.x << ' ' << dst.y
         << ' ' << dst.w << ' ' << dst.h << ' ' << angleDegrees << ' ' << pivot.x << ' ' << pivot.y << ' ' << tint.r
@@ -77,6 +103,15 @@ void DrawListRecorder::FillRect(engine::RectF rect, engine::Color c) {
   if (!recording_) return;
   *out_ << "rect " << rect.x << ' ' << rect.y << ' ' << rect.w << ' ' << rect.h << ' ' << c.r << ' ' << c.g << ' '
         << c.b << ' ' << c.a << '\n';
+}
+
+void DrawListRecorder::SetClip(const engine::RectF* clip) {
+  inner_.SetClip(clip);
+  if (!recording_) return;
+  if (clip)
+    *out_ << "clip " << clip->x << ' ' << clip->y << ' ' << clip->w << ' ' << clip->h << '\n';
+  else
+    *out_ << "clip none\n";
 }
 
 void DrawListRecorder::Present() {

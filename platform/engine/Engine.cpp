@@ -530,6 +530,7 @@ void Engine::UnloadActiveScene() {
 }
 
 void Engine::BuildScene(const SceneEntry& entry) {
+  if (activeScene_) previousSceneName_ = activeScene_->name();
   activeScene_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
   buildingScene_ = activeScene_.get();
   BeginBatch();

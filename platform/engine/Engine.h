@@ -102,6 +102,7 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   void LoadSceneNow(int buildIndex);
   Scene& ActiveScene() { return *activeScene_; }
+  const std::string& PreviousSceneName() const { return previousSceneName_; }
   Scene& PersistentScene() { return *persistentScene_; }
   // Scene that new objects go into: the one being built, else the active one.
   Scene& TargetScene() { return buildingScene_ ? *buildingScene_ : *activeScene_; }
@@ -211,6 +212,7 @@ class Engine {
 
   std::vector<SceneEntry> sceneEntries_;
   std::unique_ptr<Scene> activeScene_;
+  std::string previousSceneName_;
   std::unique_ptr<Scene> persistentScene_;
   Scene* buildingScene_ = nullptr;
   // Index into sceneEntries_ of the load asked for this frame (-1: none). An index, because a

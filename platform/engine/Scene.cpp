@@ -27,4 +27,6 @@ void SceneManager::LoadScene(int buildIndex) { Engine::Current().LoadScene(build
 
 Scene& SceneManager::GetActiveScene() { return Engine::Current().ActiveScene(); }
 
+const std::string& SceneManager::PreviousSceneName() { return Engine::Current().PreviousSceneName(); }
+
 }  // namespace engine

@@ -49,6 +49,9 @@ class SceneManager {
   static void LoadScene(const std::string& name);
   static void LoadScene(int buildIndex);
   static Scene& GetActiveScene();
+  // The scene the active one replaced ("" for the first), so a screen can take up where the
+  // player came from.
+  static const std::string& PreviousSceneName();
 };
 
 }  // namespace engine

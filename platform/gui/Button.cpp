@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
+#include "platform/gui/FocusScope.h"
 
 namespace engine {
 
@@ -41,6 +42,13 @@ bool Button::IsInteractable() const {
 
 bool Button::Click() {
   if (!IsInteractable()) return false;
+  // The screen it belongs to keeps the focus on it, so when what it opens goes the focus is back
+  // where the player was.
+  for (GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* scope = o->GetComponent<FocusScope>(); scope && scope->enabled()) {
+      scope->Focus(this);
+      break;
+    }
   onClick.Invoke();
   return true;
 }

@@ -74,7 +74,7 @@ void Canvas::Layout(Vec2 output) {
   if (!laidOut_) return;
   rect_ = {0.0f, 0.0f, output.x / scale_, output.y / scale_};
   // Canvas units (y up, origin bottom left) to output pixels (y down, origin top left).
-  const Inherited root{{scale_, 0.0f, 0.0f, -scale_, 0.0f, output.y}, rect_, 1.0f, true, true, nullptr, false, {}};
+  const Inherited root{{scale_, 0.0f, 0.0f, -scale_, 0.0f, output.y}, rect_, 1.0f, true, true, false, nullptr, false, {}};
   Visit(gameObject(), root, true);
 }
 
@@ -85,6 +85,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
   LayoutGroup* layout = nullptr;
   Graphic* graphic = nullptr;
   bool mask = false;
+  bool settling = false;
   for (const auto& c : object.components()) {
     UiBehaviour* ui = UiBehaviour::Of(c.get());
     if (!ui) continue;
@@ -111,6 +112,9 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
       case Role::Mask:
         mask = true;
         break;
+      case Role::Focus:
+        settling = static_cast<FocusScope*>(ui)->Settling();
+        break;
       default:
         break;
     }
@@ -136,6 +140,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
     here.blocks = here.blocks && group->blocksRaycasts;
   }
   if (button) here.button = button;
+  here.settling = here.settling || settling;
   if (mask) {
     // The mask's rectangle on screen, inside any mask above it.
     const Vec2 a = here.toPixels.Apply({here.rect.x, here.rect.y});
@@ -164,7 +169,7 @@ void Canvas::Visit(GameObject& object, const Inherited& up, bool isRoot) {
   }
   const bool target = button != nullptr || (graphic && graphic->raycastTarget);
   nodes_.push_back({&object, graphic, here.button, here.toPixels, here.rect, tint, here.interactable, here.blocks,
-                    target, here.clipped, here.clip});
+                    target, here.settling, here.clipped, here.clip});
 
   if (layout) layout->Arrange(here.rect);
   for (const auto& child : object.children())
@@ -234,7 +239,7 @@ Button* Canvas::ButtonAt(Vec2 screen) {
     if (!hit) continue;
     // The topmost element decides: a button that cannot click, or a picture over a button,
     // takes the press without clicking.
-    if (hit->button && hit->interactable && hit->button->IsInteractable()) return hit->button;
+    if (hit->button && hit->interactable && !hit->settling && hit->button->IsInteractable()) return hit->button;
     return nullptr;
   }
   return nullptr;

@@ -96,6 +96,7 @@ class Canvas : public UiBehaviour {
     bool interactable;  // canvas groups allow clicks
     bool blocks;        // canvas groups let presses land here
     bool target;        // a press can land on this element (a raycast graphic or a button)
+    bool settling;      // under a screen that takes no press yet (FocusScope::Settling)
     bool clipped;       // a mask above it (or on it) restricts it to `clip`
     RectF clip;         // output pixels, origin top left
   };
@@ -105,6 +106,7 @@ class Canvas : public UiBehaviour {
     float alpha;
     bool interactable;
     bool blocks;
+    bool settling;
     Button* button;
     bool clipped;
     RectF clip;

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/RectTransform.h"
@@ -56,14 +57,21 @@ class FocusNavigator final : public InputHook {
   void ProcessInput(InputState& input) override {
     const bool wasShown = ringShown_;
     ringShown_ = KeysInUse(input);
-    FocusScope* scope = Current();
-    if (!scope) return;
     const bool moves[] = {input.ActionDown(InputAction::Up),   input.ActionDown(InputAction::Down),
                           input.ActionDown(InputAction::Left), input.ActionDown(InputAction::Right),
                           input.ActionDown(InputAction::Next), input.ActionDown(InputAction::Previous)};
     const bool submit = input.ActionDown(InputAction::Submit);
     const bool cancel = input.ActionDown(InputAction::Cancel);
-    if (!submit && !cancel && std::none_of(std::begin(moves), std::end(moves), [](bool m) { return m; })) return;
+    const bool moved = std::any_of(std::begin(moves), std::end(moves), [](bool m) { return m; });
+    Settle(submit || cancel || moved || input.pointerDown || input.backPressed || input.ActionDown(InputAction::Pause));
+    FocusScope* scope = Current();
+    if (!scope) return;
+    if (scope->Settling()) {
+      // Not taking presses yet: none of them reaches the game or a screen under it either.
+      for (std::size_t a = 0; a < kInputActionCount; ++a) input.TakeAction(static_cast<InputAction>(a));
+      return;
+    }
+    if (!submit && !cancel && !moved) return;
 
     Button* focused = Resolve(*scope);
 
@@ -91,6 +99,15 @@ class FocusNavigator final : public InputHook {
 
   // The scope's focused button, given to `firstFocus` (else its first button) when it has none
   // that can still be pressed; leaves the scope's buttons in candidates_.
+  // Counts down the settling of every scope that is up; a press starts it again.
+  void Settle(bool pressed) {
+    const float step = Time::UnscaledDeltaTime();
+    for (FocusScope* scope : scopes_) {
+      if (!scope->Settling() || !scope->IsActiveAndEnabled()) continue;
+      scope->settleLeft_ = pressed ? scope->settleSeconds : scope->settleLeft_ - step;
+    }
+  }
+
   Button* Resolve(FocusScope& scope) {
     Collect(scope);
     Button* focused = scope.focused();
@@ -170,10 +187,13 @@ bool FocusScope::RingVisible() { return Engine::HasCurrent() && FocusNavigator::
 Button* FocusScope::Focused() {
   FocusNavigator& navigator = FocusNavigator::Get();
   FocusScope* scope = navigator.Current();
-  return scope ? navigator.Resolve(*scope) : nullptr;
+  return scope && !scope->Settling() ? navigator.Resolve(*scope) : nullptr;
 }
 
-void FocusScope::OnEnable() { FocusNavigator::Get().Add(this); }
+void FocusScope::OnEnable() {
+  settleLeft_ = settleSeconds;
+  FocusNavigator::Get().Add(this);
+}
 
 void FocusScope::OnDisable() { FocusNavigator::Get().Remove(this); }
 

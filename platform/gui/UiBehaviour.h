@@ -16,7 +16,7 @@ class UiBehaviour : public Component {
   // The UI component `c` is, or null when it is none (a Family check, no dynamic_cast).
   static UiBehaviour* Of(Component* c) { return c->family() == Family::Ui ? static_cast<UiBehaviour*>(c) : nullptr; }
 
-  enum class Role : std::uint8_t { RectTransform, CanvasGroup, Button, Layout, Graphic, Canvas, Mask, Other };
+  enum class Role : std::uint8_t { RectTransform, CanvasGroup, Button, Layout, Graphic, Canvas, Mask, Focus, Other };
   virtual Role uiRole() const = 0;
 };
 

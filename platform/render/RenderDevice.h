@@ -66,6 +66,17 @@ class RenderDevice {
   // Rises whenever the device forgets text textures it handed out (long unused ones, so that
   // the cache stays bounded); whoever keeps text textures looks them up again when it changed.
   virtual std::uint32_t textGeneration() const { return 0; }
+  // A picture of untextured triangles drawn once: `vertices` in the picture's own real pixels
+  // (origin at its top left) filled into a clear `width` x `height` texture and kept under
+  // `key`, so a shape drawn every frame only moved, turned or tinted (the rays behind a
+  // centrepiece) is one picture copied rather than triangles filled again. The same key gives
+  // the same texture (the vertices are read only the first time; called without vertices it
+  // only looks the key up, null when nothing is kept under it). Null where the device keeps no
+  // pictures; the caller then draws the triangles themselves.
+  virtual const Texture* ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width, int height) {
+    (void)key, (void)vertices, (void)width, (void)height;
+    return nullptr;
+  }
 
   virtual void Clear(Color color) = 0;
   // Draws `src` (a rectangle of the texture in 0..1 coordinates) into `dst`, turned by

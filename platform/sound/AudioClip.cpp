@@ -15,6 +15,14 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     throw std::invalid_argument("audio clip '" + name_ + "': sample count is not a multiple of the channel count");
 }
 
+AudioClip AudioClip::Streamed(std::string name, int sampleRate, int channels, std::size_t frames, std::string file) {
+  AudioClip clip(std::move(name), sampleRate, channels, {});
+  if (file.empty()) throw std::invalid_argument("audio clip '" + clip.name_ + "': a streamed clip needs its file");
+  clip.streamFile_ = std::move(file);
+  clip.streamedFrames_ = frames;
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Pending(std::string name) {
   auto clip =
       std::make_shared<AudioClip>(std::move(name), kDefaultSampleRate, kDefaultChannels, std::vector<std::int16_t>{});
@@ -27,6 +35,8 @@ void AudioClip::Fill(AudioClip&& made) {
   sampleRate_ = made.sampleRate_;
   channels_ = made.channels_;
   samples_ = std::move(made.samples_);
+  streamFile_ = std::move(made.streamFile_);
+  streamedFrames_ = made.streamedFrames_;
   ready_ = true;
 }
 

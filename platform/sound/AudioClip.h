@@ -5,6 +5,10 @@
 // may keep a device copy while the clip plays. A clip may also be handed out before its samples
 // exist (the sound library renders in the background): it is then not Ready(), silent and of
 // length 0 until the library fills it, on the main thread, between two frames.
+//
+// A long clip (the music loop) may instead live in a file, Ogg Vorbis in the sound cache: a
+// streamed clip holds no samples, only the file, its rate, channels and length, and a backend
+// with a device plays it from the file as it goes (SDL_mixer's music stream).
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +28,9 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // Takes interleaved samples; their count must be a multiple of channels.
   AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
+  // A clip played from `file` (Ogg Vorbis) of `frames` sample frames; it holds no samples.
+  static AudioClip Streamed(std::string name, int sampleRate, int channels, std::size_t frames, std::string file);
+
   // A clip of that name whose samples are still being made.
   static std::shared_ptr<AudioClip> Pending(std::string name);
   // False while the samples are still being made; backends start no play of such a clip.
@@ -42,11 +49,17 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
   // Number of sample frames (one sample per channel each).
-  std::size_t Frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  std::size_t Frames() const {
+    return streamFile_.empty() ? samples_.size() / static_cast<std::size_t>(channels_) : streamedFrames_;
+  }
+  // The file a streamed clip plays from; empty for a clip held in memory.
+  const std::string& StreamFile() const { return streamFile_; }
+  bool Streamed() const { return !streamFile_.empty(); }
   // Length in seconds; what a caller waits for "the clip's length".
   double LengthSeconds() const { return static_cast<double>(Frames()) / sampleRate_; }
   // The same, under the name game code knows a clip's length by.
   float length() const { return static_cast<float>(LengthSeconds()); }
+  // The samples of a clip held in memory (none for a streamed one).
   const std::vector<std::int16_t>& Samples() const { return samples_; }
 
  private:
@@ -54,6 +67,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   int sampleRate_;
   int channels_;
   std::vector<std::int16_t> samples_;
+  std::string streamFile_;
+  std::size_t streamedFrames_ = 0;
   bool ready_ = true;
 };
 

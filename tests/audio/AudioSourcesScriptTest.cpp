@@ -1,5 +1,5 @@
-// The music switch apart from the sound manager: the first launch, the switch's faces and its
-// double press, the stored texts, and what a new launch applies.
+// The game's one music switch: the first launch, the settings page's faces and its double press,
+// the pause page's button on the same track, the stored keys, and what a new launch applies.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/gui/Button.h"
 #include "platform/sound/AudioSource.h"
 #include "support/GameFixture.h"
+#include "ui/PauseMenu.h"
 
 namespace {
 
@@ -64,25 +65,59 @@ TEST_F(AudioSourcesScriptTest, PressingTheMusicButtonTwiceMutesThenRestartsTheMu
   EXPECT_FALSE(Music().mute());
   EXPECT_EQ(MusicStarts(), starts + 1) << "unmuting starts the track from its beginning";
   EXPECT_TRUE(Faces().MusicOn->activeSelf());
-  // The sound manager's own music switch is another one.
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(knifeByTolvrin::SoundManager::MUSIC_PREF_KEY));
+}
+
+// Both music buttons work the one track and show the one state, which the next launch keeps.
+TEST_F(AudioSourcesScriptTest, ThePausePagesMusicButtonSilencesTheTrackTheSettingsPageShows) {
+  ReachHome();
+  std::vector<bool> told;
+  const auto token = knifeByTolvrin::SoundManager::MusicStatusChanged().Subscribe([&](bool on) { told.push_back(on); });
+  ASSERT_TRUE(Press("playBtn"));
+  Frames(10);
+  ASSERT_TRUE(Press("PauseBtn"));
+  Frames(2);
+  ASSERT_TRUE(Press("PauseMusic"));
+  Frames(2);
+  EXPECT_TRUE(Music().mute());
+  EXPECT_TRUE(PauseMenu::Instance()->musicOffIcon->activeSelf());
+  EXPECT_FALSE(PauseMenu::Instance()->musicOnIcon->activeSelf());
+  EXPECT_EQ(Stored("MusicVolume"), "True");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(knifeByTolvrin::SoundManager::MUSIC_PREF_KEY, -1), 0);
+  EXPECT_TRUE(Faces().MusicOff->activeSelf()) << "the settings page shows it off";
+  knifeByTolvrin::SoundManager::MusicStatusChanged().Unsubscribe(token);
+  EXPECT_EQ(told, std::vector<bool>{false});
+
+  const int starts = MusicStarts();
+  Relaunch();
+  EXPECT_TRUE(Music().mute()) << "off after a restart";
+  EXPECT_EQ(MusicStarts(), starts);
+  EXPECT_TRUE(Faces().MusicOff->activeSelf());
+  Faces().ControlMusic_Volume();  // the settings page turns it on again for both
+  EXPECT_FALSE(Music().mute());
+  EXPECT_EQ(MusicStarts(), starts + 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(knifeByTolvrin::SoundManager::MUSIC_PREF_KEY, -1), 1);
+  EXPECT_FALSE(knifeByTolvrin::SoundManager::Instance()->IsMusicOff());
 }
 
 TEST_F(AudioSourcesScriptTest, WhatTheNextLaunchApplies) {
   struct Case {
     const char* name;
     const char* musicVolume;
+    int musicPreference;
     bool muted;
   };
   const Case cases[] = {
-      {"muted stays muted and silent", "True", true},
-      {"a lower-case true counts as music on", "true", false},
-      {"any other text counts as music on", "loud", false},
+      {"muted stays muted and silent", "True", 1, true},
+      {"a lower-case true counts as music on", "true", 1, false},
+      {"any other text counts as music on", "loud", 1, false},
+      {"an older save's pause-page switch, off, is off", "False", 0, true},
+      {"any value but 0 there counts as on", "False", 7, false},
   };
   ReachHome();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::PlayerPrefs::SetString("MusicVolume", c.musicVolume);
+    engine::PlayerPrefs::SetInt("MusicPreference", c.musicPreference);
     Sources().controllButtonVolume(true);
     Sources().controllAllSounds_Volume(true);
     EXPECT_EQ(Stored("ButtonVolume"), "True");

@@ -1,6 +1,6 @@
 // The sound manager on a bare engine with a recording audio system: the overlap limit and the
-// quieter overlapping plays, the release of a play at 70 % of its clip, the music switch and
-// the mute switch. Clips are silent and made here, so their lengths are exact.
+// quieter overlapping plays, the release of a play at 70 % of its clip and the mute switch (the
+// music switch it flips is tested with its track, in AudioSourcesScriptTest.cpp). Clips are silent and made here, so their lengths are exact.
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -34,7 +34,6 @@ class SoundManagerTest : public testing_support::EngineFixture {
     object->AddComponent<engine::AudioSource>();
     SoundManager* manager = object->AddComponent<SoundManager>();
     manager->hitCoin.clip = Clip("hitCoin", 1.0);
-    manager->background.clip = Clip("background", 10.0);
     Frames(1);
     return manager;
   }
@@ -75,39 +74,6 @@ TEST_F(SoundManagerTest, WithoutAutomaticScalingEveryPlayHasTheLargestScaleButTh
   SoundManager* sounds = Manager();
   for (int i = 0; i < 8; ++i) sounds->PlaySound(sounds->hitCoin, false, 0.5f);
   EXPECT_EQ(Scales(), std::vector<float>(7, 0.5f));
-}
-
-TEST_F(SoundManagerTest, MusicOffKeepsThePlayerStoppedAndTheSwitchPausesAndResumes) {
-  SoundManager* sounds = Manager();
-  PlayerPrefs::SetInt(SoundManager::MUSIC_PREF_KEY, SoundManager::MUSIC_OFF);
-  sounds->PlayMusic(sounds->background);
-  EXPECT_EQ(sounds->musicState(), SoundManager::PlayingState::Stopped);
-  EXPECT_TRUE(Plays().empty());
-
-  PlayerPrefs::SetInt(SoundManager::MUSIC_PREF_KEY, SoundManager::MUSIC_ON);
-  sounds->PlayMusic(sounds->background);
-  ASSERT_EQ(sounds->musicState(), SoundManager::PlayingState::Playing);
-  EXPECT_TRUE(sounds->AudioSource()->isPlaying());
-  sounds->ToggleMusic();
-  EXPECT_EQ(sounds->musicState(), SoundManager::PlayingState::Paused);
-  EXPECT_FALSE(sounds->AudioSource()->isPlaying());
-  sounds->ToggleMusic();
-  EXPECT_EQ(sounds->musicState(), SoundManager::PlayingState::Playing);
-  EXPECT_TRUE(sounds->AudioSource()->isPlaying());
-}
-
-TEST_F(SoundManagerTest, ToggleMusicWhileStoppedOnlyWritesTheSwitchAndTellsListeners) {
-  SoundManager* sounds = Manager();
-  std::vector<bool> told;
-  const auto token = SoundManager::MusicStatusChanged().Subscribe([&](bool on) { told.push_back(on); });
-  sounds->ToggleMusic();
-  EXPECT_TRUE(sounds->IsMusicOff());
-  sounds->ToggleMusic();
-  EXPECT_FALSE(sounds->IsMusicOff());
-  SoundManager::MusicStatusChanged().Unsubscribe(token);
-  EXPECT_EQ(told, (std::vector<bool>{false, true}));
-  EXPECT_EQ(sounds->musicState(), SoundManager::PlayingState::Stopped);
-  EXPECT_TRUE(Plays().empty());
 }
 
 TEST_F(SoundManagerTest, AStoredMuteSilencesTheSourceBeforeTheFirstFrame) {

@@ -8,6 +8,8 @@
 #include "economy/CharacterInfo.h"
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
+#include "economy/DailyRewardManager.h"
+#include "platform/device/Clock.h"
 #include "platform/ads/scripted/ScriptedAdService.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedNetwork.h"
@@ -193,6 +195,32 @@ TEST_F(CharacterHandlerTest, AVideoRewardAddsOneHundredOnceAndHidesTheButton) {
   Frames(30);
   EXPECT_FALSE(Shown(Handler()->notEnoghCoinPopUp)) << "its close tween hides it";
   EXPECT_EQ(Coins(), 120);
+}
+
+// The stored moment the video pays again, read with care: a clock turned back waits no longer
+// than the cooldown, and what cannot be read is no wait.
+TEST_F(CharacterHandlerTest, TheVideosWaitIsBoundedByItsCooldown) {
+  Open(0);
+  const std::int64_t now = engine::Device::clock().UtcNowTicks();
+  const auto at = [](std::int64_t ticks) {
+    return knifeByTolvrin::DailyRewardManager::Pack({ticks, knifeByTolvrin::DateTime::Kind::Utc});
+  };
+  const struct {
+    const char* name;
+    std::string stored;
+    double wait;
+  } cases[] = {
+      {"none stored", "", 0.0},
+      {"five minutes to go", at(now + 300 * engine::kTicksPerSecond), 300.0},
+      {"passed", at(now - engine::kTicksPerSecond), 0.0},
+      {"the clock was turned back a day", at(now + engine::kTicksPerDay), Handler()->videoCooldownSeconds},
+      {"unreadable", "soon", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::SetString(CharacterHandler::kVideoDueKey, c.stored);
+    EXPECT_NEAR(Handler()->VideoWaitSeconds(), c.wait, 1e-3);
+  }
 }
 
 // The watch-video button through the advertising controller of the collection scene: the video

@@ -122,12 +122,43 @@ TEST_F(KeyboardTest, EscapeClosesTheTopmostThingFirst) {
   EXPECT_FALSE(eng().QuitRequested());
   EXPECT_FALSE(Game()->disableTouch) << "as No would";
 
-  Act(InputAction::Submit, 20);
+  ASSERT_TRUE(Press("playBtn"));
+  Frames(20);
   ASSERT_EQ(Game()->GameState(), GameState::Playing);
   Act(InputAction::Cancel);
   EXPECT_TRUE(PauseMenu::Instance()->IsPaused()) << "in a round Escape pauses";
   Act(InputAction::Cancel);
   EXPECT_FALSE(PauseMenu::Instance()->IsPaused()) << "and closes the pause again";
+}
+
+// Closing a page or a pop-up gives the focus back to the control that opened it, however it was
+// opened; back from the collection it is on the knives button.
+TEST_F(KeyboardTest, ClosingAScreenGivesTheFocusBackToWhatOpenedIt) {
+  ReachHome();
+  Act(InputAction::Right);  // shows the ring on the play button
+  for (int i = 0; i < 12 && Focus() != "SettingBtn"; ++i) Act(InputAction::Next);
+  Act(InputAction::Submit);
+  ASSERT_TRUE(Shown(Ui().settingpage));
+  for (int i = 0; i < 12 && Focus() != "RateBtn"; ++i) Act(InputAction::Next);
+  Act(InputAction::Submit);
+  EXPECT_EQ(Focus(), "Star5") << "the rating pop-up's first focus";
+  Act(InputAction::Cancel);
+  EXPECT_EQ(Focus(), "RateBtn");
+  Act(InputAction::Cancel);
+  EXPECT_FALSE(Shown(Ui().settingpage));
+  EXPECT_EQ(Focus(), "SettingBtn");
+
+  ASSERT_TRUE(Press("FreeCoinFirstTime"));  // a click opens it
+  Frames(1);
+  Act(InputAction::Cancel, 15);
+  EXPECT_EQ(Focus(), "FreeCoinFirstTime");
+
+  ASSERT_TRUE(Press("CharacterBtn"));
+  for (int i = 0; i < 120 && eng().ActiveScene().name() != kCharacterSceneName; ++i) Frames(1);
+  Act(InputAction::Cancel);
+  for (int i = 0; i < 120 && eng().ActiveScene().name() != kGameSceneName; ++i) Frames(1);
+  Frames(30);
+  EXPECT_EQ(Focus(), "CharacterBtn");
 }
 
 TEST_F(KeyboardTest, KeysNeverPressTheButtonUnderThePointer) {
@@ -151,6 +182,13 @@ TEST_F(KeyboardTest, TheHintSpeaksOfTheWayThePlayerLastPlayed) {
   Frames(3);
   EXPECT_EQ(Ui().hintTxt->text(), UIManagerKnife::kTouchHint);
   Act(InputAction::Right);
+  EXPECT_EQ(Ui().hintTxt->text(), UIManagerKnife::kKeyboardHint);
+  eng().input().Queue({engine::InputEvent::Kind::Action, {}, InputAction::Right, engine::InputDevice::Controller});
+  Frames(1);
+  EXPECT_EQ(Ui().hintTxt->text(), UIManagerKnife::kControllerHint);
+  eng().input().Queue({engine::InputEvent::Kind::PointerDown, {40.0f, 40.0f}});
+  eng().input().Queue({engine::InputEvent::Kind::PointerUp, {40.0f, 40.0f}});
+  Frames(3);
   EXPECT_EQ(Ui().hintTxt->text(), UIManagerKnife::kDesktopHint);
 }
 

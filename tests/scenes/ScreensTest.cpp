@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/RectTransform.h"
 #include "support/GameFixture.h"
 #include "support/ShippedAssets.h"
 #include "support/UiBounds.h"
@@ -101,10 +102,19 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
   }
 
   // Home with the banner loaded under it.
+  // The banner is the standard 320 x 50 of a 360-wide screen, scaled with the canvas: 960 x 150
+  // pixels on the 1080-wide screen, at the bottom of the safe area.
   void ReachHomeWithBanner() {
     ReachHome();
     Seconds(1.5f);
     ASSERT_TRUE(static_cast<engine::HouseAdService&>(*ads_).BannerShown());
+    const std::vector<ShownElement> all = testing_support::ShownElements();
+    const ShownElement* shown = testing_support::FindShown(all, "adBanner");
+    ASSERT_NE(shown, nullptr);
+    const RectF banner = shown->bounds;
+    EXPECT_NEAR(banner.w, 960.0f, 1.0f);
+    EXPECT_NEAR(banner.h, 150.0f, 1.0f);
+    EXPECT_NEAR(banner.y + banner.h, Safe().y + Safe().h, 1.0f);
   }
 
   UIManagerKnife& Ui() { return *UIManagerKnife::Instance(); }
@@ -133,6 +143,29 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
 
   void ExpectShown(const std::vector<ShownElement>& shown, const std::vector<std::string>& names) {
     for (const std::string& name : names) EXPECT_NE(testing_support::FindShown(shown, name), nullptr) << name;
+  }
+
+  // Where a button or element lies on screen, whether or not a cover dims it.
+  // `name` may be a path of names ("Ratepop/Panel").
+  static RectF Bounds(const std::string& name) {
+    engine::GameObject* object = nullptr;
+    const std::size_t slash = name.find('/');
+    const std::string first = name.substr(0, slash);
+    for (const auto& root : engine::SceneManager::GetActiveScene().roots())
+      if ((object = root->name() == first ? root.get() : root->FindDescendant(first))) break;
+    if (object && slash != std::string::npos) object = object->FindDescendant(name.substr(slash + 1));
+    EXPECT_NE(object, nullptr) << name;
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->ScreenBounds() : RectF{};
+  }
+  // What a pop-up or a message lies over must still read through its dimmed cover: `over` keeps
+  // clear of each of `under`.
+  static void ExpectClearOf(const std::string& over, const std::vector<std::string>& under) {
+    const RectF a = Bounds(over);
+    for (const std::string& name : under)
+      EXPECT_FALSE(testing_support::Overlap(a, Bounds(name)))
+          << over << " " << testing_support::Describe(a) << " lies over " << name << " "
+          << testing_support::Describe(Bounds(name));
   }
 
   // Starts the first stage with a still target.
@@ -165,13 +198,17 @@ TEST_P(ScreensTest, HomeAndItsPages) {
 
   ASSERT_TRUE(Press("RateBtn"));
   Seconds(0.5f);
-  ExpectShown(ExpectLaidOut("rating pop-up"), {"Ratepop/Panel", "Star1", "Star5", "SubmitBtn", "RateClose"});
+  const auto rating = ExpectLaidOut("rating pop-up");
+  ExpectShown(rating, {"Ratepop/Panel", "Star1", "Star5", "SubmitBtn", "RateClose"});
+  EXPECT_EQ(testing_support::FindShown(rating, "settingpage/Panel"), nullptr) << "the pop-up takes the page's place";
   ASSERT_TRUE(Press("SubmitBtn"));  // no stars yet: the notice asks for them
   Frames(5);
   ExpectShown(ExpectLaidOut("rating notice"), {"feedbacks/Text", "SubmitBtn"});
+  ExpectClearOf("feedbacks", {"SettingBtn", "dailyRewardBtn", "ToggleSound", "Ratepop/Panel", "settingpage/Panel"});
   Seconds(3.0f);
   ASSERT_TRUE(Press("RateClose"));
   Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("back from rating"), {"settingpage/Panel", "RateBtn"});
   ASSERT_TRUE(Press("BackBtn"));
   Seconds(0.5f);
 
@@ -212,6 +249,7 @@ TEST_P(ScreensTest, PlayPauseReviveAndGameOver) {
   Seconds(0.5f);
   ExpectShown(ExpectLaidOut("revive offer"),
               {"ReviveTitle", "reviveCoverImg", "txtTimer", "ReviveBtn", "NoThanksBtn", "SkipBtn"});
+  ExpectClearOf("SkipBtn", {"coinUI", "stateTxt"});
 
   // Declining brings a full-screen house ad first, closed from its corner once it lets.
   ASSERT_TRUE(Press("NoThanksBtn"));

@@ -22,6 +22,10 @@ constexpr int kAdCanvasOrder = 30000;
 constexpr Color kCardColour{0.07f, 0.06f, 0.13f, 1.0f};
 constexpr Color kGold{1.0f, 0.82f, 0.28f, 1.0f};
 constexpr Color kSoft{1.0f, 1.0f, 1.0f, 0.75f};
+// A banner's size is in density-independent points of a phone 360 points wide; the canvas is
+// 1080 units wide, so a 320 x 50 banner is drawn 960 x 150 and scales with the canvas.
+constexpr float kBannerScale = 1080.0f / 360.0f;
+constexpr Color kBannerColour{0.16f, 0.11f, 0.27f, 1.0f};
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
 
 GameObject* Stretched(const std::string& name, GameObject* parent) {
@@ -99,19 +103,23 @@ void HouseAdService::BuildCanvas() {
   auto* focus = card->AddComponent<FocusScope>();
   focus->firstFocus = button;
   focus->cancel = button;
+  focus->settleSeconds = settings_.settleSeconds;
   card->SetActive(false);
   card_ = card;
 
-  // The banner: a strip at the bottom edge of the safe area.
-  GameObject* banner = CreateUiElement("adBanner", safe, kBottom, {0.0f, 0.0f}, {320.0f, 50.0f}, {0.5f, 0.0f});
+  // The banner: a dark strip at the bottom edge of the safe area, its line in gold, read at arm's
+  // length; laid out for 320 x 50 points and stretched to a banner of another size.
+  const float k = kBannerScale;
+  GameObject* banner =
+      CreateUiElement("adBanner", safe, kBottom, {0.0f, 0.0f}, {320.0f * k, 50.0f * k}, {0.5f, 0.0f});
   auto* strip = banner->AddComponent<Image>();
-  strip->color = {0.98f, 0.93f, 0.78f, 1.0f};
+  strip->color = kBannerColour;
   strip->raycastTarget = false;
   // Icon at the left end, the "AD" mark at the right, the line between them.
-  Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f});
-  Label("adBannerText", banner, settings_.bannerText, 20.0f, kCentre, {4.0f, 0.0f}, {220.0f, 44.0f},
-        {0.25f, 0.16f, 0.08f, 1.0f});
-  Label("adBannerMark", banner, "AD", 16.0f, {1.0f, 0.5f}, {-22.0f, 0.0f}, {30.0f, 18.0f}, {0.25f, 0.16f, 0.08f, 0.7f});
+  Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {30.0f * k, 0.0f}, {40.0f * k, 40.0f * k});
+  Label("adBannerText", banner, settings_.bannerText, 18.0f * k, kCentre, {9.0f * k, 0.0f}, {220.0f * k, 44.0f * k},
+        kGold);
+  Label("adBannerMark", banner, "AD", 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft);
   banner->SetActive(false);
   banner_ = banner;
 }
@@ -221,6 +229,8 @@ void HouseAdService::BeginShow(Ad& ad) {
 bool HouseAdService::PressClose() {
   Button* close = close_.Get();
   if (!showing_ || !close || !close->gameObject().activeInHierarchy()) return false;
+  if (const auto* focus = card_.Get() ? card_->GetComponent<FocusScope>() : nullptr; focus && focus->Settling())
+    return false;
   std::shared_ptr<Ad> ad = std::move(showing_);
   HideCard();
   hold_.Release();
@@ -273,8 +283,8 @@ void HouseAdService::UpdateBanner() {
     const bool shown = !banners_.empty();
     if (shown) {
       const AdSize size = banners_.back()->size();
-      banner->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(size.width),
-                                                          static_cast<float>(size.height)};
+      banner->GetComponent<RectTransform>()->sizeDelta = {static_cast<float>(size.width) * kBannerScale,
+                                                          static_cast<float>(size.height) * kBannerScale};
     }
     banner->SetActive(shown);
   }

@@ -8,12 +8,15 @@
 // their delays of real frame time; a load fails when the device reports no network, or when a
 // draw from a fixed-seed generator lands above `fill`, so the same run fills the same loads.
 // What it shows it draws itself on a canvas above every other:
-//   - a loaded banner: a strip of its size in canvas units at the bottom edge of the safe area;
+//   - a loaded banner: a strip at the bottom edge of the safe area, its size in points of a
+//     phone 360 points wide (320 x 50 is 960 x 150 canvas units, scaled with the canvas);
 //   - an interstitial: a full-screen card whose close control (adCloseBtn) appears after
 //     interstitialCloseDelay seconds;
 //   - a rewarded ad: a full-screen card with its progress over rewardedLength seconds and a
 //     close control from the start; "user earned reward" when the progress is complete, and
 //     "closed" when the player closes it, complete or not.
+// A card that comes up takes no press for its first settleSeconds (and longer while presses keep
+// coming: throws still being tapped), so a burst of taps does not close it at once.
 // While a full-screen card shows, game time is held (no game time passes, the sounds wait) and
 // the card takes every press; closing it lets the game run on.
 
@@ -49,6 +52,7 @@ struct HouseAdSettings {
   float fill = 1.0f;             // share of loads that fill, 0..1
   float interstitialCloseDelay = 2.0f;
   float rewardedLength = 5.0f;
+  float settleSeconds = 0.0f;  // a card takes no press until up this long without one (FocusScope)
   std::uint32_t seed = 20240611;           // of the fill draws
   std::vector<HouseAdCreative> creatives;  // shown in turn; at least one
   std::string bannerText = "NEW KNIVES INSIDE";

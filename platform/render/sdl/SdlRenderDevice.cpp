@@ -1,6 +1,6 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
-// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
-// font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
+// blend modes alpha and additive only; text is one font, left-aligned.
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -17,7 +17,7 @@
 namespace engine {
 
 struct SdlRenderDevice::SdlTexture final : Texture {
-  enum class Source : std::uint8_t { Svg, Text };
+  enum class Source : std::uint8_t { Svg, Text, Shape };
 
   int width() const override { return w; }
   int height() const override { return h; }
@@ -31,6 +31,7 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   int h = 0;
   SDL_Texture* sdl = nullptr;
   SvgRasterizer::Ticket pending;  // Svg: its first drawing, asked of the worker
+  std::vector<SDL_Vertex> shape;  // Shape: its triangles, in the picture's pixels
   std::uint64_t lastUsed = 0;
   bool failed = false;  // remaking it failed once; not retried every frame
 };
@@ -38,6 +39,35 @@ struct SdlRenderDevice::SdlTexture final : Texture {
 namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+// The triangles filled by SDL's software renderer into a clear surface. Blending onto clear
+// pixels leaves each colour multiplied by its alpha; the picture is blended again when drawn,
+// so its colours are divided back to what the vertices asked for.
+SDL_Surface* FillShape(const std::vector<SDL_Vertex>& shape, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface);
+  if (!painter) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+  SDL_RenderClear(painter);
+  SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(painter, nullptr, shape.data(), static_cast<int>(shape.size()), nullptr, 0);
+  SDL_RenderFlush(painter);
+  SDL_DestroyRenderer(painter);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (up((p >> 16) & 255) << 16) | (up((p >> 8) & 255) << 8) | up(p & 255);
+    }
+  }
+  return surface;
+}
 
 }  // namespace
 
@@ -112,6 +142,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   for (auto& [key, t] : texts_)
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+  for (auto& [key, t] : shapes_)
+    if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -177,10 +209,38 @@ const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize
   return slot.get();
 }
 
+const Texture* SdlRenderDevice::ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width,
+                                            int height) {
+  if (auto it = shapes_.find(key); it != shapes_.end()) return it->second.get();
+  if (width <= 0 || height <= 0 || vertices.size() < 3) return nullptr;
+  auto t = std::make_unique<SdlTexture>();
+  t->source = SdlTexture::Source::Shape;
+  t->w = width;
+  t->h = height;
+  const std::size_t count = vertices.size() - vertices.size() % 3;
+  t->shape.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    t->shape.push_back({SDL_FPoint{v.position.x, v.position.y},
+                        SDL_Color{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                        SDL_FPoint{0.0f, 0.0f}});
+  }
+  auto& slot = shapes_[key];
+  slot = std::move(t);
+  return slot.get();
+}
+
 SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   if (t.sdl || t.failed) return t.sdl;
   SDL_Surface* surface = nullptr;
-  if (t.source == SdlTexture::Source::Svg) {
+  if (t.source == SdlTexture::Source::Shape) {
+    surface = FillShape(t.shape, t.w, t.h);
+    if (!surface) {
+      LogError(std::string("shape picture: cannot fill it (") + SDL_GetError() + ")");
+      t.failed = true;
+      return nullptr;
+    }
+  } else if (t.source == SdlTexture::Source::Svg) {
     std::string error;
     if (t.pending) {
       surface = rasterizer_.Take(t.pending, error);
@@ -205,12 +265,17 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
   t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!t.sdl) {
-    LogError((t.source == SdlTexture::Source::Svg ? t.path : "text \"" + t.path + "\"") + ": cannot make a texture (" +
+    const std::string what = t.source == SdlTexture::Source::Text  ? "text \"" + t.path + "\""
+                             : t.source == SdlTexture::Source::Svg ? t.path
+                                                                   : std::string("shape picture");
+    LogError(what + ": cannot make a texture (" +
              SDL_GetError() + ")");
     t.failed = true;
     return nullptr;
   }
-  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+  // A shape is soft light: sampled nearest when turned it looks the same, and a software
+  // renderer turns it several times faster than with blending of neighbours.
+  SDL_SetTextureScaleMode(t.sdl, t.source == SdlTexture::Source::Shape ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (t.source == SdlTexture::Source::Text) CountResidentText(t, +1);
   return t.sdl;
 }
@@ -241,6 +306,11 @@ void SdlRenderDevice::OnRenderReset(bool deviceLost) {
       t->failed = false;
     }
   for (auto& [key, t] : texts_)
+    if (t) {
+      Drop(*t);
+      t->failed = false;
+    }
+  for (auto& [key, t] : shapes_)
     if (t) {
       Drop(*t);
       t->failed = false;

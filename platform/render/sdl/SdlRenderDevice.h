@@ -1,6 +1,6 @@
-// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one), SDL2_image for SVG and PNG, SDL2_ttf +
-// fontconfig for text. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
-// font, left-aligned.
+// DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
+// blend modes alpha and additive only; text is one font, left-aligned.
 #pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
@@ -58,6 +58,9 @@ class SdlRenderDevice final : public RenderDevice {
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
+  const Texture* ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width, int height) override;
+  // Shape pictures made so far (each kept until the device goes; for tests).
+  std::size_t shapePictureCount() const { return shapes_.size(); }
   void Clear(Color color) override;
   void DrawTexture(const Texture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                    BlendMode blend = BlendMode::Alpha) override;
@@ -134,6 +137,7 @@ class SdlRenderDevice final : public RenderDevice {
   SvgRasterizer rasterizer_;
   std::vector<SdlTexture*> pendingSvgs_;
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<SdlTexture>> shapes_;
   std::vector<SDL_Vertex> vertexScratch_;
 };
 

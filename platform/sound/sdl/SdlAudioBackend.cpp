@@ -1,5 +1,5 @@
-// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM); libasound, when present, only to quiet its own error lines.
-// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM, its music stream for streamed clips); libasound, when present, only to quiet its own error lines.
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once and one streamed voice (a new one ends the last); a voice's looping is fixed at its start.
 
 #include "platform/sound/sdl/SdlAudioBackend.h"
 
@@ -81,6 +81,7 @@ SdlAudioBackend::SdlAudioBackend() {
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (open_) {
+    FreeStream();
     Mix_HaltChannel(-1);
     for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
     chunks_.clear();
@@ -97,6 +98,7 @@ void SdlAudioBackend::LeaveToProcessExit() {
   leftToExit_ = true;
   if (!open_) return;
   // Halted channels read no chunk, so the clips may go while SDL's thread runs on until exit.
+  FreeStream();
   Mix_HaltChannel(-1);
   for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
   chunks_.clear();
@@ -154,9 +156,49 @@ void SdlAudioBackend::FreeUnusedChunks() {
   }
 }
 
+void SdlAudioBackend::FreeStream() {
+  if (!stream_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_);
+  stream_ = nullptr;
+  streamClip_.reset();
+  streamVoice_ = kNoVoice;
+  streamHeld_ = false;
+}
+
+VoiceId SdlAudioBackend::StartStream(const AudioClipPtr& clip, const VoiceStart& start) {
+  if (clip != streamClip_) {
+    FreeStream();
+    stream_ = Mix_LoadMUS(clip->StreamFile().c_str());
+    if (!stream_) {
+      LogWarning("audio: cannot stream clip '" + clip->Name() + "' from " + clip->StreamFile() + ": " + Mix_GetError());
+      return kNoVoice;
+    }
+    streamClip_ = clip;
+  }
+  // As for a channel: under the output hold the stream starts paused, at volume 0 until then.
+  Mix_VolumeMusic(outputHeld_ ? 0 : ToMixVolume(start.volume));
+  if (Mix_PlayMusic(stream_, start.loop ? -1 : 1) != 0) {
+    LogWarning("audio: cannot play clip '" + clip->Name() + "': " + Mix_GetError());
+    return kNoVoice;
+  }
+  streamHeld_ = outputHeld_;
+  if (outputHeld_) {
+    Mix_PauseMusic();
+    Mix_VolumeMusic(ToMixVolume(start.volume));
+  }
+  streamVoice_ = nextVoice_++;
+  return streamVoice_;
+}
+
+bool SdlAudioBackend::IsStreamLive(VoiceId voice) const {
+  return voice != kNoVoice && voice == streamVoice_ && stream_ && Mix_PlayingMusic();
+}
+
 VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, const VoiceStart& start) {
   if (!open_) return silent_->StartVoice(clip, start);
   if (!clip || !clip->Ready()) return kNoVoice;
+  if (clip->Streamed()) return StartStream(clip, start);
   FreeUnusedChunks();
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return kNoVoice;
@@ -206,11 +248,22 @@ int SdlAudioBackend::ChannelOf(VoiceId voice) const {
 
 void SdlAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
   if (!open_) return silent_->SetVoiceVolume(voice, volume);
+  if (IsStreamLive(voice)) {
+    Mix_VolumeMusic(ToMixVolume(volume));
+    return;
+  }
   if (const int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
 }
 
 void SdlAudioBackend::PauseVoice(VoiceId voice) {
   if (!open_) return silent_->PauseVoice(voice);
+  if (IsStreamLive(voice)) {
+    if (streamHeld_)
+      streamHeld_ = false;
+    else
+      Mix_PauseMusic();
+    return;
+  }
   const int ch = ChannelOf(voice);
   if (ch < 0) return;
   // A voice the hold paused stays paused when the hold ends.
@@ -222,6 +275,14 @@ void SdlAudioBackend::PauseVoice(VoiceId voice) {
 
 void SdlAudioBackend::ResumeVoice(VoiceId voice) {
   if (!open_) return silent_->ResumeVoice(voice);
+  if (IsStreamLive(voice)) {
+    if (!Mix_PausedMusic() || streamHeld_) return;
+    if (outputHeld_)
+      streamHeld_ = true;
+    else
+      Mix_ResumeMusic();
+    return;
+  }
   const int ch = ChannelOf(voice);
   if (ch < 0 || !Mix_Paused(ch) || held_[static_cast<std::size_t>(ch)]) return;
   // Under a hold the voice resumes only when the hold ends.
@@ -233,6 +294,11 @@ void SdlAudioBackend::ResumeVoice(VoiceId voice) {
 
 void SdlAudioBackend::StopVoice(VoiceId voice) {
   if (!open_) return silent_->StopVoice(voice);
+  if (IsStreamLive(voice)) {
+    Mix_HaltMusic();
+    streamHeld_ = false;
+    return;
+  }
   if (const int ch = ChannelOf(voice); ch >= 0) {
     Mix_HaltChannel(ch);
     held_[static_cast<std::size_t>(ch)] = false;
@@ -241,7 +307,7 @@ void SdlAudioBackend::StopVoice(VoiceId voice) {
 
 bool SdlAudioBackend::IsVoiceActive(VoiceId voice) const {
   if (!open_) return silent_->IsVoiceActive(voice);
-  return ChannelOf(voice) >= 0;
+  return IsStreamLive(voice) || ChannelOf(voice) >= 0;
 }
 
 void SdlAudioBackend::Update(double seconds) {
@@ -252,8 +318,15 @@ void SdlAudioBackend::SetOutputPaused(bool paused) {
   if (!open_) return silent_->SetOutputPaused(paused);
   if (paused == outputHeld_) return;
   outputHeld_ = paused;
-  // SDL_mixer 2.6 cannot pause its device, so the hold pauses every channel that sounds and
-  // remembers which, leaving the ones the game paused itself paused afterwards.
+  // SDL_mixer 2.6 cannot pause its device, so the hold pauses every channel that sounds (and
+  // the stream) and remembers which, leaving the ones the game paused itself paused afterwards.
+  if (paused && stream_ && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+    Mix_PauseMusic();
+    streamHeld_ = true;
+  } else if (!paused && streamHeld_) {
+    Mix_ResumeMusic();
+    streamHeld_ = false;
+  }
   for (int ch = 0; ch < kChannels; ++ch) {
     const auto i = static_cast<std::size_t>(ch);
     if (paused && Mix_Playing(ch) && !Mix_Paused(ch)) {
@@ -268,6 +341,7 @@ void SdlAudioBackend::SetOutputPaused(bool paused) {
 
 int SdlAudioBackend::ChannelVolumeOf(VoiceId voice) const {
   if (!open_) return -1;
+  if (IsStreamLive(voice)) return Mix_VolumeMusic(-1);
   const int ch = ChannelOf(voice);
   return ch >= 0 ? Mix_Volume(ch, -1) : -1;
 }

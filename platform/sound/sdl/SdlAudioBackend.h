@@ -1,11 +1,13 @@
-// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM).
-// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once; a voice's looping is fixed at its start.
+// DEPENDENCIES: SDL2 (audio subsystem) and SDL2_mixer 2.6 (mixing channels, chunks made from our PCM, its music stream for streamed clips).
+// LIMITATIONS: one open at a time (SDL_mixer keeps one device); at most kChannels voices at once and one streamed voice (a new one ends the last); a voice's looping is fixed at its start.
 #pragma once
 //
 // The sound device of the real game. It opens the default output at 44100 Hz, 16-bit stereo,
 // and lets SDL convert to whatever the device really takes, so clips are handed to SDL_mixer as
 // they are (no copy for clips already in that format). Each voice is one SDL_mixer channel with
-// its own volume; looping music is a chunk played with endless loops, which repeats sample-exact.
+// its own volume; a clip held in memory that loops is a chunk played with endless loops, which
+// repeats sample-exact. A streamed clip (the music loop, an Ogg Vorbis file) plays on SDL_mixer's
+// one music stream, decoded as it goes (Mix_LoadMUS), so its PCM is never held whole.
 // When no device can be opened (no sound server, a headless machine, a second backend) it says
 // so once in the log and runs silently: voices then behave as in the null backend.
 // Holding the output (focus lost) pauses every sounding channel and remembers which, so the
@@ -24,6 +26,7 @@
 #include "platform/sound/AudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -69,6 +72,10 @@ class SdlAudioBackend final : public AudioBackend {
   Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
   void FreeUnusedChunks();
   int ChannelOf(VoiceId voice) const;
+  VoiceId StartStream(const AudioClipPtr& clip, const VoiceStart& start);
+  // Whether `voice` is the streamed voice and it still plays (or is paused).
+  bool IsStreamLive(VoiceId voice) const;
+  void FreeStream();
 
   bool open_ = false;
   bool subsystemStarted_ = false;  // SDL's audio subsystem, started by this backend
@@ -81,6 +88,12 @@ class SdlAudioBackend final : public AudioBackend {
   std::vector<VoiceId> channelOwner_;
   std::unordered_map<VoiceId, int> voiceChannel_;
   VoiceId nextVoice_ = 1;
+  // The streamed voice: its clip, SDL_mixer's music made from its file, and whether the
+  // output hold paused it.
+  AudioClipPtr streamClip_;
+  Mix_Music* stream_ = nullptr;
+  VoiceId streamVoice_ = kNoVoice;
+  bool streamHeld_ = false;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/sound/synth/OggVorbisFile.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
 #if defined(__EMSCRIPTEN__)
@@ -103,16 +104,36 @@ std::optional<AudioClip> ReadCached(const fs::path& file, const std::string& nam
   return AudioClip(name, rate, channels, std::move(samples));
 }
 
+// A name beside `file` for writing it aside: of this process, renamed once whole, so neither a
+// reader nor another copy of the game writing the same sound ever sees half a file.
+fs::path PartialName(const fs::path& file) {
+  std::string suffix = std::to_string(::getpid());
+  suffix.insert(0, 1, '.');
+  suffix.append(".part");
+  return fs::path(file).concat(suffix);
+}
+
+// Drops the oldest renders of this sound (files of `file`'s kind) beyond the few kept.
+void DropOldVersions(const fs::path& folder, const fs::path& file, const std::string& stem) {
+  std::error_code error;
+  std::vector<std::pair<fs::file_time_type, fs::path>> versions;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string fileName = entry.path().filename().string();
+    if (entry.path().extension() == file.extension() && fileName.size() == stem.size() + 1 + 16 + 4 &&
+        fileName.compare(0, stem.size() + 1, stem + "-") == 0 && entry.path() != file)
+      versions.emplace_back(entry.last_write_time(error), entry.path());
+  }
+  if (versions.size() <= kCachedVersionsPerSound - 1) return;
+  std::sort(versions.begin(), versions.end());
+  for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i)
+    fs::remove(versions[i].second, error);
+}
+
 void WriteCached(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
   // Private, as the game's other folders are, whatever the umask.
   if (!CreatePrivateDirectories(folder).empty()) return;
   std::error_code error;
-  // Written aside under a name of this process and renamed, so neither a reader nor another
-  // copy of the game writing the same sound ever sees half a file.
-  std::string suffix = std::to_string(::getpid());
-  suffix.insert(0, 1, '.');
-  suffix.append(".part");
-  const fs::path partial = fs::path(file).concat(suffix);
+  const fs::path partial = PartialName(file);
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     const std::int32_t rate = clip.SampleRate(), channels = clip.Channels();
@@ -136,20 +157,45 @@ void WriteCached(const fs::path& folder, const fs::path& file, const std::string
     fs::remove(partial, error);
     return;
   }
-
-  // Drop the oldest renders of this sound beyond the few kept.
-  std::vector<std::pair<fs::file_time_type, fs::path>> versions;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string fileName = entry.path().filename().string();
-    if (entry.path().extension() == ".pcm" && fileName.size() == stem.size() + 1 + 16 + 4 &&
-        fileName.compare(0, stem.size() + 1, stem + "-") == 0 && entry.path() != file)
-      versions.emplace_back(entry.last_write_time(error), entry.path());
-  }
-  if (versions.size() <= kCachedVersionsPerSound - 1) return;
-  std::sort(versions.begin(), versions.end());
-  for (std::size_t i = 0; i + (kCachedVersionsPerSound - 1) < versions.size(); ++i)
-    fs::remove(versions[i].second, error);
+  DropOldVersions(folder, file, stem);
 }
+
+#ifdef ZUZOD_STREAM_MUSIC
+// Music is kept in the cache as Ogg Vorbis at this quality (about 120 kbit/s for stereo) and
+// played from there.
+constexpr float kMusicQuality = 0.4f;
+
+// The streamed clip of a music loop cached as `file`, if it is there and whole.
+std::optional<AudioClip> ReadStreamed(const fs::path& file, const std::string& name) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
+  const OggVorbisInfo info = ReadOggVorbisInfo(file.string());
+  if (!info.ok || info.frames == 0 || info.sampleRate <= 0 || info.channels < 1 || info.channels > 2)
+    return std::nullopt;
+  return AudioClip::Streamed(name, info.sampleRate, info.channels, info.frames, file.string());
+}
+
+// Encodes a rendered music loop into the cache; true once the file is there, whole.
+bool WriteStreamed(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return false;
+  const fs::path partial = PartialName(file);
+  std::string why;
+  if (!WriteOggVorbis(partial.string(), clip.Samples(), clip.SampleRate(), clip.Channels(), kMusicQuality, why)) {
+    LogWarning("audio: " + why + "; the music is held in memory");
+    fs::remove(partial, error);
+    return false;
+  }
+  fs::rename(partial, file, error);
+  if (error) {
+    fs::remove(partial, error);
+    return false;
+  }
+  DropOldVersions(folder, file, stem);
+  return true;
+}
+#endif
 
 // One recipe read and checked, ready to be rendered on any thread.
 struct ReadRecipe {
@@ -190,6 +236,18 @@ AudioClip Make(const ReadRecipe& read, const fs::path& cacheFolder, const std::a
   const std::uint64_t key = Fnv1a(read.text.data(), read.text.size(), Fingerprint(stop));
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+#ifdef ZUZOD_STREAM_MUSIC
+  // A music loop is streamed from the cache's Ogg Vorbis file: rendered and encoded once, then
+  // never held as PCM.
+  if (read.recipe.music) {
+    const fs::path streamed = cacheFolder / (stem + "-" + hex + ".ogg");
+    if (std::optional<AudioClip> clip = ReadStreamed(streamed, stem)) return std::move(*clip);
+    AudioClip clip = render();
+    if (WriteStreamed(cacheFolder, streamed, stem, clip))
+      if (std::optional<AudioClip> stream = ReadStreamed(streamed, stem)) return std::move(*stream);
+    return clip;
+  }
+#endif
   const fs::path cached = cacheFolder / (stem + "-" + hex + ".pcm");
   if (std::optional<AudioClip> clip = ReadCached(cached, stem)) return std::move(*clip);
   AudioClip clip = render();

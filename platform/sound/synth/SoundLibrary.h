@@ -8,7 +8,9 @@
 // of its recipe's text and a fingerprint of the synthesiser itself (the samples of a small
 // probe recipe that touches every feature), so a changed recipe or a changed synthesiser
 // renders afresh and nothing stale is ever played. A cache that cannot be read or written is
-// ignored: the sound is rendered as without one.
+// ignored: the sound is rendered as without one. On the desktop a music loop is kept there as
+// Ogg Vorbis instead (encoded once) and handed out as a streamed clip, so its minutes of PCM
+// are never held; without a cache it is held as PCM.
 //
 // A window run cannot wait for the music loop before its first frame, so its audio system reads
 // the library (Read), starts the renders once the first frame is out and fills the clips as

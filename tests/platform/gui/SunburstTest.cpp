@@ -76,4 +76,19 @@ TEST_F(SunburstTest, TurnsWithItsObjectAndItsAlphaSetsTheStrength) {
   EXPECT_EQ(Light(45.0f, 60.0f), 0);
 }
 
+TEST_F(SunburstTest, ItsPictureIsFilledOnceWhileItTurnsAndAgainOnlyForAnotherShape) {
+  ASSERT_TRUE(device);
+  for (int i = 0; i < 8; ++i) {
+    object->transform().SetEulerAngles({0.0f, 0.0f, -11.0f * static_cast<float>(i)});
+    Frames(1);
+  }
+  EXPECT_EQ(device->shapePictureCount(), 1u);
+  object->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+  rays->rayCount = 6;
+  Frames(1);
+  EXPECT_EQ(device->shapePictureCount(), 2u);
+  EXPECT_GT(Light(0.0f, 60.0f), 40) << "six rays: one straight up";
+  EXPECT_LT(Light(30.0f, 60.0f), 5);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/sound/AudioSystem.h"
 #include "platform/sound/null/NullAudioBackend.h"
 #include "platform/sound/synth/Recipe.h"
+#include "platform/sound/synth/OggVorbisFile.h"
 #include "platform/sound/synth/SoundLibrary.h"
 #include "platform/sound/synth/Synth.h"
 #include "support/EngineFixture.h"
@@ -241,6 +242,36 @@ TEST_F(SoundCache, ALibraryGivenUpWhileRenderingLeavesNoHalfWrittenEntry) {
   const auto again = synth::SoundLibrary::Load(recipes, cache);
   EXPECT_EQ(again.Find("blip")->Samples(), Fresh(recipes / "blip.json"));
 }
+
+#ifdef ZUZOD_STREAM_MUSIC
+TEST_F(SoundCache, AMusicLoopIsKeptAsOggVorbisAndStreamedWithItsRenderedLength) {
+  Write("loop", R"({"music": {"tempo": 120, "bars": 1, "beatsPerBar": 2, "stepsPerBeat": 2,
+      "instruments": {"a": {"layers": [{"wave": "saw"}]}}, "patterns": {"p": "C4 E4 G4 C5"},
+      "tracks": [{"instrument": "a", "patterns": ["p"]}]}})");
+  const std::vector<std::int16_t> pcm = Fresh(recipes / "loop.json");
+  const auto first = synth::SoundLibrary::Load(recipes, cache);
+  const AudioClipPtr loop = first.Find("loop");
+  ASSERT_TRUE(loop && loop->Streamed());
+  EXPECT_TRUE(loop->Samples().empty()) << "never held as PCM";
+  EXPECT_EQ(loop->Frames(), pcm.size() / 2);
+  const fs::path file = loop->StreamFile();
+  EXPECT_EQ(file.parent_path(), cache);
+  EXPECT_EQ(file.extension(), ".ogg");
+  EXPECT_EQ(synth::ReadOggVorbisInfo(file.string()).frames, pcm.size() / 2);
+  EXPECT_FALSE(first.Find("blip")->Streamed()) << "effects stay in memory";
+
+  // A second start streams the same file, a damaged one is made again, and without a cache
+  // the loop is held as PCM.
+  const auto written = fs::last_write_time(file);
+  EXPECT_EQ(synth::SoundLibrary::Load(recipes, cache).Find("loop")->StreamFile(), file.string());
+  EXPECT_EQ(fs::last_write_time(file), written);
+  fs::resize_file(file, 100);
+  const AudioClipPtr again = synth::SoundLibrary::Load(recipes, cache).Find("loop");
+  ASSERT_TRUE(again->Streamed());
+  EXPECT_EQ(again->Frames(), pcm.size() / 2);
+  EXPECT_EQ(synth::SoundLibrary::Load(recipes).Find("loop")->Samples(), pcm);
+}
+#endif
 
 TEST_F(AudioSystemTest, LoadingInTheBackgroundTheMusicAskedForEarlyStartsWhenItIsReady) {
   const fs::path recipes = fs::path(ZUZOD_TEST_BINARY_DIR) / "background-sounds" / "sounds";

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/sound/AudioSourceCore.h"
 #include "platform/sound/sdl/SdlAudioBackend.h"
+#include "platform/sound/synth/OggVorbisFile.h"
 
 namespace engine {
 namespace {
@@ -114,6 +115,56 @@ TEST(SdlAudioBackend, TheOutputHoldKeepsTheGamesOwnPausesAndStartsNothingAudible
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_EQ(Mix_Playing(-1), 3);
 }
+
+#ifdef ZUZOD_STREAM_MUSIC
+TEST(SdlAudioBackend, AStreamedClipPlaysOnTheMusicStreamAsItsVoiceAsks) {
+  SdlAudioBackend backend;
+  if (!backend.HasDevice()) GTEST_SKIP() << "SDL could not open even the dummy audio driver here";
+  const std::string file = std::string(ZUZOD_TEST_BINARY_DIR) + "/streamed-" + std::to_string(::getpid()) + ".ogg";
+  std::vector<std::int16_t> tone(2 * 22050);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>((i / 2) % 100 * 200);
+  std::string error;
+  ASSERT_TRUE(synth::WriteOggVorbis(file, tone, SdlAudioBackend::kSampleRate, 2, 0.4f, error)) << error;
+  const auto clip = std::make_shared<const AudioClip>(
+      AudioClip::Streamed("background", SdlAudioBackend::kSampleRate, 2, tone.size() / 2, file));
+
+  AudioSourceCore music(backend, "music");
+  music.SetClip(clip);
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_Playing(-1), 0) << "no mixing channel holds it";
+  music.SetMute(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  music.SetMute(false);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+  // The output hold pauses it and gives it back, and a pause of the game's own outlasts a hold.
+  backend.SetOutputPaused(true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  backend.SetOutputPaused(false);
+  EXPECT_FALSE(Mix_PausedMusic());
+  music.Pause();
+  backend.SetOutputPaused(true);
+  backend.SetOutputPaused(false);
+  EXPECT_TRUE(Mix_PausedMusic());
+  EXPECT_TRUE(music.IsPaused());
+  music.Resume();
+  EXPECT_FALSE(Mix_PausedMusic());
+  music.Stop();
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(music.IsPlaying());
+
+  // A file that went missing is one warning and no voice.
+  LogCapture log;
+  const auto gone = std::make_shared<const AudioClip>(
+      AudioClip::Streamed("other", SdlAudioBackend::kSampleRate, 2, 10, file + ".missing"));
+  EXPECT_EQ(backend.StartVoice(gone, {"music", 1.0f, 1.0f, true, false}), kNoVoice);
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("other"), std::string::npos) << log.warnings[0];
+  std::remove(file.c_str());
+}
+#endif
 
 TEST(SdlAudioBackend, AClipStillBeingRenderedStartsNoChannel) {
   SdlAudioBackend backend;
