@@ -177,9 +177,9 @@ std::optional<AudioClip> ReadStreamed(const fs::path& file, const std::string& n
 
 // Encodes a rendered music loop into the cache; true once the file is there, whole.
 bool WriteStreamed(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  // Private, as the game's other folders are, whatever the umask.
+  if (!CreatePrivateDirectories(folder).empty()) return false;
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return false;
   const fs::path partial = PartialName(file);
   std::string why;
   if (!WriteOggVorbis(partial.string(), clip.Samples(), clip.SampleRate(), clip.Channels(), kMusicQuality, why)) {
