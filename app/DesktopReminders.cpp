@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include "app/Reminders.h"
+#include "platform/base/Log.h"
 #include "platform/device/system/SystemClock.h"
 #include "platform/prefs/DataDirectory.h"
+#include "platform/reminders/ReminderList.h"
+#include "platform/reminders/desktop/CommandRunner.h"
 #include "platform/reminders/desktop/DesktopNotification.h"
 #include "platform/reminders/desktop/SystemdReminderScheduler.h"
 
@@ -27,6 +30,9 @@ std::unique_ptr<engine::ReminderScheduler> MakeMachineReminders(const Options& o
   if (const engine::ResolvedDirectory state = engine::ResolveStateDirectory();
       state && engine::CreatePrivateDirectories(state.path).empty())
     desktop.stateFolder = state.path;
+  // The reminder's Play opens the game on the folder this one plays on.
+  if (const engine::ResolvedDirectory data = engine::ResolveDataDirectory(options.dataDir); data)
+    desktop.dataFolder = data.path;
   std::error_code error;
   // The timers run this very program, wherever it was started from.
   desktop.program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -68,6 +74,27 @@ int Remind(const std::string& id, const std::filesystem::path& assets) {
   ::execv(self.c_str(), argv);
   std::fprintf(stderr, "zuzod: cannot start the game for reminder %s: %s\n", id.c_str(), std::strerror(errno));
   return 1;
+}
+
+int CancelReminders() {
+  std::filesystem::path file;
+  std::vector<engine::PendingReminder> list;
+  if (const int status = ReadReminderList("--cancel-reminders", file, list); status != 0) return status;
+  if (const std::string error = engine::SaveReminderList(file, {}); !error.empty()) {
+    std::fprintf(stderr, "zuzod: --cancel-reminders: %s\n", error.c_str());
+    return 1;
+  }
+  // The same stop a start of the game runs: only the game's own timers.
+  engine::SpawnCommandRunner runner;
+  const engine::CommandResult stop =
+      runner.Run({"systemctl", "--user", "stop", "--", std::string(engine::kReminderUnitPrefix) + "*.timer"});
+  if (!stop.ok()) {
+    std::fprintf(stderr, "zuzod: the pending list is emptied; no timer was stopped (no user systemd: %s)\n",
+                 engine::EscapeForLog(stop.error, 160).c_str());
+    return 0;
+  }
+  std::printf("Every reminder is cancelled (%zu were pending).\n", list.size());
+  return 0;
 }
 
 int HandReminderClickToRunningGame(const std::string& id) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "core/GameManagerKnife.h"
 #include "core/StateManager.h"
@@ -110,19 +111,29 @@ bool Driver::ApplyOpening(const std::vector<ScriptAction>& script, const std::st
 }
 
 int Driver::Run(const std::vector<ScriptAction>& script, const std::string& scriptName) {
+  const auto stop = [&](int line) {
+    const std::string message = scriptName + ":" + std::to_string(line) + ": " + error_;
+    trace_.Write("error", {{"text", message}});
+    std::fprintf(stderr, "zuzod: %s\n", message.c_str());
+    engine_.Quit();
+    return 2;
+  };
   for (const ScriptAction& action : script) {
     if (engine_.QuitRequested()) break;
-    if (!Do(action)) {
-      const std::string message = scriptName + ":" + std::to_string(action.line) + ": " + error_;
-      trace_.Write("error", {{"text", message}});
-      std::fprintf(stderr, "zuzod: %s\n", message.c_str());
-      engine_.Quit();
-      return 2;
-    }
+    if (!Do(action)) return stop(action.line);
+    // A picture that could not be written is a run that did not do what it was asked.
+    if (!ScreenshotWritten()) return stop(screenshotLine_);
   }
   if (screenshotPending_ && !engine_.QuitRequested()) Step();  // the last picture asked for
+  if (!ScreenshotWritten()) return stop(screenshotLine_);
   engine_.Quit();
   return 0;
+}
+
+bool Driver::ScreenshotWritten() {
+  if (screenshotFailure_.empty()) return true;
+  error_ = std::exchange(screenshotFailure_, {});
+  return false;
 }
 
 void Driver::Step() { Step(options_.frameTime); }
@@ -130,6 +141,10 @@ void Driver::Step() { Step(options_.frameTime); }
 void Driver::Step(float frameTime) {
   trace_.SetFrame(engine_.frameCount() + 1);
   engine_.Step(frameTime);
+  if (screenshotPending_) {
+    if (std::string failure = renderer_.TakeScreenshotError(); !failure.empty() && screenshotFailure_.empty())
+      screenshotFailure_ = "screenshot: " + failure;
+  }
   screenshotPending_ = false;
 }
 
@@ -212,9 +227,18 @@ bool Driver::Do(const ScriptAction& a) {
         house->SetFillOverride(a.text == "on");
       return true;
     case Kind::Screenshot:
+      // Never over the saved game, the script or a file the run writes: a picture there would
+      // lose what it holds.
+      if (!files_) files_.emplace(options_);
+      if (const std::string clash = files_->Clash(a.text, "'" + engine::EscapeForLog(a.text, kShownPathChars) + "'");
+          !clash.empty()) {
+        error_ = "screenshot: " + clash;
+        return false;
+      }
       // Taken at the end of the next frame the script runs, so asking for a picture does not
       // change what happens.
       renderer_.RequestScreenshot(a.text);
+      screenshotLine_ = a.line;
       screenshotPending_ = true;
       return true;
     case Kind::Dump:

@@ -5,11 +5,13 @@
 // frame. The headless run (app/HeadlessRun.h), the simulated players (app/Simulation.h) and the
 // headless demo all drive the game through it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/RunFiles.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/base/Math.h"
@@ -35,8 +37,8 @@ class Driver {
   bool ApplyOpening(const std::vector<ScriptAction>& script, const std::string& scriptName);
 
   // Runs the script to its end or until the game quits, then quits; returns the exit status
-  // (2 when an action could not be carried out: the error is in the trace and on standard
-  // error, as for a line that cannot be read).
+  // (2 when an action could not be carried out, or a screenshot could not be written: the error
+  // is in the trace and on standard error, as for a line that cannot be read).
   int Run(const std::vector<ScriptAction>& script, const std::string& scriptName);
   // One action; false when it failed (error() says why).
   bool Do(const ScriptAction& action);
@@ -63,10 +65,16 @@ class Driver {
   template <class Change>
   bool OnClock(const char* what, Change change);
 
+  // Stops the run when the picture last asked for could not be written: false, with error_.
+  bool ScreenshotWritten();
+
   engine::Engine& engine_;
   const Options& options_;
   Trace& trace_;
   engine::FrameRenderer& renderer_;
   std::string error_;
   bool screenshotPending_ = false;
+  int screenshotLine_ = 0;         // the script line of the picture asked for last
+  std::string screenshotFailure_;  // why it could not be written
+  std::optional<RunFiles> files_;  // what a screenshot must not write over, looked up at the first
 };

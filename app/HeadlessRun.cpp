@@ -37,7 +37,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {
-      services.devices->screen->SetSafeAreaOverride(engine::ParseSafeArea(options.safeArea));
+      services.devices->screen->SetSafeAreaOverride(engine::ParseSafeArea(
+          options.safeArea, static_cast<int>(kHeadlessScreen.x), static_cast<int>(kHeadlessScreen.y)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
       return 2;

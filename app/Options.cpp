@@ -90,6 +90,7 @@ const char* HelpText() {
          "                      or a folder), one report with every figure side by side\n"
          "  --quit-after=N      quit after N frames have been shown (timing and smoke tests)\n"
          "  --reminders         list the return reminders still to come and exit\n"
+         "  --cancel-reminders  cancel every return reminder and exit\n"
          "  --remind=ID         show reminder ID as a desktop notification (its timer\n"
          "                      runs this); its Play action starts the game\n"
          "  --reminder-opened=ID  start as opened by a click on reminder ID\n"
@@ -245,6 +246,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       options.quitAfterFrames = frames;
     } else if (arg == "--reminders") {
       options.listReminders = true;
+    } else if (arg == "--cancel-reminders") {
+      options.cancelReminders = true;
     } else if (arg == "--remind" || arg == "--reminder-opened") {
       if (!needValue(arg)) return ParseResult::Error;
       // The id arrives through the service manager's command line: nothing but a real id is read.

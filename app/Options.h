@@ -52,7 +52,8 @@ struct Options {
   bool noReport = false;  // --no-report: tables without the charts and report
   long quitAfterFrames = 0;  // quit once this many frames were shown (0: play on)
   // The return reminders.
-  bool listReminders = false;  // --reminders: print the pending list and end
+  bool listReminders = false;    // --reminders: print the pending list and end
+  bool cancelReminders = false;  // --cancel-reminders: cancel every reminder and end
   std::string remind;          // --remind ID: show that reminder's notification (its timer runs this)
   std::string reminderOpened;  // --reminder-opened ID: the player clicked that reminder's notification
 };

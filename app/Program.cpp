@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "app/PlayerConfig.h"
 #include "app/Recorder.h"
 #include "app/Reminders.h"
+#include "app/RunFiles.h"
+#include "app/RunningGame.h"
 #include "app/Script.h"
 #include "app/Simulation.h"
 #include "app/Startup.h"
@@ -84,10 +87,11 @@ int PrintReminders() {
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a.dueUtcTicks < b.dueUtcTicks; });
   if (list.empty()) {
-    std::printf("No reminders are pending (%s).\n", file.c_str());
+    std::printf("No reminders are pending (%s).\n", engine::QuoteForLog(file.string(), kShownPathChars).c_str());
     return 0;
   }
-  std::printf("%zu reminder%s pending (%s):\n", list.size(), list.size() == 1 ? "" : "s", file.c_str());
+  std::printf("%zu reminder%s pending (%s):\n", list.size(), list.size() == 1 ? "" : "s",
+              engine::QuoteForLog(file.string(), kShownPathChars).c_str());
   for (const engine::PendingReminder& r : list) {
     const std::int64_t minutes = (r.dueUtcTicks - now + 30 * engine::kTicksPerSecond) / (60 * engine::kTicksPerSecond);
     char in[32];
@@ -125,7 +129,9 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.iconFile = (assets / "art" / "icon.svg").string();
   if (!options.safeArea.empty()) {
     try {
-      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea);
+      // In the pixels of the game's screen, as a headless run takes them.
+      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea, static_cast<int>(kHeadlessScreen.x),
+                                                     static_cast<int>(kHeadlessScreen.y));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
       return 2;
@@ -140,7 +146,16 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   } catch (const GameAlreadyRunning& e) {
     // Clicked while the game runs: the running game shows the message when it comes back.
     if (!options.reminderOpened.empty()) return HandReminderClickToRunningGame(options.reminderOpened);
+    // The player wanted the game: the one that runs comes to the front.
+    if (AskRunningGameToShow(engine::ResolveDataDirectory(options.dataDir).path)) {
+      std::fprintf(stderr, "zuzod: the game is already running; its window is brought to the front\n");
+      return 0;
+    }
     std::fprintf(stderr, "zuzod: %s\n", e.what());
+    // Started from the desktop's menu, the player reads no standard error.
+    std::string text = e.what();
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    engine::ShowStartProblem("Zuzod is already running", text + ".");
     return 1;
   }
   services.devices = std::make_unique<engine::DeviceServices>(engine::MakeSystemDeviceServices());
@@ -175,6 +190,24 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
+  // A second start on this data folder asks this window to come to the front.
+  struct RaiseOnRequest final : engine::FrameHook {
+    RaiseOnRequest(engine::GameWindow& w, const std::filesystem::path& dataFolder) : window(w), listener(dataFolder) {}
+    void Present() override {
+      if (listener.TakeRequest()) {
+        engine::Log("window: brought to the front for another start of the game");
+        window.Raise();
+      }
+    }
+    engine::GameWindow& window;
+    RunningGameListener listener;
+  } raise(window, engine::ResolveDataDirectory(options.dataDir).path);
+  engine.AddFrameHook(&raise);
+  struct Unhook {
+    engine::Engine& engine;
+    engine::FrameHook* hook;
+    ~Unhook() { engine.RemoveFrameHook(hook); }
+  } unhook{engine, &raise};
   std::unique_ptr<GameRuntime> game =
       StartRuntime(engine, window.device(), engine::AudioOutput::Device, assets, options);
   if (!game) return 2;
@@ -203,7 +236,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   int status = window.Run(engine);
   if (recorder) {
     recorder->End();
-    if (!recorder->error().empty()) engine::LogError(recorder->error());
+    // A recording cut short must not pass for a whole one.
+    if (!recorder->error().empty()) {
+      std::fprintf(stderr, "zuzod: %s\n", recorder->error().c_str());
+      if (status == 0) status = 2;
+    }
   }
   if (const std::string error = traceOutput.Finish(); !error.empty()) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());
@@ -250,7 +287,13 @@ int RunProgram(const Options& options) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;
   }
+  // Before anything is opened: an output named like an input would be emptied by opening it.
+  if (const std::string error = RunFiles(options).CheckOutputs(); !error.empty()) {
+    std::fprintf(stderr, "zuzod: %s\n", error.c_str());
+    return 2;
+  }
   if (options.listReminders) return PrintReminders();
+  if (options.cancelReminders) return CancelReminders();
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {

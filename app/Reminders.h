@@ -27,6 +27,10 @@ int Remind(const std::string& id, const std::filesystem::path& assets);
 // after one line saying what happened.
 int HandReminderClickToRunningGame(const std::string& id);
 
+// zuzod --cancel-reminders: stops every timer of the game's reminders and empties the pending
+// list. Returns the exit status after one line saying what was done.
+int CancelReminders();
+
 // The pending reminders of the state folder, for `option`: 0, or the exit status after one line
 // saying why they cannot be read (app/Program.cpp).
 int ReadReminderList(const char* option, std::filesystem::path& file, std::vector<engine::PendingReminder>& list);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <span>
 #include <sstream>
@@ -18,6 +19,8 @@ namespace {
 using Kind = ScriptAction::Kind;
 
 // The furthest `clock +S` can move: the whole calendar, 0001-01-01 to 9999-12-31.
+// How far off the screen a scripted pointer may go.
+constexpr double kMaxPointerPixels = 1e6;
 constexpr double kCalendarSeconds = static_cast<double>(engine::kMaxTicks / engine::kTicksPerSecond) + 1.0;
 
 // What was written, quoted in a message: short, and escaped so it stays one printable line.
@@ -27,6 +30,27 @@ std::string Quote(std::string_view text) {
   quoted += engine::EscapeForLog(text);
   quoted += '\'';
   return quoted;
+}
+
+// The whole text as a finite double, the same on every build: a standard library whose
+// from_chars refuses a number so small it only has a subnormal form (1e-320) gets it from
+// strtod, which rounds it as the other one does. A number that underflows to zero or overflows
+// is refused everywhere.
+bool ReadNumber(std::string_view text, double& out) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    const std::string copy(text);
+    char* stop = nullptr;
+    value = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size() || value == 0.0 || !std::isfinite(value)) return false;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  if (!std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 std::string Shown(double value) {
@@ -55,9 +79,7 @@ class Line {
   // The whole text as a finite number; else fails with "<what>, not '<text>'".
   double Number(std::string_view text, std::string_view what) const {
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      Fail(std::string(what) + ", not " + Quote(text));
+    if (!ReadNumber(text, value)) Fail(std::string(what) + ", not " + Quote(text));
     return value;
   }
 
@@ -191,8 +213,13 @@ void ReadFrame(const Line& line, ScriptAction& a) {
 void ReadPointer(const Line& line, ScriptAction& a) {
   if (line[0] != "down" && line[0] != "move" && line[0] != "up") line.FailUsage();
   a.text = line[0];
-  a.x = static_cast<float>(line.Number(line[1], "pointer X needs a number"));
-  a.y = static_cast<float>(line.Number(line[2], "pointer Y needs a number"));
+  // Off the screen too, but within reach of a float's pixels: 1e39 would be infinity.
+  const double x = line.Number(line[1], "pointer X needs a number");
+  const double y = line.Number(line[2], "pointer Y needs a number");
+  if (std::fabs(x) > kMaxPointerPixels || std::fabs(y) > kMaxPointerPixels)
+    line.Fail("a pointer lies within " + Shown(kMaxPointerPixels) + " pixels of the screen's corner");
+  a.x = static_cast<float>(x);
+  a.y = static_cast<float>(y);
   a.device = engine::InputDevice::Mouse;
   if (line.size() == 4) {
     if (line[3] == "touch") {
@@ -403,6 +430,8 @@ std::vector<ScriptAction> ParseScript(std::istream& in, const std::string& fileN
   int lineNumber = 0;
   while (ReadLine(in, raw, bytes)) {
     ++lineNumber;
+    // A byte-order mark that an editor put before the first line is no part of it.
+    if (lineNumber == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     if (bytes > kMaxScriptBytes)
       FailAt(fileName, lineNumber, "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
     if (raw.size() > kMaxScriptLineBytes)

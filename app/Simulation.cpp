@@ -431,8 +431,11 @@ int RunSimulation(const Options& options, const std::filesystem::path& assets) {
   const std::vector<std::string> skills = ChosenSkills(options, settings);
   if (skills.empty()) return 2;
 
-  const int jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const std::vector<Task> tasks = PlanTasks(options, variants.size(), skills, jobs);
+  const int asked =
+      options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const std::vector<Task> tasks = PlanTasks(options, variants.size(), skills, asked);
+  // No more processes than there are tasks for them, and the line at the end says so.
+  const int jobs = std::min(asked, static_cast<int>(tasks.size()));
   const int total = options.players * static_cast<int>(skills.size() * variants.size());
   const auto started = std::chrono::steady_clock::now();
   Gathered gathered = RunTasks(options, variants, tasks, jobs, total);
@@ -482,6 +485,7 @@ class DemoWatcher final : public PlayerWatcher {
     std::printf("stage           knives  result  coins won  coins held\n");
   }
   void OnFrame(engine::FrameRenderer& renderer, double trySeconds) override {
+    if (const std::string failure = renderer.TakeScreenshotError(); !failure.empty()) engine::LogError(failure);
     if (trySeconds < 0.0) {
       pictured_ = false;
     } else if (!pictured_ && trySeconds >= 1.0) {

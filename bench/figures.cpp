@@ -522,10 +522,10 @@ void RealPlayFigures() {
   plan.stages = 1000;
   plan.maxPlayHours = gQuick ? 0.1 : 0.5;
   double simulated = 0.0;
-  std::vector<TryRecord> tries;
+  Tables tables;
   for (plan.seed = 1; simulated < plan.maxPlayHours * 3600.0 * 0.9; ++plan.seed) {
     watch.first = true;
-    SimulatePlayer(*world, plan, tries, simulated, &watch);
+    SimulatePlayer(*world, plan, tables, simulated, &watch);
   }
   if (!watch.changeMs.empty()) {  // the first is the splash opening the game
     watch.changeMs.erase(watch.changeMs.begin());
@@ -811,12 +811,12 @@ int SimulationRun(const char* skill, int players, std::uint64_t seed) {
   plan.skill = world->bot.FindSkill(skill);
   plan.stages = 5;
   double simulated = 0.0;
-  std::vector<TryRecord> tries;
+  Tables tables;
   const double cpu0 = ThreadCpuSeconds();
   for (int i = 0; i < players; ++i) {
     plan.seed = seed + static_cast<std::uint64_t>(i);
-    tries.clear();
-    SimulatePlayer(*world, plan, tries, simulated);
+    tables = {};
+    SimulatePlayer(*world, plan, tables, simulated);
   }
   std::printf("%f %f\n", simulated, ThreadCpuSeconds() - cpu0);
   return 0;

@@ -1,6 +1,7 @@
 #include "bot/BotSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -95,6 +96,11 @@ BotSettings ReadBotSettings(const engine::JsonDocument& doc) {
     ++next;
   }
   for (const auto& [name, value] : entries) {
+    // A name stands in tables, file names and on the command line.
+    const bool plain = !name.empty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+    if (!plain) skills.Fail(name, "a skill's name is 1 to 32 letters, digits, '-' or '_'");
     JsonObject skill(value);
     settings.skills.push_back(ReadSkill(skill, name, settings.players));
   }

@@ -134,7 +134,8 @@ void GameManagerKnife::PrepareGame() {
     listTargetPos.clear();
     for (const Vec2& d : RimDirections()) listTargetPos.push_back(c + d * r);
   }
-  if (PlayerPrefs::GetInt(BossState_PPK, 0) == 0 && !listBossStateConfig.empty())
+  if (PlayerPrefs::GetIntInRange(BossState_PPK, 0, StateManager::kMaxStoredStage, 0) == 0 &&
+      !listBossStateConfig.empty())
     PlayerPrefs::SetInt(BossState_PPK, listBossStateConfig[0].FinishedState);
   HandleState();
   disableTouch = true;
@@ -199,7 +200,7 @@ void GameManagerKnife::FinishState() {
     return;
   }
   SoundManager::Play(&SoundManager::bossExplode);
-  const int saved = PlayerPrefs::GetInt(BossState_PPK, 0);
+  const int saved = PlayerPrefs::GetIntInRange(BossState_PPK, 0, StateManager::kMaxStoredStage, 0);
   for (const BossStateConfig& boss : listBossStateConfig) {
     if (boss.FinishedState <= saved) continue;
     PlayerPrefs::SetInt(BossState_PPK, boss.FinishedState);
@@ -248,7 +249,7 @@ void GameManagerKnife::HandleState() {
     if (const NormalStateConfig* config = findNormal()) SetUpOrdinaryStage(*config);
     return;
   }
-  const int bossSaved = PlayerPrefs::GetInt(BossState_PPK, 0);
+  const int bossSaved = PlayerPrefs::GetIntInRange(BossState_PPK, 0, StateManager::kMaxStoredStage, 0);
   if (states->CurrentState() == bossSaved) {
     for (const BossStateConfig& boss : listBossStateConfig) {
       if (boss.FinishedState == bossSaved) {
@@ -261,7 +262,7 @@ void GameManagerKnife::HandleState() {
   if (states->CurrentState() != 0) {
     states->AddState(1);
   } else {
-    states->AddState(PlayerPrefs::GetInt(StateSavedPoint_PPK, 1));
+    states->AddState(PlayerPrefs::GetIntInRange(StateSavedPoint_PPK, 1, StateManager::kMaxStoredStage, 1));
   }
   if (const NormalStateConfig* config = findNormal()) SetUpOrdinaryStage(*config);
 }

@@ -17,13 +17,13 @@ void StateManager::OnCreate() {
 }
 
 void StateManager::OnStart() {
-  highestState_ = PlayerPrefs::GetInt(HIGHESTSTATE, 0);
+  highestState_ = PlayerPrefs::GetIntInRange(HIGHESTSTATE, 0, kMaxStoredStage, 0);
   hasNewBestState_ = false;
 }
 
 void StateManager::ResetState() {
   currentState_ = 0;
-  highestState_ = PlayerPrefs::GetInt(HIGHESTSTATE, 0);
+  highestState_ = PlayerPrefs::GetIntInRange(HIGHESTSTATE, 0, kMaxStoredStage, 0);
   hasNewBestState_ = false;
 }
 

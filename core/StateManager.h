@@ -15,6 +15,9 @@ namespace knifeByTolvrin {
 class StateManager : public engine::Component {
  public:
   static constexpr const char* HIGHESTSTATE = "HIGHESTSTATE";
+  // The highest stage number a stored value may hold; beyond it (or below 0) the store was
+  // written by something else, and the value reads as its default with one line.
+  static constexpr int kMaxStoredStage = 1000000;
   // Appended to analytics texts by its readers; this class never reads or writes it.
   static constexpr const char* CurrentLevel = "level";
 

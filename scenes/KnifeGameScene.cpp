@@ -36,6 +36,7 @@
 #include "services/Authentication.h"
 #include "services/NotificationExample.h"
 #include "services/NotificationPopUp.h"
+#include "services/ReminderConsent.h"
 #include "ui/UIManagerKnife.h"
 
 using engine::GameObject;
@@ -433,6 +434,7 @@ void BuildPersistentManagers(const GameContent& content) {
     GameObject::Create("DailyRewardManager")->AddComponent<knifeByTolvrin::DailyRewardManager>();
   // Built once: it stays for the run.
   if (!NotificationPopUp::Instance()) BuildNotificationPopUp(content);
+  if (!ReminderConsent::Instance()) BuildReminderConsent(content);
 }
 
 AdmobAds& BuildAdvertising(const GameContent& content) {

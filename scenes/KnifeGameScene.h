@@ -51,3 +51,6 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
 
 // The reminders' pop-up panel on a canvas of its own over the game's screens (one for the run).
 void BuildNotificationPopUp(const GameContent& content);
+// The question whether the game may remind the player to come back (ReminderConsent), over the
+// game's screens; built once, it stays for the run.
+void BuildReminderConsent(const GameContent& content);

@@ -24,6 +24,7 @@
 #include "scenes/KnifeGameScene.h"
 #include "scenes/ScreenParts.h"
 #include "services/NotificationPopUp.h"
+#include "services/ReminderConsent.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/Setting.h"
@@ -251,7 +252,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.bottomBtns = bottom;
 
   // Settings page: music switch and the way back.
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 760.0f});
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 1040.0f});
   layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
@@ -286,6 +287,13 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                                        {520.0f, 150.0f}, ui, onRating([](Setting& s) { s.rate(); }));
   layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
   layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  // The reminders switch: its label says whether the game may remind the player to come back.
+  engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
+                                            {0.0f, -210.0f}, {520.0f, 150.0f}, ui, [] { ReminderConsent::Toggle(); });
+  layout.Picture("Icon", &reminders->gameObject(), "icon_reminder", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+  engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
+                                              38.0f, kCentre, {70.0f, 0.0f}, {330.0f, 120.0f});
+  if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
                                        {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
   GameObject* settingsPage = settingsPanel->parent();
@@ -630,6 +638,42 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
   sharing->notice = notice;
   sharing->noticePanel = notice->gameObject().parent();
   return *screens;
+}
+
+void BuildReminderConsent(const GameContent& content) {
+  Layout layout(content);
+  GameObject* canvasObject = GameObject::Create("ReminderConsent");
+  // Over the game's screens, under the notification's own pop-up and a house ad.
+  canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 19000;
+  auto* consent = canvasObject->AddComponent<ReminderConsent>();
+  GameObject* panel = layout.Modal("ReminderConsentPanel", canvasObject, {900.0f, 820.0f});
+  layout.Picture("ReminderIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
+  layout.Label("ReminderTitle", panel, "REMIND YOU?", 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
+  layout.Label("ReminderText", panel,
+               "May the game remind you to come\nback now and then? You can turn\nthis off in the settings.", 40.0f,
+               kCentre, {0.0f, -20.0f}, {820.0f, 200.0f});
+  const auto answer = [](bool allowed) {
+    return [allowed] {
+      if (auto* sounds = knifeByTolvrin::SoundManager::Instance()) sounds->PlaySound(sounds->button, true, 1.0f);
+      ReminderConsent::Set(allowed);
+    };
+  };
+  const auto button = [&](const char* name, const char* background, const char* text, float x, bool allowed) {
+    GameObject* object = layout.Node(name, panel, kBottom, {x, 150.0f}, {360.0f, 140.0f});
+    auto* image = object->AddComponent<engine::Image>();
+    image->sprite = content.Sprite(background);
+    image->preserveAspect = true;
+    auto* b = object->AddComponent<engine::Button>();
+    b->onClick.AddListener(answer(allowed));
+    layout.Label("Label", object, text, 48.0f, kCentre, {}, {340.0f, 120.0f});
+    return b;
+  };
+  engine::Button* yes = button("RemindersYesBtn", "button_primary", "YES", -200.0f, true);
+  engine::Button* no = button("RemindersNoBtn", "button_secondary", "NO THANKS", 200.0f, false);
+  layout.Focus(panel->parent(), yes, no);
+  AddPopUpTweens(*panel->parent(), ReminderConsent::kOpenTween, ReminderConsent::kCloseTween);
+  panel->parent()->SetActive(false);
+  consent->panel = panel->parent();
 }
 
 void BuildNotificationPopUp(const GameContent& content) {

@@ -2,6 +2,7 @@
 
 #include "platform/reminders/ReminderScheduler.h"
 #include "services/NotificationPopUp.h"
+#include "services/ReminderConsent.h"
 
 namespace {
 
@@ -42,16 +43,33 @@ void NotificationExample::Schedule(std::size_t row) {
 
 void NotificationExample::OnCreate() { ShowOpening(kStartedMessage); }
 
+void NotificationExample::ScheduleAll() {
+  engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current();
+  if (!scheduler) return;
+  scheduler->CancelAll();
+  for (std::size_t row = 0; row < Table().size(); ++row) Schedule(row);
+}
+
 void NotificationExample::OnStart() {
-  CancelAll();
-  ScheduleNormal_1();
-  ScheduleNormal_2();
-  ScheduleNormal_3();
-  ScheduleNormal_4();
-  ScheduleNormal_5();
-  ScheduleNormal_6();
-  ScheduleNormal_7();
-  ScheduleNormal_8();
+  switch (ReminderConsent::Current()) {
+    case ReminderConsent::Decision::Allowed:
+      CancelAll();
+      ScheduleNormal_1();
+      ScheduleNormal_2();
+      ScheduleNormal_3();
+      ScheduleNormal_4();
+      ScheduleNormal_5();
+      ScheduleNormal_6();
+      ScheduleNormal_7();
+      ScheduleNormal_8();
+      break;
+    case ReminderConsent::Decision::Refused:
+      CancelAll();  // what an older start scheduled goes too
+      break;
+    case ReminderConsent::Decision::NotAsked:
+      if (ReminderConsent* consent = ReminderConsent::Instance()) consent->Ask();
+      break;
+  }
 }
 
 void NotificationExample::OnApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 // The return reminders: every start of the game scene cancels what was scheduled before and
-// schedules the eight reminders of the table again from now, so they only come while the
+// schedules the eight reminders of the table again from now (once the player allows them,
+// ReminderConsent), so they only come while the
 // player stays away (4 h after the last start, the last a week after it). When the game was
 // opened or resumed by a click on one, a short message says so on the reminders' pop-up panel
 // (NotificationPopUp).
@@ -32,6 +33,9 @@ class NotificationExample : public engine::Component {
 
   // Forwards to the scheduler's cancel-all.
   void CancelAll();
+  // Cancels every reminder, then schedules the eight of the table from now (what a start does
+  // once the player allowed reminders).
+  static void ScheduleAll();
   void ScheduleNormal_1() { Schedule(0); }
   void ScheduleNormal_2() { Schedule(1); }
   void ScheduleNormal_3() { Schedule(2); }
@@ -42,12 +46,14 @@ class NotificationExample : public engine::Component {
   void ScheduleNormal_8() { Schedule(7); }
   // Asks for the opening notification: the game was started by a click.
   void OnCreate() override;
-  // Cancels every reminder, then schedules the eight of the table, row 1 to row 8.
+  // Cancels every reminder, then schedules the eight of the table, row 1 to row 8, where the
+  // player allows reminders (ReminderConsent); where they were never asked, asks first, and
+  // schedules nothing until they answer; where they said no, only cancels.
   void OnStart() override;
   // Only on resume: asks for the opening notification. Pausing does nothing.
   void OnApplicationPause(bool paused) override;
 
  private:
-  void Schedule(std::size_t row);
+  static void Schedule(std::size_t row);
   void ShowOpening(const char* message);
 };

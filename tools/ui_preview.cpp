@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
   eng.Step(1.0f / 60.0f);
   renderer.RequestScreenshot(out);
   eng.Step(1.0f / 60.0f);
+  if (const std::string failure = renderer.TakeScreenshotError(); !failure.empty()) {
+    std::fprintf(stderr, "ui_preview: %s\n", failure.c_str());
+    return 1;
+  }
   std::printf("%s\n", out.c_str());
   return 0;
 }

@@ -26,6 +26,11 @@ int Remind(const std::string& id, const std::filesystem::path&) {
   return 2;
 }
 
+int CancelReminders() {
+  std::fprintf(stderr, "zuzod: --cancel-reminders: the browser build keeps its reminders in the page\n");
+  return 2;
+}
+
 int HandReminderClickToRunningGame(const std::string& id) {
   std::fprintf(stderr, "zuzod: the game is already running; the browser build cannot tell it of reminder %s\n",
                engine::QuoteForLog(id, 80).c_str());

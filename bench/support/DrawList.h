@@ -50,7 +50,7 @@ class DrawListRecorder final : public engine::RenderDevice {
                      engine::BlendMode blend) override;
   void FillRect(engine::RectF rect, engine::Color color) override;
   void SetClip(const engine::RectF* clip) override;
-  bool SaveScreenshot(const std::string& path) override { return inner_.SaveScreenshot(path); }
+  std::string SaveScreenshot(const std::string& path) override { return inner_.SaveScreenshot(path); }
   void Present() override;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +77,39 @@ std::string ReadRegularFile(const std::filesystem::path& file, std::size_t maxBy
     return TooLarge(maxBytes);
   }
   return {};
+}
+
+std::string ReplaceRegularFile(const std::filesystem::path& file, const std::function<std::string(std::FILE*)>& write) {
+  mode_t mode = 0644;
+  struct stat existing {};
+  if (::lstat(file.c_str(), &existing) == 0) {
+    if (S_ISLNK(existing.st_mode)) return "is a symbolic link, not a file";
+    if (std::string kind = KindError(existing.st_mode); !kind.empty()) return kind;
+    mode = existing.st_mode & 0777;  // a file replaced keeps its permissions
+  } else if (errno != ENOENT) {
+    return std::string("cannot be looked at (") + std::strerror(errno) + ")";
+  }
+  std::string temporary = file.string() + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
+  ::fchmod(fd, mode);
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return std::string("cannot be written (") + std::strerror(error) + ")";
+  }
+  std::string failure = write(out);
+  // Every byte must reach the disk before the new file takes the old one's place.
+  if (failure.empty() && (std::fflush(out) != 0 || std::ferror(out) != 0 || ::fsync(fd) != 0))
+    failure = std::string("cannot be written (") + std::strerror(errno != 0 ? errno : EIO) + ")";
+  if (std::fclose(out) != 0 && failure.empty())
+    failure = std::string("cannot be written (") + std::strerror(errno) + ")";
+  if (failure.empty() && ::rename(temporary.c_str(), file.c_str()) != 0)
+    failure = std::string("cannot be written (") + std::strerror(errno) + ")";
+  if (!failure.empty()) ::unlink(temporary.c_str());
+  return failure;
 }
 
 }  // namespace engine

@@ -60,6 +60,18 @@ PixelRect ParseSafeArea(std::string_view text) {
   return rect;
 }
 
+PixelRect ParseSafeArea(std::string_view text, int width, int height) {
+  const PixelRect rect = ParseSafeArea(text);
+  const std::string prefix = "safe area \"" + std::string(text) + "\": ";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+  if (rect.x + rect.width > width || rect.y + rect.height > height)
+    throw std::invalid_argument(prefix + "must lie on the " + screen + " screen");
+  if (rect.width * 2 < width || rect.height * 2 < height)
+    throw std::invalid_argument(prefix + "must cover at least half the width and half the height of the " + screen +
+                                " screen");
+  return rect;
+}
+
 PixelRect Screen::SafeArea() const {
   const PixelRect r = override_ ? *override_ : ReportedSafeArea();
   const int w = std::max(Width(), 0);

@@ -28,6 +28,10 @@ std::string ToString(const PixelRect& rect);
 // allowed): x and y 0 or more, width and height more than 0. Throws std::invalid_argument that
 // quotes the text and names the field and the rule.
 PixelRect ParseSafeArea(std::string_view text);
+// The same, for a screen of `width` x `height` pixels: the area must also lie on the screen and
+// cover at least half its width and half its height (a sliver or an area off the screen would
+// leave the screens without room for their buttons).
+PixelRect ParseSafeArea(std::string_view text, int width, int height);
 
 class Screen {
  public:

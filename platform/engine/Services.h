@@ -21,6 +21,10 @@ class PlayerPrefs {
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
     return Engine::Current().prefs().GetInt(key, defaultValue);
   }
+  static std::int32_t GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max,
+                                    std::int32_t defaultValue) {
+    return Engine::Current().prefs().GetIntInRange(key, min, max, defaultValue);
+  }
   static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
     return Engine::Current().prefs().GetString(key, defaultValue);
   }

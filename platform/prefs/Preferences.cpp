@@ -31,6 +31,24 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
   return *value;
 }
 
+std::int32_t Preferences::GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max,
+                                        std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&it->second.value);
+  if (value == nullptr) {
+    ReportMistyped(*it, "an int");
+    return defaultValue;
+  }
+  if (*value >= min && *value <= max) return *value;
+  if (!it->second.mistypeReported) {
+    it->second.mistypeReported = true;
+    LogWarning("Preferences: key " + QuoteForLog(it->first) + " holds " + std::to_string(*value) + ", outside " +
+               std::to_string(min) + " to " + std::to_string(max) + "; it reads as " + std::to_string(defaultValue));
+  }
+  return defaultValue;
+}
+
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return std::string(defaultValue);

@@ -72,6 +72,9 @@ class Preferences {
   // A key that was never written, or that holds the other type, reads as defaultValue. The first
   // read of a key that holds the other type says so in one log line naming the key.
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  // The same for a value with a range: one outside [min, max] reads as defaultValue too, with
+  // one log line naming the key at its first read (only another program writes such a value).
+  std::int32_t GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max, std::int32_t defaultValue) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   // The same without a copy, for readers that look every frame: valid until the key is next
   // written or the store is destroyed.

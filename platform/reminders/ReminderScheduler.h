@@ -71,6 +71,11 @@ class ReminderScheduler {
   // text, or nothing; each opening is told once, so a later plain resume finds nothing.
   std::optional<OpeningNotification> GetOpeningNotification() { return TakeOpening(); }
 
+  // True when the game must ask the player before it schedules anything (a desktop's timers);
+  // false where the platform asks for its own permission (the browser's page) or nothing reaches
+  // the player (tests, the driver).
+  virtual bool NeedsConsent() const { return false; }
+
   // What is pending, in the order scheduled (due order for the game's table).
   const std::vector<PendingReminder>& Pending() const { return pending_; }
 

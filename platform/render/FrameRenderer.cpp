@@ -80,7 +80,7 @@ void FrameRenderer::Render() {
   if (observer_) observer_->OnPicturesDrawn(pictures_);
 
   if (!screenshotPath_.empty()) {
-    device_.SaveScreenshot(screenshotPath_);
+    screenshotError_ = device_.SaveScreenshot(screenshotPath_);
     screenshotPath_.clear();
   }
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -47,6 +48,9 @@ class FrameRenderer final : public FrameHook {
   void SetFallbackBackdrop(Color color) { fallbackBackdrop_ = color; }
   // Writes the next rendered frame to a PNG before it is presented.
   void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+  // Why the last picture asked for could not be written (then cleared), or empty. Whoever asks
+  // for pictures reports this; the renderer logs nothing.
+  std::string TakeScreenshotError() { return std::exchange(screenshotError_, {}); }
 
   // Hands the world's pictures of every rendered frame to `observer` (null: nobody). The list
   // lives in room reserved up front and is filled only while someone observes, so steady frames
@@ -80,6 +84,7 @@ class FrameRenderer final : public FrameHook {
   std::vector<OverlayEntry> overlays_;
   std::uint64_t overlaysAdded_ = 0;
   std::string screenshotPath_;
+  std::string screenshotError_;
 };
 
 }  // namespace engine

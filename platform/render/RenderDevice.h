@@ -91,8 +91,10 @@ class RenderDevice {
   // Clear ignores it. Devices without clipping draw everything (the null device draws nothing).
   virtual void SetClip(const RectF* clip) { (void)clip; }
 
-  // Writes what has been drawn so far to a PNG file. Returns false (and logs why) on failure.
-  virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Writes what has been drawn so far to a PNG file (a new or a regular file, replaced whole;
+  // see ReplaceRegularFile). Returns empty, or the one line saying why it was not written; it
+  // logs nothing itself.
+  virtual std::string SaveScreenshot(const std::string& path) = 0;
 
   // Ends the frame: a window shows it; surfaces that keep their picture do nothing.
   virtual void Present() {}

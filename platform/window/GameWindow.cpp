@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -35,13 +36,63 @@ std::string MissingDisplay() {
   return {};
 }
 
+// Starts SDL's video on a driver that shows a window, or says which display could not be
+// opened. Left to itself SDL falls back to its offscreen driver when the display set cannot be
+// reached, and the game would run unseen. A driver the player (or a test) names in
+// SDL_VIDEODRIVER is used as named.
+std::string StartVideo() {
+  if (Set("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
+    return {};
+  }
+  std::string failures;
+  const struct {
+    const char* variable;
+    const char* driver;
+  } displays[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
+  for (const auto& display : displays) {
+    if (!Set(display.variable)) continue;
+    // Over an empty SDL_VIDEODRIVER too, which would leave SDL its own order.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display.driver, SDL_HINT_OVERRIDE);
+    const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc == 0) return {};
+    if (!failures.empty()) failures += ", nor ";
+    failures += "the display " + QuoteForLog(std::getenv(display.variable), 160) + " (" + display.variable +
+                ") cannot be opened: " + SDL_GetError();
+  }
+  return failures;
+}
+
 double Seconds(Uint64 counter) {
   return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
 
+void ShowStartProblem(const std::string& title, const std::string& text) {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver != nullptr && *driver != '\0') {
+    const std::string_view name(driver);
+    if (name != "x11" && name != "wayland" && name != "kmsdrm") return;
+  }
+  if (!MissingDisplay().empty()) return;
+  // On the driver a window would use: without one SDL tries helper programs that may be absent.
+  if (const std::string error = StartVideo(); !error.empty()) {
+    Log("window: no message box (" + error + ")");
+    return;
+  }
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+    Log(std::string("window: no message box (") + SDL_GetError() + ")");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 GameWindow::~GameWindow() { Close(); }
+
+void GameWindow::Raise() {
+  if (!window_) return;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
 
 std::string GameWindow::Open(const WindowOptions& options) {
   if (window_) return "this window is open already";
@@ -53,7 +104,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
     setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video does not start: ") + SDL_GetError();
+  if (std::string error = StartVideo(); !error.empty()) return error;
   videoStarted_ = true;
   options_ = options;
 

@@ -45,6 +45,12 @@ namespace engine {
 class Engine;
 class Screen;
 
+// Tells a player who started the game from a menu (where nobody reads standard error) why it
+// did not open: a message box with `title` and `text`, shown until they close it, on the
+// desktop's display. Shows nothing where SDL_VIDEODRIVER names a driver without windows (tests,
+// the headless builds) or no display can be reached; the caller prints the line as well.
+void ShowStartProblem(const std::string& title, const std::string& text);
+
 class GameWindow {
  public:
   static constexpr int kDefaultFrameRate = 60;
@@ -61,6 +67,9 @@ class GameWindow {
   std::string Open(const WindowOptions& options);
   // Closes the window; the device and its textures go with it. Open may be called again.
   void Close();
+  // Brings the window to the front (out of a minimised state too), as a second start of the
+  // game asks; between frames, on the main thread.
+  void Raise();
   bool isOpen() const { return window_ != nullptr; }
 
   // The render device drawing into the window; only while open.

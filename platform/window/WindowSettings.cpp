@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/base/Log.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/window/WindowOptions.h"
 
 namespace engine {
@@ -62,9 +63,9 @@ void ApplyRemembered(const std::optional<WindowSettings>& remembered, bool sizeG
 }
 
 std::string SaveWindowSettings(const std::filesystem::path& file, const WindowSettings& settings) {
+  // Private, as the game's other folders are, whatever the umask.
+  if (std::string made = CreatePrivateDirectories(file.parent_path()); !made.empty()) return made;
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return "cannot make " + file.parent_path().string() + " (" + error.message() + ")";
   const nlohmann::ordered_json json = {
       {"width", settings.width}, {"height", settings.height}, {"fullscreen", settings.fullscreen}};
   std::filesystem::path temporary = file;

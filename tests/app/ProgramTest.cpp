@@ -1,6 +1,7 @@
 // The program as a process: a saved game that survives the program being killed at any moment,
 // and a second copy on the same data folder that says the game is running and stops.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -184,15 +185,21 @@ StoreValues ReadStore(const std::filesystem::path& file, std::string& integrity)
 }
 
 // Plays rounds and collects gifts over and over: coins one per frame from every gift, the gift's
-// due time flushed at every collection, stage progress, the game-over counter. A press on a
-// button that is not shown only writes an error line, so the script needs no knowledge of how
-// each round goes.
+// due time flushed at every collection, stage progress, the game-over counter, and between rounds
+// a knife bought and the selection switched back and forth in the collection, then the sound and
+// music switches flipped. A press on a button that is not shown only writes an error line, so the
+// script needs no knowledge of how each round goes.
 std::string PlayAndCollectGifts() {
+  const char* const knives[] = {"dagger", "cleaver", "machete", "hunter", "fossil", "tanto"};
   std::string script = "seconds 4.2\nframes 40\n";
   for (int round = 0; round < 40; ++round) {
     script += "press dailyRewardBtn\nseconds 2\nclock +7200\npress playBtn\nseconds 1.2\n";
     for (int throwNo = 0; throwNo < 12; ++throwNo) script += "tap 540 300\nseconds 0.25\n";
     script += "seconds 1.5\npress dailyRewardBtn\nseconds 2\nclock +7200\npress BackTo_HomePage\nseconds 1\n";
+    script += "seconds 1.5\npress CharacterBtn\nseconds 1.5\npress knife:" + std::string(knives[round % 6]) +
+              "\npress unlockBtn\nseconds 0.5\npress knife:chef's knife\npress unlockBtn\nseconds 0.3\npress BackBtn\n"
+              "seconds 1.5\npress ToggleSound\npress SettingBtn\nseconds 0.5\npress ToggleMusic\npress BackBtn\n"
+              "seconds 0.5\n";
   }
   return script;
 }
@@ -290,7 +297,8 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
     }
   }
   EXPECT_GT(runsKilled, runs / 2) << "most runs should be killed in the middle of play";
-  for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE"})
+  for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE", "DAGGER",
+                          "knife_CURRENT_CHARACTER", "MutePreference", "MusicVolume"})
     EXPECT_TRUE(keysSeen.contains(key)) << "the runs never got as far as storing " << key;
 }
 
@@ -353,6 +361,128 @@ TEST(Program, ASavedGameOnAReadOnlyOrFullDiskShowsInTheGame) {
       EXPECT_EQ(trace.find("Preferences:"), std::string::npos) << "one line at the start is all";
     });
   }
+}
+
+// A window run never falls back to a driver nobody sees: a display that is set but cannot be
+// opened, or none at all, ends the start with status 1 and one line naming it, and the store is
+// free again for the next start.
+TEST(Program, AWindowRunOnADisplayThatIsNotThereSaysWhichAndStops) {
+  const std::filesystem::path dir = FreshDir("no-display");
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"an X display that is not there",
+       {"DISPLAY=:0.7", "WAYLAND_DISPLAY="},
+       R"(zuzod: cannot open a window (the display ":0.7" (DISPLAY) cannot be opened: )"},
+      {"a Wayland display that is not there",
+       {"DISPLAY=", "WAYLAND_DISPLAY=zuzod-no-such-wayland-0"},
+       R"(zuzod: cannot open a window (the display "zuzod-no-such-wayland-0" (WAYLAND_DISPLAY) cannot be opened: )"},
+      {"no display at all", {"DISPLAY=", "WAYLAND_DISPLAY="}, "zuzod: cannot open a window (no display to open it on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = c.environment;
+    // SDL's own choice of driver, as a player's desktop leaves it (SDL's leaks are not ours),
+    // and a runtime folder, as a desktop session has one.
+    std::filesystem::create_directories(dir / "runtime");
+    environment.insert(environment.end(), {"SDL_VIDEODRIVER=", "ASAN_OPTIONS=detect_leaks=0",
+                                           "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
+    ProgramProcess game({"--data-dir", (dir / "data").string()}, dir / "stderr.txt", environment);
+    game.ReadToEnd();
+    const int status = game.Wait();
+    const std::string errors = ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << errors;
+    EXPECT_EQ(errors.rfind(c.line, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    engine::SqlitePreferenceBackend next(dir / "data" / engine::kPreferencesFileName);
+    EXPECT_FALSE(next.HeldByAnotherGame()) << "nothing keeps the store locked";
+  }
+}
+
+// --cancel-reminders stops the game's own timers (a stand-in systemctl records what it was
+// asked) and empties the pending list, whether or not a user systemd answers.
+TEST(Program, CancelRemindersStopsTheTimersAndEmptiesThePendingList) {
+  const std::filesystem::path dir = FreshDir("cancel-reminders");
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "state");
+  for (const bool systemdAnswers : {true, false}) {
+    SCOPED_TRACE(systemdAnswers ? "with a user systemd" : "without one");
+    std::ofstream(dir / "bin" / "systemctl") << "#!/bin/sh\necho \"$@\" >> " << (dir / "asked.txt").string()
+                                             << "\nexit " << (systemdAnswers ? 0 : 1) << "\n";
+    std::filesystem::permissions(dir / "bin" / "systemctl", std::filesystem::perms(0755));
+    std::filesystem::remove(dir / "asked.txt");
+    std::ofstream(dir / "state" / "reminders.json")
+        << R"({"reminders": [{"id": "63902822404-9", "due": "2099-01-01T00:00:00", "title": "t", "text": "x"}]})";
+    ProgramProcess cancel({"--cancel-reminders"}, dir / "stderr.txt",
+                          {"ZUZOD_STATE_DIR=" + (dir / "state").string(), "PATH=" + (dir / "bin").string()});
+    cancel.ReadToEnd();
+    const int status = cancel.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(ReadFile(dir / "asked.txt"), "--user stop -- zuzod-reminder-*.timer\n");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "state" / "reminders.json"))["reminders"].size(), 0u);
+    const std::string said = cancel.Output() + ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+// What the program says at its end is what happened: a recording that could not be written is
+// no success, and a simulation names the processes it ran on, not the ones asked for.
+TEST(Program, ItsLastLineSaysWhatHappened) {
+  const std::filesystem::path dir = FreshDir("last-line");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a recording on a full disk", {"--record=/dev/full", "--quit-after=5"}, 2, "--record: cannot write"},
+      {"more jobs than players",
+       {"--simulate", "--jobs=4096", "--players=2", "--stages=1", "--skill=casual", "--out=" + (dir / "sim").string()},
+       0,
+       " on 2 processes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::filesystem::exists("/dev/full") && c.status == 2) continue;
+    std::vector<std::string> args = c.args;
+    args.push_back("--data-dir=" + (dir / "data").string());
+    ProgramProcess run(args, dir / "stderr.txt",
+                       {"SDL_VIDEODRIVER=dummy", "ZUZOD_STATE_DIR=" + (dir / "state").string()});
+    run.ReadToEnd();
+    const int status = run.Wait();
+    const std::string said = run.Output() + ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << "\n" << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+}
+
+// A second start in a window, as from the desktop's menu, brings the running window to the
+// front instead of failing without a word.
+TEST(Program, ASecondStartBringsTheRunningWindowToTheFront) {
+  const std::filesystem::path dir = FreshDir("to-the-front");
+  std::filesystem::create_directories(dir / "runtime");
+  std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+  const std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy",
+                                                "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
+                                                "ZUZOD_STATE_DIR=" + (dir / "state").string()};
+  const std::vector<std::string> args = {"--data-dir", (dir / "data").string()};
+  std::vector<std::string> firstArgs = args;
+  firstArgs.insert(firstArgs.end(), {"--trace", "-"});
+  ProgramProcess first(firstArgs, dir / "first.txt", environment);
+  ASSERT_TRUE(first.WaitFor("\"kind\":\"pref\"")) << "the first window plays\n" << ReadFile(dir / "first.txt");
+
+  ProgramProcess second(args, dir / "second.txt", environment);
+  second.ReadToEnd();
+  const int status = second.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(dir / "second.txt"), "zuzod: the game is already running; its window is brought to the front\n");
+  first.Kill();
+  first.ReadToEnd();
+  first.Wait();
 }
 
 TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {

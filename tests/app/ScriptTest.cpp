@@ -54,6 +54,8 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {"clock utc -1", "run.txt:2: clock utc must lie within the years 1 to 9999"},
       {"pointer left 1 2", "run.txt:2: expected 'pointer down|move|up X Y [mouse|touch]'"},
       {"pointer down 1 2 pen", "run.txt:2: expected 'pointer down|move|up X Y [mouse|touch]'"},
+      {"pointer down 1e39 5", "run.txt:2: a pointer lies within 1e+06 pixels of the screen's corner"},
+      {"seconds 1e-400", "run.txt:2: seconds needs a number, not '1e-400'"},
       {"input", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
       {"input submit", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
       {"input back keyboard", "run.txt:2: expected 'input ACTION DEVICE', 'input back' or 'input wheel N'"},
@@ -91,6 +93,18 @@ TEST(Script, BadLinesNameTheFileLineAndRule) {
       {std::string(100, 'x'), "run.txt:2: unknown action '" + std::string(80, 'x') + "...'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf("frames 1 # fine\n" + c.line + "\n"), c.error) << c.line;
+}
+
+// What an editor or another build may write: a byte-order mark before the first line, and a
+// number so small it only has a subnormal form, read the same on every build.
+TEST(Script, AByteOrderMarkAndASubnormalNumberAreRead) {
+  std::istringstream in(
+      "\xEF\xBB\xBF"
+      "frames 2\nframe 1e-320\n");
+  const std::vector<ScriptAction> actions = ParseScript(in, "run.txt", kDefaultFrameTime);
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Frames);
+  EXPECT_EQ(actions[1].number, 1e-320);
 }
 
 TEST(Script, TheWholeScriptStaysWithinItsFrames) {

@@ -68,6 +68,9 @@ TEST(BotSettings, BrokenRulesNameTheFileFieldAndRule) {
        "bot.json: players.giveUpAfter: is given twice"},
       {"a name that is no text", R"({"looks": {"coin": ["coin", 7]}})",
        "bot.json: looks.coin[1]: must be a picture name (or a prefix ending in '_')"},
+      // A skill's name stands in the tables' rows and on the command line.
+      {"a skill name with a comma", R"({"skills": {"casual": {}, "a,b": {}, )" + skills + "}}",
+       "bot.json: skills.a,b: a skill's name is 1 to 32 letters, digits, '-' or '_'"},
   };
   for (const auto& c : cases) {
     try {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -28,6 +29,9 @@ constexpr int kSchemaVersion = 1;
 // The most commits a store that cannot be written lets pass between two attempts to reopen it
 // once its folder looks writable again (about ten seconds of frames).
 constexpr int kLongestRetryPause = 600;
+
+// More keys than the game ever writes (its own are a few dozen, one a knife of the collection).
+constexpr std::size_t kUnusuallyManyKeys = 10000;
 
 // Files SQLite keeps beside the database: the write-ahead log, its index, a rollback journal.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -55,6 +59,10 @@ int StepOnce(sqlite3_stmt* statement) {
   sqlite3_reset(statement);
   return rc;
 }
+
+// A path in a log line, quoted and with its control characters escaped, so that a folder name
+// with a newline or an escape sequence cannot forge or garble lines.
+std::string Shown(const std::filesystem::path& path) { return QuoteForLog(path.string(), 4096); }
 
 std::string LocalTimestamp() {
   const std::time_t now = std::time(nullptr);
@@ -86,13 +94,13 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path file, Sql
   const bool existed = lstat(file_.c_str(), &info) == 0;
   if (const int error = errno; !existed && error != ENOENT) {
     // A folder we may not look into may well hold a store: it must not be written over.
-    LogWarning("Preferences: cannot look at " + file_.string() + " (" + std::strerror(error) +
+    LogWarning("Preferences: cannot look at " + Shown(file_) + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return;
   }
   if (existed && stat(file_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
     // SQLite reads an empty file as an empty database; the game itself never leaves one.
-    LogWarning("Preferences: " + file_.string() +
+    LogWarning("Preferences: " + Shown(file_) +
                " is empty (0 bytes), which is not a store the game wrote; it starts with default settings");
   }
   Open(existed);
@@ -104,7 +112,13 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(MemoryOnlyTag, std::string reas
 
 SqlitePreferenceBackend::~SqlitePreferenceBackend() {
   Close(true);
-  if (lockFd_ >= 0) close(lockFd_);  // only now that nothing more is written
+  // Only now that nothing more is written; the store's own descriptor after SQLite's, as closing
+  // any descriptor of a file drops the process's POSIX locks on it.
+  // The runtime folder's lock goes with its game (the folder would fill up with one a store
+  // otherwise); a game that opened it meanwhile sees it gone and takes a new one (TakeLock).
+  if (runtimeLockFd_ >= 0) unlink(RuntimeLockFile().c_str());
+  for (const int fd : {lockFd_, storeLockFd_, runtimeLockFd_})
+    if (fd >= 0) close(fd);
 }
 
 std::unique_ptr<SqlitePreferenceBackend> SqlitePreferenceBackend::InDirectory(const ResolvedDirectory& directory,
@@ -117,21 +131,90 @@ std::unique_ptr<SqlitePreferenceBackend> SqlitePreferenceBackend::InDirectory(co
 
 std::filesystem::path SqlitePreferenceBackend::LockFile() const { return WithSuffix(file_, kPreferencesLockSuffix); }
 
-SqlitePreferenceBackend::LockResult SqlitePreferenceBackend::TakeLock() {
-  const std::filesystem::path lockFile = LockFile();
-  int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // On a read-only medium an existing lock file still locks; where there is none, no other game
-  // can write either, and the lock is taken before this one writes (TryToWriteAgain).
-  if (fd < 0) fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return LockResult::Unavailable;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+SqlitePreferenceBackend::LockResult SqlitePreferenceBackend::LockOne(const std::filesystem::path& path, bool create,
+                                                                     int& fd) {
+  int opened = create ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
+  // On a read-only medium an existing lock file still locks. O_NONBLOCK: a pipe in the store's
+  // place must not hold the start up.
+  if (opened < 0) opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (opened < 0) return LockResult::Unavailable;
+  struct stat info {};
+  if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(opened);
+    return LockResult::Unavailable;
+  }
+  if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    close(fd);
+    close(opened);
     // A file system without locks (ENOLCK) cannot tell; the game then runs as it did before.
     return error == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Unavailable;
   }
-  lockFd_ = fd;
+  fd = opened;
   return LockResult::Held;
+}
+
+std::filesystem::path SqlitePreferenceBackend::RuntimeLockFile() const {
+  std::filesystem::path folder;
+  if (options_.runtimeFolder) {
+    folder = *options_.runtimeFolder;
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    folder = runtime;
+  }
+  if (folder.empty()) return {};
+  // Named after where the store is, links followed, so every game that reaches this store by
+  // any path meets the same lock (FNV-1a: short, and the same in every build).
+  std::error_code error;
+  const std::filesystem::path where = std::filesystem::weakly_canonical(file_, error);
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : (error ? file_ : where).string())
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "store-%016llx.lock", static_cast<unsigned long long>(hash));
+  return folder / "zuzod" / name;
+}
+
+SqlitePreferenceBackend::LockResult SqlitePreferenceBackend::TakeLock() {
+  // Every lock that can be had is taken, so two games meet on at least one of them whatever each
+  // could make: the lock file beside the store, the store itself, the runtime folder's lock.
+  bool held = false;
+  const auto take = [&](const std::filesystem::path& path, bool create, int& fd) {
+    if (fd >= 0) return true;
+    const LockResult result = LockOne(path, create, fd);
+    held = held || result == LockResult::Held;
+    return result != LockResult::HeldElsewhere;
+  };
+  if (!take(LockFile(), true, lockFd_) || !take(file_, false, storeLockFd_)) return LockResult::HeldElsewhere;
+  if (const std::filesystem::path runtime = RuntimeLockFile(); !runtime.empty()) {
+    if (CreatePrivateDirectories(runtime.parent_path()).empty()) {
+      // The lock counts only while its file is still the one of that name: the game before may
+      // have removed it between our open and our lock.
+      for (int attempt = 0; attempt < 3 && runtimeLockFd_ < 0; ++attempt) {
+        if (!take(runtime, true, runtimeLockFd_)) return LockResult::HeldElsewhere;
+        struct stat opened {};
+        struct stat named {};
+        if (runtimeLockFd_ >= 0 && fstat(runtimeLockFd_, &opened) == 0 &&
+            (stat(runtime.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)) {
+          close(runtimeLockFd_);
+          runtimeLockFd_ = -1;
+        }
+      }
+    }
+  }
+  return held ? LockResult::Held : LockResult::Unavailable;
+}
+
+void SqlitePreferenceBackend::ForgetNewFile() {
+  struct stat info {};
+  if (lstat(file_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  unlink(file_.c_str());
+  for (const char* suffix : kCompanionSuffixes) unlink(WithSuffix(file_, suffix).c_str());
+}
+
+void SqlitePreferenceBackend::LeaveAlone(const std::string& reason) {
+  state_ = State::MemoryOnly;
+  lastError_ = reason;
+  LogWarning("Preferences: " + Shown(file_) + " " + reason +
+             "; it is left as it is, and settings and progress are not saved in this run");
 }
 
 void SqlitePreferenceBackend::Open(bool existed) {
@@ -144,25 +227,30 @@ void SqlitePreferenceBackend::Open(bool existed) {
       Close(false);
       StartAgainAside(reason);
       return;
+    case OpenResult::Foreign:
+      Close(false);
+      LeaveAlone(reason);
+      return;
     case OpenResult::Unavailable:
       Close(false);
       break;
   }
   if (!existed) {
+    ForgetNewFile();
     if (const int blocked = WriteBlocked(); blocked != 0) {
       // Nothing to read, so defaults are all there is: they are kept in memory and saved as
       // soon as the folder takes a file.
       state_ = State::ReadOnly;
       openedReadOnly_ = true;
       lastError_ = std::string("cannot create the file: ") + std::strerror(blocked);
-      LogWarning("Preferences: cannot create " + file_.string() + " (" + std::strerror(blocked) +
+      LogWarning("Preferences: cannot create " + Shown(file_) + " (" + std::strerror(blocked) +
                  "); play goes on in memory, and saving starts as soon as writing works");
       return;
     }
   } else if (ReadWithoutWriting(reason)) {
     return;
   }
-  LogWarning("Preferences: cannot use " + file_.string() + " (" + reason +
+  LogWarning("Preferences: cannot use " + Shown(file_) + " (" + reason +
              "); settings and progress are not saved in this run");
 }
 
@@ -173,7 +261,7 @@ bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason)
     close(fd);
   } else {
     const int error = errno;
-    LogWarning("Preferences: cannot read " + file_.string() + " (" + std::strerror(error) +
+    LogWarning("Preferences: cannot read " + Shown(file_) + " (" + std::strerror(error) +
                "); it is left as it is, and settings and progress are not saved in this run");
     return true;
   }
@@ -196,11 +284,15 @@ bool SqlitePreferenceBackend::ReadWithoutWriting(const std::string& writeReason)
       StartAgainAside(reason);
       return true;
     }
+    if (result == OpenResult::Foreign) {
+      LeaveAlone(reason);
+      return true;
+    }
     if (result != OpenResult::Ok) continue;
     state_ = State::ReadOnly;
     openedReadOnly_ = true;
     lastError_ = why;
-    std::string line = "Preferences: " + file_.string() + " cannot be written (" + why +
+    std::string line = "Preferences: " + Shown(file_) + " cannot be written (" + why +
                        "); its saved progress is read, changes are kept in memory, and saving resumes as soon as "
                        "writing works";
     // An immutable open reads the database file alone: frames a killed run left in the log stay
@@ -218,21 +310,22 @@ void SqlitePreferenceBackend::StartAgainAside(const std::string& reason) {
   // The file is bad. Keep it for whoever wants to look at it, and start again on a new one.
   std::string moveError;
   if (!MoveAside(moveError)) {
-    LogError("Preferences: " + file_.string() + " is unusable (" + reason + ") and cannot be moved aside (" +
-             moveError + "); settings and progress are not saved in this run");
+    LogError("Preferences: " + Shown(file_) + " is unusable (" + reason + ") and cannot be moved aside (" + moveError +
+             "); settings and progress are not saved in this run");
     return;
   }
   std::string freshReason;
   if (TryOpen(Access::ReadWrite, freshReason) != OpenResult::Ok) {
     Close(false);
-    LogError("Preferences: " + file_.string() + " was unusable (" + reason + ") and was moved to " +
-             movedAsideTo_.string() + ", but a new one cannot be created (" + freshReason +
+    ForgetNewFile();
+    LogError("Preferences: " + Shown(file_) + " was unusable (" + reason + ") and was moved to " +
+             Shown(movedAsideTo_) + ", but a new one cannot be created (" + freshReason +
              "); settings and progress are not saved in this run");
     return;
   }
   state_ = State::Writable;
-  LogWarning("Preferences: " + file_.string() + " was unusable (" + reason + "); moved it to " +
-             movedAsideTo_.string() + " and started with default settings");
+  LogWarning("Preferences: " + Shown(file_) + " was unusable (" + reason + "); moved it to " + Shown(movedAsideTo_) +
+             " and started with default settings");
 }
 
 int SqlitePreferenceBackend::WriteBlocked() const {
@@ -253,8 +346,10 @@ bool SqlitePreferenceBackend::TryToWriteAgain() {
   // The folder takes writes: take the lock if the medium did not let us before, then open for
   // writing. A failure here despite a writable folder (a disk with a few blocks left, a file
   // that went bad) waits longer and longer before the next full attempt.
+  const bool existed = PathExists(file_);
   const auto failed = [&](std::string reason) {
     Close(false);
+    if (!existed) ForgetNewFile();
     lastError_ = std::move(reason);
     retryWait_ = retryPause_;
     retryPause_ = std::min(retryPause_ * 2, kLongestRetryPause);
@@ -266,6 +361,8 @@ bool SqlitePreferenceBackend::TryToWriteAgain() {
   const OpenResult result = TryOpen(Access::ReadWrite, reason);
   quietLoad_ = false;
   if (result != OpenResult::Ok) return failed(reason);
+  // A store made meanwhile by nobody else (the lock says so) is ours to lock too.
+  if (storeLockFd_ < 0) LockOne(file_, false, storeLockFd_);
   loaded_.clear();
   state_ = State::Writable;
   retryPause_ = 1;
@@ -324,6 +421,8 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
     return existed && MeansBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // The player's progress is theirs alone; SQLite makes its log and index with the same mode.
+  if (!existed && access == Access::ReadWrite) chmod(file_.c_str(), 0600);
   sqlite3_busy_timeout(db_, options_.openBusyTimeoutMs);
   // SQLite falls back to reading a file it may not write; that is the read-only case.
   if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
@@ -339,7 +438,7 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
   rc = QueryText("PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return failure("unreadable", rc);
   if (check != "ok") {
-    reason = "failed the quick check: " + check;
+    reason = "failed the quick check: " + EscapeForLog(check, 200);  // its rows, on one line
     return broken;
   }
 
@@ -350,11 +449,21 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
     return failure("cannot read the layout", rc);
   }
   const bool fresh = version == "0" && objects == "0";
+  // A database SQLite reads well but that is not this game's store is not broken: it is kept
+  // for the game that wrote it (a newer one, after a downgrade) or the program it belongs to.
   if (!fresh && version != std::to_string(kSchemaVersion)) {
-    reason = version == "0"
-                 ? "not a preference store: it holds other tables"
-                 : "layout version " + version + ", this game reads version " + std::to_string(kSchemaVersion);
-    return broken;
+    if (version == "0") {
+      reason = "is not a store of the game (it holds other tables)";
+    } else {
+      char* end = nullptr;
+      const long long number = std::strtoll(version.c_str(), &end, 10);
+      reason = number > kSchemaVersion
+                   ? "was written by a newer version of the game (layout version " + version +
+                         "; this one reads version " + std::to_string(kSchemaVersion) + ")"
+                   : "has layout version " + version + ", which this game does not read (it reads " +
+                         std::to_string(kSchemaVersion) + ")";
+    }
+    return OpenResult::Foreign;
   }
 
   // The statements that commits use; preparing them also proves the table has the right columns
@@ -369,8 +478,9 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::TryOpen(Access acce
     }
     if (!prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  &upsert_)) {
-      reason = std::string("wrong table layout: ") + sqlite3_errmsg(db_);
-      return MeansBrokenFile(rc) || (rc & 0xff) == SQLITE_ERROR ? broken : OpenResult::Unavailable;
+      if (MeansBrokenFile(rc)) return failure("cannot prepare", rc);
+      reason = std::string("is not a store of the game (wrong table layout: ") + sqlite3_errmsg(db_) + ")";
+      return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Foreign : OpenResult::Unavailable;
     }
     const OpenResult loaded = LoadRows(reason);
     return loaded == OpenResult::Broken ? broken : loaded;
@@ -471,12 +581,19 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::LoadRows(std::strin
     // Only another program writes such a value. One key is not worth losing the rest for: it
     // reads as its default until the game writes it again.
     if (problem != nullptr && !quietLoad_) {
-      LogWarning("Preferences: " + file_.string() + ": key " + QuoteForLog(key) + " holds " + problem +
+      LogWarning("Preferences: " + Shown(file_) + ": key " + QuoteForLog(key) + " holds " + problem +
                  ", not an int or a text; it reads as the default");
     }
   }
   const std::string message = sqlite3_errmsg(db_);
   sqlite3_finalize(select);
+  // The game writes a few hundred keys at most: a store of many more was filled by something
+  // else, and the player should know why the start is slow and heavy.
+  if (rc == SQLITE_DONE && loaded_.size() > kUnusuallyManyKeys && !quietLoad_) {
+    LogWarning("Preferences: " + Shown(file_) + " holds " + std::to_string(loaded_.size()) +
+               " keys, far more than the game writes (" + std::to_string(kUnusuallyManyKeys) +
+               " at most); starting takes longer and more memory until the extra keys are removed");
+  }
   if (rc != SQLITE_DONE) {
     loaded_.clear();
     reason = "cannot read: " + message;
@@ -508,7 +625,7 @@ bool SqlitePreferenceBackend::MoveAside(std::string& reason) {
     target = WithSuffix(stem, suffix);
   }
   if (std::rename(file_.c_str(), target.c_str()) != 0) {
-    reason = "rename to " + target.string() + ": " + std::strerror(errno);
+    reason = "rename to " + Shown(target) + ": " + std::strerror(errno);
     return false;
   }
   movedAsideTo_ = target;
@@ -519,7 +636,7 @@ bool SqlitePreferenceBackend::MoveAside(std::string& reason) {
     // A log left behind would be replayed into the new file; it must not survive under the old
     // name.
     if (std::remove(companion.c_str()) != 0) {
-      reason = "cannot move or remove " + companion.string() + ": " + std::strerror(errno);
+      reason = "cannot move or remove " + Shown(companion) + ": " + std::strerror(errno);
       return false;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/prefs/DataDirectory.h"
@@ -25,14 +26,22 @@ struct SqlitePreferenceOptions {
   int busyTimeoutMs = 100;
   // The same wait while opening, when SQLite may have to recover the log of a crashed run.
   int openBusyTimeoutMs = 2000;
+  // The user's runtime folder ($XDG_RUNTIME_DIR when unset here; empty after that: none), where
+  // a lock named after the store holds even when the store's own folder takes no lock file.
+  std::optional<std::filesystem::path> runtimeFolder;
 };
 
 // Keeps the preferences in one SQLite file (table prefs: key TEXT, value INTEGER or TEXT).
-// Opening takes an exclusive advisory lock on "<file>.lock" first; while another process holds
-// it nothing is read or written (HeldByAnotherGame) and the program says the game is already
-// running. Then, in this order:
-// - a file SQLite proves broken (not a database, a failed quick check, another layout) is
+// Opening takes exclusive advisory locks first: on "<file>.lock", on the store file itself and
+// on a lock named after the store in the user's runtime folder, each where it can be had (a
+// read-only folder takes no lock file, yet its store and the runtime folder still lock). While
+// another process holds any of them nothing is read or written (HeldByAnotherGame) and the
+// program says the game is already running. Then, in this order:
+// - a file SQLite proves broken (not a database, a failed quick check, a page it cannot read) is
 //   renamed aside ("<file>.corrupt-YYYYMMDD-HHMMSS", with its -wal/-shm) and a fresh one made;
+// - a database that is not a store of this game (a later layout version, written by a newer
+//   game, or tables of another program) is left exactly as it is, and nothing is saved in this
+//   run: a downgrade must not cost the player the progress the newer game keeps;
 // - a file that can be read but not written (a read-only mount or folder, a full disk) is read,
 //   by a read-only or, failing that, an immutable open; commits then fail until writing works
 //   again, checked with a few system calls at each commit, and the first one that can write
@@ -40,7 +49,8 @@ struct SqlitePreferenceOptions {
 // - a file that cannot be read at all (permissions) is left exactly as it is, and nothing is
 //   saved in this run, so the progress in it is not overwritten from a game that never saw it;
 // - a file that cannot be created (a read-only folder) is handled like a read-only store with
-//   nothing in it.
+//   nothing in it; a new file that cannot be given its table (a full disk) is removed again, so
+//   that only a store with something in it is ever left on the disk.
 // Each case is one log line; a zero-length file (never one the game leaves) is one line too, and
 // then taken as fresh. Never throws.
 class SqlitePreferenceBackend final : public PreferenceBackend {
@@ -83,13 +93,20 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   // or immutable, reading the database file alone (for a medium where even the log's index
   // cannot be made).
   enum class Access { ReadWrite, ReadOnly, Immutable };
-  enum class OpenResult { Ok, Broken, Unavailable };
+  enum class OpenResult { Ok, Broken, Foreign, Unavailable };
   enum class LockResult { Held, HeldElsewhere, Unavailable };
 
   void Open(bool existed);
   bool ReadWithoutWriting(const std::string& writeReason);
   void StartAgainAside(const std::string& reason);
   LockResult TakeLock();
+  // Takes the lock on `path` into `fd` (kept open while the store is); creates it if `create`.
+  static LockResult LockOne(const std::filesystem::path& path, bool create, int& fd);
+  std::filesystem::path RuntimeLockFile() const;
+  // Removes the file this run just created and could not give its table, with what SQLite made
+  // beside it. Only called where the file did not exist before the attempt.
+  void ForgetNewFile();
+  void LeaveAlone(const std::string& reason);
   OpenResult TryOpen(Access access, std::string& reason);
   OpenResult LoadRows(std::string& reason);
   bool CreateSchema(std::string& reason);
@@ -110,9 +127,11 @@ class SqlitePreferenceBackend final : public PreferenceBackend {
   std::filesystem::path movedAsideTo_;
   State state_ = State::MemoryOnly;
   bool openedReadOnly_ = false;
-  int lockFd_ = -1;     // holds the advisory lock while open
-  int retryWait_ = 0;   // commits to let pass before the next attempt to reopen for writing
-  int retryPause_ = 1;  // the next wait after a failed attempt; doubles up to a limit
+  int lockFd_ = -1;         // holds the lock file's advisory lock while open
+  int storeLockFd_ = -1;    // the same on the store file itself (closed only after SQLite's own)
+  int runtimeLockFd_ = -1;  // the same in the runtime folder
+  int retryWait_ = 0;       // commits to let pass before the next attempt to reopen for writing
+  int retryPause_ = 1;      // the next wait after a failed attempt; doubles up to a limit
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

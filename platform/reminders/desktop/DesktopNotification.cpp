@@ -149,6 +149,43 @@ std::string NotificationServerMissing(const std::string& busAddress) {
   return {};
 }
 
+namespace {
+
+// Valid UTF-8 without control characters (a line break kept where `keepLineBreaks`).
+std::string Printable(std::string_view text, bool keepLineBreaks) {
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string out;
+  for (const char* p = valid; *p != '\0'; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (c == '\n' ? !keepLineBreaks : g_unichar_iscntrl(c)) continue;
+    out.append(p, static_cast<std::size_t>(g_utf8_next_char(p) - p));
+  }
+  g_free(valid);
+  return out;
+}
+
+}  // namespace
+
+std::string NotificationTitle(std::string_view title) { return Printable(title, false); }
+
+std::string NotificationBody(std::string_view text) {
+  // The body may hold the server's markup: our text is plain, so its markup characters are
+  // escaped rather than read.
+  const std::string plain = Printable(text, true);
+  gchar* escaped = g_markup_escape_text(plain.c_str(), static_cast<gssize>(plain.size()));
+  std::string out = escaped;
+  g_free(escaped);
+  return out;
+}
+
+std::string NotificationIcon(const std::string& fileOrName) {
+  if (fileOrName.empty() || fileOrName[0] != '/') return Printable(fileOrName, false);
+  gchar* uri = g_filename_to_uri(fileOrName.c_str(), nullptr, nullptr);
+  std::string out = uri != nullptr ? uri : "";
+  g_free(uri);
+  return out;
+}
+
 NoticeResult ShowNotificationAndWait(const DesktopNotice& notice, std::chrono::seconds wait,
                                      const std::string& busAddress) {
   NoticeResult result;
@@ -186,24 +223,27 @@ NoticeResult ShowNotificationAndWait(const DesktopNotice& notice, std::chrono::s
     // "default" is a click on the notification itself; "play" its button.
     for (const char* key : {"default", "play"}) {
       g_variant_builder_add(&actionList, "s", key);
-      g_variant_builder_add(&actionList, "s", notice.actionLabel.c_str());
+      g_variant_builder_add(&actionList, "s", NotificationTitle(notice.actionLabel).c_str());
     }
   }
   GVariantBuilder hints;
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(1));
   if (!notice.desktopEntry.empty())
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(notice.desktopEntry.c_str()));
-  if (!notice.largeIcon.empty())
-    g_variant_builder_add(&hints, "{sv}", "image-path", g_variant_new_string(notice.largeIcon.c_str()));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry",
+                          g_variant_new_string(NotificationTitle(notice.desktopEntry).c_str()));
+  if (const std::string image = NotificationIcon(notice.largeIcon); !image.empty())
+    g_variant_builder_add(&hints, "{sv}", "image-path", g_variant_new_string(image.c_str()));
   g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(notice.silent));
   if (sound && !notice.silent)
     g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string("message-new-instant"));
 
-  Owned<GVariant> reply = Call(connection.get(), kService, kPath, kInterface, "Notify",
-                               g_variant_new("(susssasa{sv}i)", notice.appName.c_str(), 0u, notice.smallIcon.c_str(),
-                                             notice.title.c_str(), notice.text.c_str(), &actionList, &hints, -1),
-                               "(u)", why);
+  Owned<GVariant> reply =
+      Call(connection.get(), kService, kPath, kInterface, "Notify",
+           g_variant_new("(susssasa{sv}i)", NotificationTitle(notice.appName).c_str(), 0u,
+                         NotificationIcon(notice.smallIcon).c_str(), NotificationTitle(notice.title).c_str(),
+                         NotificationBody(notice.text).c_str(), &actionList, &hints, -1),
+           "(u)", why);
   if (!reply) {
     g_dbus_connection_signal_unsubscribe(connection.get(), subscription);
     result.error = "the notification server refused the notification: " + why;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -24,6 +25,14 @@ struct DesktopNotice {
   std::string actionLabel = "Play";
   bool silent = false;
 };
+
+// What reaches the notification server, whatever a hand-edited reminders file or the path the
+// game was installed under holds: the title as plain text, the text with the server's markup
+// characters escaped (both valid UTF-8, without control characters but the text's line breaks),
+// and a file path as a file:// URI, which is ASCII for any path. Used by ShowNotificationAndWait.
+std::string NotificationTitle(std::string_view title);
+std::string NotificationBody(std::string_view text);
+std::string NotificationIcon(const std::string& fileOrName);
 
 enum class NoticeOutcome {
   Clicked,    // the player chose the action (or clicked the notification itself)

@@ -73,19 +73,17 @@ std::vector<std::string> SystemdReminderScheduler::CancelCommand() const {
 std::vector<std::string> SystemdReminderScheduler::ScheduleCommand(const PendingReminder& reminder,
                                                                    std::int64_t nowTicks) const {
   const std::int64_t seconds = std::max<std::int64_t>(1, (reminder.dueUtcTicks - nowTicks) / kTicksPerSecond);
-  return {"systemd-run",
-          "--user",
-          "--quiet",
-          "--collect",
-          "--no-block",
-          "--unit=" + std::string(kReminderUnitPrefix) + reminder.id,
-          "--description=Zuzod reminder",
-          "--on-active=" + std::to_string(seconds) + "s",
-          "--timer-property=AccuracySec=1min",
-          "--",
-          options_.program.string(),
-          "--remind",
-          reminder.id};
+  std::vector<std::string> command = {
+      "systemd-run", "--user", "--quiet", "--collect", "--no-block",
+      "--unit=" + std::string(kReminderUnitPrefix) + reminder.id, "--description=Zuzod reminder",
+      "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1min",
+      // A timer whose program went with its package is skipped, not failed, and collected.
+      "--property=ConditionFileIsExecutable=" + options_.program.string()};
+  if (!options_.dataFolder.empty()) command.push_back("--setenv=ZUZOD_DATA_DIR=" + options_.dataFolder.string());
+  if (!options_.stateFolder.empty()) command.push_back("--setenv=ZUZOD_STATE_DIR=" + options_.stateFolder.string());
+  for (const std::string& part : {std::string("--"), options_.program.string(), std::string("--remind"), reminder.id})
+    command.push_back(part);
+  return command;
 }
 
 void SystemdReminderScheduler::Changed() {
@@ -145,7 +143,7 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
   std::string kept = "the pending list is kept in memory only";
   if (!options_.stateFolder.empty()) {
     const std::filesystem::path file = options_.stateFolder / kReminderListFile;
-    kept = "the pending list is kept in " + file.string() + " ('zuzod --reminders' prints it)";
+    kept = "the pending list is kept in " + QuoteForLog(file.string(), 4096) + " ('zuzod --reminders' prints it)";
     if (const std::string error = SaveReminderList(file, list); !error.empty()) Notice("save", "reminders: " + error);
   }
   const CommandResult cancel = options_.runner->Run(CancelCommand());
@@ -163,6 +161,12 @@ void SystemdReminderScheduler::Sync(const std::vector<PendingReminder>& list, st
     Notice("undeliverable",
            "reminders cannot be delivered here: the program's path " + QuoteForLog(options_.program.string(), 160) +
                " is empty or holds '$', '%' or a control character, which systemd would expand; " + kept);
+    return;
+  }
+  for (const std::filesystem::path* folder : {&options_.dataFolder, &options_.stateFolder}) {
+    if (folder->empty() || SafeOnCommandLine(folder->string())) continue;
+    Notice("undeliverable", "reminders cannot be delivered here: the folder " + QuoteForLog(folder->string(), 160) +
+                                " holds '$', '%' or a control character, which systemd would expand; " + kept);
     return;
   }
   // Delivered again: should that change, the player is told again.

@@ -6,7 +6,9 @@
 // user systemd or a notification server nothing is shown, and the list is only kept.
 //
 // The scheduler of the program on a desktop. Each pending reminder is a transient timer of the
-// user's systemd, unit "zuzod-reminder-ID", whose service runs `<this program> --remind ID`;
+// user's systemd, unit "zuzod-reminder-ID", whose service runs `<this program> --remind ID` with
+// the game's data and state folders in its environment, and only while the program is there (a
+// removed package leaves timers that end quietly instead of failing);
 // cancel-all stops the timers named "zuzod-reminder-*" and no other unit. Only the id travels
 // on that command line (the service manager expands '$' and '%' there); the title and the text
 // are read back from the pending list, which is kept in the state folder's reminders.json.
@@ -53,7 +55,11 @@ inline constexpr std::int64_t kHandOffLifetimeSeconds = 600;
 
 struct SystemdReminderOptions {
   std::filesystem::path stateFolder;  // holds reminders.json and the hand-off; empty: neither
-  std::filesystem::path program;      // what the timers run: this program
+  // The game's data folder: a reminder's run, and the game its Play starts, use the data and
+  // state folders the reminder was scheduled with (as ZUZOD_DATA_DIR and ZUZOD_STATE_DIR), not
+  // the service manager's defaults. Empty: the defaults.
+  std::filesystem::path dataFolder;
+  std::filesystem::path program;  // what the timers run: this program
   // Runs systemctl and systemd-run; null: a SpawnCommandRunner on PATH.
   std::unique_ptr<CommandRunner> runner;
   // Empty when a notification server is reachable, else why not; null: the session bus's.
@@ -87,6 +93,8 @@ class SystemdReminderScheduler final : public ReminderScheduler, public FrameHoo
 
   // FrameHook: the worker's log lines, on the main thread.
   void Present() override;
+  // Timers on the player's own machine are asked for first.
+  bool NeedsConsent() const override { return true; }
 
  protected:
   void Changed() override;

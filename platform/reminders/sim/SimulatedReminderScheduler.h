@@ -20,12 +20,16 @@ class SimulatedReminderScheduler final : public ReminderScheduler {
   // notification finds it (a game that is starting, or one about to resume).
   void OpenFromNotification(std::string data) { opening_ = OpeningNotification{std::move(data)}; }
   bool OpeningWaits() const { return opening_.has_value(); }
+  // Tests of the desktop's question make it ask first, as the desktop's scheduler does.
+  void SetNeedsConsent(bool needs) { needsConsent_ = needs; }
+  bool NeedsConsent() const override { return needsConsent_; }
 
  protected:
   std::optional<OpeningNotification> TakeOpening() override { return std::exchange(opening_, std::nullopt); }
 
  private:
   std::optional<OpeningNotification> opening_;
+  bool needsConsent_ = false;
 };
 
 }  // namespace engine

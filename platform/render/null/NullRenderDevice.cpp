@@ -64,9 +64,8 @@ void NullRenderDevice::Clear(Color) {
     ++textGeneration_;
 }
 
-bool NullRenderDevice::SaveScreenshot(const std::string& path) {
-  LogError(path + ": the headless device draws nothing; render through the software device for a screenshot");
-  return false;
+std::string NullRenderDevice::SaveScreenshot(const std::string& path) {
+  return path + ": the headless device draws nothing; render through the software device for a screenshot";
 }
 
 }  // namespace engine

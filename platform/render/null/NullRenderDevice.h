@@ -34,7 +34,7 @@ class NullRenderDevice final : public RenderDevice {
   void DrawTexture(const Texture&, RectF, RectF, float, Vec2, Color, BlendMode = BlendMode::Alpha) override {}
   void DrawTriangles(const Texture*, std::span<const Vertex>, BlendMode = BlendMode::Alpha) override {}
   void FillRect(RectF, Color) override {}
-  bool SaveScreenshot(const std::string& path) override;
+  std::string SaveScreenshot(const std::string& path) override;
 
   // Texts kept (for tests of the cache's bound).
   std::size_t textCount() const { return texts_.size(); }

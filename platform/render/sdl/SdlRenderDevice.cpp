@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/RegularFile.h"
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
@@ -443,7 +444,7 @@ void SdlRenderDevice::Present() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
+std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
   // The picture in real pixels: the whole output for a device that follows its output's shape
   // (bars, if any, are part of what the player sees); else the letterboxed picture alone. It is
   // read from a surface as large as the whole output, so no rounding of it can overrun.
@@ -460,22 +461,31 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 
   SDL_Surface* full =
       SDL_CreateRGBSurfaceWithFormat(0, std::max(1, outW), std::max(1, outH), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!full) {
-    LogError(path + ": cannot save screenshot (" + SDL_GetError() + ")");
-    return false;
-  }
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) == 0;
-  if (!ok) LogError(path + ": cannot read the drawn pixels (" + SDL_GetError() + ")");
-  if (ok) {
+  if (!full) return path + ": cannot save screenshot (" + SDL_GetError() + ")";
+  std::string error;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, full->pixels, full->pitch) != 0) {
+    error = path + ": cannot read the drawn pixels (" + SDL_GetError() + ")";
+  } else {
     auto* first = static_cast<Uint8*>(full->pixels) + area.y * full->pitch + area.x * 4;
     SDL_Surface* view =
         SDL_CreateRGBSurfaceWithFormatFrom(first, area.w, area.h, 32, full->pitch, SDL_PIXELFORMAT_ARGB8888);
-    ok = view && IMG_SavePNG(view, path.c_str()) == 0;
-    if (!ok) LogError(path + ": cannot write PNG (" + IMG_GetError() + ")");
-    if (view) SDL_FreeSurface(view);
+    if (!view) {
+      error = path + ": cannot save screenshot (" + SDL_GetError() + ")";
+    } else {
+      // Through a temporary file and a rename, never through a link: a picture asked for by a
+      // script cannot land on another file, nor leave half a PNG behind.
+      const std::string why = ReplaceRegularFile(path, [view](std::FILE* out) -> std::string {
+        SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+        if (!rw) return std::string("cannot be written (") + SDL_GetError() + ")";
+        if (IMG_SavePNG_RW(view, rw, 1) != 0) return std::string("cannot be written (") + IMG_GetError() + ")";
+        return {};
+      });
+      if (!why.empty()) error = path + ": " + why;
+      SDL_FreeSurface(view);
+    }
   }
   SDL_FreeSurface(full);
-  return ok;
+  return error;
 }
 
 }  // namespace engine

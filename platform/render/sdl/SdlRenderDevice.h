@@ -68,7 +68,7 @@ class SdlRenderDevice final : public RenderDevice {
                      BlendMode blend = BlendMode::Alpha) override;
   void FillRect(RectF rect, Color color) override;
   void SetClip(const RectF* clip) override;
-  bool SaveScreenshot(const std::string& path) override;
+  std::string SaveScreenshot(const std::string& path) override;
   // Shows the frame on a window; a software device keeps its picture in its surface.
   void Present() override;
 

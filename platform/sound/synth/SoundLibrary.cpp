@@ -16,6 +16,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
+#include "platform/prefs/DataDirectory.h"
 #include "platform/sound/synth/OggVorbisFile.h"
 #include "platform/sound/synth/Recipe.h"
 #include "platform/sound/synth/Synth.h"
@@ -129,9 +130,9 @@ void DropOldVersions(const fs::path& folder, const fs::path& file, const std::st
 }
 
 void WriteCached(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  // Private, as the game's other folders are, whatever the umask.
+  if (!CreatePrivateDirectories(folder).empty()) return;
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return;
   const fs::path partial = PartialName(file);
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -176,9 +177,9 @@ std::optional<AudioClip> ReadStreamed(const fs::path& file, const std::string& n
 
 // Encodes a rendered music loop into the cache; true once the file is there, whole.
 bool WriteStreamed(const fs::path& folder, const fs::path& file, const std::string& stem, const AudioClip& clip) {
+  // Private, as the game's other folders are, whatever the umask.
+  if (!CreatePrivateDirectories(folder).empty()) return false;
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return false;
   const fs::path partial = PartialName(file);
   std::string why;
   if (!WriteOggVorbis(partial.string(), clip.Samples(), clip.SampleRate(), clip.Channels(), kMusicQuality, why)) {

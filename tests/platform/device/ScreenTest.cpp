@@ -8,6 +8,29 @@
 namespace engine {
 namespace {
 
+TEST(Screen, ASafeAreaMustLieOnTheScreenAndLeaveRoom) {
+  EXPECT_EQ(ParseSafeArea("0,80,1080,1840", 1080, 1920), (PixelRect{0, 80, 1080, 1840}));
+  EXPECT_EQ(ParseSafeArea("540,960,540,960", 1080, 1920), (PixelRect{540, 960, 540, 960})) << "the smallest";
+  const struct {
+    const char* text;
+    const char* rule;
+  } cases[] = {
+      {"2000,3000,10,10", "must lie on the 1080x1920 screen"},
+      {"0,0,1081,1920", "must lie on the 1080x1920 screen"},
+      {"0,0,1,1", "must cover at least half"},
+      {"0,0,1080,959", "must cover at least half"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseSafeArea(c.text, 1080, 1920);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.rule), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(Screen, SafeAreaOptionParsing) {
   EXPECT_EQ(ParseSafeArea("0,80,1080,1840"), (PixelRect{0, 80, 1080, 1840}));
   EXPECT_EQ(ParseSafeArea(" 0, 80 ,1080,1840 "), (PixelRect{0, 80, 1080, 1840}));

@@ -37,7 +37,7 @@ class CountingDevice final : public engine::RenderDevice {
   }
   void DrawTriangles(const engine::Texture*, std::span<const engine::Vertex>, engine::BlendMode) override {}
   void FillRect(engine::RectF, engine::Color) override {}
-  bool SaveScreenshot(const std::string&) override { return false; }
+  std::string SaveScreenshot(const std::string&) override { return "no pixels"; }
 
   engine::NullRenderDevice inner{{540.0f, 960.0f}};
   std::vector<std::string> asked;

@@ -192,19 +192,6 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
          WriteFile(file, bytes);
        },
        ""},
-      {"another program's database",
-       [](const std::filesystem::path& file) { RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
-       "holds other tables"},
-      {"a newer layout",
-       [](const std::filesystem::path& file) {
-         RunSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version=2");
-       },
-       "layout version 2"},
-      {"our version with other columns",
-       [](const std::filesystem::path& file) {
-         RunSql(file, "CREATE TABLE prefs(name TEXT, number INTEGER); PRAGMA user_version=1");
-       },
-       "wrong table layout"},
       {"a directory in its place", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
        "cannot open"},
   };
@@ -229,7 +216,7 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
       EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
       EXPECT_EQ(aside.parent_path(), file.parent_path()) << "kept next to the store";
       EXPECT_NE(line.find(file.string()), std::string::npos) << line;
-      EXPECT_NE(line.find("moved it to " + aside.string()), std::string::npos) << line;
+      EXPECT_NE(line.find("moved it to \"" + aside.string() + "\""), std::string::npos) << line;
       EXPECT_NE(line.find(c.reason), std::string::npos) << line;
       if (!isDirectory) {
         EXPECT_TRUE(ReadFile(aside) == before) << "the old file is kept as it was";
@@ -251,6 +238,53 @@ TEST_F(SqlitePreferences, BrokenFilesAreMovedAsideAndTheStoreStartsOnDefaults) {
   }
 }
 
+// A database SQLite reads well but that this game did not write as its store (a newer game's
+// layout after a downgrade, another program's tables) is kept byte for byte where it is: the game
+// says so in one line and plays on in memory, and a later start finds it just as it was.
+TEST_F(SqlitePreferences, AStoreOfANewerGameOrAnotherProgramIsLeftAsItIsAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a newer layout",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY) STRICT; INSERT INTO prefs VALUES('knife_COINS', 900);"
+       "PRAGMA user_version=2",
+       "was written by a newer version of the game (layout version 2; this one reads version 1)"},
+      {"another program's database", "CREATE TABLE scores(name TEXT, points INTEGER)",
+       "is not a store of the game (it holds other tables)"},
+      {"our version with other columns", "CREATE TABLE prefs(name TEXT, number INTEGER); PRAGMA user_version=1",
+       "is not a store of the game (wrong table layout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    RunSql(file, c.sql);
+    const std::string before = ReadFile(file);
+    for (int start = 0; start < 2; ++start) {
+      prefs_test::LogCapture log;
+      auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+      const SqlitePreferenceBackend* view = backend.get();
+      Preferences prefs(std::move(backend));
+      ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+      EXPECT_EQ(log.Lines()[0].text.rfind("Preferences: \"" + file.string() + "\" " + c.reason, 0), 0u) << log.Dump();
+      EXPECT_NE(log.Lines()[0].text.find("it is left as it is, and settings and progress are not saved in this run"),
+                std::string::npos)
+          << log.Dump();
+      EXPECT_TRUE(view->MovedAsideTo().empty());
+      EXPECT_TRUE(view->IsMemoryOnly());
+      EXPECT_EQ(prefs.GetInt("knife_COINS", 0), 0);
+      prefs.SetInt("knife_COINS", 5);
+      prefs.Flush();
+      EXPECT_EQ(prefs.GetInt("knife_COINS", 0), 5) << "play goes on in memory";
+    }
+    EXPECT_EQ(ReadFile(file), before) << "the file is kept as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "only it and its lock";
+  }
+}
+
 TEST_F(SqlitePreferences, ValuesOfOtherTypesReadAsTheDefault) {
   {
     auto prefs = Open();
@@ -267,6 +301,54 @@ TEST_F(SqlitePreferences, ValuesOfOtherTypesReadAsTheDefault) {
   prefs->SetInt("real", 2);  // the game can still write them
   prefs->Flush();
   EXPECT_TRUE(backend_->MovedAsideTo().empty()) << "a bad value is no reason to move the store aside";
+}
+
+// What the store says stays one line a reader can trust: values outside their range name their
+// key, a path with a line break or an escape is quoted and escaped, and a store far larger than
+// the game's own says so. The files it makes are the player's alone.
+TEST_F(SqlitePreferences, ItsLinesAreOneEachAndItsFilesPrivate) {
+  {
+    auto prefs = Open();
+    prefs->SetInt("HIGHESTSTATE", -5);
+    prefs->SetString("knife_COINS", "lots");
+  }
+  {
+    prefs_test::LogCapture log;
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetIntInRange("HIGHESTSTATE", 0, 1000000, 0), 0);
+    EXPECT_EQ(prefs->GetIntInRange("HIGHESTSTATE", 0, 1000000, 0), 0);
+    EXPECT_EQ(prefs->GetIntInRange("knife_COINS", 0, 2147483647, 7), 7);
+    EXPECT_EQ(prefs->GetIntInRange("unwritten", 0, 10, 3), 3);
+    ASSERT_EQ(log.Lines().size(), 2u) << "one line a key, at its first read\n" << log.Dump();
+    EXPECT_EQ(log.Lines()[0].text, R"(Preferences: key "HIGHESTSTATE" holds -5, outside 0 to 1000000; it reads as 0)");
+    EXPECT_NE(log.Lines()[1].text.find(R"(key "knife_COINS" holds the text "lots")"), std::string::npos);
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the store";
+  ASSERT_EQ(stat(File().parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u) << "its folder";
+
+  const std::string escape(1, '\033');
+  const std::filesystem::path odd = tmp_ / ("a\nline " + escape + "[31mred");
+  std::filesystem::create_directories(odd);
+  WriteFile(odd / "prefs.sqlite", "");
+  {
+    prefs_test::LogCapture log;
+    Preferences prefs(std::make_unique<SqlitePreferenceBackend>(odd / "prefs.sqlite"));
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].text.find_first_of("\n" + escape), std::string::npos) << log.Dump();
+    EXPECT_NE(log.Lines()[0].text.find("/prefs.sqlite\" is empty"), std::string::npos) << log.Dump();
+  }
+
+  RunSql(File(),
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10001) "
+         "INSERT INTO prefs SELECT 'filler' || i, i FROM n");
+  prefs_test::LogCapture log;
+  auto prefs = Open();
+  ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+  EXPECT_NE(log.Lines()[0].text.find("holds 10003 keys, far more than the game writes"), std::string::npos)
+      << log.Dump();
 }
 
 // A second process holding the write lock (or a full disk) makes commits fail. This works as
@@ -347,7 +429,7 @@ void ExpectReadThenSavedOnceWritable(const std::filesystem::path& file, const st
     EXPECT_EQ(prefs.GetString("knifeGAMES_DAILY_REWARD_TIME"), "-8584343740805775806");
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
-    EXPECT_NE(log.Lines()[0].text.find(file.string() + " cannot be written (" + reason + ")"), std::string::npos)
+    EXPECT_NE(log.Lines()[0].text.find(file.string() + "\" cannot be written (" + reason + ")"), std::string::npos)
         << log.Dump();
     EXPECT_NE(log.Lines()[0].text.find("saving resumes as soon as writing works"), std::string::npos) << log.Dump();
 
@@ -437,8 +519,8 @@ TEST_F(SqlitePreferences, AFolderThatTakesNoFileStartsOnDefaultsAndSavesOnceItDo
           EXPECT_TRUE(backend->IsReadOnly());
           Preferences prefs(std::move(backend));
           ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-          EXPECT_NE(log.Lines()[0].text.find("cannot create " + (dir / "prefs.sqlite").string() +
-                                             " (Permission denied); play goes on in memory"),
+          EXPECT_NE(log.Lines()[0].text.find("cannot create \"" + (dir / "prefs.sqlite").string() +
+                                             "\" (Permission denied); play goes on in memory"),
                     std::string::npos)
               << log.Dump();
           prefs.SetInt("knife_COINS", 5);
@@ -488,8 +570,8 @@ TEST_F(SqlitePreferences, AStoreThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
             Preferences prefs(std::move(backend));
             EXPECT_EQ(prefs.GetInt("knife_COINS", -1), -1);
             ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-            EXPECT_NE(log.Lines()[0].text.find(std::string(c.line) + " " + file.string() +
-                                               " (Permission denied); it is left as it is"),
+            EXPECT_NE(log.Lines()[0].text.find(std::string(c.line) + " \"" + file.string() +
+                                               "\" (Permission denied); it is left as it is"),
                       std::string::npos)
                 << log.Dump();
             prefs.SetInt("knife_COINS", 3);
@@ -594,7 +676,7 @@ TEST_F(SqlitePreferences, AZeroLengthStoreIsOneLineAndThenAFreshStore) {
     prefs_test::LogCapture log;
     auto prefs = Open();
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
-    EXPECT_EQ(log.Lines()[0].text, "Preferences: " + File().string() +
+    EXPECT_EQ(log.Lines()[0].text, "Preferences: \"" + File().string() + "\"" +
                                        " is empty (0 bytes), which is not a store the game wrote; it starts with "
                                        "default settings");
     EXPECT_TRUE(backend_->MovedAsideTo().empty()) << "there is nothing in it to keep";
@@ -632,6 +714,82 @@ TEST_F(SqlitePreferences, ASecondGameOnTheSameStoreIsRefusedUntilTheFirstCloses)
   SqlitePreferenceBackend later(File());
   EXPECT_FALSE(later.HeldByAnotherGame());
   EXPECT_EQ(std::get<std::int32_t>(later.LoadAll().at("knife_COINS")), 41);
+}
+
+// The lock holds where no lock file can be made beside the store: on the store itself, and in
+// the runtime folder for a folder that holds no store yet. Once the folder takes writes, the
+// first game saves and the second is still refused.
+TEST_F(SqlitePreferences, ASecondGameOnAReadOnlyFolderWithoutALockFileIsRefusedToo) {
+  struct Case {
+    const char* name;
+    bool withStore;
+    bool withRuntimeFolder;
+  };
+  const Case cases[] = {
+      {"the store itself locks", true, false},
+      {"the runtime folder locks a folder without a store", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs_test::TempDir dir;
+    prefs_test::TempDir runtime;
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::filesystem::path file = data / "prefs.sqlite";
+    if (c.withStore) {
+      StoreProgress(file);
+      std::filesystem::remove(file.string() + ".lock");
+    }
+    engine::SqlitePreferenceOptions options;
+    options.runtimeFolder = c.withRuntimeFolder ? runtime.Path() : std::filesystem::path();
+    RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+      const char* path = data.c_str();
+      ASSERT_EQ(mount(path, path, nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+      ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+      prefs_test::LogCapture log;
+      auto firstBackend = std::make_unique<SqlitePreferenceBackend>(file, options);
+      EXPECT_FALSE(firstBackend->HeldByAnotherGame());
+      Preferences first(std::move(firstBackend));
+      first.SetInt("knife_COINS", 77);
+      first.CommitFrame();
+      SqlitePreferenceBackend second(file, options);
+      EXPECT_TRUE(second.HeldByAnotherGame());
+
+      ASSERT_EQ(mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+      first.CommitFrame();
+      EXPECT_FALSE(first.HasPendingWrites()) << "the first game saves once it can";
+      SqlitePreferenceBackend third(file, options);
+      EXPECT_TRUE(third.HeldByAnotherGame()) << "and keeps the store to itself";
+    });
+    if (c.withRuntimeFolder) {
+      EXPECT_TRUE(std::filesystem::is_empty(runtime / "zuzod")) << "the runtime lock goes with its game";
+    }
+  }
+}
+
+// A new store on a full disk is not left behind as an empty file that a later start would take
+// for a file the game did not write; it is made once the disk has room.
+TEST_F(SqlitePreferences, ANewStoreOnAFullDiskLeavesNoFileAndIsMadeOnceThereIsRoom) {
+  prefs_test::TempDir dir;
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  RUN_ISOLATED_OR_SKIP(Isolation::PrivateMounts, [&] {
+    ASSERT_EQ(mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0) << std::strerror(errno);
+    const std::filesystem::path filler = FillDisk(dir.Path());
+    prefs_test::LogCapture log;
+    {
+      Preferences prefs(std::make_unique<SqlitePreferenceBackend>(file));
+      prefs.SetInt("knife_COINS", 9);
+      prefs.Flush();
+      EXPECT_FALSE(std::filesystem::exists(file)) << "no empty store is left on the full disk";
+      std::filesystem::remove(filler);
+      prefs.CommitFrame();
+      EXPECT_FALSE(prefs.HasPendingWrites());
+    }
+    log.Clear();
+    Preferences reopened(std::make_unique<SqlitePreferenceBackend>(file));
+    EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+    EXPECT_EQ(reopened.GetInt("knife_COINS"), 9);
+  });
 }
 
 TEST(SqlitePreferenceBackend, UnresolvedDirectoryRunsInMemory) {

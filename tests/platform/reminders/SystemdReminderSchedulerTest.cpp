@@ -42,6 +42,7 @@ class SystemdReminderSchedulerTest : public testing_support::EngineFixture {
   std::unique_ptr<engine::SystemdReminderScheduler> Make(std::string program = "/usr/games/zuzod") {
     engine::SystemdReminderOptions o;
     o.stateFolder = folder;
+    o.dataFolder = dataFolder;
     o.program = std::move(program);
     o.runner = std::make_unique<RecordingRunner>(commands, systemdThere);
     o.notificationServerMissing = [this] { return serverMissing; };
@@ -64,6 +65,7 @@ class SystemdReminderSchedulerTest : public testing_support::EngineFixture {
   }
 
   std::filesystem::path folder;
+  std::filesystem::path dataFolder = "/home/player/saves";
   Commands commands;
   bool systemdThere = true;
   std::string serverMissing;
@@ -74,14 +76,18 @@ TEST_F(SystemdReminderSchedulerTest, CancelStopsOurTimersOnlyAndEachReminderIsAT
   ScheduleTwo(*s);
   s->Flush();
   const std::string id1 = s->Pending()[0].id, id2 = s->Pending()[1].id;
+  // Each carries the folders it was scheduled with, and runs only while the program is there.
+  const std::string data = "--setenv=ZUZOD_DATA_DIR=/home/player/saves";
+  const std::string state = "--setenv=ZUZOD_STATE_DIR=" + folder.string();
+  const std::string there = "--property=ConditionFileIsExecutable=/usr/games/zuzod";
   const Commands expected = {
       {"systemctl", "--user", "stop", "--", "zuzod-reminder-*.timer"},
       {"systemd-run", "--user", "--quiet", "--collect", "--no-block", "--unit=zuzod-reminder-" + id1,
-       "--description=Zuzod reminder", "--on-active=14400s", "--timer-property=AccuracySec=1min", "--",
-       "/usr/games/zuzod", "--remind", id1},
+       "--description=Zuzod reminder", "--on-active=14400s", "--timer-property=AccuracySec=1min", there, data, state,
+       "--", "/usr/games/zuzod", "--remind", id1},
       {"systemd-run", "--user", "--quiet", "--collect", "--no-block", "--unit=zuzod-reminder-" + id2,
-       "--description=Zuzod reminder", "--on-active=46800s", "--timer-property=AccuracySec=1min", "--",
-       "/usr/games/zuzod", "--remind", id2},
+       "--description=Zuzod reminder", "--on-active=46800s", "--timer-property=AccuracySec=1min", there, data, state,
+       "--", "/usr/games/zuzod", "--remind", id2},
   };
   EXPECT_EQ(commands, expected);
   // The titles and texts never reach a command line; they are read back from the list.
@@ -147,12 +153,14 @@ TEST_F(SystemdReminderSchedulerTest, WithoutANotificationServerOrWithAPathSystem
        "reminders cannot be delivered here: no notification server on the session bus"},
       {"a '$' in the path", "/home/a$HOME/zuzod", "", "which systemd would expand"},
       {"a '%' in the path", "/opt/100%n/zuzod", "", "which systemd would expand"},
+      {"a '%' in the data folder", "/usr/games/zuzod", "", R"(the folder "/home/100%h" holds)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     commands.clear();
     logs.clear();
     serverMissing = c.serverMissing;
+    dataFolder = std::string(c.why).find("data folder") != std::string::npos ? "/home/100%h" : "/home/player/saves";
     auto s = Make(c.program);
     ScheduleTwo(*s);
     s->Flush();

@@ -1,0 +1,70 @@
+#include "services/ReminderConsent.h"
+
+#include "platform/engine/PersistentInstance.h"
+#include "platform/engine/Services.h"
+#include "platform/gui/FocusScope.h"
+#include "platform/gui/TweenEvents.h"
+#include "platform/reminders/ReminderScheduler.h"
+#include "services/NotificationExample.h"
+
+ReminderConsent::Decision ReminderConsent::Current() {
+  const std::int32_t stored = engine::PlayerPrefs::GetInt(kPrefKey, -1);
+  if (stored == 1) return Decision::Allowed;
+  if (stored == 0) return Decision::Refused;
+  const engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current();
+  return scheduler && scheduler->NeedsConsent() ? Decision::NotAsked : Decision::Allowed;
+}
+
+void ReminderConsent::Set(bool allowed) {
+  engine::PlayerPrefs::SetInt(kPrefKey, allowed ? 1 : 0);
+  engine::PlayerPrefs::Save();
+  if (allowed) {
+    NotificationExample::ScheduleAll();
+  } else if (engine::ReminderScheduler* scheduler = engine::ReminderScheduler::Current()) {
+    scheduler->CancelAll();
+  }
+  if (ReminderConsent* consent = Instance()) consent->Close();
+}
+
+void ReminderConsent::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
+
+void ReminderConsent::Ask() {
+  engine::GameObject* p = panel.Get();
+  if (!p || p->activeSelf()) return;
+  p->SetActive(true);
+  if (auto* tweens = p->GetComponent<engine::TweenEvents>()) tweens->Play(kOpenTween);
+}
+
+bool ReminderConsent::Asking() const {
+  const engine::GameObject* p = panel.Get();
+  return p && p->activeSelf();
+}
+
+void ReminderConsent::Close() {
+  engine::GameObject* p = panel.Get();
+  if (!p || !p->activeSelf()) return;
+  if (auto* tweens = p->GetComponent<engine::TweenEvents>())
+    tweens->Play(kCloseTween);
+  else
+    p->SetActive(false);
+}
+
+void ReminderConsent::OnUpdate() {
+  if (engine::Text* label = switchLabel.Get()) {
+    const int now = Current() == Decision::Allowed ? 1 : 0;
+    if (now != shown_) {
+      label->SetText(now ? kSwitchOn : kSwitchOff);
+      shown_ = now;
+    }
+  } else {
+    shown_ = -1;  // a new scene's switch shows it again
+  }
+  engine::GameObject* p = panel.Get();
+  if (!p || !p->activeInHierarchy()) return;
+  auto* scope = p->GetComponent<engine::FocusScope>();
+  if (scope && engine::FocusScope::Current() != scope) {
+    // Enabled again, it is the scope that became active last, and so in charge.
+    scope->SetEnabled(false);
+    scope->SetEnabled(true);
+  }
+}
