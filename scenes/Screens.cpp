@@ -252,11 +252,11 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.bottomBtns = bottom;
 
   // Settings page: music switch and the way back.
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 1040.0f});
-  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 780.0f});
+  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 110.0f}, {520.0f, 150.0f});
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, {520.0f, 120.0f});
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
@@ -283,19 +283,19 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
       if (Setting* s = ratingHandle.Get()) action(*s);
     };
   };
-  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, -50.0f},
-                                       {520.0f, 150.0f}, ui, onRating([](Setting& s) { s.rate(); }));
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 40.0f},
+                                       {520.0f, 120.0f}, ui, onRating([](Setting& s) { s.rate(); }));
   layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
   layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -210.0f}, {520.0f, 150.0f}, ui, [] { ReminderConsent::Toggle(); });
+                                            {0.0f, -90.0f}, {520.0f, 120.0f}, ui, [] { ReminderConsent::Toggle(); });
   layout.Picture("Icon", &reminders->gameObject(), "icon_reminder", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
-                                              38.0f, kCentre, {70.0f, 0.0f}, {330.0f, 120.0f});
+                                              34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
-  engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 150.0f},
-                                       {520.0f, 150.0f}, ui, [&ui] { ui.BackBtn(); }, {90.0f, 90.0f});
+  engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
+                                       {520.0f, 120.0f}, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
   GameObject* settingsPage = settingsPanel->parent();
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
