@@ -37,8 +37,11 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
   if (options.offline) services.devices->simulated.network->SetReachability(engine::NetworkReachability::NotReachable);
   if (!options.safeArea.empty()) {
     try {
+      // On the screen of --size when one is given (a 9:20 phone's safe area is taller than the
+      // reference's).
       services.devices->screen->SetSafeAreaOverride(engine::ParseSafeArea(
-          options.safeArea, static_cast<int>(kHeadlessScreen.x), static_cast<int>(kHeadlessScreen.y)));
+          options.safeArea, options.sizeGiven ? options.width : static_cast<int>(kHeadlessScreen.x),
+          options.sizeGiven ? options.height : static_cast<int>(kHeadlessScreen.y)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
       return 2;

@@ -129,9 +129,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.iconFile = (assets / "art" / "icon.svg").string();
   if (!options.safeArea.empty()) {
     try {
-      // In the pixels of the game's screen, as a headless run takes them.
-      windowOptions.safeArea = engine::ParseSafeArea(options.safeArea, static_cast<int>(kHeadlessScreen.x),
-                                                     static_cast<int>(kHeadlessScreen.y));
+      // In the layout's pixels of the window's shape as it opens (the screen clips the area to
+      // the layout of the moment as the window is resized).
+      const engine::Vec2 layout = HeadlessScreenFor(options);
+      windowOptions.safeArea =
+          engine::ParseSafeArea(options.safeArea, static_cast<int>(layout.x), static_cast<int>(layout.y));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zuzod: --safe-area: %s\n", e.what());
       return 2;

@@ -51,6 +51,33 @@ TEST_F(HeadlessRun, QuitAfterEndsTheRunOnceThatManyFramesWereShown) {
   EXPECT_NE(late.find(R"("kind":"state")"), std::string::npos);
 }
 
+// A safe area is read in the pixels of the screen it is for: a tall phone's is taller than the
+// 9:16 reference, and an area off that screen is refused.
+TEST_F(HeadlessRun, ASafeAreaIsCheckedOnTheScreenOfItsSize) {
+  struct Case {
+    const char* size;
+    const char* area;
+    int status;
+  };
+  const Case cases[] = {{"1080x2400", "0,60,1080,2280", 0}, {"", "0,60,1080,2280", 2}, {"1080x2400", "0,0,1080,2500", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + " " + c.area);
+    const auto dir = TempDir();
+    std::ofstream(dir / "safe.txt") << "seconds 0.5\n";
+    Options options;
+    options.headless = true;
+    options.script = (dir / "safe.txt").string();
+    options.trace = (dir / "safe.jsonl").string();
+    options.safeArea = c.area;
+    if (*c.size) {
+      options.sizeGiven = true;
+      options.width = 1080;
+      options.height = 2400;
+    }
+    EXPECT_EQ(RunProgram(options), c.status);
+  }
+}
+
 TEST_F(HeadlessRun, TheSameScriptGivesTheSameTraceAndPlaysARound) {
   const std::string script =
       "seconds 4.2\nframes 30\ndump\npress playBtn\nframes 20\ntap\nseconds 0.6\ntap\nseconds 0.6\ndump\n";
