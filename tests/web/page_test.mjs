@@ -507,7 +507,7 @@ try {
     if (!await waitFor(privateLines, `without storage the game scene opens (${visit})`,
                        (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) break;
     await privatePage.waitForTimeout(800);
-    await tap(privatePage, 540, 1656);  // the gift button
+    await tap(privatePage, 540, 1656, 'bottom');  // the gift button
     await privatePage.waitForTimeout(1500);
     const written = traceOf(privateLines).filter((r) => r.kind === 'pref' && r.key === giftKey);
     if (visit === 'takes') {
