@@ -96,19 +96,6 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-  // Takes what the program writes until `deadline`; false once its output has ended.
-  bool ReadUntil(std::chrono::steady_clock::time_point deadline) {
-    while (!ended_) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return true;
-      pollfd ready{output_, POLLIN, 0};
-      const int n = poll(&ready, 1, static_cast<int>(left.count()));
-      if (n < 0 && errno != EINTR) ADD_FAILURE() << "poll: " << std::strerror(errno);
-      if (n > 0) ReadSome();
-    }
-    return false;
-  }
   // Waits for the program's output to hold `text`; false if it ends first.
   bool WaitFor(std::string_view text) {
     while (text_.find(text) == std::string::npos) {
@@ -116,6 +103,10 @@ class ProgramProcess {
       ReadSome();
     }
     return true;
+  }
+  // Takes what the program writes until it has written `lines` lines in all, or has ended.
+  void ReadLines(long lines) {
+    while (!ended_ && std::count(text_.begin(), text_.end(), '\n') < lines) ReadSome();
   }
   void ReadToEnd() {
     while (!ended_) ReadSome();
@@ -223,30 +214,31 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   const std::filesystem::path file = data / "prefs.sqlite";
   const std::filesystem::path errors = dir / "stderr.txt";
 
-  // How long a whole run takes on this machine and build (a sanitizer build is many times
-  // slower than a release one), so the kills fall across the whole run on either. The second of
-  // two runs is timed: the first also fills the sound cache, which the killed runs find full.
-  std::chrono::microseconds wholeRun{};
+  // How many trace lines a whole run writes, so that each killed run is cut at a point of its
+  // progress (after a drawn number of its lines) rather than at a moment of the clock, which a
+  // loaded machine or a sanitizer build would move. The second of two runs is counted: the first
+  // also fills the sound cache, which the killed runs find full.
+  long wholeRunLines = 0;
   for (int calibration = 0; calibration < 2; ++calibration) {
-    const auto start = std::chrono::steady_clock::now();
     ProgramProcess whole(
         {"--headless", "--script", script.string(), "--data-dir", (dir / "calibration").string(), "--trace", "-"},
         errors);
     whole.ReadToEnd();
     const int status = whole.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
-    wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    wholeRunLines = std::count(whole.Output().begin(), whole.Output().end(), '\n');
   }
+  ASSERT_GT(wholeRunLines, 20) << "a whole run should write a trace line a write and more";
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
-  std::uniform_int_distribution<long> killAfterMicroseconds(0, std::max<long>(1000, wholeRun.count() * 9 / 10));
+  std::uniform_int_distribution<long> killAfterLines(1, wholeRunLines * 9 / 10);
   std::set<std::string> keysSeen;
   int runsKilled = 0;
   const int runs = KillRuns();
   for (int run = 0; run < runs; ++run) {
-    const long delay = killAfterMicroseconds(random);
+    const long killAt = killAfterLines(random);
     SCOPED_TRACE("run " + std::to_string(run) + " of generator seed " + std::to_string(seed) + ", killed after " +
-                 std::to_string(delay) + " us");
+                 std::to_string(killAt) + " trace lines");
     std::string integrity = "ok";
     const StoreValues before = run == 0 ? StoreValues{} : ReadStore(file, integrity);
 
@@ -258,7 +250,7 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
     if (run == 0) {
       ASSERT_TRUE(game.WaitFor("\"kind\":\"pref\"")) << ReadFile(errors);
     }
-    game.ReadUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(delay));
+    game.ReadLines(killAt);
     game.Kill();
     game.ReadToEnd();
     const int status = game.Wait();
