@@ -4,8 +4,11 @@
 // scripts/bench.sh:
 //
 //   figures [--quick] [--only=start,software,window,allocations,stage,memory,simulation,tap]
+//           [--screens=home,collection,...] [--sizes=540x960,1080x2400]
 //
-// --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named.
+// --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named;
+// --screens and --sizes keep the window figures to those screens and window sizes (to look
+// closer at one, under a profiler say).
 // The window figures run in a virtual X display of their own (Xvfb) with SDL's software
 // renderer; the machine's load average is printed with the table, since a shared machine's
 // timings are only as calm as it was.
@@ -66,6 +69,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
 bool gQuick = false;
+std::string gScreens;  // ",home,boss," when asked for, else every screen
+std::string gSizes;    // ",540x960," when asked for, else both sizes
 fs::path gBin;     // the folder of the game's program
 fs::path gBench;   // the folder of the benchmarks
 fs::path gAssets;  // the shipped assets
@@ -452,8 +457,13 @@ void WindowFigures() {
   setenv("DISPLAY", display.name.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  auto listed = [](const std::string& list, const std::string& name) {
+    return list.empty() || list.find("," + name + ",") != std::string::npos;
+  };
   for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+    if (!listed(gSizes, std::to_string(w) + "x" + std::to_string(h))) continue;
     for (const Screen& screen : Screens()) {
+      if (!listed(gScreens, screen.name)) continue;
       Game game(Game::Mode::Window, screen.savedStage, w, h);
       const std::string figure = Fmt("software window %.0fx%.0f, ", w, h) + screen.name;
       if (!game.ok() || !game.recorder) {
@@ -461,7 +471,14 @@ void WindowFigures() {
         continue;
       }
       screen.reach(game);
+      if (std::getenv("FIGURES_NO_COMPOSITE")) game.window->device().SetCompositing(false);
       const FrameFigure f = MeasureFrames(game, screen.frames, Fmt("window-%.0f-", w) + screen.name);
+      // FIGURES_SHOTS=DIR keeps each screen's last frame as the window showed it, to look at.
+      if (const char* shots = std::getenv("FIGURES_SHOTS")) {
+        std::string name = Fmt("window-%.0fx%.0f-", w, h) + screen.name + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        game.device->SaveScreenshot((fs::path(shots) / name).string());
+      }
       gRows.push_back({figure, ">= 60 fps, p99 <= 16.7 ms, <= 1.5x floor",
                        Fmt("%.0f fps, %.2f ms (p99 %.2f)", f.fps, f.game.median, f.game.p99),
                        f.ok ? Fmt("%.2f ms", f.floor.median) : "floor failed",
@@ -897,6 +914,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     gQuick = gQuick || arg == "--quick";
     if (arg.rfind("--only=", 0) == 0) only.assign(1, ',').append(arg, 7).push_back(',');
+    if (arg.rfind("--screens=", 0) == 0) gScreens.assign(1, ',').append(arg, 10).push_back(',');
+    if (arg.rfind("--sizes=", 0) == 0) gSizes.assign(1, ',').append(arg, 8).push_back(',');
   }
   auto wanted = [&only](const char* name) {
     return only.empty() || only.find(std::string(1, ',').append(name).append(1, ',')) != std::string::npos;

@@ -120,6 +120,11 @@ std::string GameWindow::Open(const WindowOptions& options) {
     Close();
     return error;
   }
+  // Should SDL's software renderer draw the window (SDL_RENDER_DRIVER=software, or no GPU), its
+  // frame goes to the display through the window's own surface (MIT-SHM on X11) rather than
+  // through a second, OpenGL renderer that uploads it as a texture each frame: where software
+  // drawing is what there is, that OpenGL is software too. A setting in the environment wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Vsync where the driver has it; a renderer without it is still a renderer.
   if (options.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);

@@ -1,6 +1,7 @@
 // DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
-// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
-// blend modes alpha and additive only; text is one font, left-aligned.
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text, pixman (desktop) to composite pictures on a
+// software renderer. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
+// font, left-aligned.
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -13,6 +14,10 @@
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
+
+#if ZUZOD_PIXMAN
+#include <pixman.h>
+#endif
 
 namespace engine {
 
@@ -34,6 +39,69 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   std::vector<SDL_Vertex> shape;  // Shape: its triangles, in the picture's pixels
   std::uint64_t lastUsed = 0;
   bool failed = false;  // remaking it failed once; not retried every frame
+#if ZUZOD_PIXMAN
+  // While compositing: the picture premultiplied, or for a text (always white) its coverage
+  // alone, which is the mask its tint is drawn through.
+  pixman_image_t* pix = nullptr;
+  bool opaque = false;  // every pixel of the picture is opaque: an unturned copy replaces
+#endif
+};
+
+// The target and the one-pixel pictures that carry a draw's tint, for compositing with pixman.
+struct SdlRenderDevice::Compositor {
+#if ZUZOD_PIXMAN
+  SDL_Surface* surface = nullptr;  // the surface `target` wraps, as it was then
+  void* pixels = nullptr;
+  int w = 0, h = 0, pitch = 0;
+  pixman_image_t* target = nullptr;
+  std::uint32_t alphaPixel = 0, colourPixel = 0, solidPixel = 0;
+  pixman_image_t* alpha = nullptr;   // the tint's alpha alone
+  pixman_image_t* colour = nullptr;  // the tint per channel, premultiplied (component alpha)
+  pixman_image_t* solid = nullptr;   // the tint premultiplied: the colour a text's coverage lets through
+
+  Compositor() {
+    auto one = [](std::uint32_t* pixel) {
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, pixel, 4);
+      if (image) pixman_image_set_repeat(image, PIXMAN_REPEAT_NORMAL);
+      return image;
+    };
+    alpha = one(&alphaPixel);
+    colour = one(&colourPixel);
+    solid = one(&solidPixel);
+    if (colour) pixman_image_set_component_alpha(colour, 1);
+  }
+  ~Compositor() {
+    for (pixman_image_t* image : {target, alpha, colour, solid})
+      if (image) pixman_image_unref(image);
+  }
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+  bool ok() const { return alpha && colour && solid; }
+
+  // The surface as pixman's target; null for a pixel format it is not wrapped for.
+  pixman_image_t* Target(SDL_Surface* s) {
+    if (!s || !s->pixels) return nullptr;
+    if (target && s == surface && s->pixels == pixels && s->w == w && s->h == h && s->pitch == pitch) return target;
+    if (target) pixman_image_unref(target);
+    target = nullptr;
+    surface = s;
+    pixels = s->pixels;
+    w = s->w;
+    h = s->h;
+    pitch = s->pitch;
+    pixman_format_code_t format;
+    switch (s->format->format) {
+      case SDL_PIXELFORMAT_ARGB8888: format = PIXMAN_a8r8g8b8; break;
+      case SDL_PIXELFORMAT_RGB888: format = PIXMAN_x8r8g8b8; break;
+      case SDL_PIXELFORMAT_ABGR8888: format = PIXMAN_a8b8g8r8; break;
+      case SDL_PIXELFORMAT_BGR888: format = PIXMAN_x8b8g8r8; break;
+      default: return nullptr;
+    }
+    if (pitch % 4 != 0) return nullptr;
+    target = pixman_image_create_bits(format, w, h, static_cast<std::uint32_t*>(pixels), pitch);
+    return target;
+  }
+#endif
 };
 
 namespace {
@@ -69,6 +137,38 @@ SDL_Surface* FillShape(const std::vector<SDL_Vertex>& shape, int width, int heig
   return surface;
 }
 
+#if ZUZOD_PIXMAN
+// The surface's pixels as pixman's picture: premultiplied ARGB, or for a text its alpha alone
+// (the text is white; its tint is the colour drawn through it). Null when it cannot be made.
+pixman_image_t* MakePicture(SDL_Surface* surface, bool coverage, bool& opaque) {
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  const int w = argb->w, h = argb->h;
+  pixman_image_t* image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+  opaque = !coverage;
+  if (image) {
+    auto* bits = reinterpret_cast<Uint8*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      Uint8* out = bits + y * stride;
+      if (coverage) {
+        for (int x = 0; x < w; ++x) out[x] = static_cast<Uint8>(row[x] >> 24);
+        continue;
+      }
+      for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 255;
+    }
+    if (!coverage)
+      SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch, SDL_PIXELFORMAT_ARGB8888, bits,
+                           stride);
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return image;
+}
+#endif
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
@@ -79,6 +179,32 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, V
   FitToOutput();
   vertexScratch_.reserve(4096);
   texts_.reserve(512);
+  // A window drawn by SDL's software renderer composites its pictures (see SetCompositing).
+  SDL_RendererInfo info{};
+  if (!surface && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software")
+    SetCompositing(true);
+}
+
+bool SdlRenderDevice::SetCompositing(bool on) {
+#if ZUZOD_PIXMAN
+  SDL_RendererInfo info{};
+  if (on && (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::string_view(info.name) != "software"))
+    on = false;
+  if (on && !compositor_) {
+    compositor_ = std::make_unique<Compositor>();
+    if (!compositor_->ok()) {
+      compositor_.reset();
+      on = false;
+    }
+  }
+  if (on != composite_) {
+    composite_ = on;
+    OnRenderReset(false);  // pictures are remade with (or without) their composited form
+  }
+#else
+  (void)on;
+#endif
+  return composite_;
 }
 
 void SdlRenderDevice::FollowOutputShape() {
@@ -113,6 +239,8 @@ void SdlRenderDevice::FitToOutput() {
   const bool bars = picture_.x > 0 || picture_.y > 0 || picture_.w < w || picture_.h < h;
   clipToPicture_ = bars;
   SDL_RenderSetClipRect(renderer_, bars ? &picture_ : nullptr);
+  clipped_ = bars;
+  clip_ = picture_;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize) {
@@ -144,6 +272,15 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   for (auto& [key, t] : shapes_)
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+#if ZUZOD_PIXMAN
+  auto unref = [](SdlTexture* t) {
+    if (t && t->pix) pixman_image_unref(t->pix);
+  };
+  for (auto& [key, t] : svgs_) unref(t.get());
+  for (auto& [key, t] : texts_) unref(t.get());
+  for (auto& [key, t] : shapes_) unref(t.get());
+#endif
+  compositor_.reset();
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -194,6 +331,9 @@ const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize
     t->w = surface->w;
     t->h = surface->h;
     t->sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+#if ZUZOD_PIXMAN
+    if (composite_ && t->sdl) t->pix = MakePicture(surface, true, t->opaque);
+#endif
     SDL_FreeSurface(surface);
     if (t->sdl) {
       SDL_SetTextureScaleMode(t->sdl, SDL_ScaleModeLinear);
@@ -263,6 +403,9 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
     }
   }
   t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+#if ZUZOD_PIXMAN
+  if (composite_ && t.sdl && !t.pix) t.pix = MakePicture(surface, t.source == SdlTexture::Source::Text, t.opaque);
+#endif
   SDL_FreeSurface(surface);
   if (!t.sdl) {
     const std::string what = t.source == SdlTexture::Source::Text  ? "text \"" + t.path + "\""
@@ -281,6 +424,10 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
 }
 
 void SdlRenderDevice::Drop(SdlTexture& t) {
+#if ZUZOD_PIXMAN
+  if (t.pix) pixman_image_unref(t.pix);
+  t.pix = nullptr;
+#endif
   if (!t.sdl) return;
   SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
@@ -341,6 +488,8 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 void SdlRenderDevice::SetClip(const RectF* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, clipToPicture_ ? &picture_ : nullptr);
+    clipped_ = clipToPicture_;
+    clip_ = picture_;
     return;
   }
   // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
@@ -351,6 +500,8 @@ void SdlRenderDevice::SetClip(const RectF* clip) {
   SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (clipToPicture_ && !SDL_IntersectRect(&rect, &picture_, &rect)) rect = {picture_.x, picture_.y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &rect);
+  clipped_ = true;
+  clip_ = rect;
 }
 
 void SdlRenderDevice::AdoptDrawnSvgs() {
@@ -375,6 +526,7 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
   SDL_Texture* sdl = Resident(t);
   if (!sdl) return;
   t.lastUsed = frame_;
+  if (composite_ && Composite(t, src, dst, angleDegrees, pivot, tint, blend)) return;
 
   int flip = SDL_FLIP_NONE;
   if (src.w < 0.0f) {
@@ -401,6 +553,125 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
   SDL_SetTextureBlendMode(sdl, ToSdl(blend));
   SDL_RenderCopyExF(renderer_, sdl, &srcRect, &dstRect, static_cast<double>(angleDegrees), &center,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
+                                BlendMode blend) {
+#if ZUZOD_PIXMAN
+  if (!t.pix || !compositor_) return false;
+  SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+  // What SDL has queued lands first, so the order of drawing stays the order of the calls.
+  SDL_RenderFlush(renderer_);
+  pixman_image_t* target = compositor_->Target(surface);
+  if (!target) return false;
+
+  // The texels shown, as the SDL path picks them; a negative size mirrors.
+  const bool flipX = src.w < 0.0f, flipY = src.h < 0.0f;
+  if (flipX) {
+    src.x += src.w;
+    src.w = -src.w;
+  }
+  if (flipY) {
+    src.y += src.h;
+    src.h = -src.h;
+  }
+  const double x0 = std::lround(src.x * static_cast<float>(t.w)), y0 = std::lround(src.y * static_cast<float>(t.h));
+  const double sw = std::lround((src.x + src.w) * static_cast<float>(t.w)) - x0;
+  const double sh = std::lround((src.y + src.h) * static_cast<float>(t.h)) - y0;
+  if (sw <= 0.0 || sh <= 0.0) return true;
+
+  // Real pixels: the rectangle, its pivot and the turn (clockwise on screen, y down).
+  const double dx = offset_.x + dst.x * scale_, dy = offset_.y + dst.y * scale_;
+  const double dw = dst.w * scale_, dh = dst.h * scale_;
+  const double cx = pivot.x * scale_, cy = pivot.y * scale_;
+  double turn = std::fmod(static_cast<double>(angleDegrees), 360.0);
+  if (turn < 0.0) turn += 360.0;
+  const bool turned = std::fabs(turn) > 1e-4 && std::fabs(turn - 360.0) > 1e-4;
+  const double a = turned ? turn * M_PI / 180.0 : 0.0, c = std::cos(a), s = std::sin(a);
+  const double tx = dx + cx, ty = dy + cy;  // the pivot on screen
+
+  // The pixels it may touch: its turned corners' box, inside the clip and the target.
+  double bx0 = 1e30, by0 = 1e30, bx1 = -1e30, by1 = -1e30;
+  for (const auto& [lx, ly] : {std::pair{0.0, 0.0}, std::pair{dw, 0.0}, std::pair{0.0, dh}, std::pair{dw, dh}}) {
+    const double px = tx + c * (lx - cx) - s * (ly - cy), py = ty + s * (lx - cx) + c * (ly - cy);
+    bx0 = std::min(bx0, px);
+    by0 = std::min(by0, py);
+    bx1 = std::max(bx1, px);
+    by1 = std::max(by1, py);
+  }
+  SDL_Rect box{static_cast<int>(std::floor(bx0)), static_cast<int>(std::floor(by0)), 0, 0};
+  box.w = static_cast<int>(std::ceil(bx1)) - box.x;
+  box.h = static_cast<int>(std::ceil(by1)) - box.y;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&box, &whole, &box)) return true;
+  if (clipped_ && !SDL_IntersectRect(&box, &clip_, &box)) return true;
+
+  // An unturned, unscaled, unmirrored picture on whole pixels is copied as it is; anything else
+  // maps each screen pixel back to the picture (pixman's transforms run from the target to
+  // the source) and is sampled between texels.
+  const bool exact = !turned && !flipX && !flipY && std::fabs(dw - sw) < 1e-3 && std::fabs(dh - sh) < 1e-3 &&
+                     std::fabs(dx - std::round(dx)) < 1e-3 && std::fabs(dy - std::round(dy)) < 1e-3;
+  int srcX = box.x, srcY = box.y;
+  if (exact) {
+    pixman_image_set_transform(t.pix, nullptr);
+    pixman_image_set_filter(t.pix, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    srcX = box.x - static_cast<int>(std::lround(dx)) + static_cast<int>(x0);
+    srcY = box.y - static_cast<int>(std::lround(dy)) + static_cast<int>(y0);
+  } else {
+    // Screen p -> the rectangle's own l = C + R^-1 (p - T) -> texel u = b + m l.
+    const double mx = (flipX ? -1.0 : 1.0) * sw / dw, my = (flipY ? -1.0 : 1.0) * sh / dh;
+    const double bxs = flipX ? x0 + sw : x0, bys = flipY ? y0 + sh : y0;
+    pixman_f_transform f{};
+    f.m[0][0] = mx * c;
+    f.m[0][1] = mx * s;
+    f.m[0][2] = bxs + mx * (cx - c * tx - s * ty);
+    f.m[1][0] = -my * s;
+    f.m[1][1] = my * c;
+    f.m[1][2] = bys + my * (cy + s * tx - c * ty);
+    f.m[2][2] = 1.0;
+    pixman_transform transform;
+    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return false;
+    pixman_image_set_transform(t.pix, &transform);
+    pixman_image_set_repeat(t.pix, PIXMAN_REPEAT_NONE);
+    // A shape is soft light: nearest looks the same, as on the SDL path.
+    pixman_image_set_filter(t.pix, t.source == SdlTexture::Source::Shape ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+  }
+
+  const std::uint32_t r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), al = ToByte(tint.a);
+  auto premultiplied = [al](std::uint32_t v) { return (v * al + 127) / 255; };
+  const std::uint32_t premul = (al << 24) | (premultiplied(r) << 16) | (premultiplied(g) << 8) | premultiplied(b);
+  const bool additive = blend == BlendMode::Additive;
+  const pixman_op_t over = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+  Compositor& k = *compositor_;
+  auto draw = [&](pixman_op_t op, pixman_image_t* source, pixman_image_t* mask, int sx, int sy, int mx, int my) {
+    pixman_image_composite32(op, source, mask, target, sx, sy, mx, my, box.x, box.y, box.w, box.h);
+  };
+  if (t.source == SdlTexture::Source::Text) {
+    // The text's coverage lets its tint through.
+    k.solidPixel = premul;
+    draw(over, k.solid, t.pix, 0, 0, srcX, srcY);
+  } else if (r == 255 && g == 255 && b == 255 && al == 255) {
+    draw(!additive && exact && t.opaque ? PIXMAN_OP_SRC : over, t.pix, nullptr, srcX, srcY, 0, 0);
+  } else if (r == 255 && g == 255 && b == 255) {
+    k.alphaPixel = al << 24;
+    draw(over, t.pix, k.alpha, srcX, srcY, 0, 0);
+  } else if (additive) {
+    k.colourPixel = premul;
+    draw(PIXMAN_OP_ADD, t.pix, k.colour, srcX, srcY, 0, 0);
+  } else {
+    // A coloured tint: what lies below keeps (1 - alpha) of itself, then the tinted picture is
+    // added (one pass of pixman's component alpha would scale what lies below by each channel).
+    k.alphaPixel = al << 24;
+    draw(PIXMAN_OP_OUT_REVERSE, t.pix, k.alpha, srcX, srcY, 0, 0);
+    k.colourPixel = premul;
+    draw(PIXMAN_OP_ADD, t.pix, k.colour, srcX, srcY, 0, 0);
+  }
+  return true;
+#else
+  (void)t, (void)src, (void)dst, (void)angleDegrees, (void)pivot, (void)tint, (void)blend;
+  return false;
+#endif
 }
 
 void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, BlendMode blend) {
