@@ -44,6 +44,10 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   // alone, which is the mask its tint is drawn through.
   pixman_image_t* pix = nullptr;
   bool opaque = false;  // every pixel of the picture is opaque: an unturned copy replaces
+  // The picture multiplied by the last coloured tint it was drawn with (a tint rarely changes
+  // its colour, only its alpha): one pass of pixman's fast paths instead of two general ones.
+  pixman_image_t* tinted = nullptr;
+  std::uint32_t tintedColour = 0;
 #endif
 };
 
@@ -54,10 +58,9 @@ struct SdlRenderDevice::Compositor {
   void* pixels = nullptr;
   int w = 0, h = 0, pitch = 0;
   pixman_image_t* target = nullptr;
-  std::uint32_t alphaPixel = 0, colourPixel = 0, solidPixel = 0;
-  pixman_image_t* alpha = nullptr;   // the tint's alpha alone
-  pixman_image_t* colour = nullptr;  // the tint per channel, premultiplied (component alpha)
-  pixman_image_t* solid = nullptr;   // the tint premultiplied: the colour a text's coverage lets through
+  std::uint32_t alphaPixel = 0, solidPixel = 0;
+  pixman_image_t* alpha = nullptr;  // the tint's alpha alone
+  pixman_image_t* solid = nullptr;  // the tint premultiplied: the colour a text's coverage lets through
 
   Compositor() {
     auto one = [](std::uint32_t* pixel) {
@@ -66,17 +69,15 @@ struct SdlRenderDevice::Compositor {
       return image;
     };
     alpha = one(&alphaPixel);
-    colour = one(&colourPixel);
     solid = one(&solidPixel);
-    if (colour) pixman_image_set_component_alpha(colour, 1);
   }
   ~Compositor() {
-    for (pixman_image_t* image : {target, alpha, colour, solid})
+    for (pixman_image_t* image : {target, alpha, solid})
       if (image) pixman_image_unref(image);
   }
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
-  bool ok() const { return alpha && colour && solid; }
+  bool ok() const { return alpha && solid; }
 
   // The surface as pixman's target; null for a pixel format it is not wrapped for.
   pixman_image_t* Target(SDL_Surface* s) {
@@ -138,6 +139,27 @@ SDL_Surface* FillShape(const std::vector<SDL_Vertex>& shape, int width, int heig
 }
 
 #if ZUZOD_PIXMAN
+// A copy of a premultiplied picture with each channel multiplied by the colour (0xRRGGBB).
+pixman_image_t* TintedCopy(pixman_image_t* picture, std::uint32_t rgb) {
+  const int w = pixman_image_get_width(picture), h = pixman_image_get_height(picture);
+  pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+  if (!copy) return nullptr;
+  const std::uint32_t r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+  const int inStride = pixman_image_get_stride(picture), outStride = pixman_image_get_stride(copy);
+  const auto* in = reinterpret_cast<const Uint8*>(pixman_image_get_data(picture));
+  auto* out = reinterpret_cast<Uint8*>(pixman_image_get_data(copy));
+  auto times = [](std::uint32_t c, std::uint32_t k) { return (c * k + 127) / 255; };
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(in + y * inStride);
+    auto* to = reinterpret_cast<std::uint32_t*>(out + y * outStride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      to[x] = (p & 0xff000000u) | (times((p >> 16) & 255, r) << 16) | (times((p >> 8) & 255, g) << 8) | times(p & 255, b);
+    }
+  }
+  return copy;
+}
+
 // The surface's pixels as pixman's picture: premultiplied ARGB, or for a text its alpha alone
 // (the text is white; its tint is the colour drawn through it). Null when it cannot be made.
 pixman_image_t* MakePicture(SDL_Surface* surface, bool coverage, bool& opaque) {
@@ -275,6 +297,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 #if ZUZOD_PIXMAN
   auto unref = [](SdlTexture* t) {
     if (t && t->pix) pixman_image_unref(t->pix);
+    if (t && t->tinted) pixman_image_unref(t->tinted);
   };
   for (auto& [key, t] : svgs_) unref(t.get());
   for (auto& [key, t] : texts_) unref(t.get());
@@ -426,7 +449,9 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
 void SdlRenderDevice::Drop(SdlTexture& t) {
 #if ZUZOD_PIXMAN
   if (t.pix) pixman_image_unref(t.pix);
+  if (t.tinted) pixman_image_unref(t.tinted);
   t.pix = nullptr;
+  t.tinted = nullptr;
 #endif
   if (!t.sdl) return;
   SDL_DestroyTexture(t.sdl);
@@ -612,9 +637,8 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
   const bool exact = !turned && !flipX && !flipY && std::fabs(dw - sw) < 1e-3 && std::fabs(dh - sh) < 1e-3 &&
                      std::fabs(dx - std::round(dx)) < 1e-3 && std::fabs(dy - std::round(dy)) < 1e-3;
   int srcX = box.x, srcY = box.y;
+  pixman_transform transform;
   if (exact) {
-    pixman_image_set_transform(t.pix, nullptr);
-    pixman_image_set_filter(t.pix, PIXMAN_FILTER_NEAREST, nullptr, 0);
     srcX = box.x - static_cast<int>(std::lround(dx)) + static_cast<int>(x0);
     srcY = box.y - static_cast<int>(std::lround(dy)) + static_cast<int>(y0);
   } else {
@@ -629,14 +653,18 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
     f.m[1][1] = my * c;
     f.m[1][2] = bys + my * (cy + s * tx - c * ty);
     f.m[2][2] = 1.0;
-    pixman_transform transform;
     if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return false;
-    pixman_image_set_transform(t.pix, &transform);
-    pixman_image_set_repeat(t.pix, PIXMAN_REPEAT_NONE);
-    // A shape is soft light: nearest looks the same, as on the SDL path.
-    pixman_image_set_filter(t.pix, t.source == SdlTexture::Source::Shape ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
   }
+  // The picture drawn (or its coverage, or its tinted copy) placed and sampled for this draw. A
+  // shape is soft light: nearest looks the same, as on the SDL path.
+  auto place = [&](pixman_image_t* image) {
+    pixman_image_set_transform(image, exact ? nullptr : &transform);
+    pixman_image_set_filter(image,
+                            exact || t.source == SdlTexture::Source::Shape ? PIXMAN_FILTER_NEAREST
+                                                                           : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    return image;
+  };
 
   const std::uint32_t r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), al = ToByte(tint.a);
   auto premultiplied = [al](std::uint32_t v) { return (v * al + 127) / 255; };
@@ -650,22 +678,23 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
   if (t.source == SdlTexture::Source::Text) {
     // The text's coverage lets its tint through.
     k.solidPixel = premul;
-    draw(over, k.solid, t.pix, 0, 0, srcX, srcY);
+    draw(over, k.solid, place(t.pix), 0, 0, srcX, srcY);
   } else if (r == 255 && g == 255 && b == 255 && al == 255) {
-    draw(!additive && exact && t.opaque ? PIXMAN_OP_SRC : over, t.pix, nullptr, srcX, srcY, 0, 0);
+    draw(!additive && exact && t.opaque ? PIXMAN_OP_SRC : over, place(t.pix), nullptr, srcX, srcY, 0, 0);
   } else if (r == 255 && g == 255 && b == 255) {
     k.alphaPixel = al << 24;
-    draw(over, t.pix, k.alpha, srcX, srcY, 0, 0);
-  } else if (additive) {
-    k.colourPixel = premul;
-    draw(PIXMAN_OP_ADD, t.pix, k.colour, srcX, srcY, 0, 0);
+    draw(over, place(t.pix), k.alpha, srcX, srcY, 0, 0);
   } else {
-    // A coloured tint: what lies below keeps (1 - alpha) of itself, then the tinted picture is
-    // added (one pass of pixman's component alpha would scale what lies below by each channel).
+    // A coloured tint: drawn from a copy multiplied by its colour, through its alpha.
+    const std::uint32_t rgb = (r << 16) | (g << 8) | b;
+    if (!t.tinted || t.tintedColour != rgb) {
+      if (t.tinted) pixman_image_unref(t.tinted);
+      t.tinted = TintedCopy(t.pix, rgb);
+      t.tintedColour = rgb;
+      if (!t.tinted) return false;
+    }
     k.alphaPixel = al << 24;
-    draw(PIXMAN_OP_OUT_REVERSE, t.pix, k.alpha, srcX, srcY, 0, 0);
-    k.colourPixel = premul;
-    draw(PIXMAN_OP_ADD, t.pix, k.colour, srcX, srcY, 0, 0);
+    draw(over, place(t.tinted), al == 255 ? nullptr : k.alpha, srcX, srcY, 0, 0);
   }
   return true;
 #else
