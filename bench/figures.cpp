@@ -232,6 +232,7 @@ struct Game {
   std::unique_ptr<GameRuntime> runtime;
   bench::DrawListRecorder* recorder = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
+  std::string openError;  // why the window did not open
 
   explicit Game(Mode mode, int savedStage = 0, int width = 540, int height = 960) {
     engine::SetStderrLogging(false);
@@ -250,7 +251,8 @@ struct Game {
       options.width = width;
       options.height = height;
       options.vsync = false;  // the frame's own work is measured, not the display's refresh
-      if (!window->Open(options).empty()) {
+      openError = window->Open(options);
+      if (!openError.empty()) {
         window.reset();
         return;
       }
@@ -467,7 +469,7 @@ void WindowFigures() {
       Game game(Game::Mode::Window, screen.savedStage, w, h);
       const std::string figure = Fmt("software window %.0fx%.0f, ", w, h) + screen.name;
       if (!game.ok() || !game.recorder) {
-        gRows.push_back({figure, "", "no window", "", "", false});
+        gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
         continue;
       }
       screen.reach(game);

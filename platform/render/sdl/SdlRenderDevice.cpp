@@ -17,6 +17,10 @@
 
 #if ZUZOD_PIXMAN
 #include <pixman.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 
 namespace engine {
@@ -72,12 +76,93 @@ struct SdlRenderDevice::Compositor {
     solid = one(&solidPixel);
   }
   ~Compositor() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    for (std::thread& worker : workers) worker.join();
     for (pixman_image_t* image : {target, alpha, solid})
       if (image) pixman_image_unref(image);
   }
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
   bool ok() const { return alpha && solid; }
+
+  // One composite. A large one (a backdrop, the rays turning behind a centrepiece) is cut into
+  // bands of rows drawn at once on a few worker threads, the first on this one. pixman reads
+  // the images from every band and each band writes rows of its own; the images are brought
+  // up to date (pixman validates them at the start of a composite) by an empty composite here
+  // first, so the bands only read them.
+  struct Composite {
+    pixman_op_t op;
+    pixman_image_t* source;
+    pixman_image_t* mask;
+    int sx, sy, mx, my;
+    SDL_Rect box;
+  };
+  static constexpr int kBandPixels = 1 << 17;  // smaller composites are not worth a band
+  void Run(const Composite& c) {
+    const long long area = static_cast<long long>(c.box.w) * c.box.h;
+    if (area >= 2LL * kBandPixels && workers.empty() && !startedWorkers) StartWorkers();
+    const int bands = std::min<long long>(static_cast<int>(workers.size()) + 1, area / kBandPixels);
+    if (bands <= 1) {
+      Band(c, 0, 1);
+      return;
+    }
+    pixman_image_composite32(c.op, c.source, c.mask, target, c.sx, c.sy, c.mx, c.my, c.box.x, c.box.y, 0, 0);
+    {
+      std::lock_guard lock(mutex);
+      job = c;
+      jobBands = bands;
+      pending = bands - 1;
+      ++generation;
+    }
+    wake.notify_all();
+    Band(c, 0, bands);
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return pending == 0; });
+  }
+  void Band(const Composite& c, int band, int bands) {
+    const int y0 = c.box.y + c.box.h * band / bands, y1 = c.box.y + c.box.h * (band + 1) / bands;
+    const int dy = y0 - c.box.y;
+    pixman_image_composite32(c.op, c.source, c.mask, target, c.sx, c.sy + dy, c.mx, c.my + dy, c.box.x, y0, c.box.w,
+                             y1 - y0);
+  }
+  void StartWorkers() {
+    startedWorkers = true;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int count = cores > 1 ? static_cast<int>(std::min(3u, cores - 1)) : 0;
+    for (int i = 0; i < count; ++i) workers.emplace_back([this, i] { Work(i + 1); });
+  }
+  void Work(int band) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Composite c;
+      int bands = 0;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stop || generation != seen; });
+        if (stop) return;
+        seen = generation;
+        c = job;
+        bands = jobBands;
+      }
+      if (band >= bands) continue;
+      Band(c, band, bands);
+      std::lock_guard lock(mutex);
+      if (--pending == 0) done.notify_one();
+    }
+  }
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  std::vector<std::thread> workers;
+  bool startedWorkers = false;
+  bool stop = false;
+  std::uint64_t generation = 0;
+  Composite job{};
+  int jobBands = 0;
+  int pending = 0;
 
   // The surface as pixman's target; null for a pixel format it is not wrapped for.
   pixman_image_t* Target(SDL_Surface* s) {
@@ -673,7 +758,7 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
   const pixman_op_t over = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
   Compositor& k = *compositor_;
   auto draw = [&](pixman_op_t op, pixman_image_t* source, pixman_image_t* mask, int sx, int sy, int mx, int my) {
-    pixman_image_composite32(op, source, mask, target, sx, sy, mx, my, box.x, box.y, box.w, box.h);
+    compositor_->Run({op, source, mask, sx, sy, mx, my, box});
   };
   if (t.source == SdlTexture::Source::Text) {
     // The text's coverage lets its tint through.
