@@ -448,6 +448,56 @@ struct VirtualDisplay {
   }
 };
 
+// A tap in the software window, from the moment SDL has it (pushed as the display would) to
+// the end of the present that shows the knife thrown: the frame that polls it steps the game,
+// draws and presents it, so the knife must move in that frame and the time is that frame's.
+void WindowTapFigure(int w, int h) {
+  Game game(Game::Mode::Window, 0, w, h);
+  const std::string figure = Fmt("tap to photon, software window %.0fx%.0f", w, h);
+  if (!game.ok()) {
+    gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
+    return;
+  }
+  game.Press("playBtn");
+  game.Frames(60);
+  std::vector<double> times;
+  int moved = 0, taps = 0;
+  for (int i = 0; i < (gQuick ? 8 : 30); ++i) {
+    // The next knife is ready: a try has been on for 40 frames (a stage just cleared brings
+    // the next one in first).
+    for (int on = 0, f = 0; on < 40 && f < 600; ++f) {
+      game.Step();
+      on = game.State() == GameState::Playing ? on + 1 : 0;
+    }
+    GameManagerKnife* m = GameManagerKnife::Instance();
+    auto* knife = m ? m->currentDynamicKnifeControl.Get() : nullptr;
+    if (!knife || game.State() != GameState::Playing) break;
+    const float y = knife->transform().position().y;
+    SDL_Event e{};
+    e.button.windowID = SDL_GetWindowID(game.window->sdlWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = w / 2;
+    e.button.y = h / 8;
+    e.button.clicks = 1;
+    const auto start = Clock::now();
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    game.Step();
+    times.push_back(Ms(Clock::now() - start));
+    ++taps;
+    moved += knife->transform().position().y > y;
+  }
+  const Stats t = Of(times.empty() ? std::vector<double>{0.0} : times);
+  const bool met = taps > 0 && moved == taps && t.max <= 16.7;
+  gRows.push_back({figure, "<= 1 frame (16.7 ms): the knife moves in the tap's frame",
+                   Fmt("%.2f ms (max %.2f); ", t.median, t.max) + Fmt("moved in the tap's frame %.0f of %.0f taps", moved, taps),
+                   "", "", met});
+}
+
 // The software window, as the program opens it (SDL_RENDER_DRIVER=software), at a phone's two
 // sizes, on every screen.
 void WindowFigures() {
@@ -487,6 +537,7 @@ void WindowFigures() {
                        f.ok ? Fmt("%.2fx", f.game.median / f.floor.median) : "",
                        f.ok && f.fps >= 60.0 && f.game.p99 <= 16.7 && f.game.median <= 1.5 * f.floor.median});
     }
+    WindowTapFigure(w, h);
   }
   unsetenv("SDL_RENDER_DRIVER");
   unsetenv("SDL_VIDEODRIVER");

@@ -401,8 +401,17 @@ int main(int argc, char** argv) {
             SDL_RenderFlush(renderer);  // what SDL queued (the clear, rectangles) lands first
             const int sx = item.angle != 0.0 ? box.x : box.x - item.dst.x + item.src.x;
             const int sy = item.angle != 0.0 ? box.y : box.y - item.dst.y + item.src.y;
-            pixman_image_composite32(item.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, item.tinted, nullptr, composited, sx,
-                                     sy, 0, 0, box.x, box.y, box.w, box.h);
+            const pixman_op_t op = item.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+            // A large one in bands of rows on as many threads as the game uses (four): an empty
+            // composite first brings the images up to date, so the bands only read them.
+            const int bands = static_cast<int>(std::clamp<long long>(static_cast<long long>(box.w) * box.h >> 17, 1, 4));
+            pixman_image_composite32(op, item.tinted, nullptr, composited, sx, sy, 0, 0, box.x, box.y, 0, 0);
+#pragma omp parallel for num_threads(bands) schedule(static, 1) if (bands > 1)
+            for (int band = 0; band < bands; ++band) {
+              const int y0 = box.y + box.h * band / bands, y1 = box.y + box.h * (band + 1) / bands;
+              pixman_image_composite32(op, item.tinted, nullptr, composited, sx, sy + (y0 - box.y), 0, 0, box.x, y0,
+                                       box.w, y1 - y0);
+            }
             break;
           }
           SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
