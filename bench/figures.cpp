@@ -8,7 +8,9 @@
 //
 // --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named;
 // --screens and --sizes keep the window figures to those screens and window sizes (to look
-// closer at one, under a profiler say).
+// closer at one, under a profiler say). FIGURES_SHOTS=DIR keeps each window screen's last
+// frame as a PNG; FIGURES_NO_COMPOSITE=1 draws the window's pictures through SDL alone, as
+// before they were composited, to compare.
 // The window figures run in a virtual X display of their own (Xvfb) with SDL's software
 // renderer; the machine's load average is printed with the table, since a shared machine's
 // timings are only as calm as it was.
@@ -498,6 +500,48 @@ void WindowTapFigure(int w, int h) {
                    "", "", met});
 }
 
+// Stage changes in the software window, played by taps: the frame that loads the next stage
+// (its allocations at the C allocator) and the slowest frame drawn from it until the next
+// stage is on (its new target, knives and texts are drawn then).
+void WindowStageChangeFigure(int w, int h) {
+  Game game(Game::Mode::Window, 0, w, h);
+  const std::string figure = Fmt("stage change in the software window %.0fx%.0f", w, h);
+  if (!game.ok()) {
+    gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
+    return;
+  }
+  game.Press("playBtn");
+  game.Frames(60);
+  std::vector<double> allocations, slowest;
+  for (int frame = 0; frame < (gQuick ? 3000 : 9000) && slowest.size() < (gQuick ? 4u : 12u); ++frame) {
+    if (game.State() == GameState::GameOver) game.Press("restartBtn");
+    if (frame % 12 == 0 && game.State() == GameState::Playing) game.Tap();
+    // The frame that leaves a finished stage loads the next one.
+    const bool finished = game.State() == GameState::FinishState;
+    const long before = bench::Allocations();
+    game.Step();
+    if (!finished || game.State() == GameState::FinishState) continue;
+    allocations.push_back(static_cast<double>(bench::Allocations() - before));
+    double worst = 0.0;
+    for (int f = 0; f < 90; ++f) {  // the new stage comes in
+      const auto start = Clock::now();
+      game.Step();
+      worst = std::max(worst, Ms(Clock::now() - start));
+    }
+    slowest.push_back(worst);
+  }
+  if (slowest.empty()) {
+    gRows.push_back({figure, "", "no stage was cleared", "", "", false});
+    return;
+  }
+  const Stats a = Of(allocations), t = Of(slowest);
+  std::string measured = Fmt("%.0f stage changes; slowest frame drawn after a change p50 %.2f, max %.2f ms",
+                             static_cast<double>(slowest.size()), t.median, t.max);
+  if (bench::CountingAllocations()) measured += Fmt("; %.0f allocations in the change's frame (median)", a.median);
+  gRows.push_back({figure, "<= 50 allocations in its frame; no frame over 8 ms", measured, "", "",
+                   bench::CountingAllocations() && a.max <= 50 && t.max <= 8.0});
+}
+
 // The software window, as the program opens it (SDL_RENDER_DRIVER=software), at a phone's two
 // sizes, on every screen.
 void WindowFigures() {
@@ -538,6 +582,7 @@ void WindowFigures() {
                        f.ok && f.fps >= 60.0 && f.game.p99 <= 16.7 && f.game.median <= 1.5 * f.floor.median});
     }
     WindowTapFigure(w, h);
+    WindowStageChangeFigure(w, h);
   }
   unsetenv("SDL_RENDER_DRIVER");
   unsetenv("SDL_VIDEODRIVER");
