@@ -127,6 +127,7 @@ TEST(SdlRenderDevice, CompositedPicturesLandWhereSdlDrawsThem) {
   struct Case {
     const char* what;
     std::function<void(SdlRenderDevice&)> draw;
+    int size = 240;  // of the square surface
   };
   auto picture = [&](SdlRenderDevice& d) {
     const Texture* t = d.LoadSvg(marker, 2.0f);  // 128 x 64
@@ -186,11 +187,15 @@ TEST(SdlRenderDevice, CompositedPicturesLandWhereSdlDrawsThem) {
          d.DrawTexture(*t, whole, {30, 120, float(t->width()) * 1.5f, float(t->height()) * 1.5f}, 20, {0, 0},
                        {1.0f, 1.0f, 1.0f, 1.0f});
        }},
+      {"large, so drawn in bands of rows at once",
+       [&](SdlRenderDevice& d) { d.DrawTexture(*picture(d), whole, {20, 200, 680, 340}, 25, {340, 170}, white); },
+       720},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto plain = SdlRenderDevice::CreateSoftware(240, 240);
-    auto composited = SdlRenderDevice::CreateSoftware(240, 240);
+    const int n = c.size;
+    auto plain = SdlRenderDevice::CreateSoftware(n, n);
+    auto composited = SdlRenderDevice::CreateSoftware(n, n);
     ASSERT_TRUE(plain && composited);
     if (!composited->SetCompositing(true)) GTEST_SKIP() << "built without pixman";
     for (SdlRenderDevice* d : {plain.get(), composited.get()}) {
@@ -200,17 +205,17 @@ TEST(SdlRenderDevice, CompositedPicturesLandWhereSdlDrawsThem) {
     }
     SDL_Surface* a = plain->surface();
     SDL_Surface* b = composited->surface();
-    const render_test::Rgb back = render_test::PixelAt(a, 239, 239);
+    const render_test::Rgb back = render_test::PixelAt(a, n - 1, n - 1);
     int drawnA = 0, drawnB = 0, apart = 0;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 240; ++x) {
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
         const render_test::Rgb p = render_test::PixelAt(a, x, y), q = render_test::PixelAt(b, x, y);
         drawnA += !ColourNear(p, back, 8);
         drawnB += !ColourNear(q, back, 8);
-        bool near = false;
+        bool near = ColourNear(p, q, 40);
         for (int dy = -1; dy <= 1 && !near; ++dy)
           for (int dx = -1; dx <= 1 && !near; ++dx)
-            near = ColourNear(render_test::PixelAt(a, std::clamp(x + dx, 0, 239), std::clamp(y + dy, 0, 239)), q, 40);
+            near = ColourNear(render_test::PixelAt(a, std::clamp(x + dx, 0, n - 1), std::clamp(y + dy, 0, n - 1)), q, 40);
         apart += !near;
       }
     EXPECT_GT(drawnA, 200) << "the case draws something";
