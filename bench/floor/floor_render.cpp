@@ -367,13 +367,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  // An opaque picture over the whole window first (the backdrop) replaces every pixel: it is
+  // copied, and the clear under it is left out.
+  bool coveredFirst = false;
+  if (!items.empty() && items[0].tinted && items[0].angle == 0.0 && !items[0].additive && items[0].box.x <= 0 &&
+      items[0].box.y <= 0 && items[0].box.x + items[0].box.w >= pw && items[0].box.y + items[0].box.h >= ph) {
+    pixman_image_t* p = items[0].tinted;
+    const auto* bits = reinterpret_cast<const Uint8*>(pixman_image_get_data(p));
+    const int stride = pixman_image_get_stride(p);
+    coveredFirst = true;
+    for (int y = 0; y < pixman_image_get_height(p) && coveredFirst; ++y)
+      for (int x = 0; x < pixman_image_get_width(p) && coveredFirst; ++x)
+        coveredFirst = (reinterpret_cast<const Uint32*>(bits + y * stride)[x] >> 24) == 255;
+  }
+
   std::vector<double> times;
   SDL_Rect clip{0, 0, pw, ph};
   for (int f = 0; f < frames + 10; ++f) {
     const auto start = std::chrono::steady_clock::now();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer);
+    if (!coveredFirst) SDL_RenderClear(renderer);
     for (const Item& item : items) {
       switch (item.kind) {
         case Item::Rect:
@@ -401,7 +415,9 @@ int main(int argc, char** argv) {
             SDL_RenderFlush(renderer);  // what SDL queued (the clear, rectangles) lands first
             const int sx = item.angle != 0.0 ? box.x : box.x - item.dst.x + item.src.x;
             const int sy = item.angle != 0.0 ? box.y : box.y - item.dst.y + item.src.y;
-            const pixman_op_t op = item.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+            const pixman_op_t op = item.additive ? PIXMAN_OP_ADD
+                                   : coveredFirst && &item == &items[0] ? PIXMAN_OP_SRC
+                                                                        : PIXMAN_OP_OVER;
             // A large one in bands of rows on as many threads as the game uses (four): an empty
             // composite first brings the images up to date, so the bands only read them.
             const int bands = static_cast<int>(std::clamp<long long>(static_cast<long long>(box.w) * box.h >> 17, 1, 4));

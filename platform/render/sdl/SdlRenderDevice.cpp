@@ -625,7 +625,17 @@ void SdlRenderDevice::Clear(Color color) {
   ++frame_;
   if (!pendingSvgs_.empty()) AdoptDrawnSvgs();
   if (frame_ % text_cache::kSweepEvery == 0) EvictIdleText();
-  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  clearColour_ = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  clearPending_ = true;
+  // While compositing, the clear waits for the first drawing: an opaque picture over the whole
+  // target (the backdrop) makes it needless.
+  if (!composite_) ClearNow();
+}
+
+void SdlRenderDevice::ClearNow() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
   SDL_RenderClear(renderer_);
 }
 
@@ -637,6 +647,7 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
   if (!sdl) return;
   t.lastUsed = frame_;
   if (composite_ && Composite(t, src, dst, angleDegrees, pivot, tint, blend)) return;
+  ClearNow();
 
   int flip = SDL_FLIP_NONE;
   if (src.w < 0.0f) {
@@ -752,6 +763,15 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
   };
 
   const std::uint32_t r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), al = ToByte(tint.a);
+  const bool copies = t.source != SdlTexture::Source::Text && exact && t.opaque && r == 255 && g == 255 && b == 255 &&
+                      al == 255 && blend == BlendMode::Alpha;
+  if (clearPending_) {
+    if (copies && box.x == 0 && box.y == 0 && box.w == surface->w && box.h == surface->h)
+      clearPending_ = false;  // every pixel is replaced
+    else
+      ClearNow();
+  }
+  SDL_RenderFlush(renderer_);
   auto premultiplied = [al](std::uint32_t v) { return (v * al + 127) / 255; };
   const std::uint32_t premul = (al << 24) | (premultiplied(r) << 16) | (premultiplied(g) << 8) | premultiplied(b);
   const bool additive = blend == BlendMode::Additive;
@@ -765,7 +785,7 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
     k.solidPixel = premul;
     draw(over, k.solid, place(t.pix), 0, 0, srcX, srcY);
   } else if (r == 255 && g == 255 && b == 255 && al == 255) {
-    draw(!additive && exact && t.opaque ? PIXMAN_OP_SRC : over, place(t.pix), nullptr, srcX, srcY, 0, 0);
+    draw(copies ? PIXMAN_OP_SRC : over, place(t.pix), nullptr, srcX, srcY, 0, 0);
   } else if (r == 255 && g == 255 && b == 255) {
     k.alphaPixel = al << 24;
     draw(over, place(t.pix), k.alpha, srcX, srcY, 0, 0);
@@ -789,6 +809,7 @@ bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angle
 }
 
 void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, BlendMode blend) {
+  ClearNow();
   const std::size_t count = vertices.size() - vertices.size() % 3;
   if (count == 0) return;
   SDL_Texture* sdl = nullptr;
@@ -815,6 +836,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
 }
 
 void SdlRenderDevice::FillRect(RectF rect, Color color) {
+  ClearNow();
   if (rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
@@ -823,6 +845,7 @@ void SdlRenderDevice::FillRect(RectF rect, Color color) {
 }
 
 void SdlRenderDevice::Present() {
+  ClearNow();
   if (surface_)
     SDL_RenderFlush(renderer_);
   else
@@ -830,6 +853,7 @@ void SdlRenderDevice::Present() {
 }
 
 std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
+  ClearNow();
   // The picture in real pixels: the whole output for a device that follows its output's shape
   // (bars, if any, are part of what the player sees); else the letterboxed picture alone. It is
   // read from a surface as large as the whole output, so no rounding of it can overrun.

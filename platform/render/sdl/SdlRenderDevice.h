@@ -122,6 +122,8 @@ class SdlRenderDevice final : public RenderDevice {
   static SDL_BlendMode ToSdl(BlendMode blend);
   // Draws the picture with pixman; false when it cannot (no target of a known format), and
   // the caller draws it through SDL.
+  // Clears the target if a clear is still owed this frame.
+  void ClearNow();
   bool Composite(SdlTexture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
                  BlendMode blend);
 
@@ -157,6 +159,8 @@ class SdlRenderDevice final : public RenderDevice {
   bool composite_ = false;
   std::unique_ptr<Compositor> compositor_;
   SDL_Rect clip_{};  // the clip in force, in real pixels
+  SDL_Color clearColour_{};
+  bool clearPending_ = false;
   bool clipped_ = false;
 };
 
