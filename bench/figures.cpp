@@ -253,7 +253,12 @@ struct Game {
       options.width = width;
       options.height = height;
       options.vsync = false;  // the frame's own work is measured, not the display's refresh
-      openError = window->Open(options);
+      // A busy X server now and then refuses a connection: the window is asked for again.
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        openError = window->Open(options);
+        if (openError.empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
       if (!openError.empty()) {
         window.reset();
         return;
