@@ -19,6 +19,7 @@
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Translate.h"
 #include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
@@ -32,6 +33,7 @@
 #include "ui/UIManagerKnife.h"
 
 using engine::Alignment;
+using engine::TrMark;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -237,7 +239,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* gift = layout.Button("dailyRewardBtn", giftPlace, "button_secondary", "", kCentre, {},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
-  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
+  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), TrMark("Grap\nGift"), 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
   bottom.push_back(giftPlace);
@@ -253,7 +255,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
 
   // Settings page: music switch and the way back.
   GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 780.0f});
-  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
+  layout.Label("SettingsTitle", settingsPanel, TrMark("SETTINGS"), 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
   GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, {520.0f, 120.0f});
@@ -273,7 +275,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
     if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
     if (SoundsSetting* s = switchFaces.Get()) s->ControlMusic_Volume();
   });
-  layout.Label("MusicLabel", &music->gameObject(), "MUSIC", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Label("MusicLabel", &music->gameObject(), TrMark("MUSIC"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
@@ -286,7 +288,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 40.0f},
                                        {520.0f, 120.0f}, ui, onRating([](Setting& s) { s.rate(); }));
   layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
-  layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Label("RateLabel", &rate->gameObject(), TrMark("RATE"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
                                             {0.0f, -90.0f}, {520.0f, 120.0f}, ui, [] { ReminderConsent::Toggle(); });
@@ -302,8 +304,8 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.settingpage = settingsPage;
 
   GameObject* ratePanel = layout.Modal("Ratepop", home, {860.0f, 700.0f});
-  layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
-  layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
+  layout.Label("RateTitle", ratePanel, TrMark("ENJOYING ZUZOD?"), 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("RateText", ratePanel, TrMark("Tap a star to rate the game"), 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
   rating->starts.resize(6);
   engine::Button* topStar = nullptr;
   for (int k = 1; k <= 5; ++k) {
@@ -317,7 +319,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   }
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
                                          {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
-  layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
+  layout.Label("SubmitLabel", &submit->gameObject(), TrMark("SUBMIT"), 56.0f, kCentre, {}, {400.0f, 120.0f});
   engine::Button* rateClose =
       layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f},
                     ui, onRating([](Setting& s) { s.close(); }));
@@ -341,9 +343,9 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
     }
   });
   GameObject* freeCoins = layout.Modal("FreeCoinPanel", home, {860.0f, 760.0f});
-  layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Label("FreeCoinTitle", freeCoins, TrMark("FREE COINS"), 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
-  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre,
+  layout.Label("FreeCoinText", freeCoins, TrMark("A gift of coins waits for you\nevery two hours"), 44.0f, kCentre,
                {0.0f, -60.0f}, {760.0f, 140.0f});
   engine::Button* close =
       layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
@@ -355,13 +357,13 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
 
   // Leaving: asked on the back key.
   GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
-  layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("ExitTitle", exit, TrMark("LEAVE THE GAME?"), 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
-  layout.Label("YesLabel", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("YesLabel", &yes->gameObject(), TrMark("YES"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f}, {320.0f, 140.0f},
                                      ui, [&ui] { ui.Exit_No(); });
-  layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("NoLabel", &no->gameObject(), TrMark("NO"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   layout.Focus(exit->parent(), no, no);
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
   exit->parent()->SetActive(false);
@@ -412,7 +414,7 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   GameObject* banner =
       &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})->gameObject();
   ui.bossFightUI = banner;
-  ui.bossNameTxt = layout.Label("bossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
+  ui.bossNameTxt = layout.Label("bossNameTxt", banner, TrMark("BOSS FIGHT"), 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
   bossRays->SetActive(false);
   banner->SetActive(false);
 
@@ -447,7 +449,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   ui.coinsTxt2 = layout.Label("coinsTxt2", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                               Alignment::MiddleRight);
   ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
-  layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
+  layout.Label("BestLabel", over, TrMark("BEST STAGE"), 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
   ui.highestStateTxt =
       layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
 
@@ -484,7 +486,7 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* holder = layout.Fill("PauseMenu", canvas);
   auto* pause = holder->AddComponent<PauseMenu>();
   GameObject* panel = layout.Modal("pausePage", holder, {860.0f, 980.0f});
-  layout.Label("PauseTitle", panel, "PAUSED", 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
+  layout.Label("PauseTitle", panel, TrMark("PAUSED"), 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
   engine::Handle<PauseMenu> menu = pause;
   engine::Button* resume =
       layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f}, {560.0f, 160.0f}, ui,
@@ -523,7 +525,7 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
   // Laid out from the middle, over the ring, so that a short safe area keeps it off the ring.
-  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
+  layout.Label("ReviveTitle", content, TrMark("CONTINUE?"), 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
   engine::Image* ring =
@@ -536,10 +538,10 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   engine::Button* watch = layout.Button("ReviveBtn", content, "button_primary", "", kCentre, {0.0f, -260.0f},
                                         {640.0f, 180.0f}, ui, [&ui] { ui.ReviveBtn(); });
   layout.Picture("Icon", &watch->gameObject(), "icon_video", {0.0f, 0.5f}, {110.0f, 4.0f}, {100.0f, 100.0f});
-  layout.Label("ReviveLabel", &watch->gameObject(), "REVIVE", 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
+  layout.Label("ReviveLabel", &watch->gameObject(), TrMark("REVIVE"), 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
   engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
                                            {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
-  layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
+  layout.Label("NoThanksLabel", &noThanks->gameObject(), TrMark("NO THANKS"), 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
   // The close control where the pause control lies under the offer, clear of the coin counter.
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopLeft, {110.0f, -125.0f}, {130.0f, 130.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {64.0f, 64.0f});
@@ -556,8 +558,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   ui.countDownAudio = tick;
 
   GameObject* noInternet = layout.Modal("NoInternetPanel", revive, {860.0f, 640.0f});
-  layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
-  layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
+  layout.Label("NoInternetTitle", noInternet, TrMark("NO INTERNET"), 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("NoInternetText", noInternet, TrMark("Connect to the internet\nto watch the video"), 46.0f, kCentre,
                {0.0f, 20.0f}, {760.0f, 160.0f});
   engine::Button* closeNoInternet =
       layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
@@ -629,8 +631,8 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
     return label;
   };
   if (rating) {
-    rating->feedbacks = toast("feedbacks", "Choose your stars first", 410.0f)->gameObject().parent();
-    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!", 410.0f)->gameObject().parent();
+    rating->feedbacks = toast("feedbacks", TrMark("Choose your stars first"), 410.0f)->gameObject().parent();
+    rating->feedbacks1 = toast("feedbacks1", TrMark("Thank you for your rating!"), 410.0f)->gameObject().parent();
   }
   auto* sharing = ui.gameObject().AddComponent<ShareImage>();
   sharing->body = content.settings->storeLink;
@@ -648,9 +650,9 @@ void BuildReminderConsent(const GameContent& content) {
   auto* consent = canvasObject->AddComponent<ReminderConsent>();
   GameObject* panel = layout.Modal("ReminderConsentPanel", canvasObject, {900.0f, 820.0f});
   layout.Picture("ReminderIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
-  layout.Label("ReminderTitle", panel, "REMIND YOU?", 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
+  layout.Label("ReminderTitle", panel, TrMark("REMIND YOU?"), 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
   layout.Label("ReminderText", panel,
-               "May the game remind you to come\nback now and then? You can turn\nthis off in the settings.", 40.0f,
+               TrMark("May the game remind you to come\nback now and then? You can turn\nthis off in the settings."), 40.0f,
                kCentre, {0.0f, -20.0f}, {820.0f, 200.0f});
   const auto answer = [](bool allowed) {
     return [allowed] {
@@ -668,8 +670,8 @@ void BuildReminderConsent(const GameContent& content) {
     layout.Label("Label", object, text, 48.0f, kCentre, {}, {340.0f, 120.0f});
     return b;
   };
-  engine::Button* yes = button("RemindersYesBtn", "button_primary", "YES", -200.0f, true);
-  engine::Button* no = button("RemindersNoBtn", "button_secondary", "NO THANKS", 200.0f, false);
+  engine::Button* yes = button("RemindersYesBtn", "button_primary", TrMark("YES"), -200.0f, true);
+  engine::Button* no = button("RemindersNoBtn", "button_secondary", TrMark("NO THANKS"), 200.0f, false);
   layout.Focus(panel->parent(), yes, no);
   AddPopUpTweens(*panel->parent(), ReminderConsent::kOpenTween, ReminderConsent::kCloseTween);
   panel->parent()->SetActive(false);

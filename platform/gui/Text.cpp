@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
+
 namespace engine {
 
 // A copy keeps the text and its look; its line textures are looked up afresh when it is drawn.
@@ -15,13 +18,49 @@ Text::Text(const Text& other)
       outlineColor(other.outlineColor),
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
-      text_(other.text_) {
+      text_(other.text_),
+      message_(other.message_),
+      values_(other.values_),
+      messageLanguage_(other.messageLanguage_) {
   lines_.reserve(kReservedLines);
 }
 
 void Text::SetText(std::string_view text) {
+  message_.clear();
+  values_.clear();
   if (text == text_) return;
   text_.assign(text);
+  ++version_;
+}
+
+void Text::SetMessage(std::string_view english, MessageValues values) {
+  bool same = english == message_ && values.size() == values_.size() && messageLanguage_ == LanguageGeneration();
+  if (same) {
+    std::size_t i = 0;
+    for (const auto& [name, value] : values) {
+      if (values_[i].first != name || values_[i].second != value) same = false;
+      ++i;
+    }
+  }
+  if (same && !message_.empty()) return;
+  message_.assign(english);
+  values_.clear();
+  for (const auto& [name, value] : values) values_.emplace_back(name, value);
+  Translate();
+}
+
+void Text::Translate() {
+  messageLanguage_ = LanguageGeneration();
+  std::string text = Tr(message_);
+  if (!values_.empty()) {
+    // Fill takes its values as views; a short list, so built on the stack.
+    std::pair<std::string_view, std::string_view> views[8];
+    const std::size_t n = std::min<std::size_t>(values_.size(), 8);
+    for (std::size_t i = 0; i < n; ++i) views[i] = {values_[i].first, values_[i].second};
+    text = FillFrom(text, std::span(views, n));
+  }
+  if (text == text_) return;
+  text_ = std::move(text);
   ++version_;
 }
 
@@ -48,6 +87,7 @@ void Text::DrawUi(const UiDrawContext& ctx) {
   const float pixelsPerUnit = ctx.canvasScale * ctx.device.PixelScale();  // real pixels per canvas unit
   const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
   if (pixelSize <= 0 || pixelsPerUnit <= 0.0f) return;
+  if (!message_.empty() && messageLanguage_ != LanguageGeneration()) Translate();
   Prepare(ctx.device, pixelSize);
 
   // The block: lines stacked from the top, each as wide as its texture.

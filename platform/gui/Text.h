@@ -13,8 +13,10 @@
 // legible over busy art; both are off by default.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Alignment.h"
@@ -32,8 +34,16 @@ class Text : public Graphic {
   static constexpr std::size_t kReservedLines = 4;
   Text(const Text& other);
 
+  // Shows `text` as it is (a number, a name from the player) and forgets any message.
   void SetText(std::string_view text);
   const std::string& text() const { return text_; }
+  // Shows a message in the player's language: Tr(english) with its "{name}" placeholders
+  // filled (engine::Fill), set again by itself when the language changes. The same message
+  // and values again change nothing and allocate nothing.
+  using MessageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+  void SetMessage(std::string_view english, MessageValues values = {});
+  // The English message shown (empty when the text was set as it is).
+  const std::string& message() const { return message_; }
 
   float fontSize = 48.0f;  // canvas units (the height of a line, about)
   Alignment alignment = Alignment::MiddleCenter;
@@ -53,8 +63,14 @@ class Text : public Graphic {
   // Looks the line textures up again if the text, the size or the device changed.
   void Prepare(RenderDevice& device, int pixelSize);
 
+  // Sets text_ from the message in the language spoken now.
+  void Translate();
+
   std::string text_;
   std::uint32_t version_ = 0;
+  std::string message_;
+  std::vector<std::pair<std::string, std::string>> values_;
+  unsigned messageLanguage_ = 0;  // LanguageGeneration() when text_ was translated
 
   const RenderDevice* cachedDevice_ = nullptr;
   std::uint32_t cachedVersion_ = 0;
