@@ -297,6 +297,7 @@ int RunProgram(const Options& options) {
   }
   // The catalogues of the game's languages, beside the program (English without them).
   LanguageSetting::UseCataloguesBesideProgram();
+  LanguageSetting::UseFontsBesideProgram();
   if (options.listReminders) return PrintReminders();
   if (options.cancelReminders) return CancelReminders();
   std::string looked;

@@ -2,6 +2,8 @@
 // fades. Layout in canvas units of the 1080 x 1920 portrait reference, y up.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
@@ -19,6 +21,7 @@
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Language.h"
 #include "platform/i18n/Translate.h"
 #include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
@@ -26,6 +29,7 @@
 #include "scenes/ScreenParts.h"
 #include "services/NotificationPopUp.h"
 #include "services/ReminderConsent.h"
+#include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/Setting.h"
@@ -274,18 +278,77 @@ GameObject* RowIcon(Layout& layout, GameObject* row, const std::string& name, co
   return &layout.Picture(name, row, sprite, {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})->gameObject();
 }
 
+// The list of the game's languages, each named in itself, in two columns with the way back in
+// the last place; the one spoken is lit. A press speaks the language at once (every text on the
+// screen with it) and keeps it with the saved game; the list stays open until the way back.
+void BuildLanguagePage(Layout& layout, GameObject* home, UIManagerKnife& ui, engine::Text& rowLabel,
+                       const std::shared_ptr<engine::Handle<GameObject>>& pageHandle) {
+  constexpr Vec2 kCell{380.0f, 105.0f};
+  constexpr float kPitch = 122.0f, kFirstRow = 215.0f;
+  GameObject* panel = layout.Modal("languagepage", home, {880.0f, 1100.0f});
+  layout.Label("LanguageTitle", panel, TrMark("LANGUAGE"), 72.0f, kTop, {0.0f, -90.0f}, {760.0f, 100.0f}, kGold);
+  struct Choice {
+    const char* code;
+    engine::Handle<engine::Image> background;
+  };
+  auto choices = std::make_shared<std::vector<Choice>>();
+  engine::Handle<engine::Text> label = &rowLabel;
+  const engine::Sprite* lit = layout.content().Sprite("button_primary");
+  const engine::Sprite* plain = layout.content().Sprite("button_secondary");
+  // Lights the language spoken and names it on the settings row.
+  auto show = [choices, label, lit, plain] {
+    for (const Choice& c : *choices)
+      if (engine::Image* image = c.background.Get()) image->sprite = c.code == engine::CurrentLanguage() ? lit : plain;
+    if (engine::Text* text = label.Get())
+      if (const engine::LanguageInfo* spoken = engine::FindLanguage(engine::CurrentLanguage()))
+        text->SetText(spoken->ownName);
+  };
+  const auto languages = engine::Languages();
+  const std::size_t rows = (languages.size() + 2) / 2;
+  engine::Button* first = nullptr;
+  for (std::size_t i = 0; i <= languages.size(); ++i) {
+    const float x = i < rows ? -200.0f : 200.0f;
+    const float y = -(kFirstRow + kPitch * static_cast<float>(i % rows));
+    if (i == languages.size()) {
+      engine::Button* back = layout.Button("LanguageBackBtn", panel, "button_primary", "icon_back", kTop, {x, y}, kCell,
+                                           ui, [&ui, pageHandle] {
+                                             if (GameObject* page = pageHandle->Get()) page->SetActive(false);
+                                             if (GameObject* settings = ui.settingpage.Get()) settings->SetActive(true);
+                                           }, {72.0f, 72.0f});
+      layout.Focus(panel->parent(), first, back);
+      break;
+    }
+    const engine::LanguageInfo& language = languages[i];
+    engine::Button* button = layout.Button(std::string("Language_") + language.code, panel, "button_secondary", "",
+                                           kTop, {x, y}, kCell, ui, [code = language.code, show] {
+                                             LanguageSetting::Choose(code);
+                                             show();
+                                           });
+    // The language's own name, never translated.
+    layout.Label("Name", &button->gameObject(), "", 44.0f, kCentre, {}, {350.0f, 95.0f})->SetText(language.ownName);
+    choices->push_back({language.code, button->gameObject().GetComponent<engine::Image>()});
+    if (!first) first = button;
+  }
+  show();
+  panel->parent()->SetActive(false);
+  *pageHandle = panel->parent();
+}
+
 struct SettingsPage {
   GameObject* page;  // the cover that holds the panel: what opens and closes
   Setting* rating;   // the rating's component, whose pop-up the rate row opens
 };
 
-// Settings page: music switch, rating, reminders switch and the way back.
+// Settings page: music switch, rating, reminders switch, language and the way back. The panel
+// grows upwards from where its bottom was with four rows, so what shows under it (the rating's
+// messages) stays clear on short safe areas.
 SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui) {
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 780.0f});
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 910.0f});
+  settingsPanel->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 105.0f};
   layout.Label("SettingsTitle", settingsPanel, TrMark("SETTINGS"), 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, kRowSize);
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 235.0f}, kRowSize);
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
@@ -302,23 +365,35 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
-  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 40.0f},
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 105.0f},
                                        kRowSize, ui, OnRating(rating, [](Setting& s) { s.rate(); }));
   RowIcon(layout, &rate->gameObject(), "Icon", "icon_star_filled");
   layout.Label("RateLabel", &rate->gameObject(), TrMark("RATE"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -90.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
+                                            {0.0f, -25.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
   RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
                                               34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
+  // The language: the row names the one spoken, in itself, and opens the list of them all.
+  auto languagePage = std::make_shared<engine::Handle<GameObject>>();
+  engine::Button* language = layout.Button("LanguageBtn", settingsPanel, "button_secondary", "", kCentre,
+                                           {0.0f, -155.0f}, kRowSize, ui, [&ui, languagePage] {
+                                             // Opened from here, it takes the settings page's place.
+                                             if (GameObject* page = ui.settingpage.Get()) page->SetActive(false);
+                                             if (GameObject* list = languagePage->Get()) list->SetActive(true);
+                                           });
+  RowIcon(layout, &language->gameObject(), "Icon", "icon_language");
+  engine::Text* languageLabel =
+      layout.Label("LanguageLabel", &language->gameObject(), "", 48.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
                                        kRowSize, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
   GameObject* settingsPage = settingsPanel->parent();
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+  BuildLanguagePage(layout, home, ui, *languageLabel, languagePage);
   return {settingsPage, rating};
 }
 

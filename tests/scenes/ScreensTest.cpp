@@ -194,7 +194,17 @@ TEST_P(ScreensTest, HomeAndItsPages) {
 
   ASSERT_TRUE(Press("SettingBtn"));
   Seconds(0.5f);
-  ExpectShown(ExpectLaidOut("settings page"), {"settingpage/Panel", "ToggleMusic", "RateBtn", "BackBtn", "adBanner"});
+  ExpectShown(ExpectLaidOut("settings page"),
+              {"settingpage/Panel", "ToggleMusic", "RateBtn", "ToggleReminders", "LanguageBtn", "BackBtn", "adBanner"});
+
+  ASSERT_TRUE(Press("LanguageBtn"));
+  Seconds(0.5f);
+  const auto languages = ExpectLaidOut("language list");
+  ExpectShown(languages, {"languagepage/Panel", "Language_en", "Language_ko", "LanguageBackBtn"});
+  EXPECT_EQ(testing_support::FindShown(languages, "settingpage/Panel"), nullptr) << "the list takes the page's place";
+  ASSERT_TRUE(Press("LanguageBackBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("back from the language list"), {"settingpage/Panel", "LanguageBtn"});
 
   ASSERT_TRUE(Press("RateBtn"));
   Seconds(0.5f);
