@@ -642,7 +642,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
   // Laid out from the middle, over the ring, so that a short safe area keeps it off the ring.
-  layout.Label("ReviveTitle", content, TrMark("CONTINUE?"), 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
+  // As wide as the room between the close control and its mirror, so a long word shrinks there.
+  layout.Label("ReviveTitle", content, TrMark("CONTINUE?"), 110.0f, kCentre, {0.0f, 465.0f}, {700.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
   engine::Image* ring =
