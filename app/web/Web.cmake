@@ -42,11 +42,49 @@ foreach(face DejaVuSans DejaVuSans-Bold)
   list(APPEND ZUZOD_WEB_FONT_FILES ${cut})
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${cut}@${font}")
 endforeach()
+# Further fonts the game's languages need (a face cut down to the characters of the catalogues
+# that use it), as FILE or FILE@PATH-ON-THE-PAGE (FILE's own path by default); a target that
+# makes them is named in ZUZOD_WEB_FONT_TARGETS.
+foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
+  string(REPLACE "@" ";" parts "${entry}")
+  list(GET parts 0 file)
+  list(LENGTH parts count)
+  if(count GREATER 1)
+    list(GET parts 1 where)
+  else()
+    set(where "${file}")
+  endif()
+  list(APPEND ZUZOD_WEB_FONT_FILES ${file})
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${file}@${where}")
+endforeach()
 add_custom_target(zuzod_page_fonts DEPENDS ${ZUZOD_WEB_FONT_FILES})
+foreach(target IN LISTS ZUZOD_WEB_FONT_TARGETS)
+  add_dependencies(zuzod_page_fonts ${target})
+endforeach()
+
+# The game's translations: each po/LANGUAGE.po compiled by GNU gettext's msgfmt (checked as it
+# compiles) and packed at /locale/LANGUAGE/LC_MESSAGES/zuzod.mo, where the page binds the
+# "zuzod" domain (app/web/BrowserMain.cpp). Any number of catalogues, none included.
+file(GLOB ZUZOD_WEB_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set(ZUZOD_WEB_CATALOGUES "")
+if(ZUZOD_WEB_PO)
+  find_program(ZUZOD_MSGFMT msgfmt REQUIRED)
+endif()
+foreach(po IN LISTS ZUZOD_WEB_PO)
+  get_filename_component(language ${po} NAME_WE)
+  set(mo ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/zuzod.mo)
+  add_custom_command(OUTPUT ${mo}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES
+    COMMAND ${ZUZOD_MSGFMT} --check --output-file=${mo} ${po}
+    DEPENDS ${po} VERBATIM)
+  list(APPEND ZUZOD_WEB_CATALOGUES ${mo})
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${mo}@/locale/${language}/LC_MESSAGES/zuzod.mo")
+endforeach()
+add_custom_target(zuzod_page_catalogues DEPENDS ${ZUZOD_WEB_CATALOGUES})
 file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp ${CMAKE_SOURCE_DIR}/app/web/SoundRenders.cpp)
-target_link_libraries(zuzod_page PRIVATE zuzod_app)
-add_dependencies(zuzod_page zuzod_page_fonts)
+target_link_libraries(zuzod_page PRIVATE zuzod_app Intl::Intl)
+add_dependencies(zuzod_page zuzod_page_fonts zuzod_page_catalogues)
 zuzod_warnings(zuzod_page)
 set_target_properties(zuzod_page PROPERTIES OUTPUT_NAME zuzod SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZUZOD_WEB_PAGE})
 # Smallest code (-Oz, through binaryen's wasm-opt): the game's own work is a fraction of a
@@ -56,7 +94,7 @@ target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -Oz -sENVIRONMEN
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page-pre.js"
                     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS])
 set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page-pre.js
-             ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES})
+             ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES} ${ZUZOD_WEB_CATALOGUES})
 
 # The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
 # screen, the page's worker's script, the service worker with this build's version and files, and
