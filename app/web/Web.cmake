@@ -8,7 +8,10 @@
 # htons and ntohs are asked for by the socket calls of the C library, which emscripten 3.1.6
 # leaves out unless they are exported; SDL's audio calls autoResumeAudioContext (which starts
 # the sound at the player's first touch, as browsers require) and dynCall from its own script.
-set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
+if(NOT DEFINED ZUZOD_WEB_EXCEPTIONS)
+  set(ZUZOD_WEB_EXCEPTIONS -fexceptions)
+endif()
+set(ZUZOD_WEB_COMMON_LINK ${ZUZOD_WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
 # What the C library lacks, for every program of this build, and the browser's reminder runs
@@ -102,7 +105,8 @@ set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
 set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
-                    ${CMAKE_SOURCE_DIR}/assets/art/icon.svg)
+                    ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${CMAKE_SOURCE_DIR}/assets/art/splash.svg
+                    ${CMAKE_SOURCE_DIR}/assets/art/splash_backdrop.svg)
 add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE}
   DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} VERBATIM)

@@ -212,6 +212,32 @@ function watchLoader() {
   });
 }
 
+// How far apart two screenshots are above a height: the mean difference of their colours, 0 to 255.
+async function pictureDifference(page, a, b, height) {
+  return page.evaluate(async ({ a, b, height }) => {
+    const load = (data) => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve(image);
+      image.onerror = reject;
+      image.src = `data:image/png;base64,${data}`;
+    });
+    const pixels = (image) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = Math.min(image.height, height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, canvas.width, canvas.height).data;
+    };
+    const [pa, pb] = (await Promise.all([load(a), load(b)])).map(pixels);
+    if (pa.length !== pb.length) return 255;
+    let sum = 0;
+    for (let i = 0; i < pa.length; i += 4)
+      sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+    return sum / (pa.length / 4 * 3);
+  }, { a: a.toString('base64'), b: b.toString('base64'), height });
+}
+
 async function checkAsPhoneApp(base) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zuzod-page-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -234,8 +260,24 @@ async function checkAsPhoneApp(base) {
     });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.goto(`${base}?trace`);
+    // While the program arrives the page draws the splash itself, the very splash the game then draws.
+    const drawn = await page.waitForFunction(() => {
+      const pictures = [...document.querySelectorAll('#loader img')];
+      return pictures.length === 2 && pictures.every((p) => p.complete && p.naturalWidth > 0) &&
+        !document.getElementById('loader').classList.contains('done') &&
+        document.getElementById('loader-foot').getBoundingClientRect().top;
+    }, null, { timeout: 30000, polling: 100 }).then((h) => h.jsonValue()).catch(() => 0);
+    const pageSplash = drawn ? await page.screenshot({ scale: 'css' }) : null;
     const splash = await waitFor(lines, 'a throttled first load draws the splash', (r) => r.kind === 'scene' && r.name === 'splash', 90);
+    await page.waitForSelector('#loader.done', { state: 'attached', timeout: 30000 }).catch(() => {});
     await page.waitForTimeout(300);
+    if (pageSplash) {
+      const difference = await pictureDifference(page, pageSplash, await page.screenshot({ scale: 'css' }), Math.floor(drawn));
+      check('the splash the page draws while the program arrives is the one the game draws', difference < 4,
+            `mean difference ${difference.toFixed(2)} of 255 above the bar`);
+    } else {
+      check('the page draws the splash while the program arrives', false);
+    }
     const bar = await page.evaluate(() => window.zuzodBar);
     const rising = bar.every((step, i) => i === 0 || step.value >= bar[i - 1].value);
     const shownSteps = bar.filter((step) => step.shown && step.value > 0 && step.value < 100).length;
