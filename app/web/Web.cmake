@@ -8,10 +8,8 @@
 # htons and ntohs are asked for by the socket calls of the C library, which emscripten 3.1.6
 # leaves out unless they are exported; SDL's audio calls autoResumeAudioContext (which starts
 # the sound at the player's first touch, as browsers require) and dynCall from its own script.
-if(NOT DEFINED ZUZOD_WEB_EXCEPTIONS)
-  set(ZUZOD_WEB_EXCEPTIONS -fexceptions)
-endif()
-set(ZUZOD_WEB_COMMON_LINK ${ZUZOD_WEB_EXCEPTIONS} -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
+# The page's worker hands texts to the program in memory of its own (malloc and free).
+set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs,_malloc,_free]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
 # What the C library lacks, for every program of this build, and the browser's reminder runs
