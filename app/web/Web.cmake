@@ -45,7 +45,15 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 # Further fonts the game's languages need (a face cut down to the characters of the catalogues
 # that use it), as FILE or FILE@PATH-ON-THE-PAGE (FILE's own path by default); a target that
-# makes them is named in ZUZOD_WEB_FONT_TARGETS.
+# makes them is named in ZUZOD_WEB_FONT_TARGETS. The faces the languages' build makes for
+# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) go to /fonts/.
+if(DEFINED ZUZOD_CJK_FONTS)
+  foreach(face IN LISTS ZUZOD_CJK_FONTS)
+    get_filename_component(name ${face} NAME)
+    list(APPEND ZUZOD_WEB_EXTRA_FONTS "${face}@/fonts/${name}")
+  endforeach()
+  list(APPEND ZUZOD_WEB_FONT_TARGETS zuzod_fonts)
+endif()
 foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
   string(REPLACE "@" ";" parts "${entry}")
   list(GET parts 0 file)
@@ -60,28 +68,46 @@ foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
 endforeach()
 add_custom_target(zuzod_page_fonts DEPENDS ${ZUZOD_WEB_FONT_FILES})
 foreach(target IN LISTS ZUZOD_WEB_FONT_TARGETS)
-  add_dependencies(zuzod_page_fonts ${target})
+  if(TARGET ${target})
+    add_dependencies(zuzod_page_fonts ${target})
+  endif()
 endforeach()
 
 # The game's translations: each po/LANGUAGE.po compiled by GNU gettext's msgfmt (checked as it
 # compiles) and packed at /locale/LANGUAGE/LC_MESSAGES/zuzod.mo, where the page binds the
-# "zuzod" domain (app/web/BrowserMain.cpp). Any number of catalogues, none included.
-file(GLOB ZUZOD_WEB_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+# "zuzod" domain (app/web/BrowserMain.cpp). Any number of catalogues, none included. Where the
+# languages' build compiles them already (ZUZOD_CATALOGUES, po/LANGUAGE/LC_MESSAGES/zuzod.mo in
+# the build tree, by its target zuzod_catalogues), those are packed.
 set(ZUZOD_WEB_CATALOGUES "")
-if(ZUZOD_WEB_PO)
-  find_program(ZUZOD_MSGFMT msgfmt REQUIRED)
+if(DEFINED ZUZOD_CATALOGUES)
+  set(ZUZOD_WEB_CATALOGUES ${ZUZOD_CATALOGUES})
+  add_custom_target(zuzod_page_catalogues)
+  if(TARGET zuzod_catalogues)
+    add_dependencies(zuzod_page_catalogues zuzod_catalogues)
+  endif()
+else()
+  file(GLOB ZUZOD_WEB_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+  if(ZUZOD_WEB_PO)
+    find_program(ZUZOD_MSGFMT msgfmt REQUIRED)
+  endif()
+  foreach(po IN LISTS ZUZOD_WEB_PO)
+    get_filename_component(language ${po} NAME_WE)
+    set(mo ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/zuzod.mo)
+    add_custom_command(OUTPUT ${mo}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES
+      COMMAND ${ZUZOD_MSGFMT} --check --output-file=${mo} ${po}
+      DEPENDS ${po} VERBATIM)
+    list(APPEND ZUZOD_WEB_CATALOGUES ${mo})
+  endforeach()
+  add_custom_target(zuzod_page_catalogues DEPENDS ${ZUZOD_WEB_CATALOGUES})
 endif()
-foreach(po IN LISTS ZUZOD_WEB_PO)
-  get_filename_component(language ${po} NAME_WE)
-  set(mo ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/zuzod.mo)
-  add_custom_command(OUTPUT ${mo}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES
-    COMMAND ${ZUZOD_MSGFMT} --check --output-file=${mo} ${po}
-    DEPENDS ${po} VERBATIM)
-  list(APPEND ZUZOD_WEB_CATALOGUES ${mo})
+foreach(mo IN LISTS ZUZOD_WEB_CATALOGUES)
+  # .../LANGUAGE/LC_MESSAGES/zuzod.mo
+  get_filename_component(messages ${mo} DIRECTORY)
+  get_filename_component(folder ${messages} DIRECTORY)
+  get_filename_component(language ${folder} NAME)
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${mo}@/locale/${language}/LC_MESSAGES/zuzod.mo")
 endforeach()
-add_custom_target(zuzod_page_catalogues DEPENDS ${ZUZOD_WEB_CATALOGUES})
 file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp ${CMAKE_SOURCE_DIR}/app/web/SoundRenders.cpp)
 target_link_libraries(zuzod_page PRIVATE zuzod_app Intl::Intl)
