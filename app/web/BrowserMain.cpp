@@ -271,6 +271,8 @@ int main() {
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();
+    // The game has ended, the page stays (or goes back): the screen may sleep again.
+    engine.devices().screenSleep->KeepScreenOn(false);
     zuzod_page_leave();
   });
 }

@@ -21,7 +21,8 @@
 // A second build served while the first plays is fetched in the background and used from the
 // next start on. In Spanish (Chromium's --lang=es, with a catalogue made here by msgfmt), the
 // page speaks the language it found and its "turn your phone" card shows, in Spanish, when the
-// phone is held sideways, the game held and silent beneath it.
+// phone is held sideways, the game held and silent beneath it; leaving from the home screen goes
+// back to the page before and lets the screen's wake lock go.
 // How long the throttled load and its frames take is measured by bench/web/page_bench.mjs.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
@@ -562,6 +563,23 @@ async function checkInSpanish(base) {
     const upright = { ...await card(), hold: holdNow() };
     check('upright again, the card goes and the sound comes back', !upright.shown && upright.hold.muted === false,
           JSON.stringify(upright));
+
+    // The player leaves from the home screen (back, then yes): the tab goes back to the page it
+    // came from, and the screen's wake lock is let go first.
+    const released = [];
+    await page.exposeFunction('zuzodTestLockReleased', () => released.push(Date.now()));
+    await page.evaluate(() => {
+      const release = WakeLockSentinel.prototype.release;
+      WakeLockSentinel.prototype.release = function () { window.zuzodTestLockReleased(); return release.call(this); };
+    });
+    const before = await page.evaluate(() => ({ held: !!(Module.zuzodWakeLock && Module.zuzodWakeLock.lock), entries: history.length }));
+    await page.evaluate(() => Module._zuzod_page_back());
+    await page.waitForTimeout(800);
+    await tap(page, 350, 1050, 'centre');  // the question's yes
+    await page.waitForURL((address) => !address.href.startsWith(base), { timeout: 5000 }).catch(() => {});
+    check('leaving from the home screen goes back to the page before and lets the wake lock go',
+          before.held && released.length === 1 && !page.url().startsWith(base), `${JSON.stringify(before)}, ${released.length} ` +
+            `released, now at ${page.url()}`);
     check('the page in Spanish runs without a script error', problems.length === 0, problems.join('; '));
   } finally {
     await spanish.close();
