@@ -13,7 +13,8 @@
 //
 // Then the page as a phone app, in a profile of its own (installing needs one): what the build
 // sends over the wire stays within its budget, in brotli; a first load over a throttled
-// network and CPU fills the loader's bar in steps before the game draws its splash; the
+// network and CPU shows the splash drawn by the page, the same as the game's first frame, and
+// fills the loader's bar in steps before the game draws; the
 // manifest passes Chromium's installability check; the service worker keeps every file; the
 // back button closes the top panel, pauses a round and on the home screen asks whether to
 // leave; a hidden page pauses and mutes; a stuck knife vibrates; a second visit with the
