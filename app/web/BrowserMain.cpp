@@ -10,8 +10,12 @@
 // focus; the first tap on play in a browser's tab asks for full screen; the phone vibrates where
 // a controller would shake, and the screen stays on through a wake lock.
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <emscripten/emscripten.h>
 #include <iostream>
 #include <memory>
@@ -58,6 +62,18 @@ EM_JS(void, zuzod_page_round_started, (), {
 // The player chose to leave: the page goes back past its own history entry (page-pre.js).
 EM_JS(void, zuzod_page_leave, (), {
   if (Module['zuzodLeave']) Module['zuzodLeave']();
+});
+// The page's own lines (index.html, page-pre.js) in the language the game speaks, and the
+// page's language named for the browser (its reader, its hyphenation).
+EM_JS(void, zuzod_page_set_texts, (const char* language, const char* turn, const char* notKept, const char* ended), {
+  if (typeof document === "undefined") return;
+  var texts = { turn: UTF8ToString(turn), notKept: UTF8ToString(notKept), ended: UTF8ToString(ended) };
+  Module['zuzodTexts'] = texts;
+  document.documentElement.lang = UTF8ToString(language);
+  var turnLine = document.getElementById("turn-text");
+  if (turnLine) turnLine.textContent = texts.turn;
+  var notKeptLine = document.getElementById("not-kept");
+  if (notKeptLine) notKeptLine.textContent = texts.notKept;
 });
 // clang-format on
 
@@ -116,6 +132,39 @@ class PageStateRecords final : public engine::FrameHook {
 };
 PageStateRecords* gPageState = nullptr;
 
+// Where the page packs the game's compiled catalogues (app/web/Web.cmake):
+// /locale/LANGUAGE/LC_MESSAGES/zuzod.mo.
+constexpr const char* kTextDomain = "zuzod";
+constexpr const char* kCatalogues = "/locale";
+
+// gettext answers from the catalogues of the languages the page lists in LANGUAGE (page-pre.js
+// sets it from the browser's languages before main); the message locale is named after the
+// browser's first language (LANG), so gettext does not take it for "C", where LANGUAGE is ignored.
+void UseCatalogues() {
+  std::setlocale(LC_MESSAGES, "");
+  bindtextdomain(kTextDomain, kCatalogues);
+  bind_textdomain_codeset(kTextDomain, "UTF-8");
+  textdomain(kTextDomain);
+}
+
+// The language of the catalogue gettext answers from (its header's "Language:"), "en" with none.
+std::string CatalogueLanguage() {
+  const char* header = dgettext(kTextDomain, "");
+  const char* field = header ? std::strstr(header, "Language: ") : nullptr;
+  if (field == nullptr) return "en";
+  field += std::strlen("Language: ");
+  std::string code(field, std::strcspn(field, "\n"));
+  for (char& c : code)
+    if (c == '_') c = '-';
+  return code.empty() ? "en" : code;
+}
+
+void TranslatePage() {
+  zuzod_page_set_texts(CatalogueLanguage().c_str(), dgettext(kTextDomain, "Turn your phone upright to play"),
+                       dgettext(kTextDomain, "progress is not kept in this window"),
+                       dgettext(kTextDomain, "The game has ended. Tap to play again."));
+}
+
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
 // preference writes, in the driver's format, and the page's own (PageStateRecords).
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
@@ -169,6 +218,7 @@ EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
 
 int main() {
   const Options options;  // a page has no command line
+  UseCatalogues();
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {
@@ -206,6 +256,8 @@ int main() {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
+  // The game has settled its language (the player's choice over the browser's).
+  TranslatePage();
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
   gWindow = &window;
@@ -219,6 +271,8 @@ int main() {
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();
+    // The game has ended, the page stays (or goes back): the screen may sleep again.
+    engine.devices().screenSleep->KeepScreenOn(false);
     zuzod_page_leave();
   });
 }
