@@ -10,12 +10,9 @@
 // focus; the first tap on play in a browser's tab asks for full screen; the phone vibrates where
 // a controller would shake, and the screen stays on through a wake lock.
 
-#include <libintl.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <emscripten/emscripten.h>
 #include <iostream>
 #include <memory>
@@ -37,12 +34,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/FocusScope.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "platform/prefs/web/BrowserStoreBackend.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 
 // clang-format off
@@ -132,38 +132,29 @@ class PageStateRecords final : public engine::FrameHook {
 };
 PageStateRecords* gPageState = nullptr;
 
-// Where the page packs the game's compiled catalogues (app/web/Web.cmake):
-// /locale/LANGUAGE/LC_MESSAGES/zuzod.mo.
-constexpr const char* kTextDomain = "zuzod";
+// Where the page packs the game's compiled catalogues and the faces for Japanese, Chinese and
+// Korean (app/web/Web.cmake): /locale/LANGUAGE/LC_MESSAGES/zuzod.mo and /fonts/.
 constexpr const char* kCatalogues = "/locale";
+constexpr const char* kFonts = "/fonts";
 
-// gettext answers from the catalogues of the languages the page lists in LANGUAGE (page-pre.js
-// sets it from the browser's languages before main); the message locale is named after the
-// browser's first language (LANG), so gettext does not take it for "C", where LANGUAGE is ignored.
-void UseCatalogues() {
-  std::setlocale(LC_MESSAGES, "");
-  bindtextdomain(kTextDomain, kCatalogues);
-  bind_textdomain_codeset(kTextDomain, "UTF-8");
-  textdomain(kTextDomain);
-}
+// The page's own lines (the turn-your-phone card, the private window's line, the end card) in
+// the language the game speaks, set again whenever the player picks another.
+class PageTexts final : public engine::FrameHook {
+ public:
+  void Present() override {
+    if (generation_ == engine::LanguageGeneration()) return;
+    generation_ = engine::LanguageGeneration();
+    std::string tag = engine::CurrentLanguage();  // "pt_BR" is the page's "pt-BR"
+    for (char& c : tag)
+      if (c == '_') c = '-';
+    zuzod_page_set_texts(tag.c_str(), engine::Tr("Turn your phone upright to play"),
+                         engine::Tr("progress is not kept in this window"),
+                         engine::Tr("The game has ended. Tap to play again."));
+  }
 
-// The language of the catalogue gettext answers from (its header's "Language:"), "en" with none.
-std::string CatalogueLanguage() {
-  const char* header = dgettext(kTextDomain, "");
-  const char* field = header ? std::strstr(header, "Language: ") : nullptr;
-  if (field == nullptr) return "en";
-  field += std::strlen("Language: ");
-  std::string code(field, std::strcspn(field, "\n"));
-  for (char& c : code)
-    if (c == '_') c = '-';
-  return code.empty() ? "en" : code;
-}
-
-void TranslatePage() {
-  zuzod_page_set_texts(CatalogueLanguage().c_str(), dgettext(kTextDomain, "Turn your phone upright to play"),
-                       dgettext(kTextDomain, "progress is not kept in this window"),
-                       dgettext(kTextDomain, "The game has ended. Tap to play again."));
-}
+ private:
+  unsigned generation_ = ~0u;
+};
 
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
 // preference writes, in the driver's format, and the page's own (PageStateRecords).
@@ -218,7 +209,9 @@ EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
 
 int main() {
   const Options options;  // a page has no command line
-  UseCatalogues();
+  // gettext reads LANGUAGE, which page-pre.js sets from the browser's languages before main.
+  engine::UseCatalogues(kCatalogues);
+  LanguageSetting::UseFontsIn(kFonts);
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {
@@ -256,8 +249,8 @@ int main() {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
-  // The game has settled its language (the player's choice over the browser's).
-  TranslatePage();
+  static PageTexts pageTexts;
+  engine.AddFrameHook(&pageTexts);
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
   gWindow = &window;
