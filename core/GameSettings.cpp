@@ -242,15 +242,13 @@ void ReadBody(JsonObject& top, std::string_view key, BodySettings& body, const S
   b.CheckUnknown();
 }
 
-NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces,
-                                    const SettingsReferences& refs) {
-  NormalStageSettings r;
-  NormalStateConfig& c = r.config;
-  r.sprite = RequiredPicture(n, "NormalSprite", refs);
+NormalStateConfig ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces, const SettingsReferences& refs) {
+  NormalStateConfig c;
+  c.NormalSprite = RequiredPicture(n, "NormalSprite", refs);
   if (auto list = n.Get("BrokenPiece_normal")) {
-    for (const JsonValue& item : list->Items(kMaxPieces)) r.brokenPieces.push_back(Picture(item, refs));
-    if (r.brokenPieces.size() > targetPieces)
-      list->Fail("more pictures (" + std::to_string(r.brokenPieces.size()) + ") than the target has pieces (" +
+    for (const JsonValue& item : list->Items(kMaxPieces)) c.BrokenPiece_normal.push_back(Picture(item, refs));
+    if (c.BrokenPiece_normal.size() > targetPieces)
+      list->Fail("more pictures (" + std::to_string(c.BrokenPiece_normal.size()) + ") than the target has pieces (" +
                  std::to_string(targetPieces) + ")");
   }
   n.Read("clockVise", c.clockVise);
@@ -284,13 +282,12 @@ NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t target
     n.Fail("maxCoinNumber", "rim objects exceed 16 (up to " + Text(rim) + " coins, knives and obstacles)");
   c.LerpTypes = ReadLerpTypes(n);
   n.CheckUnknown();
-  return r;
+  return c;
 }
 
-BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
-  BossStageSettings r;
-  BossStateConfig& c = r.config;
-  r.sprite = RequiredPicture(b, "BossSprite", refs);
+BossStateConfig ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
+  BossStateConfig c;
+  c.BossSprite = RequiredPicture(b, "BossSprite", refs);
   b.Read("BossName", c.BossName, kMaxNameLength);
   c.FinishedState = WholeIn(b, "FinishedState", 1, kLastStage, "must be a stage number (1 or more)");
   c.KnifeNumber = WholeIn(b, "KnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
@@ -305,7 +302,7 @@ BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
   if (c.CoinNumber + c.StaticKnifeNumber + c.ObstacleNumber > kRimSlots) b.Fail("CoinNumber", "rim objects exceed 16");
   c.LerpTypes = ReadLerpTypes(b);
   b.CheckUnknown();
-  return r;
+  return c;
 }
 
 // Stored keys of the game other than the knives' own flags ("BackgroundMusicVolume" is no longer
@@ -361,7 +358,7 @@ void ReadStageDots(JsonObject& top, GameSettings& s) {
   // first, then each first entry past the one beaten) must leave no more stages than dots.
   int previous = 0;
   for (std::size_t i = 0; i < s.listBossStateConfig.size(); ++i) {
-    const int finished = s.listBossStateConfig[i].config.FinishedState;
+    const int finished = s.listBossStateConfig[i].FinishedState;
     if (i > 0 && finished <= previous) continue;
     if (finished - previous > s.ordinaryDots)
       d.Fail("ordinary", Text(s.ordinaryDots) + " dots cannot count the " + Text(finished - previous) +
@@ -387,9 +384,9 @@ std::vector<std::pair<std::string, std::string>> ReadSounds(JsonObject& top, con
 }
 
 // Every stage a player can reach needs a record: walk the covered ranges from stage 1.
-void CheckCoverage(JsonObject& top, const std::vector<NormalStageSettings>& records) {
+void CheckCoverage(JsonObject& top, const std::vector<NormalStateConfig>& records) {
   std::vector<std::pair<int, int>> ranges;
-  for (const auto& r : records) ranges.emplace_back(r.config.MinState, r.config.MaxState);
+  for (const NormalStateConfig& r : records) ranges.emplace_back(r.MinState, r.MaxState);
   std::sort(ranges.begin(), ranges.end());
   int next = 1;  // first stage not yet known to be covered
   for (const auto& [lo, hi] : ranges) {

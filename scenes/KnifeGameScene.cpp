@@ -278,8 +278,8 @@ float RimReach(const GameContent& content) {
       reach = std::max(reach, std::max(sprite->WorldSize().x, sprite->WorldSize().y) * 0.5f);
   };
   picture(s.target.sprite);
-  for (const NormalStageSettings& record : s.listNormalStateConfig) picture(record.sprite);
-  for (const BossStageSettings& record : s.listBossStateConfig) picture(record.sprite);
+  for (const NormalStateConfig& record : s.listNormalStateConfig) picture(record.NormalSprite);
+  for (const BossStateConfig& record : s.listBossStateConfig) picture(record.BossSprite);
   return reach;
 }
 
@@ -459,8 +459,9 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeUpSpeed = s.knifeUpSpeed;
   game->knifeDisableColor = s.knifeDisableColor;
   game->knifeEnableColor = s.knifeEnableColor;
-  game->listNormalStateConfig = content.normalStates;
-  game->listBossStateConfig = content.bossStates;
+  game->listNormalStateConfig = s.listNormalStateConfig;
+  game->listBossStateConfig = s.listBossStateConfig;
+  game->stagePictures = &content.sprites;
   TargetController* target = BuildTarget(content);
   game->targetControl = target;
   game->dynamicKnifePrefab = BuildKnifeTemplate(content);
