@@ -32,11 +32,6 @@ void ReminderConsent::Ask() {
   if (p && !p->activeSelf()) pop_up_panel::Open(*p, kOpenTween);
 }
 
-bool ReminderConsent::Asking() const {
-  const engine::GameObject* p = panel.Get();
-  return p && p->activeSelf();
-}
-
 void ReminderConsent::Close() { pop_up_panel::Close(panel.Get(), kCloseTween); }
 
 void ReminderConsent::OnUpdate() {

@@ -178,7 +178,6 @@ void JsonValue::Fail(std::string_view rule) const {
 }
 
 std::string JsonValue::PathOf(std::string_view key) const { return Child(path_, key); }
-std::string JsonValue::PathOf(std::size_t index) const { return Element(path_, index); }
 
 double JsonValue::Number() const {
   if (!json_->is_number()) Fail("must be a number");
@@ -190,12 +189,6 @@ double JsonValue::Number() const {
 double JsonValue::Between(double lo, double hi) const {
   const double v = Number();
   if (v < lo || v > hi) Fail("must be between " + Format(lo) + " and " + Format(hi));
-  return v;
-}
-
-double JsonValue::AtLeast(double lo) const {
-  const double v = Number();
-  if (v < lo) Fail("must be >= " + Format(lo));
   return v;
 }
 

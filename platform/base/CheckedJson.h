@@ -91,14 +91,12 @@ class JsonValue {
   const nlohmann::json& json() const { return *json_; }
   const std::string& path() const { return path_; }
   const std::string& file() const { return *file_; }
-  // The path of a field or an element under this value, for messages.
+  // The path of a field under this value, for messages.
   std::string PathOf(std::string_view key) const;
-  std::string PathOf(std::size_t index) const;
 
   // Any number (always finite: the parser refuses what a double cannot hold).
   double Number() const;
   double Between(double lo, double hi) const;  // lo <= v <= hi
-  double AtLeast(double lo) const;
   double Above(double lo) const;
   // A number with no fraction (5 and 5.0 alike) within [lo, hi]. `belowLo`, when given, is the
   // rule a value below lo breaks, where it says more than the range ("every stage needs at
