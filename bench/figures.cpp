@@ -803,7 +803,15 @@ double ThreadCpuSeconds() {
 }
 
 // In a child: plays `players` players of `skill` (five stages each) and prints the simulated
-// seconds and the CPU seconds they took.
+// seconds, the CPU seconds they took, and when the play began and ended (CLOCK_MONOTONIC,
+// seconds): the scaling figure times the play itself, not the start of each process, which a
+// long `--simulate` run pays once.
+double MonotonicSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int SimulationRun(const char* skill, int players, std::uint64_t seed) {
   engine::SetStderrLogging(false);
   auto world = SimulationWorld::Load(gAssets, {});
@@ -813,38 +821,63 @@ int SimulationRun(const char* skill, int players, std::uint64_t seed) {
   double simulated = 0.0;
   Tables tables;
   const double cpu0 = ThreadCpuSeconds();
+  const double began = MonotonicSeconds();
   for (int i = 0; i < players; ++i) {
     plan.seed = seed + static_cast<std::uint64_t>(i);
     tables = {};
     SimulatePlayer(*world, plan, tables, simulated);
   }
-  std::printf("%f %f\n", simulated, ThreadCpuSeconds() - cpu0);
+  const double ended = MonotonicSeconds();
+  std::printf("%f %f %f %f\n", simulated, ThreadCpuSeconds() - cpu0, began, ended);
   return 0;
+}
+
+struct SimulationResult {
+  double simulated = 0.0, cpu = 0.0, began = 0.0, ended = 0.0;
+  bool ok = false;
+};
+
+SimulationResult ReadSimulation(const std::string& text) {
+  SimulationResult r;
+  r.ok = std::sscanf(text.c_str(), "%lf %lf %lf %lf", &r.simulated, &r.cpu, &r.began, &r.ended) == 4 && r.cpu > 0.0;
+  return r;
 }
 
 void SimulationFigures() {
   const int players = gQuick ? 4 : 20;
   const std::string self = (gBench / "figures").string();
-  double casualRate = 0.0;
   for (const char* skill : {"casual", "good", "expert"}) {
     std::string text;
     Run({self, "--simulation-run", skill, std::to_string(players), "1"}, {}, &text);
-    double simulated = 0.0, cpu = 0.0;
-    const bool ran = std::sscanf(text.c_str(), "%lf %lf", &simulated, &cpu) == 2 && cpu > 0.0;
-    const double rate = ran ? simulated / cpu : 0.0;
-    if (std::string(skill) == "casual") casualRate = rate;
+    const SimulationResult r = ReadSimulation(text);
+    const double rate = r.ok ? r.simulated / r.cpu : 0.0;
     gRows.push_back({std::string("simulated player per CPU second, ") + skill + " (first five stages)",
-                     ">= 3000x real time", ran ? Fmt("%.0fx", rate) : "run failed", "", "", rate >= 3000.0});
+                     ">= 3000x real time", r.ok ? Fmt("%.0fx", rate) : "run failed", "", "", rate >= 3000.0});
   }
-  // Every core at once, each process its own players: the work of one core's run on each.
+  // Every core at once, each process its own players (processes, as `--simulate --jobs` runs),
+  // beside its floor: the same processes' players, each played by one process alone just
+  // before, so the two sides play exactly the same games. The time of all cores runs from the
+  // first process's first player to the last one's end.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int each = 20;  // enough play per process that the slowest one's luck counts little
+  auto argsFor = [&](int i) {
+    return std::vector<std::string>{self, "--simulation-run", "casual", std::to_string(each),
+                                    std::to_string(1 + i * each)};
+  };
+  double aloneSeconds = 0.0;  // wall time of every process's players, one process at a time
+  for (int i = 0; i < cores; ++i) {
+    std::string text;
+    Run(argsFor(i), {}, &text);
+    const SimulationResult r = ReadSimulation(text);
+    if (r.ok) aloneSeconds += r.ended - r.began;
+  }
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
   std::vector<pid_t> children;
   std::vector<fs::path> outputs;
-  const auto start = Clock::now();
   for (int i = 0; i < cores; ++i) {
     outputs.push_back(gScratch / ("sim-" + std::to_string(i) + ".txt"));
-    std::vector<std::string> args = {self, "--simulation-run", "casual", std::to_string(players),
-                                     std::to_string(1 + i * players)};
+    std::vector<std::string> args = argsFor(i);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -856,20 +889,28 @@ void SimulationFigures() {
     posix_spawn_file_actions_destroy(&actions);
   }
   for (pid_t pid : children) waitpid(pid, nullptr, 0);
-  const double wall = Ms(Clock::now() - start) / 1000.0;
-  double simulated = 0.0;
+  double simulated = 0.0, cpu = 0.0, began = 1e300, ended = 0.0;
+  int ran = 0;
   for (const fs::path& out : outputs) {
-    std::ifstream in(out);
-    double s = 0.0, cpu = 0.0;
-    if (in >> s >> cpu) simulated += s;
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    const SimulationResult r = ReadSimulation(text.str());
+    if (!r.ok) continue;
+    ++ran;
+    simulated += r.simulated;
+    cpu += r.cpu;
+    began = std::min(began, r.began);
+    ended = std::max(ended, r.ended);
   }
-  const double all = wall > 0.0 ? simulated / wall : 0.0;
-  const double share = casualRate > 0.0 ? all / (casualRate * cores) : 0.0;
-  double load = 0.0;
-  std::ifstream("/proc/loadavg") >> load;
+  const bool ok = ran == cores && ended > began && aloneSeconds > 0.0;
+  const double all = ok ? simulated / (ended - began) : 0.0;
+  const double linear = ok ? simulated / aloneSeconds * cores : 0.0;
+  const double share = ok ? all / linear : 0.0;
   gRows.push_back({Fmt("simulation on all %.0f cores, casual", cores), ">= 80 % of linear",
-                   Fmt("%.0fx real time; load average %.1f before", all, load), Fmt("%.0fx (one core's x cores)", casualRate * cores),
-                   Fmt("%.0f %% of linear", 100.0 * share), share >= 0.8});
+                   ok ? Fmt("%.0fx real time, %.0fx per CPU second; load average %.1f before", all, simulated / cpu, load)
+                      : "run failed",
+                   ok ? Fmt("%.0fx (the same players one process at a time, x cores)", linear) : "",
+                   ok ? Fmt("%.0f %% of linear", 100.0 * share) : "", share >= 0.8});
 }
 
 void TapFigure() {
