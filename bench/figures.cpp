@@ -203,6 +203,12 @@ void StartFigures() {
   for (int i = 0; i < coldRepeats; ++i) {
     const fs::path cold = gScratch / ("cold-cache-" + std::to_string(i));
     fs::remove_all(cold);
+    // The sound cache alone is empty: the first frame's picture that the warm start keeps
+    // beside it stays, so this row weighs what rendering the sounds costs the start.
+    fs::create_directories(cold / "zuzod");
+    for (const auto& entry : fs::directory_iterator(gScratch / "warm-cache" / "zuzod"))
+      if (entry.path().filename().string().starts_with("first-frame-"))
+        fs::copy_file(entry.path(), cold / "zuzod" / entry.path().filename());
     std::vector<std::string> env = dummy;
     env.back() = "XDG_CACHE_HOME=" + cold.string();
     coldMs.push_back(TimedStart({game, "--quit-after=1", data}, env).present);
