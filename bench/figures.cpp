@@ -494,17 +494,26 @@ struct RealPlay final : PlayerWatcher {
   Bucket play, revive, between;
   std::vector<double> changeMs;
   std::vector<double> changeAllocations;
-  const GameManagerKnife* manager = nullptr;
+  // The game's manager by its id, not its address: the manager of a reloaded scene may take the
+  // freed one's place in memory, and its frame is a stage change all the same.
+  engine::ObjectId manager;
   long lastAllocations = 0;
   Clock::time_point last;
   bool first = true;
 
+  // Only the game's frame is counted and timed: the simulated player's reading of the screen
+  // between frames is the bench's own work, not the game's.
+  void OnFrameBegin() override {
+    lastAllocations = bench::Allocations();
+    last = Clock::now();
+  }
   void OnFrame(engine::FrameRenderer&, double trySeconds) override {
     const long allocations = bench::Allocations() - lastAllocations;
     const double ms = Ms(Clock::now() - last);
     GameManagerKnife* m = GameManagerKnife::Instance();
+    const engine::ObjectId id = m ? m->Id() : engine::ObjectId{};
     if (!first) {
-      if (m != manager) {
+      if (id != manager) {
         changeMs.push_back(ms);
         changeAllocations.push_back(static_cast<double>(allocations));
       } else {
@@ -514,9 +523,7 @@ struct RealPlay final : PlayerWatcher {
       }
     }
     first = false;
-    manager = m;
-    lastAllocations = bench::Allocations();
-    last = Clock::now();
+    manager = id;
   }
 };
 
