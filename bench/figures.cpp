@@ -3,7 +3,7 @@
 // bench/floor/) in the same run, repeated, with the goal beside the result. Run by
 // scripts/bench.sh:
 //
-//   figures [--quick] [--only=start,software,window,allocations,stage,memory,simulation,tap]
+//   figures [--quick] [--only=start,software,window,allocations,stage,physics,memory,simulation,tap]
 //
 // --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named.
 // The window figures run in a virtual X display of their own (Xvfb) with SDL's software
@@ -43,7 +43,13 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Services.h"
 #include "platform/gui/Button.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextRasterizer.h"
@@ -684,6 +690,74 @@ void StageAndFrameFigures() {
   }
 }
 
+// The physics step of a stage in play beside plain Box2D doing the same step (floor_physics):
+// the target turning 3 degrees a step with 16 things on its rim (stuck knives and obstacles
+// solid, coins triggers) and a knife in flight moved up by position, starting again below once
+// past the target, as bench/physics_bench.cpp builds it. Each side times the work between two
+// steps and the step, with every list warm.
+void PhysicsFloorFigure() {
+  using engine::GameObject;
+  using engine::RigidbodyType2D;
+  engine::SetStderrLogging(false);
+  engine::Engine eng(MakeStandInServices());
+  engine::Physics2D physics(eng);
+  GameObject* target = GameObject::Create("Target");
+  target->transform().SetPosition(engine::Vec2{0.0f, 2.0f});
+  target->AddComponent<engine::CircleCollider2D>()->SetRadius(1.0f);
+  for (int i = 0; i < 16; ++i) {
+    const float angle = 360.0f / 16.0f * static_cast<float>(i);
+    GameObject* item = GameObject::Create("Item", target);
+    item->transform().SetLocalPosition(engine::Rotate({0.0f, -1.4f}, angle));
+    item->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+    item->AddComponent<engine::Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    switch (i % 3) {
+      case 0:
+        item->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 1.2f});
+        break;
+      case 1:
+        item->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-0.3f, 0.0f}, {0.0f, 0.3f}, {0.3f, 0.0f}});
+        break;
+      default: {
+        auto* box = item->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({0.4f, 0.4f});
+        box->SetIsTrigger(true);
+      }
+    }
+  }
+  GameObject* knife = GameObject::Create("Knife");
+  knife->AddComponent<engine::Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto* blade = knife->AddComponent<engine::BoxCollider2D>();
+  blade->SetSize({0.2f, 1.2f});
+  blade->SetIsTrigger(true);
+  knife->transform().SetPosition(engine::Vec2{0.0f, -4.0f});
+  auto step = [&] {
+    target->transform().Rotate(3.0f);
+    engine::Vec3 p = knife->transform().position();
+    p.y = p.y > 4.0f ? -4.0f : p.y + 0.3f;
+    knife->transform().SetPosition(p);
+    physics.FixedStep(engine::kFixedDeltaTime);
+  };
+  for (int i = 0; i < 2000; ++i) step();
+  const int steps = gQuick ? 3000 : 30000;
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(steps));
+  for (int i = 0; i < steps; ++i) {
+    const auto start = Clock::now();
+    step();
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  const Stats g = Of(us);
+  std::string text;
+  Run({(gBench / "floor_physics").string(), std::to_string(steps)}, {}, &text);
+  Stats f;
+  const bool ok = std::sscanf(text.c_str(), "%lf %lf", &f.median, &f.p99) == 2 && f.median > 0.0;
+  gRows.push_back({"physics step, the target turning with 16 things on its rim and a knife in flight",
+                   "<= 1.5x plain Box2D doing the same step",
+                   Fmt("%.2f us (p99 %.2f)", g.median, g.p99),
+                   ok ? Fmt("%.2f us (p99 %.2f): one body carries the target and its rim", f.median, f.p99) : "floor failed",
+                   ok ? Fmt("%.2fx", g.median / f.median) : "", ok && g.median <= 1.5 * f.median});
+}
+
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -973,6 +1047,7 @@ int main(int argc, char** argv) {
   if (wanted("window")) WindowFigures();
   if (wanted("allocations")) AllocationFigures();
   if (wanted("stage")) StageAndFrameFigures();
+  if (wanted("stage") || wanted("physics")) PhysicsFloorFigure();
   if (wanted("memory")) MemoryAndSpeedFigures();
   if (wanted("simulation")) SimulationFigures();
   if (wanted("tap")) TapFigure();
