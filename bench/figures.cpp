@@ -772,7 +772,7 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) {
     if (i % 15 == 0) game.Tap();
-    game.engine->Step(kFrame);
+    game.Step();
     if (GameManagerKnife* m = GameManagerKnife::Instance(); m && m->GameState() == GameState::GameOver)
       game.Press("restartBtn");
     if (residentEveryMinute && i % 3600 == 0) residentEveryMinute->push_back(ResidentKb());
@@ -783,8 +783,10 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
 // The long run of a memory figure, in a process of its own (this one has held other games
 // before), headless or drawn into a 540 x 960 surface: prints the resident set at the end in kB,
 // its growth in MB per game hour after the first minute, and the ratio of game time to wall time.
-int MemoryRun(double hours, bool drawn) {
-  Game game(drawn ? Game::Mode::Drawn : Game::Mode::Headless);
+int MemoryRun(double hours, const std::string& how) {
+  const Game::Mode mode = how == "window" ? Game::Mode::Window : how == "drawn" ? Game::Mode::Drawn : Game::Mode::Headless;
+  Game game(mode);
+  if (!game.ok()) return 1;
   game.Press("playBtn");
   std::vector<long> resident;
   const double speed = Play(game, hours * 3600.0, &resident);
@@ -870,6 +872,33 @@ void MemoryAndSpeedFigures() {
     if (!drawn)
       gRows.push_back({"headless simulation speed, shipped settings", ">= 2000x real time", Fmt("%.0fx", speed), "",
                        "", ran && speed >= 2000.0});
+  }
+  {
+    // The window as the program opens it with OpenGL (Mesa's, in a virtual display), beside the
+    // floor holding the same things in a window of the same size, every picture a texture of
+    // that window's renderer at its drawn size.
+    VirtualDisplay display;
+    const std::vector<std::string> env = {"DISPLAY=" + display.name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=opengl",
+                                          "SDL_AUDIODRIVER=dummy"};
+    const double hours = gQuick ? 0.02 : 0.05;
+    std::string text, floorText;
+    long lastKb = 0, floorKb = 0;
+    double growthPerHour = 0.0, speed = 0.0;
+    bool ran = false;
+    if (!display.name.empty()) {
+      Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours), "window"}, env, &text);
+      ran = std::sscanf(text.c_str(), "%ld %lf %lf", &lastKb, &growthPerHour, &speed) == 3;
+      std::vector<std::string> args = FloorMemoryArguments(true);
+      args.push_back("--window");
+      Run(args, env, &floorText);
+      floorKb = std::atol(floorText.c_str());
+    }
+    const double mb = static_cast<double>(lastKb) / 1024.0, floorMb = static_cast<double>(floorKb) / 1024.0;
+    gRows.push_back({"memory (RSS), window 540x960, OpenGL", "flat after the first minute, <= 1.1x floor",
+                     ran ? Fmt("%.1f MB after %.2f game hours, %+.2f MB/h", mb, hours, growthPerHour)
+                         : display.name.empty() ? "no virtual display (Xvfb)" : "run failed",
+                     floorKb > 0 ? Fmt("%.1f MB", floorMb) : "floor failed", floorKb > 0 ? Fmt("%.2fx", mb / floorMb) : "",
+                     ran && floorKb > 0 && mb <= 1.1 * floorMb && growthPerHour < 0.1});
   }
   {
     Game game(Game::Mode::Headless, 900000);
@@ -1034,7 +1063,7 @@ int main(int argc, char** argv) {
   gAssets = FindAssetsDirectory();
   engine::SetStderrLogging(false);
   if (argc == 4 && std::string(argv[1]) == "--memory-run")
-    return MemoryRun(std::atof(argv[2]), std::string(argv[3]) == "drawn");
+    return MemoryRun(std::atof(argv[2]), argv[3]);
   if (argc == 5 && std::string(argv[1]) == "--simulation-run")
     return SimulationRun(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10));
   gScratch = fs::temp_directory_path() / ("zuzod-figures-" + std::to_string(getpid()));
