@@ -202,7 +202,7 @@ bool Driver::Do(const ScriptAction& a) {
       return true;
     case Kind::Key:
     case Kind::ControllerButton:
-      engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+      engine_.input().QueueKey(a.device, a.text);
       Step();
       return true;
     // The reader has checked the numbers, the date-time and the zone; what is left is a move

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/AccessStore.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayerConfig.h"
 #include "app/Recorder.h"
@@ -22,7 +23,9 @@
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/desktop/DesktopMotion.h"
 #include "platform/device/system/SystemClock.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
@@ -114,9 +117,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.fullscreen = options.fullscreen;
   // The window opens as the player last left it, unless the command line says otherwise.
   std::filesystem::path windowFile;
+  std::filesystem::path accessFile;
   PlayerConfig playerConfig;
   if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config) {
     windowFile = config.path / "window.json";
+    accessFile = config.path / kAccessFile;
     if (const std::string error = ReadPlayerConfig(config.path / kPlayerConfigFile, playerConfig); !error.empty()) {
       std::fprintf(stderr, "zuzod: %s\n", error.c_str());
       return 2;
@@ -227,6 +232,12 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   // The trace numbers each frame as the headless driver does, so a replay's trace matches it.
   std::optional<TraceHooks> hooks;
   if (traceOut) hooks.emplace(engine, *game, trace);
+  // The player's access settings, and whether the desktop asks for less motion.
+  if (accessFile.empty())
+    KeepAccessInPreferences();
+  else
+    KeepAccessInFile(accessFile);
+  engine::Access::SetDeviceAsksReducedMotion(engine::DesktopAsksReducedMotion());
   if (recorder) {
     recorder->Begin(options, engine.prefs());
     recorder->Attach(engine);

@@ -11,11 +11,13 @@
 #include <utility>
 #include <variant>
 
+#include "app/AccessStore.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/Preferences.h"
@@ -199,6 +201,12 @@ void Recorder::Begin(const Options& options, const engine::Preferences& prefs) {
       Line("pref %s text %s", PercentEncode(key).c_str(), PercentEncode(std::get<std::string>(value)).c_str());
     }
   }
+  // The access settings the window run plays with, as the replay's store holds them; motion as
+  // the desktop made it, since a replay reads no desktop.
+  engine::AccessSettings access = engine::Access::Settings();
+  if (engine::Access::ReduceMotion()) access.motion = engine::MotionChoice::Reduce;
+  for (const auto& [key, value] : engine::ToValues(access))
+    Line("pref %s text %s", PercentEncode(kAccessPrefix + key).c_str(), PercentEncode(value).c_str());
   Line("tz %s", ReplayTimeZone(clock_->real(), clock_->latched()).c_str());
   // The readings the start-up takes, before the first frame, whether it takes them or not.
   Latch();
@@ -286,6 +294,12 @@ void Recorder::OnQueued(const engine::InputEvent& e) {
       break;
     case Kind::Wheel:
       Line("input wheel %.9g", y);
+      break;
+    case Kind::Key:
+      if (e.device == engine::InputDevice::Controller)
+        Line("button %s", std::string(e.keyName()).c_str());
+      else
+        Line("key %s", std::string(e.keyName()).c_str());
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ void Image::SetNativeSize() {
 
 void Image::DrawUi(const UiDrawContext& ctx) {
   if (!ctx.device.KeepsPixels()) return;  // pictures only: nothing to look up or keep
+  if (onlyInHighContrast && !Access::HighContrast()) return;
   const Texture* texture = nullptr;
   RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
   if (sprite) {

@@ -28,6 +28,8 @@ class Image : public Graphic {
   bool fillClockwise = true;  // radial fills grow clockwise as the player sees them
   float fillAmount = 1.0f;    // 0..1
   bool preserveAspect = false;
+  // Drawn only while the player asks for high contrast (an outline over a button, say).
+  bool onlyInHighContrast = false;
 
   void DrawUi(const UiDrawContext& context) override;
 

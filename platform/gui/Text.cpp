@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/Access.h"
+
 namespace engine {
 
 // A copy keeps the text and its look; its line textures are looked up afresh when it is drawn.
@@ -15,6 +17,7 @@ Text::Text(const Text& other)
       outlineColor(other.outlineColor),
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
+      backdropInHighContrast(other.backdropInHighContrast),
       text_(other.text_) {
   lines_.reserve(kReservedLines);
 }
@@ -46,7 +49,9 @@ void Text::Prepare(RenderDevice& device, int pixelSize) {
 
 void Text::DrawUi(const UiDrawContext& ctx) {
   const float pixelsPerUnit = ctx.canvasScale * ctx.device.PixelScale();  // real pixels per canvas unit
-  const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
+  // Every text is drawn at the player's text size: the one place the sizes grow.
+  const float size = fontSize * Access::TextScale();
+  const int pixelSize = static_cast<int>(std::lround(size * pixelsPerUnit));
   if (pixelSize <= 0 || pixelsPerUnit <= 0.0f) return;
   Prepare(ctx.device, pixelSize);
 
@@ -55,7 +60,7 @@ void Text::DrawUi(const UiDrawContext& ctx) {
   float blockW = 0.0f;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Texture* t = lines_[i];
-    const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : fontSize;
+    const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : size;
     blockH += i + 1 < lines_.size() ? h * lineSpacing : h;
     if (t) blockW = std::max(blockW, static_cast<float>(t->width()) / pixelsPerUnit);
   }
@@ -70,7 +75,7 @@ void Text::DrawUi(const UiDrawContext& ctx) {
   auto drawLines = [&](Vec2 offset, Color c) {
     float y = top;
     for (const Texture* t : lines_) {
-      const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : fontSize;
+      const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : size;
       if (t && t->width() > 0) {
         const float w = static_cast<float>(t->width()) / pixelsPerUnit;
         const RectF line{r.x + (r.w - w) * align.x + offset.x, y - h + offset.y, w, h};
@@ -79,6 +84,12 @@ void Text::DrawUi(const UiDrawContext& ctx) {
       y -= h * lineSpacing;
     }
   };
+  if (backdropInHighContrast && blockW > 0.0f && Access::HighContrast()) {
+    const float pad = size * 0.22f;
+    const RectF plate{r.x + (r.w - blockW) * align.x - pad, top - blockH - pad * 0.5f, blockW + 2.0f * pad,
+                      blockH + pad};
+    DrawUiQuad(ctx.device, ctx.toPixels, plate, nullptr, {}, Multiply(kContrastBackdrop, Color{1.0f, 1.0f, 1.0f, fill.a}));
+  }
   if (shadowOffset.x != 0.0f || shadowOffset.y != 0.0f)
     drawLines(shadowOffset, Multiply(shadowColor, Color{1.0f, 1.0f, 1.0f, fill.a}));
   if (outlineWidth > 0.0f) {
