@@ -174,14 +174,8 @@ GameObject* TitleBand(Layout& layout, const std::string& name, GameObject* paren
   return band;
 }
 
-void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* home = layout.Fill("HomeScreenUI", canvas);
-  FitToSafeArea(*home);
-  ui.HomeScreenUI = home;
-
-  // The column is laid out from both ends: the corner buttons at the top, the play button and
-  // the bottom row at the bottom, and the logo with the hint in the band between them, the logo
-  // drawn smaller where a notch or a system bar leaves the band short.
+// The turning rays behind the logo.
+void BuildHomeRays(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* raysPlace = TitleBand(layout, "RaysPlace", home);
   ui.raysObject = &layout
                        .Rays("raysObject", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1500.0f, 1500.0f},
@@ -191,9 +185,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                         .Rays("raysObject1", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1000.0f, 1000.0f},
                               {1.0f, 1.0f, 1.0f, 0.07f})
                         ->gameObject();
+}
 
-  GameObject* page = layout.Fill("homepage", home);
-  ui.homepage = page;
+// The logo with the hint under it, in the band between the corner buttons and the play button.
+void BuildHomeTitle(Layout& layout, GameObject* page, UIManagerKnife& ui) {
   GameObject* band = TitleBand(layout, "TitleBand", page);
   GameObject* titleObject = layout.Fill("gameNameTxt", band);
   titleObject->GetComponent<engine::RectTransform>()->SetOffsetMin({0.0f, kHintRoom});
@@ -209,23 +204,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.gameNameTxt = title;
   ui.hintTxt = layout.Label("HintTxt", band, UIManagerKnife::kDesktopHint, 44.0f, kBottom, {0.0f, kHintRoom * 0.5f},
                             {900.0f, 70.0f}, kSoft);
+}
 
-  // The chosen knife, waiting under the play button as it waits in play (its picture is set
-  // when the screen starts).
-  ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
-
-  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
-                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
-  ui.playBtn = &play->gameObject();
-
-  // The knife collection, at the upper left across from the coins.
-  engine::Button* knives =
-      layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
-                    {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
-  // Back from the collection, the focus is on the button that opened it.
-  layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
-
-  // The bottom row: settings, daily gift, sound.
+// The bottom row: settings, daily gift, sound.
+void BuildHomeBottomRow(Layout& layout, GameObject* page, UIManagerKnife& ui) {
   std::vector<engine::Handle<GameObject>> bottom;
   engine::Button* settings = layout.Button("SettingBtn", page, "button_round", "icon_settings", kBottom,
                                            {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
@@ -250,24 +232,65 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
       &layout.Picture("soundOffBtn", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
   bottom.push_back(&sound->gameObject());
   ui.bottomBtns = bottom;
+}
 
-  // Settings page: music switch and the way back.
+// The home page: the title, the chosen knife, the play button, the collection's corner button
+// and the bottom row. Returns the page.
+GameObject* BuildHomePage(Layout& layout, GameObject* home, UIManagerKnife& ui) {
+  GameObject* page = layout.Fill("homepage", home);
+  ui.homepage = page;
+  BuildHomeTitle(layout, page, ui);
+
+  // The chosen knife, waiting under the play button as it waits in play (its picture is set
+  // when the screen starts).
+  ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
+
+  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
+                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
+  ui.playBtn = &play->gameObject();
+
+  // The knife collection, at the upper left across from the coins.
+  engine::Button* knives = layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft,
+                                         {120.0f, -120.0f}, {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+  // Back from the collection, the focus is on the button that opened it.
+  layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
+
+  BuildHomeBottomRow(layout, page, ui);
+  return page;
+}
+
+// A press that runs `action` on the rating component, while it lives.
+std::function<void()> OnRating(engine::Handle<Setting> rating, std::function<void(Setting&)> action) {
+  return [rating, action = std::move(action)] {
+    if (Setting* s = rating.Get()) action(*s);
+  };
+}
+
+// The settings page's rows: a wide button with an icon at its left and a label beside it.
+constexpr Vec2 kRowSize{520.0f, 120.0f};
+GameObject* RowIcon(Layout& layout, GameObject* row, const std::string& name, const std::string& sprite) {
+  return &layout.Picture(name, row, sprite, {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})->gameObject();
+}
+
+struct SettingsPage {
+  GameObject* page;  // the cover that holds the panel: what opens and closes
+  Setting* rating;   // the rating's component, whose pop-up the rate row opens
+};
+
+// Settings page: music switch, rating, reminders switch and the way back.
+SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui) {
   GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 780.0f});
   layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, {520.0f, 120.0f});
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, kRowSize);
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
   engine::Button* music = musicButton->AddComponent<engine::Button>();
   auto* faces = canvas->AddComponent<SoundsSetting>();
-  faces->MusicOn =
-      &layout.Picture("MusicOn", musicButton, "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-           ->gameObject();
-  faces->MusicOff =
-      &layout.Picture("MusicOff", musicButton, "icon_music_off", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-           ->gameObject();
+  faces->MusicOn = RowIcon(layout, musicButton, "MusicOn", "icon_music_on");
+  faces->MusicOff = RowIcon(layout, musicButton, "MusicOff", "icon_music_off");
   engine::Handle<SoundsSetting> switchFaces = faces;
   music->onClick.AddListener([switchFaces] {
     if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
@@ -277,30 +300,29 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
-  engine::Handle<Setting> ratingHandle = rating;
-  auto onRating = [ratingHandle](std::function<void(Setting&)> action) {
-    return [ratingHandle, action = std::move(action)] {
-      if (Setting* s = ratingHandle.Get()) action(*s);
-    };
-  };
   engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 40.0f},
-                                       {520.0f, 120.0f}, ui, onRating([](Setting& s) { s.rate(); }));
-  layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+                                       kRowSize, ui, OnRating(rating, [](Setting& s) { s.rate(); }));
+  RowIcon(layout, &rate->gameObject(), "Icon", "icon_star_filled");
   layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -90.0f}, {520.0f, 120.0f}, ui, [] { ReminderConsent::Toggle(); });
-  layout.Picture("Icon", &reminders->gameObject(), "icon_reminder", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+                                            {0.0f, -90.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
+  RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
                                               34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
-                                       {520.0f, 120.0f}, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
+                                       kRowSize, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
   GameObject* settingsPage = settingsPanel->parent();
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+  return {settingsPage, rating};
+}
 
+// The star pop-up of the rating, opened from the settings page.
+void BuildRatingPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui, const SettingsPage& settings) {
+  Setting* rating = settings.rating;
   GameObject* ratePanel = layout.Modal("Ratepop", home, {860.0f, 700.0f});
   layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
   layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
@@ -309,24 +331,26 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   for (int k = 1; k <= 5; ++k) {
     engine::Button* star = layout.Button("Star" + std::to_string(k), ratePanel, "icon_star_empty", "", kCentre,
                                          {(static_cast<float>(k) - 3.0f) * 150.0f, 20.0f}, {130.0f, 130.0f}, ui,
-                                         onRating([k](Setting& s) { s.RateGame(k); }));
+                                         OnRating(rating, [k](Setting& s) { s.RateGame(k); }));
     engine::Image* lit = layout.Picture("Lit", &star->gameObject(), "icon_star_filled", kCentre, {}, {130.0f, 130.0f});
     lit->gameObject().SetActive(false);
     rating->starts[static_cast<std::size_t>(k)] = &lit->gameObject();
     topStar = star;
   }
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
-                                         {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
+                                         {440.0f, 150.0f}, ui, OnRating(rating, [](Setting& s) { s.Submit(); }));
   layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
   engine::Button* rateClose =
       layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f},
-                    ui, onRating([](Setting& s) { s.close(); }));
+                    ui, OnRating(rating, [](Setting& s) { s.close(); }));
   layout.Focus(ratePanel->parent(), topStar, rateClose);
   ratePanel->parent()->SetActive(false);
   rating->Ratepop = ratePanel->parent();
-  rating->settingsPage = settingsPage;
+  rating->settingsPage = settings.page;
+}
 
-  // Free coins: opened from the coin counter of the home screen.
+// Free coins: the coin counter at the home page's upper right, and the panel it opens.
+void BuildFreeCoins(Layout& layout, GameObject* home, GameObject* page, UIManagerKnife& ui) {
   GameObject* coins =
       layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
@@ -352,8 +376,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   AddPopUpTweens(*freeCoins->parent(), "FreeCoinPanelOpen", "FreeCoinPanelClose");
   freeCoins->parent()->SetActive(false);
   ui.FreeCoinPanel = freeCoins->parent();
+}
 
-  // Leaving: asked on the back key.
+// Leaving: asked on the back key.
+void BuildExitPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
   layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
@@ -366,6 +392,22 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
   exit->parent()->SetActive(false);
   ui.exitPopUp = exit->parent();
+}
+
+// The home screen: the column is laid out from both ends: the corner buttons at the top, the
+// play button and the bottom row at the bottom, and the logo with the hint in the band between
+// them, the logo drawn smaller where a notch or a system bar leaves the band short. Its pages and
+// pop-ups are built in this order, which is their order of drawing.
+void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
+  GameObject* home = layout.Fill("HomeScreenUI", canvas);
+  FitToSafeArea(*home);
+  ui.HomeScreenUI = home;
+  BuildHomeRays(layout, home, ui);
+  GameObject* page = BuildHomePage(layout, home, ui);
+  const SettingsPage settings = BuildSettingsPage(layout, canvas, home, ui);
+  BuildRatingPopUp(layout, home, ui, settings);
+  BuildFreeCoins(layout, home, page, ui);
+  BuildExitPopUp(layout, home, ui);
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
