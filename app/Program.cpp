@@ -33,6 +33,7 @@
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
+#include "ui/HowToPlay.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   else
     KeepAccessInFile(accessFile);
   engine::Access::SetDeviceAsksReducedMotion(engine::DesktopAsksReducedMotion());
+  HowToPlay::EnableFirstTimeGuide();
   if (recorder) {
     recorder->Begin(options, engine.prefs());
     recorder->Attach(engine);

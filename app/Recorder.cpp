@@ -22,6 +22,7 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/window/GameWindow.h"
+#include "ui/HowToPlay.h"
 
 // Each wrapper owns the machine's device and answers a whole frame with the reading taken at
 // its start.
@@ -207,6 +208,8 @@ void Recorder::Begin(const Options& options, const engine::Preferences& prefs) {
   if (engine::Access::ReduceMotion()) access.motion = engine::MotionChoice::Reduce;
   for (const auto& [key, value] : engine::ToValues(access))
     Line("pref %s text %s", PercentEncode(kAccessPrefix + key).c_str(), PercentEncode(value).c_str());
+  // A first start shows how to play; a replay, which would skip it, is told so.
+  if (HowToPlay::FirstTimeGuideOn() && !prefs.HasKey(HowToPlay::kSeenKey)) Line("pref %s int 0", HowToPlay::kSeenKey);
   Line("tz %s", ReplayTimeZone(clock_->real(), clock_->latched()).c_str());
   // The readings the start-up takes, before the first frame, whether it takes them or not.
   Latch();

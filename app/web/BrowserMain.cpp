@@ -41,6 +41,7 @@
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/HowToPlay.h"
 #include "ui/PauseMenu.h"
 
 // clang-format off
@@ -225,6 +226,7 @@ int main() {
   if (zuzod_pointer_is_coarse()) engine.input().lastDevice = engine::InputDevice::Touch;
   engine::Access::SetDeviceAsksReducedMotion(zuzod_prefers_reduced_motion() != 0);
   KeepAccessInPreferences();
+  HowToPlay::EnableFirstTimeGuide();
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();

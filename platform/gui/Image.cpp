@@ -46,7 +46,6 @@ void Image::SetNativeSize() {
 
 void Image::DrawUi(const UiDrawContext& ctx) {
   if (!ctx.device.KeepsPixels()) return;  // pictures only: nothing to look up or keep
-  if (onlyInHighContrast && !Access::HighContrast()) return;
   const Texture* texture = nullptr;
   RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
   if (sprite) {
@@ -63,6 +62,9 @@ void Image::DrawUi(const UiDrawContext& ctx) {
   const float amount = Clamp01(fillAmount);
   if (type == Type::Simple || amount >= 1.0f) {
     DrawUiQuad(ctx.device, ctx.toPixels, r, texture, uv, c);
+    if (contrastOutline && contrastOutline->texture && Access::HighContrast())
+      DrawUiQuad(ctx.device, ctx.toPixels, r, contrastOutline->texture, contrastOutline->uv,
+                 Multiply(contrastColor, Color{1.0f, 1.0f, 1.0f, c.a}));
     return;
   }
   if (amount <= 0.0f) return;

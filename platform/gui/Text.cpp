@@ -18,6 +18,7 @@ Text::Text(const Text& other)
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
       backdropInHighContrast(other.backdropInHighContrast),
+      followsTextSize(other.followsTextSize),
       text_(other.text_) {
   lines_.reserve(kReservedLines);
 }
@@ -50,7 +51,7 @@ void Text::Prepare(RenderDevice& device, int pixelSize) {
 void Text::DrawUi(const UiDrawContext& ctx) {
   const float pixelsPerUnit = ctx.canvasScale * ctx.device.PixelScale();  // real pixels per canvas unit
   // Every text is drawn at the player's text size: the one place the sizes grow.
-  const float size = fontSize * Access::TextScale();
+  const float size = followsTextSize ? fontSize * Access::TextScale() : fontSize;
   const int pixelSize = static_cast<int>(std::lround(size * pixelsPerUnit));
   if (pixelSize <= 0 || pixelsPerUnit <= 0.0f) return;
   Prepare(ctx.device, pixelSize);

@@ -46,6 +46,8 @@ class Text : public Graphic {
   // While the player asks for high contrast, a dark plate is drawn behind the lines (texts that
   // stand on the art, not on a button of their own).
   bool backdropInHighContrast = false;
+  // Drawn at the player's text size (engine::Access), unless it must keep its own.
+  bool followsTextSize = true;
   static constexpr Color kContrastBackdrop{0.0f, 0.0f, 0.0f, 0.78f};
 
   void DrawUi(const UiDrawContext& context) override;
