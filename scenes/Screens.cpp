@@ -418,14 +418,14 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
     };
   };
   layout.Label("AccessTitle", panel, engine::Tr("ACCESS"), 72.0f, kTop, {0.0f, -80.0f}, {760.0f, 100.0f}, kGold);
-  // A setting's row: its name at the left, its value at the right.
+  // A setting's row: its name at the left, and its value on the button that changes it.
   const auto settingRow = [&](const char* name, const char* label, float y, auto action) {
-    engine::Button* row = layout.Button(name, panel, "button_secondary", "", kTop, {0.0f, y}, {760.0f, 100.0f}, ui,
-                                        on(action));
-    layout.Label("Name", &row->gameObject(), label, 34.0f, {0.0f, 0.5f}, {230.0f, 0.0f}, {400.0f, 90.0f}, kWhite,
+    layout.Label(std::string(name) + "Name", panel, label, 34.0f, kTop, {-170.0f, y}, {420.0f, 90.0f}, kWhite,
                  Alignment::MiddleLeft);
-    engine::Text* value = layout.Label("Value", &row->gameObject(), "", 34.0f, {1.0f, 0.5f}, {-170.0f, 0.0f},
-                                       {300.0f, 90.0f}, kGold, Alignment::MiddleRight);
+    engine::Button* row = layout.Button(name, panel, "button_secondary", "", kTop, {220.0f, y}, {320.0f, 100.0f}, ui,
+                                        on(action));
+    engine::Text* value =
+        layout.Label("Value", &row->gameObject(), "", 34.0f, kCentre, {}, {290.0f, 90.0f}, kGold);
     return std::pair{row, value};
   };
   auto [textSize, textSizeValue] =
@@ -494,8 +494,8 @@ void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToP
   }
   layout.Picture("Tap", pictures[0], "icon_tap", kCentre, {-45.0f, -10.0f}, {120.0f, 120.0f});
   layout.Picture("Knife", pictures[0], "knife_kitchen", kCentre, {65.0f, 10.0f}, {46.0f, 180.0f});
-  layout.Picture("Target", pictures[1], "target_log", kCentre, {0.0f, 30.0f}, {140.0f, 140.0f});
-  layout.Picture("Knife", pictures[1], "knife_kitchen", kBottom, {0.0f, 0.0f}, {20.0f, 80.0f}, {1.0f, 1.0f, 1.0f, 0.9f});
+  layout.Picture("Target", pictures[1], "target_log", kCentre, {0.0f, 45.0f}, {130.0f, 130.0f});
+  layout.Picture("Knife", pictures[1], "knife_kitchen", kBottom, {0.0f, -10.0f}, {30.0f, 100.0f});
   layout.Picture("Coin", pictures[2], "coin", kCentre, {-55.0f, 0.0f}, {100.0f, 100.0f});
   layout.Picture("Knives", pictures[2], "icon_collection", kCentre, {60.0f, 0.0f}, {100.0f, 100.0f});
   layout.Picture("Boss", pictures[3], "boss_saw", kCentre, {}, {190.0f, 190.0f});

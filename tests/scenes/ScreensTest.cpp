@@ -203,7 +203,7 @@ TEST_P(ScreensTest, TheAccessPageAndHowToPlayAtEveryTextSize) {
     ASSERT_TRUE(Press("AccessBtn"));
     Seconds(0.5f);
     ExpectShown(ExpectLaidOut("access page"),
-                {"TextSizeBtn/Value", "ReduceMotionBtn/Name", "HighContrastBtn/Value", "ThrowKeyBtn/Value",
+                {"TextSizeBtn/Value", "ReduceMotionBtnName", "HighContrastBtn/Value", "ThrowKeyBtn/Value",
                  "BackPadBtn/Value", "AccessHint", "DefaultKeysBtn", "AccessBackBtn"});
     ASSERT_TRUE(Press("ThrowKeyBtn"));  // the longest hint, while it listens
     Frames(2);
