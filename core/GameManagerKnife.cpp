@@ -18,6 +18,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Translate.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
@@ -317,7 +318,7 @@ void GameManagerKnife::CreateBossState(const BossStateConfig& config) {
   isBossState_ = true;
   SetActive(PaggingImgPage, false);
   RoundScreens* ui = RoundScreens::Instance();
-  if (ui) ui->SetStageHeading("BOSS FIGHT");
+  if (ui) ui->SetStageHeading(engine::TrMark("BOSS FIGHT"));
   for (const auto& dot : ActivePaggingImg1) SetActive(dot, true);
   if (RoundTarget* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
   knifeCount = config.KnifeNumber;

@@ -2,6 +2,8 @@
 // fades. Layout in canvas units of the 1080 x 1920 portrait reference, y up.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
@@ -19,6 +21,7 @@
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Language.h"
 #include "platform/i18n/Translate.h"
 #include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
@@ -28,6 +31,7 @@
 #include "services/ReminderConsent.h"
 #include "ui/AccessPage.h"
 #include "ui/HowToPlay.h"
+#include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/Setting.h"
@@ -35,6 +39,7 @@
 #include "ui/UIManagerKnife.h"
 
 using engine::Alignment;
+using engine::TrMark;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -224,7 +229,7 @@ void BuildHomeBottomRow(Layout& layout, GameObject* page, UIManagerKnife& ui) {
   engine::Button* gift = layout.Button("dailyRewardBtn", giftPlace, "button_secondary", "", kCentre, {},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
-  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
+  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), TrMark("Grap\nGift"), 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
   bottom.push_back(giftPlace);
@@ -288,21 +293,77 @@ GameObject* RowIcon(Layout& layout, GameObject* row, const std::string& name, co
   return &layout.Picture(name, row, sprite, {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})->gameObject();
 }
 
+// The list of the game's languages, each named in itself, in two columns with the way back in
+// the last place; the one spoken is lit. A press speaks the language at once (every text on the
+// screen with it) and keeps it with the saved game; the list stays open until the way back.
+void BuildLanguagePage(Layout& layout, GameObject* home, UIManagerKnife& ui, engine::Text& rowLabel,
+                       const std::shared_ptr<engine::Handle<GameObject>>& pageHandle) {
+  constexpr Vec2 kCell{380.0f, 105.0f};
+  constexpr float kPitch = 122.0f, kFirstRow = 215.0f;
+  GameObject* panel = layout.Modal("languagepage", home, {880.0f, 1100.0f});
+  layout.Label("LanguageTitle", panel, TrMark("LANGUAGE"), 72.0f, kTop, {0.0f, -90.0f}, {760.0f, 100.0f}, kGold);
+  struct Choice {
+    const char* code;
+    engine::Handle<engine::Image> background;
+  };
+  auto choices = std::make_shared<std::vector<Choice>>();
+  engine::Handle<engine::Text> label = &rowLabel;
+  const engine::Sprite* lit = layout.content().Sprite("button_primary");
+  const engine::Sprite* plain = layout.content().Sprite("button_secondary");
+  // Lights the language spoken and names it on the settings row.
+  auto show = [choices, label, lit, plain] {
+    for (const Choice& c : *choices)
+      if (engine::Image* image = c.background.Get()) image->sprite = c.code == engine::CurrentLanguage() ? lit : plain;
+    if (engine::Text* text = label.Get())
+      if (const engine::LanguageInfo* spoken = engine::FindLanguage(engine::CurrentLanguage()))
+        text->SetText(spoken->ownName);
+  };
+  const auto languages = engine::Languages();
+  const std::size_t rows = (languages.size() + 2) / 2;
+  engine::Button* first = nullptr;
+  for (std::size_t i = 0; i <= languages.size(); ++i) {
+    const float x = i < rows ? -200.0f : 200.0f;
+    const float y = -(kFirstRow + kPitch * static_cast<float>(i % rows));
+    if (i == languages.size()) {
+      engine::Button* back = layout.Button("LanguageBackBtn", panel, "button_primary", "icon_back", kTop, {x, y}, kCell,
+                                           ui, [&ui, pageHandle] {
+                                             if (GameObject* page = pageHandle->Get()) page->SetActive(false);
+                                             if (GameObject* settings = ui.settingpage.Get()) settings->SetActive(true);
+                                           }, {72.0f, 72.0f});
+      layout.Focus(panel->parent(), first, back);
+      break;
+    }
+    const engine::LanguageInfo& language = languages[i];
+    engine::Button* button = layout.Button(std::string("Language_") + language.code, panel, "button_secondary", "",
+                                           kTop, {x, y}, kCell, ui, [code = language.code, show] {
+                                             LanguageSetting::Choose(code);
+                                             show();
+                                           });
+    // The language's own name, never translated.
+    layout.Label("Name", &button->gameObject(), "", 44.0f, kCentre, {}, {350.0f, 95.0f})->SetText(language.ownName);
+    choices->push_back({language.code, button->gameObject().GetComponent<engine::Image>()});
+    if (!first) first = button;
+  }
+  show();
+  panel->parent()->SetActive(false);
+  *pageHandle = panel->parent();
+}
+
 struct SettingsPage {
   GameObject* page;  // the cover that holds the panel: what opens and closes
   Setting* rating;   // the rating's component, whose pop-up the rate row opens
 };
 
-// Settings page: music switch, rating, reminders switch, the access page and the way back. The
-// panel grows upwards from where its bottom has always been, so the rating's messages under it
-// stay clear of it on short safe areas.
+// Settings page: music switch, rating, reminders switch, language, the access page and the way
+// back. The panel grows upwards from where its bottom was with four rows, so what shows under it
+// (the rating's messages) stays clear on short safe areas.
 SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui,
                                AccessPage& access) {
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 910.0f}, {0.0f, 105.0f});
-  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 1040.0f}, {0.0f, 170.0f});
+  layout.Label("SettingsTitle", settingsPanel, TrMark("SETTINGS"), 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 235.0f}, kRowSize);
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 300.0f}, kRowSize);
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
@@ -316,29 +377,41 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
     if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
     if (SoundsSetting* s = switchFaces.Get()) s->ControlMusic_Volume();
   });
-  layout.Label("MusicLabel", &music->gameObject(), "MUSIC", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Label("MusicLabel", &music->gameObject(), TrMark("MUSIC"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
-  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 105.0f},
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 170.0f},
                                        kRowSize, ui, OnRating(rating, [](Setting& s) { s.rate(); }));
   RowIcon(layout, &rate->gameObject(), "Icon", "icon_star_filled");
-  layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Label("RateLabel", &rate->gameObject(), TrMark("RATE"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -25.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
+                                            {0.0f, 40.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
   RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
                                               32.0f, kCentre, {72.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
+  // The language: the row names the one spoken, in itself, and opens the list of them all.
+  auto languagePage = std::make_shared<engine::Handle<GameObject>>();
+  engine::Button* language = layout.Button("LanguageBtn", settingsPanel, "button_secondary", "", kCentre,
+                                           {0.0f, -90.0f}, kRowSize, ui, [&ui, languagePage] {
+                                             // Opened from here, it takes the settings page's place.
+                                             if (GameObject* page = ui.settingpage.Get()) page->SetActive(false);
+                                             if (GameObject* list = languagePage->Get()) list->SetActive(true);
+                                           });
+  RowIcon(layout, &language->gameObject(), "Icon", "icon_language");
+  engine::Text* languageLabel =
+      layout.Label("LanguageLabel", &language->gameObject(), "", 48.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  // The access page: text size, motion, contrast and keys, over this page.
   engine::Handle<AccessPage> accessPage = &access;
   engine::Button* accessRow =
-      layout.Button("AccessBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, -155.0f}, kRowSize, ui,
+      layout.Button("AccessBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, -220.0f}, kRowSize, ui,
                     [accessPage] {
                       if (AccessPage* a = accessPage.Get()) a->Open();
                     });
   RowIcon(layout, &accessRow->gameObject(), "Icon", "icon_access");
-  layout.Label("AccessLabel", &accessRow->gameObject(), engine::Tr("ACCESS"), 56.0f, kCentre, {50.0f, 0.0f},
+  layout.Label("AccessLabel", &accessRow->gameObject(), TrMark("ACCESS"), 56.0f, kCentre, {50.0f, 0.0f},
                {320.0f, 120.0f});
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
                                        kRowSize, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
@@ -346,6 +419,7 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+  BuildLanguagePage(layout, home, ui, *languageLabel, languagePage);
   return {settingsPage, rating};
 }
 
@@ -353,8 +427,8 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
 void BuildRatingPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui, const SettingsPage& settings) {
   Setting* rating = settings.rating;
   GameObject* ratePanel = layout.Modal("Ratepop", home, {860.0f, 700.0f});
-  layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
-  layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
+  layout.Label("RateTitle", ratePanel, TrMark("ENJOYING ZUZOD?"), 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("RateText", ratePanel, TrMark("Tap a star to rate the game"), 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
   rating->starts.resize(6);
   engine::Button* topStar = nullptr;
   for (int k = 1; k <= 5; ++k) {
@@ -368,7 +442,7 @@ void BuildRatingPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui, cons
   }
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
                                          {440.0f, 150.0f}, ui, OnRating(rating, [](Setting& s) { s.Submit(); }));
-  layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
+  layout.Label("SubmitLabel", &submit->gameObject(), TrMark("SUBMIT"), 56.0f, kCentre, {}, {400.0f, 120.0f});
   engine::Button* rateClose =
       layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f},
                     ui, OnRating(rating, [](Setting& s) { s.close(); }));
@@ -394,9 +468,9 @@ void BuildFreeCoins(Layout& layout, GameObject* home, GameObject* page, UIManage
     }
   });
   GameObject* freeCoins = layout.Modal("FreeCoinPanel", home, {860.0f, 760.0f});
-  layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Label("FreeCoinTitle", freeCoins, TrMark("FREE COINS"), 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
-  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre,
+  layout.Label("FreeCoinText", freeCoins, TrMark("A gift of coins waits for you\nevery two hours"), 44.0f, kCentre,
                {0.0f, -60.0f}, {760.0f, 140.0f});
   engine::Button* close =
       layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
@@ -417,7 +491,7 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
       if (AccessPage* a = owner.Get()) action(*a);
     };
   };
-  layout.Label("AccessTitle", panel, engine::Tr("ACCESS"), 72.0f, kTop, {0.0f, -80.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("AccessTitle", panel, TrMark("ACCESS"), 72.0f, kTop, {0.0f, -80.0f}, {760.0f, 100.0f}, kGold);
   // A setting's row: its name at the left, and its value on the button that changes it.
   const auto settingRow = [&](const char* name, const char* label, float y, auto action) {
     layout.Label(std::string(name) + "Name", panel, label, 34.0f, kTop, {-170.0f, y}, {420.0f, 90.0f}, kWhite,
@@ -429,21 +503,21 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
     return std::pair{row, value};
   };
   auto [textSize, textSizeValue] =
-      settingRow("TextSizeBtn", engine::Tr("TEXT SIZE"), -190.0f, [](AccessPage& a) { a.NextTextSize(); });
+      settingRow("TextSizeBtn", TrMark("TEXT SIZE"), -190.0f, [](AccessPage& a) { a.NextTextSize(); });
   access.textSizeValue = textSizeValue;
   access.motionValue =
-      settingRow("ReduceMotionBtn", engine::Tr("REDUCE MOTION"), -300.0f, [](AccessPage& a) { a.NextMotion(); })
+      settingRow("ReduceMotionBtn", TrMark("REDUCE MOTION"), -300.0f, [](AccessPage& a) { a.NextMotion(); })
           .second;
   access.contrastValue =
-      settingRow("HighContrastBtn", engine::Tr("HIGH CONTRAST"), -410.0f, [](AccessPage& a) { a.ToggleContrast(); })
+      settingRow("HighContrastBtn", TrMark("HIGH CONTRAST"), -410.0f, [](AccessPage& a) { a.ToggleContrast(); })
           .second;
 
-  layout.Label("KeyboardHeading", panel, engine::Tr("KEYBOARD"), 30.0f, kTop, {-15.0f, -490.0f}, {250.0f, 50.0f},
+  layout.Label("KeyboardHeading", panel, TrMark("KEYBOARD"), 30.0f, kTop, {-15.0f, -490.0f}, {250.0f, 50.0f},
                kSoft);
-  layout.Label("ControllerHeading", panel, engine::Tr("CONTROLLER"), 30.0f, kTop, {255.0f, -490.0f}, {250.0f, 50.0f},
+  layout.Label("ControllerHeading", panel, TrMark("CONTROLLER"), 30.0f, kTop, {255.0f, -490.0f}, {250.0f, 50.0f},
                kSoft);
   static constexpr const char* kRows[] = {"Throw", "Pause", "Back"};
-  const char* const names[] = {engine::Tr("THROW"), engine::Tr("PAUSE"), engine::Tr("BACK")};
+  const char* const names[] = {TrMark("THROW"), TrMark("PAUSE"), TrMark("BACK")};
   for (std::size_t i = 0; i < engine::kBoundActionCount; ++i) {
     const auto action = static_cast<engine::BoundAction>(i);
     const float y = -560.0f - 110.0f * static_cast<float>(i);
@@ -461,7 +535,7 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
 
   engine::Button* defaults = layout.Button("DefaultKeysBtn", panel, "button_secondary", "", kBottom, {-150.0f, 95.0f},
                                            {420.0f, 120.0f}, ui, on([](AccessPage& a) { a.DefaultKeys(); }));
-  layout.Label("DefaultKeysLabel", &defaults->gameObject(), engine::Tr("DEFAULT KEYS"), 36.0f, kCentre, {},
+  layout.Label("DefaultKeysLabel", &defaults->gameObject(), TrMark("DEFAULT KEYS"), 36.0f, kCentre, {},
                {390.0f, 100.0f});
   engine::Button* back = layout.Button("AccessBackBtn", panel, "button_primary", "icon_back", kBottom, {230.0f, 95.0f},
                                        {300.0f, 120.0f}, ui, on([](AccessPage& a) { a.Close(); }), {80.0f, 80.0f});
@@ -473,17 +547,17 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
 // How to play: four pictures made of the game's own art, a line each, and the ways on.
 void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToPlay& guide) {
   GameObject* panel = layout.Modal("howToPlayPage", home, {900.0f, 1240.0f});
-  layout.Label("HowToPlayTitle", panel, engine::Tr("HOW TO PLAY"), 72.0f, kTop, {0.0f, -85.0f}, {760.0f, 100.0f},
+  layout.Label("HowToPlayTitle", panel, TrMark("HOW TO PLAY"), 72.0f, kTop, {0.0f, -85.0f}, {760.0f, 100.0f},
                kGold);
   struct Step {
     const char* name;
     const char* text;
   };
   const Step steps[] = {
-      {"TapStep", engine::Tr("ONE TAP\nTHROWS A KNIFE")},
-      {"TargetStep", engine::Tr("HIT THE TARGET,\nNOT A KNIFE")},
-      {"CoinStep", engine::Tr("COINS BUY\nNEW KNIVES")},
-      {"BossStep", engine::Tr("A BOSS COMES\nEVERY 5 STAGES")},
+      {"TapStep", TrMark("ONE TAP\nTHROWS A KNIFE")},
+      {"TargetStep", TrMark("HIT THE TARGET,\nNOT A KNIFE")},
+      {"CoinStep", TrMark("COINS BUY\nNEW KNIVES")},
+      {"BossStep", TrMark("A BOSS COMES\nEVERY 5 STAGES")},
   };
   std::vector<GameObject*> pictures;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -506,7 +580,7 @@ void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToP
                                           if (HowToPlay* g = owner.Get()) g->Close();
                                         });
   guide.closeLabel =
-      layout.Label("CloseLabel", &close->gameObject(), engine::Tr("CLOSE"), 44.0f, kCentre, {}, {310.0f, 100.0f});
+      layout.Label("CloseLabel", &close->gameObject(), TrMark("CLOSE"), 44.0f, kCentre, {}, {310.0f, 100.0f});
   engine::Button* play = layout.Button("HowToPlayPlay", panel, "button_primary", "icon_play", kBottom, {180.0f, 95.0f},
                                        {400.0f, 120.0f}, ui, [owner] {
                                          if (HowToPlay* g = owner.Get()) g->Play();
@@ -520,13 +594,13 @@ void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToP
 // Leaving: asked on the back key.
 void BuildExitPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
-  layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("ExitTitle", exit, TrMark("LEAVE THE GAME?"), 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
-  layout.Label("YesLabel", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("YesLabel", &yes->gameObject(), TrMark("YES"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f}, {320.0f, 140.0f},
                                      ui, [&ui] { ui.Exit_No(); });
-  layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("NoLabel", &no->gameObject(), TrMark("NO"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   layout.Focus(exit->parent(), no, no);
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
   exit->parent()->SetActive(false);
@@ -596,7 +670,7 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   GameObject* banner =
       &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})->gameObject();
   ui.bossFightUI = banner;
-  ui.bossNameTxt = layout.Label("bossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
+  ui.bossNameTxt = layout.Label("bossNameTxt", banner, TrMark("BOSS FIGHT"), 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
   bossRays->SetActive(false);
   banner->SetActive(false);
 
@@ -634,7 +708,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   ui.coinsTxt2 = layout.Label("coinsTxt2", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                               Alignment::MiddleRight);
   ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
-  layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
+  layout.Label("BestLabel", over, TrMark("BEST STAGE"), 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
   ui.highestStateTxt =
       layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
 
@@ -671,7 +745,7 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* holder = layout.Fill("PauseMenu", canvas);
   auto* pause = holder->AddComponent<PauseMenu>();
   GameObject* panel = layout.Modal("pausePage", holder, {860.0f, 980.0f});
-  layout.Label("PauseTitle", panel, "PAUSED", 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
+  layout.Label("PauseTitle", panel, TrMark("PAUSED"), 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
   engine::Handle<PauseMenu> menu = pause;
   engine::Button* resume =
       layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f}, {560.0f, 160.0f}, ui,
@@ -710,7 +784,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
   // Laid out from the middle, over the ring, so that a short safe area keeps it off the ring.
-  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
+  // As wide as the room between the close control and its mirror, so a long word shrinks there.
+  layout.Label("ReviveTitle", content, TrMark("CONTINUE?"), 110.0f, kCentre, {0.0f, 465.0f}, {700.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
   engine::Image* ring =
@@ -723,10 +798,10 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   engine::Button* watch = layout.Button("ReviveBtn", content, "button_primary", "", kCentre, {0.0f, -260.0f},
                                         {640.0f, 180.0f}, ui, [&ui] { ui.ReviveBtn(); });
   layout.Picture("Icon", &watch->gameObject(), "icon_video", {0.0f, 0.5f}, {110.0f, 4.0f}, {100.0f, 100.0f});
-  layout.Label("ReviveLabel", &watch->gameObject(), "REVIVE", 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
+  layout.Label("ReviveLabel", &watch->gameObject(), TrMark("REVIVE"), 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
   engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
                                            {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
-  layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
+  layout.Label("NoThanksLabel", &noThanks->gameObject(), TrMark("NO THANKS"), 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
   // The close control where the pause control lies under the offer, clear of the coin counter.
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopLeft, {110.0f, -125.0f}, {130.0f, 130.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {64.0f, 64.0f});
@@ -743,8 +818,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   ui.countDownAudio = tick;
 
   GameObject* noInternet = layout.Modal("NoInternetPanel", revive, {860.0f, 640.0f});
-  layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
-  layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
+  layout.Label("NoInternetTitle", noInternet, TrMark("NO INTERNET"), 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("NoInternetText", noInternet, TrMark("Connect to the internet\nto watch the video"), 46.0f, kCentre,
                {0.0f, 20.0f}, {760.0f, 160.0f});
   engine::Button* closeNoInternet =
       layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
@@ -816,8 +891,8 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
     return label;
   };
   if (rating) {
-    rating->feedbacks = toast("feedbacks", "Choose your stars first", 410.0f)->gameObject().parent();
-    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!", 410.0f)->gameObject().parent();
+    rating->feedbacks = toast("feedbacks", TrMark("Choose your stars first"), 410.0f)->gameObject().parent();
+    rating->feedbacks1 = toast("feedbacks1", TrMark("Thank you for your rating!"), 410.0f)->gameObject().parent();
   }
   auto* sharing = ui.gameObject().AddComponent<ShareImage>();
   sharing->body = content.settings->storeLink;
@@ -835,9 +910,9 @@ void BuildReminderConsent(const GameContent& content) {
   auto* consent = canvasObject->AddComponent<ReminderConsent>();
   GameObject* panel = layout.Modal("ReminderConsentPanel", canvasObject, {900.0f, 820.0f});
   layout.Picture("ReminderIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
-  layout.Label("ReminderTitle", panel, "REMIND YOU?", 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
+  layout.Label("ReminderTitle", panel, TrMark("REMIND YOU?"), 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
   layout.Label("ReminderText", panel,
-               "May the game remind you to come\nback now and then? You can turn\nthis off in the settings.", 40.0f,
+               TrMark("May the game remind you to come\nback now and then? You can turn\nthis off in the settings."), 40.0f,
                kCentre, {0.0f, -20.0f}, {820.0f, 200.0f});
   const auto answer = [](bool allowed) {
     return [allowed] {
@@ -855,8 +930,8 @@ void BuildReminderConsent(const GameContent& content) {
     layout.Label("Label", object, text, 48.0f, kCentre, {}, {340.0f, 120.0f});
     return b;
   };
-  engine::Button* yes = button("RemindersYesBtn", "button_primary", "YES", -200.0f, true);
-  engine::Button* no = button("RemindersNoBtn", "button_secondary", "NO THANKS", 200.0f, false);
+  engine::Button* yes = button("RemindersYesBtn", "button_primary", TrMark("YES"), -200.0f, true);
+  engine::Button* no = button("RemindersNoBtn", "button_secondary", TrMark("NO THANKS"), 200.0f, false);
   layout.Focus(panel->parent(), yes, no);
   AddPopUpTweens(*panel->parent(), ReminderConsent::kOpenTween, ReminderConsent::kCloseTween);
   panel->parent()->SetActive(false);

@@ -11,6 +11,7 @@ packages=(
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  gettext fonts-noto-cjk python3-fonttools
   xdg-utils
   xvfb xauth
 )

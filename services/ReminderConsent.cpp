@@ -53,7 +53,7 @@ void ReminderConsent::OnUpdate() {
   if (engine::Text* label = switchLabel.Get()) {
     const int now = Current() == Decision::Allowed ? 1 : 0;
     if (now != shown_) {
-      label->SetText(now ? kSwitchOn : kSwitchOff);
+      label->SetMessage(now ? kSwitchOn : kSwitchOff);
       shown_ = now;
     }
   } else {

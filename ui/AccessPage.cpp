@@ -27,6 +27,12 @@ void SetText(const engine::Handle<engine::Text>& text, std::string_view value) {
   if (engine::Text* t = text.Get()) t->SetText(value);
 }
 
+// A message in the player's language, set again by the text itself when the language changes.
+void SetMessage(const engine::Handle<engine::Text>& text, std::string_view english,
+                engine::Text::MessageValues values = {}) {
+  if (engine::Text* t = text.Get()) t->SetMessage(english, values);
+}
+
 }  // namespace
 
 std::string AccessPage::Shown(std::string_view name) {
@@ -131,15 +137,15 @@ void AccessPage::Refresh() {
   shownVersion_ = engine::Access::Version();
   const engine::AccessSettings& s = engine::Access::Settings();
   static const char* const kSizes[] = {engine::TrMark("NORMAL"), engine::TrMark("LARGE"), engine::TrMark("LARGER")};
-  SetText(textSizeValue, engine::Tr(kSizes[static_cast<int>(s.textSize)]));
-  const char* motion = s.motion == engine::MotionChoice::Reduce ? engine::Tr("ON")
-                       : s.motion == engine::MotionChoice::Full ? engine::Tr("OFF")
+  SetMessage(textSizeValue, kSizes[static_cast<int>(s.textSize)]);
+  const char* motion = s.motion == engine::MotionChoice::Reduce ? engine::TrMark("ON")
+                       : s.motion == engine::MotionChoice::Full ? engine::TrMark("OFF")
                        // TRANSLATORS: reduced motion follows the device's own setting, now on
-                       : engine::Access::DeviceAsksReducedMotion() ? engine::Tr("AUTO: ON")
+                       : engine::Access::DeviceAsksReducedMotion() ? engine::TrMark("AUTO: ON")
                                                                    // TRANSLATORS: ... now off
-                                                                   : engine::Tr("AUTO: OFF");
-  SetText(motionValue, motion);
-  SetText(contrastValue, s.highContrast ? engine::Tr("ON") : engine::Tr("OFF"));
+                                                                   : engine::TrMark("AUTO: OFF");
+  SetMessage(motionValue, motion);
+  SetMessage(contrastValue, s.highContrast ? engine::TrMark("ON") : engine::TrMark("OFF"));
   for (std::size_t i = 0; i < engine::kBoundActionCount; ++i) {
     const bool keyListened =
         listening_ && listening_->device == InputDevice::Keyboard && static_cast<std::size_t>(listening_->action) == i;
@@ -149,12 +155,12 @@ void AccessPage::Refresh() {
     SetText(buttonValues[i], buttonListened ? "..." : Shown(s.bindings.buttons[i]));
   }
   if (!listening_) {
-    SetText(hint, engine::Tr("Choose a key, then press the new one"));
+    SetMessage(hint, engine::TrMark("Choose a key, then press the new one"));
   } else if (listening_->device == InputDevice::Keyboard) {
-    SetText(hint, engine::Fill(engine::Tr("Press a key for {action} (Escape: cancel)"),
-                               {{"action", ActionName(listening_->action)}}));
+    SetMessage(hint, engine::TrMark("Press a key for {action} (Escape: cancel)"),
+               {{"action", ActionName(listening_->action)}});
   } else {
-    SetText(hint, engine::Fill(engine::Tr("Press a button for {action} (Back: cancel)"),
-                               {{"action", ActionName(listening_->action)}}));
+    SetMessage(hint, engine::TrMark("Press a button for {action} (Back: cancel)"),
+               {{"action", ActionName(listening_->action)}});
   }
 }

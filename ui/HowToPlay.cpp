@@ -26,7 +26,8 @@ void HowToPlay::Open() { Show(false); }
 
 void HowToPlay::Show(bool firstTime) {
   firstTime_ = firstTime;
-  if (engine::Text* label = closeLabel.Get()) label->SetText(firstTime ? engine::Tr("SKIP") : engine::Tr("CLOSE"));
+  if (engine::Text* label = closeLabel.Get())
+    label->SetMessage(firstTime ? engine::TrMark("SKIP") : engine::TrMark("CLOSE"));
   if (engine::GameObject* p = page.Get()) p->SetActive(true);
 }
 

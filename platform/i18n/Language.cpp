@@ -33,7 +33,23 @@ std::string& Current() {
 }
 unsigned generation = 0;
 
-const char* ReadEnvironment(const char* name) { return std::getenv(name); }
+// LANGUAGE as the program found it: SetLanguage overwrites it for gettext.
+bool languageSaved = false;
+std::string savedLanguage;
+bool savedLanguageSet = false;
+void SaveSystemLanguageVariable() {
+  if (languageSaved) return;
+  languageSaved = true;
+  if (const char* value = std::getenv("LANGUAGE")) {
+    savedLanguage = value;
+    savedLanguageSet = true;
+  }
+}
+
+const char* ReadEnvironment(const char* name) {
+  if (languageSaved && std::strcmp(name, "LANGUAGE") == 0) return savedLanguageSet ? savedLanguage.c_str() : nullptr;
+  return std::getenv(name);
+}
 
 // One locale name ("de_AT.UTF-8@euro", "pt", "zh_TW") as one of ours, or nullptr.
 const LanguageInfo* Match(std::string_view name) {
@@ -87,6 +103,8 @@ void UseCatalogues(const std::filesystem::path& folder) {
   const char* messages = std::setlocale(LC_MESSAGES, "");
   if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
     std::setlocale(LC_MESSAGES, "C.UTF-8");
+  // gettext now reads LANGUAGE: it names the language spoken, not the one the system asks for.
+  SetLanguage(CurrentLanguage());
 }
 
 std::filesystem::path FindCatalogues(const std::filesystem::path& programDir,
@@ -103,6 +121,7 @@ std::filesystem::path FindCatalogues(const std::filesystem::path& programDir,
 void SetLanguage(std::string_view code) {
   const LanguageInfo* l = FindLanguage(code);
   Current() = l != nullptr ? l->code : "en";
+  SaveSystemLanguageVariable();
   setenv("LANGUAGE", Current().c_str(), 1);
   // A successful textdomain call tells gettext its catalogues changed, so the lookups it cached
   // in the old language are not answered again.

@@ -27,12 +27,12 @@ const LanguageInfo* FindLanguage(std::string_view code);
 // The first of the game's languages the system asks for: each entry of LANGUAGE (a colon list),
 // then LC_ALL, LC_MESSAGES and LANG ("de_AT.UTF-8" is German, "pt" Brazilian Portuguese,
 // "zh_SG" Simplified Chinese); English when none is ours. `getenv` reads the environment (tests
-// pass their own).
+// pass their own); by default LANGUAGE is read as the program found it, before SetLanguage.
 std::string SystemLanguage(const char* (*getenv)(const char*) = nullptr);
 
 // Binds the domain to the catalogues under folder (folder/<code>/LC_MESSAGES/zuzod.mo), answers
 // in UTF-8 whatever the locale, and makes gettext follow LANGUAGE even when the program's locale
-// is "C" (where glibc ignores it). Call once at start, before SetLanguage.
+// is "C" (where glibc ignores it). Call once at start; it speaks English until SetLanguage.
 void UseCatalogues(const std::filesystem::path& folder);
 // The catalogues' folder beside a running program: the build tree's (<program dir>/po), else the
 // installed one (<program dir>/<data>/../locale). Empty when neither holds any catalogue.

@@ -29,6 +29,10 @@ const char* TrC(const char* context, const char* english) {
 
 std::string Fill(std::string_view text,
                  std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  return FillFrom(text, std::span(values.begin(), values.size()));
+}
+
+std::string FillFrom(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> values) {
   std::string out;
   out.reserve(text.size() + 16);
   std::size_t i = 0;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,5 +44,6 @@ constexpr const char* TrMark(const char* english) { return english; }
 // The text with each "{name}" replaced by its value; a placeholder with no value stays as it is.
 std::string Fill(std::string_view text,
                  std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+std::string FillFrom(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> values);
 
 }  // namespace engine

@@ -162,6 +162,19 @@ TEST(Options, TheEdgesOfEachRangeAreAccepted) {
   }
 }
 
+// Every option the help lists is one the parser knows: alone, each runs, asks for its value or
+// names what it cannot go without, and none is unrecognised.
+TEST(Options, EveryOptionTheHelpListsIsKnown) {
+  const Listing help = FromHelp(HelpText());
+  ASSERT_GE(help.options.size(), 10u) << "the help's options were not found";
+  for (const std::string& option : help.options) {
+    Options options;
+    std::string error;
+    Parse({option}, options, error);
+    EXPECT_FALSE(error.starts_with("zuzod: unrecognized option")) << error;
+  }
+}
+
 TEST(Options, ManPageAndHelpListTheSameOptionsKeysAndFolders) {
   std::ifstream file(std::string(ZUZOD_TEST_SOURCE_DIR) + "/packaging/zuzod.6");
   ASSERT_TRUE(file) << "packaging/zuzod.6 cannot be read";
