@@ -390,7 +390,7 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
                                             {0.0f, 40.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
   RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
-                                              32.0f, kCentre, {72.0f, 0.0f}, {330.0f, 110.0f});
+                                              34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
   // The language: the row names the one spoken, in itself, and opens the list of them all.
   auto languagePage = std::make_shared<engine::Handle<GameObject>>();
