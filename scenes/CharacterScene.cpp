@@ -22,6 +22,7 @@
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/Bursts.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "scenes/ScreenParts.h"
@@ -158,23 +159,22 @@ engine::Camera& BuildPlayField(const GameContent& content, CharacterHandler& han
 
   GameObject* sparkles = GameObject::Create("unlockedParticle");
   sparkles->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});
-  auto* p = sparkles->AddComponent<engine::ParticleSystem>();
-  p->sprite = content.Sprite("particle_sparkle");
-  p->sortingOrder = kSparkles;
-  p->duration = 0.8f;
-  p->startLifetime = {0.6f, 1.1f};
-  p->startSpeed = {1.5f, 5.0f};
-  p->startSize = {0.14f, 0.34f};
-  p->angularVelocity = {-360.0f, 360.0f};
-  p->startColor = {1.0f, 0.9f, 0.45f, 1.0f};
-  p->endColor = {1.0f, 0.6f, 0.2f, 0.0f};
-  p->endSize = 0.3f;
-  p->gravity = {0.0f, -2.0f};
-  p->bursts = {{0.0f, 36}, {0.15f, 20}};
-  p->shapeRadius = 0.5f;
-  p->blend = engine::BlendMode::Additive;
-  p->maxParticles = 64;
-  handler.unlockedParticle = p;
+  handler.unlockedParticle = AddBurst(*sparkles, content,
+                                      {.sprite = "particle_sparkle",
+                                       .duration = 0.8f,
+                                       .startLifetime = {0.6f, 1.1f},
+                                       .startSpeed = {1.5f, 5.0f},
+                                       .startSize = {0.14f, 0.34f},
+                                       .angularVelocity = {-360.0f, 360.0f},
+                                       .startColor = {1.0f, 0.9f, 0.45f, 1.0f},
+                                       .endColor = {1.0f, 0.6f, 0.2f, 0.0f},
+                                       .endSize = 0.3f,
+                                       .gravity = {0.0f, -2.0f},
+                                       .bursts = {{0.0f, 36}, {0.15f, 20}},
+                                       .shapeRadius = 0.5f,
+                                       .blend = engine::BlendMode::Additive,
+                                       .maxParticles = 64},
+                                      kSparkles);
   return *camera;
 }
 

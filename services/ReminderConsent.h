@@ -41,7 +41,6 @@ class ReminderConsent : public engine::Component {
 
   // Shows the question (once per run: a reload of the scene while it is open keeps it open).
   void Ask();
-  bool Asking() const;
 
   void OnCreate() override;
   // Keeps the switch's label in line with the answer, and the keys on the question while it shows.
