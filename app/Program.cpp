@@ -23,8 +23,10 @@
 #include "platform/analytics/file/FileAnalytics.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
-#include "platform/device/desktop/DesktopMotion.h"
 #include "platform/device/system/SystemClock.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/device/desktop/DesktopMotion.h"
+#endif
 #include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -239,7 +241,10 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     KeepAccessInPreferences();
   else
     KeepAccessInFile(accessFile);
+#ifndef __EMSCRIPTEN__
+  // The browser's page asks through its own media query (app/web/BrowserMain.cpp).
   engine::Access::SetDeviceAsksReducedMotion(engine::DesktopAsksReducedMotion());
+#endif
   HowToPlay::EnableFirstTimeGuide();
   if (recorder) {
     recorder->Begin(options, engine.prefs());
