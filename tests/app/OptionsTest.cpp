@@ -130,7 +130,7 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
 
 // GNU programs take -h for --help.
 TEST(Options, DashHIsHelp) {
-  for (const std::vector<std::string> args : {std::vector<std::string>{"-h"}, {"--size=540x960", "--help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"--size=540x960", "--help"}}) {
     Options options;
     std::string error;
     EXPECT_EQ(Parse(args, options, error), ParseResult::Help) << args.back();
