@@ -3,13 +3,12 @@
 // kept in the saved game over a restart, and reduced motion stills the home screen's rays in its
 // pictures.
 
+#include <SDL_image.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <SDL_image.h>
 
 #include "app/AccessStore.h"
 #include "app/Options.h"
@@ -59,7 +58,7 @@ TEST(AccessStore, AFileThatIsNoObjectGivesTheDefaultsAndOneLine) {
 
 // A headless run of `script` on the saved game in `folder`; returns its trace.
 std::string RunGame(const std::filesystem::path& folder, const std::string& name, const std::string& script,
-                const std::string& size = "") {
+                    const std::string& size = "") {
   std::ofstream(folder / (name + ".txt")) << script;
   Options options;
   options.headless = true;
@@ -79,12 +78,14 @@ TEST(AccessStore, TheSettingsAreKeptInTheSavedGameOverARestart) {
   const std::filesystem::path folder = Folder();
   std::filesystem::create_directories(folder);
   RunGame(folder, "set",
-      "seconds 5\npress SettingBtn\nseconds 0.5\npress AccessBtn\nseconds 0.5\npress HighContrastBtn\n"
-      "press ThrowKeyBtn\nframes 2\nkey x\nframes 2\nquit\n");
-  const std::string trace = RunGame(folder, "play", "seconds 5\npress playBtn\nseconds 1\nkey space\nseconds 0.5\nkey x\nframes 2\nquit\n");
+          "seconds 5\npress SettingBtn\nseconds 0.5\npress AccessBtn\nseconds 0.5\npress HighContrastBtn\n"
+          "press ThrowKeyBtn\nframes 2\nkey x\nframes 2\nquit\n");
+  const std::string trace =
+      RunGame(folder, "play", "seconds 5\npress playBtn\nseconds 1\nkey space\nseconds 0.5\nkey x\nframes 2\nquit\n");
   // One throw, by the moved key: Space throws nothing now.
   std::size_t throws = 0;
-  for (std::size_t at = trace.find("\"throwKnife\""); at != std::string::npos; at = trace.find("\"throwKnife\"", at + 1))
+  for (std::size_t at = trace.find("\"throwKnife\""); at != std::string::npos;
+       at = trace.find("\"throwKnife\"", at + 1))
     ++throws;
   EXPECT_EQ(throws, 1u);
   EXPECT_EQ(trace.find("\"key\":\"access."), std::string::npos) << "nothing changed, nothing written again";
@@ -115,10 +116,10 @@ TEST(AccessStore, ReducedMotionStillsTheRaysOfTheHomeScreen) {
     const std::filesystem::path folder = Folder() / motion;
     std::filesystem::create_directories(folder);
     RunGame(folder, "home",
-        std::string("pref access.reduceMotion text ") + motion +
-            "\nseconds 5\nscreenshot " + (folder / "a.png").string() + "\nframes 30\nscreenshot " +
-            (folder / "b.png").string() + "\nframes 2\nquit\n",
-        "540x960");
+            std::string("pref access.reduceMotion text ") + motion + "\nseconds 5\nscreenshot " +
+                (folder / "a.png").string() + "\nframes 30\nscreenshot " + (folder / "b.png").string() +
+                "\nframes 2\nquit\n",
+            "540x960");
     const double share = ChangedShare(folder / "a.png", folder / "b.png");
     if (std::string(motion) == "on")
       EXPECT_EQ(share, 0.0);  // nothing else moves on the home screen

@@ -98,9 +98,9 @@ TEST_F(AccessPageTest, TheSettingRowsCycleAndApplyAtOnce) {
     const char* button;
     const char* shown;
   } presses[] = {
-      {"TextSizeBtn", "LARGE"},        {"TextSizeBtn", "LARGER"},      {"TextSizeBtn", "NORMAL"},
-      {"ReduceMotionBtn", "ON"},       {"ReduceMotionBtn", "OFF"},     {"ReduceMotionBtn", "AUTO: OFF"},
-      {"HighContrastBtn", "ON"},       {"HighContrastBtn", "OFF"},
+      {"TextSizeBtn", "LARGE"},  {"TextSizeBtn", "LARGER"},  {"TextSizeBtn", "NORMAL"},
+      {"ReduceMotionBtn", "ON"}, {"ReduceMotionBtn", "OFF"}, {"ReduceMotionBtn", "AUTO: OFF"},
+      {"HighContrastBtn", "ON"}, {"HighContrastBtn", "OFF"},
   };
   for (const auto& p : presses) {
     ASSERT_TRUE(Press(p.button)) << p.button;
