@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/AccessStore.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayerConfig.h"
 #include "app/Recorder.h"
@@ -25,6 +26,10 @@
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/SystemClock.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/device/desktop/DesktopMotion.h"
+#endif
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
@@ -33,6 +38,7 @@
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
+#include "ui/HowToPlay.h"
 #include "ui/LanguageSetting.h"
 
 namespace {
@@ -158,9 +164,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.fullscreen = options.fullscreen;
   // The window opens as the player last left it, unless the command line says otherwise.
   std::filesystem::path windowFile;
+  std::filesystem::path accessFile;
   PlayerConfig playerConfig;
   if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config) {
     windowFile = config.path / "window.json";
+    accessFile = config.path / kAccessFile;
     if (const std::string error = ReadPlayerConfig(config.path / kPlayerConfigFile, playerConfig); !error.empty()) {
       std::fprintf(stderr, "zuzod: %s\n", error.c_str());
       return 2;
@@ -275,6 +283,16 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   // The trace numbers each frame as the headless driver does, so a replay's trace matches it.
   std::optional<TraceHooks> hooks;
   if (traceOut) hooks.emplace(engine, *game, trace);
+  // The player's access settings, and whether the desktop asks for less motion.
+  if (accessFile.empty())
+    KeepAccessInPreferences();
+  else
+    KeepAccessInFile(accessFile);
+#ifndef __EMSCRIPTEN__
+  // The browser's page asks through its own media query (app/web/BrowserMain.cpp).
+  engine::Access::SetDeviceAsksReducedMotion(engine::DesktopAsksReducedMotion());
+#endif
+  HowToPlay::EnableFirstTimeGuide();
   if (recorder) {
     recorder->Begin(options, engine.prefs());
     recorder->Attach(engine);
