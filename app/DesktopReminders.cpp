@@ -12,6 +12,8 @@
 #include "app/Reminders.h"
 #include "platform/base/Log.h"
 #include "platform/device/system/SystemClock.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/reminders/ReminderList.h"
 #include "platform/reminders/desktop/CommandRunner.h"
@@ -59,6 +61,11 @@ int Remind(const std::string& id, const std::filesystem::path& assets) {
   notice.smallIcon = std::filesystem::absolute(assets / "art" / "icon_reminder.svg").string();
   notice.largeIcon = std::filesystem::absolute(assets / "art" / "icon.svg").string();
   notice.desktopEntry = "org.zuzod.Zuzod";
+  // The title and text were written in the game's language when scheduled; the button follows
+  // the system's (the saved game is not opened to show a notification).
+  engine::SetLanguage(engine::SystemLanguage());
+  // TRANSLATORS: the button of a return reminder's desktop notification, opening the game.
+  notice.actionLabel = engine::Tr("Play");
   const engine::NoticeResult shown = engine::ShowNotificationAndWait(notice, kReminderClickWait);
   if (shown.outcome == engine::NoticeOutcome::Failed) {
     std::fprintf(stderr, "zuzod: cannot show reminder %s: %s\n", id.c_str(), shown.error.c_str());

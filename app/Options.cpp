@@ -1,9 +1,13 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string_view>
 
 #include "platform/base/Log.h"
@@ -11,10 +15,12 @@
 
 namespace {
 
-bool ParseInt(std::string_view text, int& out, int min, int max) {
-  int value = 0;
+// A number of type T from min to max, the whole text (NaN is never in range).
+template <class T>
+bool ParseNumber(std::string_view text, T& out, T min, T max) {
+  T value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || !(value >= min && value <= max)) return false;
   out = value;
   return true;
 }
@@ -26,8 +32,8 @@ std::string ParseSize(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
   int w = 0;
   int h = 0;
-  if (x == std::string_view::npos || !ParseInt(text.substr(0, x), w, INT_MIN, INT_MAX) ||
-      !ParseInt(text.substr(x + 1), h, INT_MIN, INT_MAX))
+  if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), w, INT_MIN, INT_MAX) ||
+      !ParseNumber(text.substr(x + 1), h, INT_MIN, INT_MAX))
     return "expected WIDTHxHEIGHT from " + range + ", e.g. 540x960";
   if (w < kMinWindowSide || h < kMinWindowSide)
     return "the smallest window is " + std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide);
@@ -43,6 +49,148 @@ std::string Shown(float value) {
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   return text;
 }
+
+// What an option takes from the command line after its name.
+enum class Takes {
+  Nothing,  // a switch (a value given with '=' is not read)
+  Value,    // one value: after '=' or the next argument
+  Values,   // its '=' value, if any, and every argument after it up to the next option
+};
+
+// Stores what an option says (a switch: that it was given). Returns empty, else the rule its
+// value broke.
+using Store = std::string (*)(Options& options, std::string_view value);
+// Takes::Values: stores the values of one use of the option. Returns empty, else what the
+// option needs.
+using StoreAll = std::string (*)(Options& options, std::span<const std::string_view> values);
+
+struct OptionRule {
+  std::string_view name;
+  Takes takes;
+  Store store;
+  ParseResult result = ParseResult::Run;  // Help and Version end the parse at once
+  StoreAll storeAll = nullptr;
+};
+
+// Each value-taking rule as a store of one field; the empty string is "accepted".
+template <auto Field>
+std::string Text(Options& options, std::string_view value) {
+  options.*Field = value;
+  return {};
+}
+template <auto Field>
+std::string Folder(Options& options, std::string_view value) {
+  if (value.empty()) return "expected a folder";
+  options.*Field = value;
+  return {};
+}
+template <auto Field, int Min, int Max>
+std::string Whole(Options& options, std::string_view value) {
+  if (ParseNumber(value, options.*Field, Min, Max)) return {};
+  return Min == 0 ? "expected a whole number" : "expected a whole number from " + std::to_string(Min);
+}
+template <auto Flag>
+std::string On(Options& options, std::string_view) {
+  options.*Flag = true;
+  return {};
+}
+
+std::string Reminder(std::string& field, std::string_view value) {
+  // The id arrives through the service manager's command line: nothing but a real id is read.
+  if (!engine::IsSafeReminderId(value)) return "expected a reminder id (digits and '-', e.g. 63850000000-1)";
+  field = value;
+  return {};
+}
+
+constexpr OptionRule kOptions[] = {
+    {"--help", Takes::Nothing, nullptr, ParseResult::Help},
+    {"-h", Takes::Nothing, nullptr, ParseResult::Help},
+    {"--version", Takes::Nothing, nullptr, ParseResult::Version},
+    {"--headless", Takes::Nothing, On<&Options::headless>},
+    {"--fullscreen", Takes::Nothing,
+     [](Options& o, std::string_view) -> std::string {
+       o.fullscreen = o.fullscreenGiven = true;
+       return {};
+     }},
+    {"--windowed", Takes::Nothing,
+     [](Options& o, std::string_view) -> std::string {
+       o.fullscreen = false;
+       o.fullscreenGiven = true;
+       return {};
+     }},
+    {"--offline", Takes::Nothing, On<&Options::offline>},
+    {"--verbose", Takes::Nothing, On<&Options::verbose>},
+    {"--no-analytics", Takes::Nothing, On<&Options::noAnalytics>},
+    {"--size", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       std::string why = ParseSize(value, o.width, o.height);
+       if (why.empty()) o.sizeGiven = true;
+       return why;
+     }},
+    {"--data-dir", Takes::Value, Text<&Options::dataDir>},
+    {"--settings", Takes::Value, Text<&Options::settingsDir>},
+    {"--safe-area", Takes::Value, Text<&Options::safeArea>},
+    {"--script", Takes::Value, Text<&Options::script>},
+    {"--trace", Takes::Value, Text<&Options::trace>},
+    {"--record", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       if (value.empty()) return "expected a file";
+       o.record = value;
+       return {};
+     }},
+    {"--seed", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       if (!ParseNumber<std::uint64_t>(value, o.seed, 0, UINT64_MAX)) return "expected a whole number";
+       return {};
+     }},
+    {"--frame-time", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       if (!ParseNumber(value, o.frameTime, kMinFrameTime, kMaxFrameTime))
+         return "expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime);
+       return {};
+     }},
+    {"--demo", Takes::Value, Folder<&Options::demo>},
+    {"--simulate", Takes::Nothing, On<&Options::simulate>},
+    {"--simulate-worker", Takes::Nothing,
+     [](Options& o, std::string_view) -> std::string {
+       o.simulate = o.simulateWorker = true;
+       return {};
+     }},
+    {"--skill", Takes::Value, Text<&Options::skill>},
+    {"--players", Takes::Value, Whole<&Options::players, 1, 10000000>},
+    {"--stages", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       std::string why = Whole<&Options::stages, 1, 100000>(o, value);
+       if (why.empty()) o.stagesGiven = true;
+       return why;
+     }},
+    {"--first-player", Takes::Value, Whole<&Options::firstPlayer, 0, 2000000000>},
+    {"--jobs", Takes::Value, Whole<&Options::jobs, 1, 4096>},
+    {"--out", Takes::Value, Folder<&Options::out>},
+    {"--merge", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       o.merge.emplace_back(value);
+       return {};
+     }},
+    {"--no-report", Takes::Nothing, On<&Options::noReport>},
+    {"--compare", Takes::Values, nullptr, ParseResult::Run,
+     [](Options& o, std::span<const std::string_view> files) -> std::string {
+       o.simulate = true;
+       o.compare.insert(o.compare.end(), files.begin(), files.end());
+       return o.compare.size() < 2 ? "two settings files or more" : "";
+     }},
+    {"--quit-after", Takes::Value,
+     [](Options& o, std::string_view value) -> std::string {
+       if (!ParseNumber(value, o.quitAfterFrames, 1L, 1000000000L))
+         return "expected a number of frames from 1 to 1000000000";
+       return {};
+     }},
+    {"--reminders", Takes::Nothing, On<&Options::listReminders>},
+    {"--cancel-reminders", Takes::Nothing, On<&Options::cancelReminders>},
+    {"--remind", Takes::Value, [](Options& o, std::string_view value) { return Reminder(o.remind, value); }},
+    {"--reminder-opened", Takes::Value,
+     [](Options& o, std::string_view value) { return Reminder(o.reminderOpened, value); }},
+};
 
 }  // namespace
 
@@ -131,131 +279,44 @@ ParseResult ParseOptions(int argc, char** argv, Options& options, std::string& e
       arg = arg.substr(0, eq);
       hasValue = true;
     }
-    auto needValue = [&](std::string_view name) -> bool {
-      if (hasValue) return true;
-      if (i + 1 < argc) {
-        value = argv[++i];
-        return true;
-      }
-      error = "zuzod: option '" + std::string(name) + "' requires an argument; try 'zuzod --help'";
-      return false;
-    };
-    auto bad = [&](std::string_view rule) {
-      error = "zuzod: invalid argument '" + engine::EscapeForLog(value) + "' for '" + std::string(arg) +
-              "': " + std::string(rule);
-      return ParseResult::Error;
-    };
-    if (arg == "--help" || arg == "-h") return ParseResult::Help;
-    if (arg == "--version") return ParseResult::Version;
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--fullscreen" || arg == "--windowed") {
-      options.fullscreen = arg == "--fullscreen";
-      options.fullscreenGiven = true;
-    } else if (arg == "--offline") {
-      options.offline = true;
-    } else if (arg == "--simulate") {
-      options.simulate = true;
-    } else if (arg == "--simulate-worker") {
-      options.simulate = true;
-      options.simulateWorker = true;
-    } else if (arg == "--first-player") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseInt(value, options.firstPlayer, 0, 2000000000)) return bad("expected a whole number");
-    } else if (arg == "--compare") {
-      options.simulate = true;
-      if (hasValue) options.compare.emplace_back(value);
-      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) options.compare.emplace_back(argv[++i]);
-      if (options.compare.size() < 2) {
-        error = "zuzod: option '--compare' needs two settings files or more; try 'zuzod --help'";
-        return ParseResult::Error;
-      }
-    } else if (arg == "--no-report") {
-      options.noReport = true;
-    } else if (arg == "--merge") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.merge.emplace_back(value);
-    } else if (arg == "--skill") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.skill = value;
-    } else if (arg == "--players") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseInt(value, options.players, 1, 10000000)) return bad("expected a whole number from 1");
-    } else if (arg == "--stages") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseInt(value, options.stages, 1, 100000)) return bad("expected a whole number from 1");
-      options.stagesGiven = true;
-    } else if (arg == "--jobs") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (!ParseInt(value, options.jobs, 1, 4096)) return bad("expected a whole number from 1");
-    } else if (arg == "--out") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (value.empty()) return bad("expected a folder");
-      options.out = value;
-    } else if (arg == "--demo") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (value.empty()) return bad("expected a folder");
-      options.demo = value;
-    } else if (arg == "--verbose") {
-      options.verbose = true;
-    } else if (arg == "--no-analytics") {
-      options.noAnalytics = true;
-    } else if (arg == "--size") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (const std::string why = ParseSize(value, options.width, options.height); !why.empty()) return bad(why);
-      options.sizeGiven = true;
-    } else if (arg == "--data-dir") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.dataDir = value;
-    } else if (arg == "--settings") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.settingsDir = value;
-    } else if (arg == "--safe-area") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.safeArea = value;
-    } else if (arg == "--script") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.script = value;
-    } else if (arg == "--trace") {
-      if (!needValue(arg)) return ParseResult::Error;
-      options.trace = value;
-    } else if (arg == "--record") {
-      if (!needValue(arg)) return ParseResult::Error;
-      if (value.empty()) return bad("expected a file");
-      options.record = value;
-    } else if (arg == "--seed") {
-      if (!needValue(arg)) return ParseResult::Error;
-      std::uint64_t seed = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-      if (ec != std::errc() || end != value.data() + value.size()) return bad("expected a whole number");
-      options.seed = seed;
-    } else if (arg == "--frame-time") {
-      if (!needValue(arg)) return ParseResult::Error;
-      float seconds = 0.0f;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-      if (ec != std::errc() || end != value.data() + value.size() ||
-          !(seconds >= kMinFrameTime && seconds <= kMaxFrameTime))
-        return bad("expected seconds from " + Shown(kMinFrameTime) + " to " + Shown(kMaxFrameTime));
-      options.frameTime = seconds;
-    } else if (arg == "--quit-after") {
-      if (!needValue(arg)) return ParseResult::Error;
-      long frames = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), frames);
-      if (ec != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000000)
-        return bad("expected a number of frames from 1 to 1000000000");
-      options.quitAfterFrames = frames;
-    } else if (arg == "--reminders") {
-      options.listReminders = true;
-    } else if (arg == "--cancel-reminders") {
-      options.cancelReminders = true;
-    } else if (arg == "--remind" || arg == "--reminder-opened") {
-      if (!needValue(arg)) return ParseResult::Error;
-      // The id arrives through the service manager's command line: nothing but a real id is read.
-      if (!engine::IsSafeReminderId(value)) return bad("expected a reminder id (digits and '-', e.g. 63850000000-1)");
-      (arg == "--remind" ? options.remind : options.reminderOpened) = value;
-    } else {
+    const auto* rule =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [arg](const OptionRule& r) { return r.name == arg; });
+    if (rule == std::end(kOptions)) {
       error = "zuzod: unrecognized option '" + engine::EscapeForLog(argv[i]) + "'; try 'zuzod --help'";
       return ParseResult::Error;
+    }
+    if (rule->result != ParseResult::Run) return rule->result;
+    const std::string name(arg);
+    std::string why;
+    switch (rule->takes) {
+      case Takes::Nothing:
+        rule->store(options, {});
+        break;
+      case Takes::Value:
+        if (!hasValue) {
+          if (i + 1 >= argc) {
+            error = "zuzod: option '" + name + "' requires an argument; try 'zuzod --help'";
+            return ParseResult::Error;
+          }
+          value = argv[++i];
+        }
+        why = rule->store(options, value);
+        if (!why.empty()) {
+          error = "zuzod: invalid argument '" + engine::EscapeForLog(value) + "' for '" + name + "': " + why;
+          return ParseResult::Error;
+        }
+        break;
+      case Takes::Values: {
+        std::vector<std::string_view> values;
+        if (hasValue) values.push_back(value);
+        while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) values.emplace_back(argv[++i]);
+        why = rule->storeAll(options, values);
+        if (!why.empty()) {
+          error = "zuzod: option '" + name + "' needs " + why + "; try 'zuzod --help'";
+          return ParseResult::Error;
+        }
+        break;
+      }
     }
   }
   if ((options.simulate || !options.demo.empty()) &&

@@ -30,6 +30,7 @@
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
+#include "ui/LanguageSetting.h"
 
 namespace {
 
@@ -294,6 +295,9 @@ int RunProgram(const Options& options) {
     std::fprintf(stderr, "zuzod: %s\n", error.c_str());
     return 2;
   }
+  // The catalogues of the game's languages, beside the program (English without them).
+  LanguageSetting::UseCataloguesBesideProgram();
+  LanguageSetting::UseFontsBesideProgram();
   if (options.listReminders) return PrintReminders();
   if (options.cancelReminders) return CancelReminders();
   std::string looked;

@@ -85,8 +85,8 @@ std::unique_ptr<SimulationWorld> SimulationWorld::Load(const std::filesystem::pa
   world->sounds = std::make_unique<engine::synth::SoundLibrary>(
       engine::synth::SoundLibrary::Load(assets / "sounds", engine::DefaultSoundCacheFolder()));
   world->content = GameContent::Load(*world->device, *world->sounds, assets, settingsDir);
-  for (const BossStageSettings& boss : world->content->settings->listBossStateConfig)
-    world->bossStages.push_back(boss.config.FinishedState);
+  for (const BossStateConfig& boss : world->content->settings->listBossStateConfig)
+    world->bossStages.push_back(boss.FinishedState);
   std::sort(world->bossStages.begin(), world->bossStages.end());
   return world;
 }

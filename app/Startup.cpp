@@ -10,6 +10,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/memory/MemoryPreferenceBackend.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
+#include "ui/LanguageSetting.h"
 #include "platform/reminders/sim/SimulatedReminderScheduler.h"
 
 namespace {
@@ -84,6 +85,8 @@ void GameRuntime::Start(engine::Engine& engine, long quitAfterFrames) {
     engine.AddFrameHook(&frameLimit_);
     limitAdded_ = true;
   }
+  // The saved game's language, else the system's, before the first text is set.
+  LanguageSetting::Apply();
   RegisterGameScenes(*content);
   engine.LoadSceneNow(kSplashSceneIndex);
 }

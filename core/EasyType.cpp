@@ -1,79 +1,34 @@
 #include "core/EasyType.h"
 
-// The in-out curves switch at t < 0.5, so t = 0.5 is computed by their second half.
+#include <iterator>
 
-float EasyType::Liner(float t) { return t; }
-float EasyType::EaseInQuad(float t) { return t * t; }
-float EasyType::EaseOutQuad(float t) { return (2.0f - t) * t; }
-float EasyType::EaseInOutQuad(float t) { return t < 0.5f ? (t + t) * t : -1.0f + (4.0f - (t + t)) * t; }
-float EasyType::EaseInCubic(float t) { return (t * t) * t; }
+#include "platform/gui/Easing.h"
 
-float EasyType::EaseOutCubic(float t) {
-  const float u = t - 1.0f;
-  return 1.0f + u * (u * u);
-}
+using engine::Curve;
+using engine::Ease;
 
-float EasyType::EaseInOutCubic(float t) {
-  if (t < 0.5f) return ((4.0f * t) * t) * t;
-  const float u = t - 1.0f;
-  const float v = (t + t) - 2.0f;
-  return 1.0f + v * (u * v);
-}
-
-float EasyType::EaseInQuart(float t) { return ((t * t) * t) * t; }
-
-float EasyType::EaseOutQuart(float t) {
-  const float u = t - 1.0f;
-  return 1.0f - u * (u * (u * u));
-}
-
-float EasyType::EaseInOutQuart(float t) {
-  if (t < 0.5f) return (((8.0f * t) * t) * t) * t;
-  const float u = t - 1.0f;
-  return 1.0f + u * (u * (u * (-8.0f * u)));
-}
-
-float EasyType::EaseInQuint(float t) { return (((t * t) * t) * t) * t; }
-
-float EasyType::EaseOutQuint(float t) {
-  const float u = t - 1.0f;
-  return 1.0f + u * (u * (u * (u * u)));
-}
-
-float EasyType::EaseInOutQuint(float t) {
-  if (t < 0.5f) return ((((16.0f * t) * t) * t) * t) * t;
-  const float u = t - 1.0f;
-  return 1.0f + u * (u * (u * (u * (16.0f * u))));
-}
+float EasyType::Liner(float t) { return Curve(Ease::Linear, t); }
+float EasyType::EaseInQuad(float t) { return Curve(Ease::InQuad, t); }
+float EasyType::EaseOutQuad(float t) { return Curve(Ease::OutQuad, t); }
+float EasyType::EaseInOutQuad(float t) { return Curve(Ease::InOutQuad, t); }
+float EasyType::EaseInCubic(float t) { return Curve(Ease::InCubic, t); }
+float EasyType::EaseOutCubic(float t) { return Curve(Ease::OutCubic, t); }
+float EasyType::EaseInOutCubic(float t) { return Curve(Ease::InOutCubic, t); }
+float EasyType::EaseInQuart(float t) { return Curve(Ease::InQuart, t); }
+float EasyType::EaseOutQuart(float t) { return Curve(Ease::OutQuart, t); }
+float EasyType::EaseInOutQuart(float t) { return Curve(Ease::InOutQuart, t); }
+float EasyType::EaseInQuint(float t) { return Curve(Ease::InQuint, t); }
+float EasyType::EaseOutQuint(float t) { return Curve(Ease::OutQuint, t); }
+float EasyType::EaseInOutQuint(float t) { return Curve(Ease::InOutQuint, t); }
 
 float EasyType::MatchedLerpType(LerpType lerpType, float t) {
-  switch (lerpType) {
-    case LerpType::EaseInQuad:
-      return EaseInQuad(t);
-    case LerpType::EaseOutQuad:
-      return EaseOutQuad(t);
-    case LerpType::EaseInOutQuad:
-      return EaseInOutQuad(t);
-    case LerpType::EaseInCubic:
-      return EaseInCubic(t);
-    case LerpType::EaseOutCubic:
-      return EaseOutCubic(t);
-    case LerpType::EaseInOutCubic:
-      return EaseInOutCubic(t);
-    case LerpType::EaseInQuart:
-      return EaseInQuart(t);
-    case LerpType::EaseOutQuart:
-      return EaseOutQuart(t);
-    case LerpType::EaseInOutQuart:
-      return EaseInOutQuart(t);
-    case LerpType::EaseInQuint:
-      return EaseInQuint(t);
-    case LerpType::EaseOutQuint:
-      return EaseOutQuint(t);
-    case LerpType::EaseInOutQuint:
-      return EaseInOutQuint(t);
-    case LerpType::Liner:
-    default:
-      return t;
-  }
+  // The engine's curve of each LerpType, by its value.
+  static constexpr Ease kCurves[] = {
+      Ease::Linear,   Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,
+      Ease::OutCubic, Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,  Ease::InOutQuart,
+      Ease::InQuint,  Ease::OutQuint,   Ease::InOutQuint,
+  };
+  const auto value = static_cast<std::int32_t>(lerpType);
+  if (value < 0 || value >= static_cast<std::int32_t>(std::size(kCurves))) return t;
+  return Curve(kCurves[value], t);
 }

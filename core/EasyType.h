@@ -1,7 +1,8 @@
 #pragma once
-// Easing curves for the target's rotation segments: each maps a progress t (normally 0..1) to
-// an eased progress. Single precision, evaluated in the order written; no curve clamps its input
-// or result, so past the ends a curve may overshoot (the caller clamps).
+// Easing curves for the target's rotation segments, by the names the stage records use (the
+// engine's curves of platform/gui/Easing.h): each maps a progress t (normally 0..1) to an eased
+// progress. Single precision, evaluated in the order written; no curve clamps its input or
+// result, so past the ends a curve may overshoot (the caller clamps).
 
 #include <cstdint>
 

@@ -18,6 +18,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Translate.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
@@ -267,10 +268,17 @@ void GameManagerKnife::HandleState() {
   if (const NormalStateConfig* config = findNormal()) SetUpOrdinaryStage(*config);
 }
 
+const engine::Sprite* GameManagerKnife::StagePicture(const std::string& name) const {
+  return stagePictures ? stagePictures->Get(name) : nullptr;
+}
+
 void GameManagerKnife::SetUpOrdinaryStage(const NormalStateConfig& config) {
   if (RoundTarget* target = targetControl.Get()) {
-    target->SetTargetSprite(config.NormalSprite);
-    target->SetTargetBrokerSprite(config.BrokenPiece_normal);
+    target->SetTargetSprite(StagePicture(config.NormalSprite));
+    std::vector<const engine::Sprite*> pieces;
+    pieces.reserve(config.BrokenPiece_normal.size());
+    for (const std::string& piece : config.BrokenPiece_normal) pieces.push_back(StagePicture(piece));
+    target->SetTargetBrokerSprite(pieces);
   }
   CreateState(config);
 }
@@ -317,9 +325,9 @@ void GameManagerKnife::CreateBossState(const BossStateConfig& config) {
   isBossState_ = true;
   SetActive(PaggingImgPage, false);
   RoundScreens* ui = RoundScreens::Instance();
-  if (ui) ui->SetStageHeading("BOSS FIGHT");
+  if (ui) ui->SetStageHeading(engine::TrMark("BOSS FIGHT"));
   for (const auto& dot : ActivePaggingImg1) SetActive(dot, true);
-  if (RoundTarget* target = targetControl.Get()) target->SetTargetSprite(config.BossSprite);
+  if (RoundTarget* target = targetControl.Get()) target->SetTargetSprite(StagePicture(config.BossSprite));
   knifeCount = config.KnifeNumber;
   CreateKnifeCountImages();
   if (ui) ui->SetBossName(config.BossName);

@@ -22,6 +22,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/RunContext.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteLibrary.h"
 
 class GameManagerKnife : public engine::Component {
  public:
@@ -46,6 +47,8 @@ class GameManagerKnife : public engine::Component {
   engine::Color knifeEnableColor{1.0f, 1.0f, 1.0f, 1.0f};
   std::vector<BossStateConfig> listBossStateConfig;
   std::vector<NormalStateConfig> listNormalStateConfig;
+  // The art the records' pictures are named in (none: the target keeps no picture).
+  const engine::SpriteLibrary* stagePictures = nullptr;
   engine::Handle<RoundTarget> targetControl;
   engine::Handle<engine::GameObject> knifeCountUI;
   engine::Handle<engine::GameObject> coinPrefab;
@@ -135,6 +138,8 @@ class GameManagerKnife : public engine::Component {
   engine::ParticleSystem* GetPooledParticle(std::vector<engine::Handle<engine::ParticleSystem>>& pool,
                                             const engine::Handle<engine::GameObject>& prefab);
   void SetUpOrdinaryStage(const NormalStateConfig& config);
+  // The picture of that name in stagePictures, or null.
+  const engine::Sprite* StagePicture(const std::string& name) const;
   void CreateStageKnives();
 
   float targetRotatingSpeed_ = 0.0f;

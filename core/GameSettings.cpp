@@ -62,50 +62,6 @@ constexpr std::size_t kMaxSettingsBytes = std::size_t{16} << 20;
 
 std::string Text(int n) { return std::to_string(n); }
 
-// A whole number of a required field within [lo, hi]; `belowLo` says why lo is the least when
-// that says more than the range does ("every stage needs at least one knife").
-int WholeIn(JsonObject& o, std::string_view key, int lo, int hi, const char* belowLo = nullptr) {
-  const JsonValue v = o.Require(key);
-  if (!v.json().is_number()) v.Fail("must be a whole number");
-  const double d = v.Number();
-  if (d != std::floor(d)) v.Fail("must be a whole number");
-  if (d < lo && belowLo) v.Fail(belowLo);
-  if (d < lo || d > hi) v.Fail("must be between " + Text(lo) + " and " + Text(hi));
-  return static_cast<int>(d);
-}
-
-// The same for an optional field: a missing one keeps `field`.
-void ReadWhole(JsonObject& o, std::string_view key, int& field, int lo, int hi, const char* belowLo = nullptr) {
-  if (o.Has(key)) field = WholeIn(o, key, lo, hi, belowLo);
-}
-
-std::string Format(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-
-// An optional positive number of at most `most`.
-void ReadPositive(JsonObject& o, std::string_view key, float& field, double most) {
-  if (auto v = o.Get(key)) {
-    const double x = v->Number();
-    if (!(x > 0.0)) v->Fail("must be positive");
-    if (x > most) v->Fail("must be at most " + Format(most));
-    field = static_cast<float>(x);
-  }
-}
-
-// An optional time in seconds, from about a frame to minutes.
-void ReadSeconds(JsonObject& o, std::string_view key, float& field) {
-  if (auto v = o.Get(key)) {
-    const double x = v->Number();
-    if (!(x > 0.0)) v->Fail("must be positive");
-    if (x < kShortestTime) v->Fail("must be at least " + Format(kShortestTime) + " s (about a frame)");
-    if (x > kLongestTime) v->Fail("must be at most " + Format(kLongestTime) + " s");
-    field = static_cast<float>(x);
-  }
-}
-
 std::string Picture(const JsonValue& v, const SettingsReferences& refs) {
   const std::string name = v.String(kMaxPictureName);
   if (name.empty()) v.Fail("must name a picture");
@@ -159,9 +115,9 @@ std::vector<LerpType> ReadLerpTypes(JsonObject& o) {
 
 // A count drawn from [min, max) with max - 1 the largest count: min 0 or more, max above min.
 void ReadCountRange(JsonObject& o, std::string_view minKey, int& min, std::string_view maxKey, int& max, int most) {
-  ReadWhole(o, minKey, min, 0, most, "must be 0 or more");
+  o.Read(minKey, min, 0, most, "must be 0 or more");
   const std::string excluded = "must be greater than " + std::string(minKey) + " (the upper bound is excluded)";
-  ReadWhole(o, maxKey, max, 1, most + 1, excluded.c_str());
+  o.Read(maxKey, max, 1, most + 1, excluded.c_str());
   if (max <= min) o.Fail(maxKey, excluded);
 }
 
@@ -185,13 +141,16 @@ std::vector<JsonObject> Records(JsonObject& top, std::string_view key, const cha
 // --- one reader per record kind ---
 
 void ReadTimingsAndColours(JsonObject& top, GameSettings& s) {
-  ReadWhole(top, "testingState", s.testingState, 0, kLastStage, "must be 0 (off) or a stage number");
-  ReadSeconds(top, "knifeDelayTime", s.knifeDelayTime);
-  ReadSeconds(top, "screenSettleSeconds", s.screenSettleSeconds);
-  ReadPositive(top, "knifeUpSpeed", s.knifeUpSpeed, kMaxKnifeSpeed);
+  top.Read("testingState", s.testingState, 0, kLastStage, "must be 0 (off) or a stage number");
+  // Times in seconds, from about a frame to minutes.
+  for (auto [key, field] :
+       {std::pair{"knifeDelayTime", &s.knifeDelayTime}, std::pair{"screenSettleSeconds", &s.screenSettleSeconds}})
+    if (auto v = top.Get(key))
+      *field = static_cast<float>(v->Positive(kLongestTime, kShortestTime, " s", "about a frame"));
+  if (auto v = top.Get("knifeUpSpeed")) s.knifeUpSpeed = static_cast<float>(v->Positive(kMaxKnifeSpeed));
   if (auto v = top.Get("knifeDisableColor")) s.knifeDisableColor = Colour(*v);
   if (auto v = top.Get("knifeEnableColor")) s.knifeEnableColor = Colour(*v);
-  ReadWhole(top, "initialCoins", s.initialCoins, 0, kMaxCoins, "must be 0 or more");
+  top.Read("initialCoins", s.initialCoins, 0, kMaxCoins, "must be 0 or more");
   if (auto v = top.Get("storeLink")) {
     s.storeLink = v->String(kMaxLinkLength);
     // The store page is opened by the platform's link service and shared as text: only an
@@ -224,8 +183,8 @@ void ReadTarget(JsonObject& top, TargetSettings& target, const SettingsReference
   JsonObject t = top.Object("target");
   if (auto v = t.Get("position")) target.position = Pair(*v, -kMaxPosition, kMaxPosition);
   t.Read("radius", target.radius, kMinRadius, kMaxRadius);
-  ReadWhole(t, "minRotatingAngle", target.minRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
-  ReadWhole(t, "maxRotatingAngle", target.maxRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
+  t.Read("minRotatingAngle", target.minRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
+  t.Read("maxRotatingAngle", target.maxRotatingAngle, 1, kMaxRotatingAngle, "must be positive");
   if (target.maxRotatingAngle < target.minRotatingAngle)
     t.Fail("maxRotatingAngle", "must not be below minRotatingAngle");
   OptionalPicture(t, "sprite", target.sprite, refs);
@@ -242,34 +201,34 @@ void ReadBody(JsonObject& top, std::string_view key, BodySettings& body, const S
   b.CheckUnknown();
 }
 
-NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces,
-                                    const SettingsReferences& refs) {
-  NormalStageSettings r;
-  NormalStateConfig& c = r.config;
-  r.sprite = RequiredPicture(n, "NormalSprite", refs);
+NormalStateConfig ReadNormalStage(JsonObject& n, int index, std::size_t targetPieces, const SettingsReferences& refs) {
+  NormalStateConfig c;
+  c.NormalSprite = RequiredPicture(n, "NormalSprite", refs);
   if (auto list = n.Get("BrokenPiece_normal")) {
-    for (const JsonValue& item : list->Items(kMaxPieces)) r.brokenPieces.push_back(Picture(item, refs));
-    if (r.brokenPieces.size() > targetPieces)
-      list->Fail("more pictures (" + std::to_string(r.brokenPieces.size()) + ") than the target has pieces (" +
+    for (const JsonValue& item : list->Items(kMaxPieces)) c.BrokenPiece_normal.push_back(Picture(item, refs));
+    if (c.BrokenPiece_normal.size() > targetPieces)
+      list->Fail("more pictures (" + std::to_string(c.BrokenPiece_normal.size()) + ") than the target has pieces (" +
                  std::to_string(targetPieces) + ")");
   }
   n.Read("clockVise", c.clockVise);
   n.Read("antiClockVise", c.antiClockVise);
-  c.elementNo = WholeIn(n, "elementNo", 0, static_cast<int>(kMaxRecords));
+  c.elementNo = n.Require("elementNo").Whole(0, static_cast<int>(kMaxRecords));
   if (c.elementNo != index) n.Fail("elementNo", "must equal the record's index " + Text(index));
-  c.MinState = WholeIn(n, "MinState", 1, kLastStage, "stage numbers start at 1");
+  c.MinState = n.Require("MinState").Whole(1, kLastStage, "stage numbers start at 1");
   c.MaxState =
-      WholeIn(n, "MaxState", 2, kReachableStages, "must be greater than MinState (the upper bound is excluded)");
+      n.Require("MaxState").Whole(2, kReachableStages, "must be greater than MinState (the upper bound is excluded)");
   if (c.MaxState <= c.MinState) n.Fail("MaxState", "must be greater than MinState (the upper bound is excluded)");
-  c.MinKnifeNumber = WholeIn(n, "MinKnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
-  c.MaxKnifeNumber = WholeIn(n, "MaxKnifeNumber", 2, kMaxKnivesPerStage + 1,
-                             "must be greater than MinKnifeNumber (the upper bound is excluded)");
+  c.MinKnifeNumber = n.Require("MinKnifeNumber").Whole(1, kMaxKnivesPerStage, "every stage needs at least one knife");
+  c.MaxKnifeNumber =
+      n.Require("MaxKnifeNumber")
+          .Whole(2, kMaxKnivesPerStage + 1, "must be greater than MinKnifeNumber (the upper bound is excluded)");
   if (c.MaxKnifeNumber <= c.MinKnifeNumber)
     n.Fail("MaxKnifeNumber", "must be greater than MinKnifeNumber (the upper bound is excluded)");
   c.MinTargetRotatingSpeed =
-      WholeIn(n, "MinTargetRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
-  c.MaxTargetRotatingSpeed = WholeIn(n, "MaxTargetRotatingSpeed", 2, kMaxRotatingSpeed + 1,
-                                     "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
+      n.Require("MinTargetRotatingSpeed").Whole(1, kMaxRotatingSpeed, "rotation speeds must be positive");
+  c.MaxTargetRotatingSpeed =
+      n.Require("MaxTargetRotatingSpeed")
+          .Whole(2, kMaxRotatingSpeed + 1, "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
   if (c.MaxTargetRotatingSpeed <= c.MinTargetRotatingSpeed)
     n.Fail("MaxTargetRotatingSpeed", "must be greater than MinTargetRotatingSpeed (the upper bound is excluded)");
   ReadChance(n, "CoinFrequency", c.CoinFrequency);
@@ -284,28 +243,28 @@ NormalStageSettings ReadNormalStage(JsonObject& n, int index, std::size_t target
     n.Fail("maxCoinNumber", "rim objects exceed 16 (up to " + Text(rim) + " coins, knives and obstacles)");
   c.LerpTypes = ReadLerpTypes(n);
   n.CheckUnknown();
-  return r;
+  return c;
 }
 
-BossStageSettings ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
-  BossStageSettings r;
-  BossStateConfig& c = r.config;
-  r.sprite = RequiredPicture(b, "BossSprite", refs);
+BossStateConfig ReadBossStage(JsonObject& b, const SettingsReferences& refs) {
+  BossStateConfig c;
+  c.BossSprite = RequiredPicture(b, "BossSprite", refs);
   b.Read("BossName", c.BossName, kMaxNameLength);
-  c.FinishedState = WholeIn(b, "FinishedState", 1, kLastStage, "must be a stage number (1 or more)");
-  c.KnifeNumber = WholeIn(b, "KnifeNumber", 1, kMaxKnivesPerStage, "every stage needs at least one knife");
-  c.MinRotatingSpeed = WholeIn(b, "MinRotatingSpeed", 1, kMaxRotatingSpeed, "rotation speeds must be positive");
-  c.MaxRotatingSpeed = WholeIn(b, "MaxRotatingSpeed", 2, kMaxRotatingSpeed + 1,
-                               "must be greater than MinRotatingSpeed (the upper bound is excluded)");
+  c.FinishedState = b.Require("FinishedState").Whole(1, kLastStage, "must be a stage number (1 or more)");
+  c.KnifeNumber = b.Require("KnifeNumber").Whole(1, kMaxKnivesPerStage, "every stage needs at least one knife");
+  c.MinRotatingSpeed = b.Require("MinRotatingSpeed").Whole(1, kMaxRotatingSpeed, "rotation speeds must be positive");
+  c.MaxRotatingSpeed =
+      b.Require("MaxRotatingSpeed")
+          .Whole(2, kMaxRotatingSpeed + 1, "must be greater than MinRotatingSpeed (the upper bound is excluded)");
   if (c.MaxRotatingSpeed <= c.MinRotatingSpeed)
     b.Fail("MaxRotatingSpeed", "must be greater than MinRotatingSpeed (the upper bound is excluded)");
-  ReadWhole(b, "CoinNumber", c.CoinNumber, 0, kRimSlots, "must be 0 or more");
-  ReadWhole(b, "StaticKnifeNumber", c.StaticKnifeNumber, 0, kRimSlots, "must be 0 or more");
-  ReadWhole(b, "ObstacleNumber", c.ObstacleNumber, 0, kRimSlots, "must be 0 or more");
+  b.Read("CoinNumber", c.CoinNumber, 0, kRimSlots, "must be 0 or more");
+  b.Read("StaticKnifeNumber", c.StaticKnifeNumber, 0, kRimSlots, "must be 0 or more");
+  b.Read("ObstacleNumber", c.ObstacleNumber, 0, kRimSlots, "must be 0 or more");
   if (c.CoinNumber + c.StaticKnifeNumber + c.ObstacleNumber > kRimSlots) b.Fail("CoinNumber", "rim objects exceed 16");
   c.LerpTypes = ReadLerpTypes(b);
   b.CheckUnknown();
-  return r;
+  return c;
 }
 
 // Stored keys of the game other than the knives' own flags ("BackgroundMusicVolume" is no longer
@@ -344,7 +303,7 @@ KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::str
     if (upper == other)
       name.Fail("\"" + e.characterName + "\" in upper case is a stored key of the game (" + other + ")");
   e.sprite = RequiredPicture(k, "sprite", refs);
-  ReadWhole(k, "characterPrice", e.characterPrice, 0, kMaxCoins, "must be 0 or more");
+  k.Read("characterPrice", e.characterPrice, 0, kMaxCoins, "must be 0 or more");
   k.Read("isFree", e.isFree);
   if (index == 0 && !e.isFree) k.Fail("isFree", "the first knife is selected on a new installation and must be free");
   k.CheckUnknown();
@@ -354,14 +313,14 @@ KnifeEntrySettings ReadKnife(JsonObject& k, std::size_t index, std::set<std::str
 void ReadStageDots(JsonObject& top, GameSettings& s) {
   JsonObject d = top.Object("stageDots");
   const char* bossRule = "must be more than the ordinary dots (the last one stands for the boss)";
-  ReadWhole(d, "ordinary", s.ordinaryDots, 1, kMaxDots, "must be 1 or more");
-  ReadWhole(d, "boss", s.bossDots, 2, kMaxDots, bossRule);
+  d.Read("ordinary", s.ordinaryDots, 1, kMaxDots, "must be 1 or more");
+  d.Read("boss", s.bossDots, 2, kMaxDots, bossRule);
   if (s.bossDots <= s.ordinaryDots) d.Fail("boss", bossRule);
   // One dot lights per ordinary stage before a boss: the bosses as they are played (entry 0
   // first, then each first entry past the one beaten) must leave no more stages than dots.
   int previous = 0;
   for (std::size_t i = 0; i < s.listBossStateConfig.size(); ++i) {
-    const int finished = s.listBossStateConfig[i].config.FinishedState;
+    const int finished = s.listBossStateConfig[i].FinishedState;
     if (i > 0 && finished <= previous) continue;
     if (finished - previous > s.ordinaryDots)
       d.Fail("ordinary", Text(s.ordinaryDots) + " dots cannot count the " + Text(finished - previous) +
@@ -387,9 +346,9 @@ std::vector<std::pair<std::string, std::string>> ReadSounds(JsonObject& top, con
 }
 
 // Every stage a player can reach needs a record: walk the covered ranges from stage 1.
-void CheckCoverage(JsonObject& top, const std::vector<NormalStageSettings>& records) {
+void CheckCoverage(JsonObject& top, const std::vector<NormalStateConfig>& records) {
   std::vector<std::pair<int, int>> ranges;
-  for (const auto& r : records) ranges.emplace_back(r.config.MinState, r.config.MaxState);
+  for (const NormalStateConfig& r : records) ranges.emplace_back(r.MinState, r.MaxState);
   std::sort(ranges.begin(), ranges.end());
   int next = 1;  // first stage not yet known to be covered
   for (const auto& [lo, hi] : ranges) {

@@ -25,18 +25,6 @@ class SettingsError : public engine::JsonError {
   explicit SettingsError(const engine::JsonError& e) : engine::JsonError(e) {}
 };
 
-// An ordinary stage record with the names of its pictures (resolved when the scene is built).
-struct NormalStageSettings {
-  NormalStateConfig config;
-  std::string sprite;
-  std::vector<std::string> brokenPieces;
-};
-
-struct BossStageSettings {
-  BossStateConfig config;
-  std::string sprite;
-};
-
 struct TargetPieceSettings {
   std::string sprite;
   float mass = 1.0f;
@@ -100,8 +88,8 @@ struct GameSettings {
   BodySettings coin{"coin", {0.45f, 0.45f}};
   std::vector<TargetPieceSettings> coinPieces;
 
-  std::vector<NormalStageSettings> listNormalStateConfig;
-  std::vector<BossStageSettings> listBossStateConfig;
+  std::vector<NormalStateConfig> listNormalStateConfig;
+  std::vector<BossStateConfig> listBossStateConfig;
 
   int ordinaryDots = 5;  // lit dots of the ordinary stages between two bosses
   int bossDots = 6;      // dots of the second container (the last one stands for the boss)

@@ -1,20 +1,18 @@
 #pragma once
 // The stage records: ordinary stages cover a range of stage numbers and give ranges and chances
 // to draw from; boss stages have fixed numbers and come after the ordinary stage whose number
-// is their FinishedState. Loaded from the game settings and validated there.
+// is their FinishedState. Loaded from the game settings and validated there, once; the game
+// manager of each scene holds its own copy. The target's pictures are named as in the art (the
+// manager looks them up when it sets a stage up).
 
 #include <string>
 #include <vector>
 
 #include "core/EasyType.h"
 
-namespace engine {
-struct Sprite;
-}
-
 struct NormalStateConfig {
-  const engine::Sprite* NormalSprite = nullptr;
-  std::vector<const engine::Sprite*> BrokenPiece_normal;
+  std::string NormalSprite;                     // the target's picture
+  std::vector<std::string> BrokenPiece_normal;  // its pieces' pictures, in the target's order
   bool clockVise = true;
   bool antiClockVise = true;
   int elementNo = 0;
@@ -37,7 +35,7 @@ struct NormalStateConfig {
 };
 
 struct BossStateConfig {
-  const engine::Sprite* BossSprite = nullptr;
+  std::string BossSprite;  // the boss target's picture
   std::string BossName;
   int FinishedState = 5;
   int KnifeNumber = 1;

@@ -20,6 +20,8 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Numbers.h"
+#include "platform/i18n/Translate.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "services/AdmobAds.h"
@@ -48,9 +50,8 @@ void Open(const engine::Handle<engine::GameObject>& popUp, std::string_view twee
 
 void SetNumber(engine::Text* text, int value) {
   if (!text) return;
-  char buffer[16];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  text->SetText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  char buffer[engine::kNumberRoom];
+  text->SetText(engine::FormatNumber(value, buffer));
 }
 
 bool IsOpen(const engine::Handle<engine::GameObject>& popUp) {
@@ -91,7 +92,7 @@ void CharacterHandler::OnStart() {
           const engine::Image* picture = info->Picture();
           const engine::Sprite* sprite = picture ? picture->sprite : nullptr;
           ShowPreview(sprite);
-          if (engine::Text* name = knifeNameTxt.Get()) name->SetText(info->UnlockKey());
+          if (engine::Text* name = knifeNameTxt.Get()) name->SetMessage(info->UnlockKey());
         }
       }
     }
@@ -156,14 +157,14 @@ void CharacterHandler::SetSelectedKnife(const engine::Sprite* sp, CharacterInfo&
   ShowPreview(sp);
   engine::SpriteRenderer* preview = selectedKnife.Get();
   engine::Image* preview2 = selectedKnifeMy.Get();
-  if (engine::Text* name = knifeNameTxt.Get()) name->SetText(charInfor.UnlockKey());
+  if (engine::Text* name = knifeNameTxt.Get()) name->SetMessage(charInfor.UnlockKey());
   if (charInfor.IsUnlocked()) {
     if (preview) preview->color = unlockedColor;
     if (preview2) preview2->color = unlockedColor;
     SetActive(characterPriceUI, true);
     if (engine::Text* price = characterPriceTxt.Get()) price->SetText("");
     SetActive(priceCoinIcon, false);
-    if (engine::Text* label = buyText.Get()) label->SetText("Select");
+    if (engine::Text* label = buyText.Get()) label->SetMessage(engine::TrMark("Select"));
     SelectBtn();
     return;
   }
@@ -172,7 +173,7 @@ void CharacterHandler::SetSelectedKnife(const engine::Sprite* sp, CharacterInfo&
   SetActive(characterPriceUI, true);
   SetNumber(characterPriceTxt.Get(), charInfor.characterPrice);
   SetActive(priceCoinIcon, true);
-  if (engine::Text* label = buyText.Get()) label->SetText("BUY");
+  if (engine::Text* label = buyText.Get()) label->SetMessage(engine::TrMark("BUY"));
   if (Coins() >= charInfor.characterPrice) SetActive(unlockBtn, true);
 }
 

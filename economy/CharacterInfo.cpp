@@ -10,15 +10,16 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Numbers.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 constexpr engine::Color kUsableTint{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kLockedTint{0.0f, 0.0f, 0.0f, 1.0f};
 
 void ShowPrice(engine::Text& text, int price) {
-  char buffer[16];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, price).ptr;
-  text.SetText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  char buffer[engine::kNumberRoom];
+  text.SetText(engine::FormatNumber(price, buffer));
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ void CharacterInfo::OnStart() {
   UpdateKnifeImg();
   if (engine::Text* text = txt.Get()) ShowPrice(*text, characterPrice);
   if (IsUnlocked()) {
-    if (engine::Text* text = txt.Get()) text->SetText("Unlocked");
+    if (engine::Text* text = txt.Get()) text->SetMessage(engine::TrMark("Unlocked"));
     if (engine::GameObject* coin = appleimage.Get()) coin->SetActive(false);
   }
 }
@@ -71,7 +72,7 @@ bool CharacterInfo::Unlock() {
   engine::PlayerPrefs::SetInt(UnlockKey(), 1);
   engine::PlayerPrefs::Save();
   wallet->RemoveCoins(characterPrice);
-  if (engine::Text* text = txt.Get()) text->SetText("Unlocked");
+  if (engine::Text* text = txt.Get()) text->SetMessage(engine::TrMark("Unlocked"));
   if (engine::GameObject* coin = appleimage.Get()) coin->SetActive(false);
   return true;
 }

@@ -28,15 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(s.testingState >= 0 && s.testingState < kReachableStages);
   Require(!s.listNormalStateConfig.empty() && !s.listBossStateConfig.empty());
   Require(s.storeLink.rfind("https://", 0) == 0 && !engine::WhyLinkIsRefused(s.storeLink));
-  for (const NormalStageSettings& r : s.listNormalStateConfig) {
-    const NormalStateConfig& c = r.config;
+  for (const NormalStateConfig& c : s.listNormalStateConfig) {
     Require(c.MinKnifeNumber >= 1 && c.MaxKnifeNumber > c.MinKnifeNumber && c.MaxKnifeNumber <= 301);
     Require(c.MinTargetRotatingSpeed > 0 && c.MaxTargetRotatingSpeed > c.MinTargetRotatingSpeed);
     Require((c.maxCoinNumber - 1) + (c.maxStaticKnifeNumber - 1) + (c.maxObstacleNumber - 1) <= 16);
     Require(!c.LerpTypes.empty());
   }
-  for (const BossStageSettings& r : s.listBossStateConfig) {
-    const BossStateConfig& c = r.config;
+  for (const BossStateConfig& c : s.listBossStateConfig) {
     Require(c.KnifeNumber >= 1 && c.KnifeNumber <= 300);
     Require(c.CoinNumber + c.StaticKnifeNumber + c.ObstacleNumber <= 16);
     Require(c.FinishedState >= 1 && c.FinishedState < kReachableStages);

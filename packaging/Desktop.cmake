@@ -17,13 +17,29 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/art ${CMAKE_SOURCE_DIR}/assets/settings ${CMAKE_SOURCE_DIR}/assets/sounds
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzod
         PATTERN src EXCLUDE PATTERN README.md EXCLUDE PATTERN .gitignore EXCLUDE)
-install(FILES ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry with its name, comment and keywords in every language of po/.
+set(ZUZOD_DESKTOP_FILE ${CMAKE_BINARY_DIR}/desktop/${ZUZOD_APP_ID}.desktop)
+add_custom_command(OUTPUT ${ZUZOD_DESKTOP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+  COMMAND ${ZUZOD_MSGFMT} --desktop --template=${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.desktop -d ${ZUZOD_PO_MERGE}
+          --output-file=${ZUZOD_DESKTOP_FILE}
+  DEPENDS ${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.desktop ${ZUZOD_PO_FILES} VERBATIM)
+install(FILES ${ZUZOD_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZUZOD_CJK_FONTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/zuzod/fonts)
 # The game's page is set once, as the store link of the game's settings (a five-star rating opens
 # it, sharing sends it); the metainfo names the same address as the homepage.
 file(READ ${CMAKE_SOURCE_DIR}/assets/settings/knifegame.json ZUZOD_SETTINGS_TEXT)
 string(JSON ZUZOD_HOMEPAGE GET "${ZUZOD_SETTINGS_TEXT}" storeLink)
 configure_file(${ZUZOD_PACKAGING}/${ZUZOD_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Its summary, description and captions in every language of po/.
+set(ZUZOD_METAINFO_FILE ${CMAKE_BINARY_DIR}/metainfo/${ZUZOD_APP_ID}.metainfo.xml)
+add_custom_command(OUTPUT ${ZUZOD_METAINFO_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/metainfo
+  COMMAND ${ZUZOD_MSGFMT} --xml --template=${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml -d ${ZUZOD_PO_MERGE}
+          --output-file=${ZUZOD_METAINFO_FILE}
+  DEPENDS ${CMAKE_BINARY_DIR}/${ZUZOD_APP_ID}.metainfo.xml ${ZUZOD_PO_FILES} VERBATIM)
+add_custom_target(zuzod_desktop_files ALL DEPENDS ${ZUZOD_DESKTOP_FILE} ${ZUZOD_METAINFO_FILE})
+install(FILES ${ZUZOD_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/art/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${ZUZOD_APP_ID}.svg)
 
@@ -81,6 +97,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Texts are drawn with a sans-serif font that fontconfig finds; the libraries come from shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-freefont-ttf")
+# (The faces for Japanese, Chinese and Korean ship in the package, cut to the game's texts.)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The package's build strips the program itself (above), more thoroughly than CPack would.
 set(CPACK_STRIP_FILES OFF)

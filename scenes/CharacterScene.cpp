@@ -17,10 +17,12 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Translate.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/Bursts.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "scenes/ScreenParts.h"
@@ -45,6 +47,7 @@ using screen_parts::kTopLeft;
 using screen_parts::kTopRight;
 using screen_parts::kWhite;
 using screen_parts::Label;
+using engine::TrMark;
 using screen_parts::Node;
 using screen_parts::Picture;
 
@@ -156,30 +159,29 @@ engine::Camera& BuildPlayField(const GameContent& content, CharacterHandler& han
 
   GameObject* sparkles = GameObject::Create("unlockedParticle");
   sparkles->transform().SetPosition({kPreviewCentre.x, kPreviewCentre.y, 0.0f});
-  auto* p = sparkles->AddComponent<engine::ParticleSystem>();
-  p->sprite = content.Sprite("particle_sparkle");
-  p->sortingOrder = kSparkles;
-  p->duration = 0.8f;
-  p->startLifetime = {0.6f, 1.1f};
-  p->startSpeed = {1.5f, 5.0f};
-  p->startSize = {0.14f, 0.34f};
-  p->angularVelocity = {-360.0f, 360.0f};
-  p->startColor = {1.0f, 0.9f, 0.45f, 1.0f};
-  p->endColor = {1.0f, 0.6f, 0.2f, 0.0f};
-  p->endSize = 0.3f;
-  p->gravity = {0.0f, -2.0f};
-  p->bursts = {{0.0f, 36}, {0.15f, 20}};
-  p->shapeRadius = 0.5f;
-  p->blend = engine::BlendMode::Additive;
-  p->maxParticles = 64;
-  handler.unlockedParticle = p;
+  handler.unlockedParticle = AddBurst(*sparkles, content,
+                                      {.sprite = "particle_sparkle",
+                                       .duration = 0.8f,
+                                       .startLifetime = {0.6f, 1.1f},
+                                       .startSpeed = {1.5f, 5.0f},
+                                       .startSize = {0.14f, 0.34f},
+                                       .angularVelocity = {-360.0f, 360.0f},
+                                       .startColor = {1.0f, 0.9f, 0.45f, 1.0f},
+                                       .endColor = {1.0f, 0.6f, 0.2f, 0.0f},
+                                       .endSize = 0.3f,
+                                       .gravity = {0.0f, -2.0f},
+                                       .bursts = {{0.0f, 36}, {0.15f, 20}},
+                                       .shapeRadius = 0.5f,
+                                       .blend = engine::BlendMode::Additive,
+                                       .maxParticles = 64},
+                                      kSparkles);
   return *camera;
 }
 
 void BuildTopBar(const GameContent& content, GameObject* screen, CharacterHandler& handler) {
   Button(content, "BackBtn", screen, "button_round", "icon_back", kTopLeft, {120.0f, -120.0f}, {150.0f, 150.0f},
          handler, [](CharacterHandler& h) { h.BackBtn(); });
-  Label("Title", screen, "KNIVES", 80.0f, kTop, {0.0f, -120.0f}, {520.0f, 110.0f}, kWhite);
+  Label("Title", screen, TrMark("KNIVES"), 80.0f, kTop, {0.0f, -120.0f}, {520.0f, 110.0f}, kWhite);
 
   GameObject* coins = Node("TotalCoins", screen, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   Picture(content, "CoinIcon", coins, "icon_coin", kRight, {-45.0f, 0.0f}, {80.0f, 80.0f});
@@ -218,7 +220,7 @@ void BuildCurrentKnife(const GameContent& content, GameObject* screen, Character
 
   engine::Button* unlock = Button(content, "unlockBtn", row, "button_primary", "", kRight, {-180.0f, 0.0f},
                                   {340.0f, 120.0f}, handler, [](CharacterHandler& h) { h.UnlockBtn(); });
-  handler.buyText = Label("buyText", &unlock->gameObject(), "Select", 56.0f, kCentre, {}, {320.0f, 100.0f});
+  handler.buyText = Label("buyText", &unlock->gameObject(), TrMark("Select"), 56.0f, kCentre, {}, {320.0f, 100.0f});
   handler.unlockBtn = &unlock->gameObject();
 }
 
@@ -341,14 +343,14 @@ void BuildCharacterScene(const GameContent& content) {
   focus->ring = content.Sprite("focus_ring");
 
   handler->notEnoghCoinPopUp =
-      PopUp(content, canvas, "notEnoghCoinPopUp", "NOT ENOUGH COINS",
-            "Take coins from the target, open\nthe daily gift or watch a video", "icon_coin", "NotEnoughAppleOpen",
+      PopUp(content, canvas, "notEnoghCoinPopUp", TrMark("NOT ENOUGH COINS"),
+            TrMark("Take coins from the target, open\nthe daily gift or watch a video"), "icon_coin", "NotEnoughAppleOpen",
             "NotEnoughAppleClose", *handler, [](CharacterHandler& h) { h.CloseNotEnoughApple(); });
   handler->rewardCoinPopUp =
-      PopUp(content, canvas, "rewardCoinPopUp", "FREE COINS", "100 coins are yours!", "icon_gift", "FreeCoinPanelOpen",
+      PopUp(content, canvas, "rewardCoinPopUp", TrMark("FREE COINS"), TrMark("100 coins are yours!"), "icon_gift", "FreeCoinPanelOpen",
             "FreeCoinPanelClose", *handler, [](CharacterHandler& h) { h.CloseCoinRewardedPopUp(); });
   handler->NoInternetPanel =
-      PopUp(content, canvas, "NoInternetPanel", "NO INTERNET", "Videos need a connection.\nPlease try again later.",
+      PopUp(content, canvas, "NoInternetPanel", TrMark("NO INTERNET"), TrMark("Videos need a connection.\nPlease try again later."),
             "icon_video", "NoInternetPanelOpen", "NoInternetPanelClose", *handler,
             [](CharacterHandler& h) { h.CloseNoInternetPopUp(); });
 }

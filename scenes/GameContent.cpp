@@ -41,19 +41,6 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   const std::filesystem::path ads =
       std::filesystem::exists(folder / "ads.json", error) ? folder / "ads.json" : assets / "settings" / "ads.json";
   content->ads = LoadAdsSettings(ads, references.spriteExists);
-  const GameSettings& s = *content->settings;
-  content->normalStates.reserve(s.listNormalStateConfig.size());
-  for (const NormalStageSettings& record : s.listNormalStateConfig) {
-    NormalStateConfig& config = content->normalStates.emplace_back(record.config);
-    config.NormalSprite = content->Sprite(record.sprite);
-    config.BrokenPiece_normal.clear();
-    for (const std::string& piece : record.brokenPieces) config.BrokenPiece_normal.push_back(content->Sprite(piece));
-  }
-  content->bossStates.reserve(s.listBossStateConfig.size());
-  for (const BossStageSettings& record : s.listBossStateConfig) {
-    BossStateConfig& config = content->bossStates.emplace_back(record.config);
-    config.BossSprite = content->Sprite(record.sprite);
-  }
   return content;
 }
 

@@ -24,10 +24,6 @@ struct GameContent {
   AdsSettings ads;                         // ads.json: the controller's ids and the house ads
   engine::SpriteLibrary sprites;
   const engine::synth::SoundLibrary* sounds = nullptr;  // the audio system's rendered sounds
-  // The stage records with their pictures looked up, as the game manager takes them: prepared
-  // once here, copied whole into the manager of each load.
-  std::vector<NormalStateConfig> normalStates;
-  std::vector<BossStateConfig> bossStates;
 
   // Loads the pictures and the settings files (knifegame.json, knives.json and ads.json) from
   // `assets`, or from `settingsDir` when given (knives.json and ads.json from `assets` when that

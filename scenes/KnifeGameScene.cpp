@@ -29,6 +29,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sound/AudioSource.h"
+#include "scenes/Bursts.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/PlayFieldFit.h"
@@ -189,69 +190,66 @@ GameObject* BuildCoinTemplate(const GameContent& content) {
 
 // --- effects ---
 
-GameObject* BuildEffectTemplate(const GameContent& content, const char* name, const char* sprite) {
+// A pooled effect: a template holding one burst, drawn over the round.
+GameObject* BuildEffectTemplate(const GameContent& content, const char* name, const BurstLook& look) {
   GameObject* object = GameObject::CreateTemplate(name);
-  auto* particles = object->AddComponent<engine::ParticleSystem>();
-  particles->sprite = content.Sprite(sprite);
-  particles->sortingOrder = kEffects;
+  AddBurst(*object, content, look, kEffects);
   return object;
 }
 
 GameObject* BuildHitEffect(const GameContent& content) {
   // Chips of wood thrown back towards the thrower (the effect is turned upside down when played).
-  GameObject* object = BuildEffectTemplate(content, "HitEffect", "particle_wood_chip");
-  auto* p = object->GetComponent<engine::ParticleSystem>();
-  p->duration = 0.4f;
-  p->startLifetime = {0.3f, 0.5f};
-  p->startSpeed = {3.0f, 6.5f};
-  p->startSize = {0.14f, 0.28f};
-  p->angularVelocity = {-720.0f, 720.0f};
-  p->startColor = {1.0f, 0.86f, 0.6f, 1.0f};
-  p->endColor = {0.85f, 0.62f, 0.35f, 0.0f};
-  p->endSize = 0.6f;
-  p->gravity = {0.0f, -16.0f};
-  p->bursts = {{0.0f, 16}};
-  p->shape = engine::ParticleSystem::Shape::Cone;
-  p->shapeAngle = 65.0f;
-  p->shapeRadius = 0.1f;
-  p->maxParticles = 32;
-  return object;
+  return BuildEffectTemplate(content, "HitEffect",
+                             {.sprite = "particle_wood_chip",
+                              .duration = 0.4f,
+                              .startLifetime = {0.3f, 0.5f},
+                              .startSpeed = {3.0f, 6.5f},
+                              .startSize = {0.14f, 0.28f},
+                              .angularVelocity = {-720.0f, 720.0f},
+                              .startColor = {1.0f, 0.86f, 0.6f, 1.0f},
+                              .endColor = {0.85f, 0.62f, 0.35f, 0.0f},
+                              .endSize = 0.6f,
+                              .gravity = {0.0f, -16.0f},
+                              .bursts = {{0.0f, 16}},
+                              .shapeRadius = 0.1f,
+                              .shape = engine::ParticleSystem::Shape::Cone,
+                              .coneAngle = 65.0f,
+                              .maxParticles = 32});
 }
 
 GameObject* BuildCoinEffect(const GameContent& content) {
-  GameObject* object = BuildEffectTemplate(content, "CoinEffect", "particle_sparkle");
-  auto* p = object->GetComponent<engine::ParticleSystem>();
-  p->duration = 0.6f;
-  p->startLifetime = {0.35f, 0.6f};
-  p->startSpeed = {1.5f, 4.0f};
-  p->startSize = {0.12f, 0.26f};
-  p->angularVelocity = {-360.0f, 360.0f};
-  p->startColor = {1.0f, 0.86f, 0.3f, 1.0f};
-  p->endColor = {1.0f, 0.95f, 0.6f, 0.0f};
-  p->endSize = 0.4f;
-  p->bursts = {{0.0f, 14}};
-  p->blend = engine::BlendMode::Additive;
-  p->maxParticles = 24;
-  return object;
+  return BuildEffectTemplate(content, "CoinEffect",
+                             {.sprite = "particle_sparkle",
+                              .duration = 0.6f,
+                              .startLifetime = {0.35f, 0.6f},
+                              .startSpeed = {1.5f, 4.0f},
+                              .startSize = {0.12f, 0.26f},
+                              .angularVelocity = {-360.0f, 360.0f},
+                              .startColor = {1.0f, 0.86f, 0.3f, 1.0f},
+                              .endColor = {1.0f, 0.95f, 0.6f, 0.0f},
+                              .endSize = 0.4f,
+                              .gravity = {},
+                              .bursts = {{0.0f, 14}},
+                              .blend = engine::BlendMode::Additive,
+                              .maxParticles = 24});
 }
 
 GameObject* BuildBossEffect(const GameContent& content) {
-  GameObject* object = BuildEffectTemplate(content, "BossExplosion", "particle_spark");
-  auto* p = object->GetComponent<engine::ParticleSystem>();
-  p->duration = 1.2f;
-  p->startLifetime = {0.6f, 1.1f};
-  p->startSpeed = {3.0f, 9.0f};
-  p->startSize = {0.2f, 0.45f};
-  p->angularVelocity = {-300.0f, 300.0f};
-  p->startColor = {1.0f, 0.7f, 0.25f, 1.0f};
-  p->endColor = {0.9f, 0.2f, 0.1f, 0.0f};
-  p->endSize = 0.3f;
-  p->gravity = {0.0f, -6.0f};
-  p->bursts = {{0.0f, 40}, {0.12f, 24}};
-  p->shapeRadius = 0.6f;
-  p->blend = engine::BlendMode::Additive;
-  p->maxParticles = 72;
-  return object;
+  return BuildEffectTemplate(content, "BossExplosion",
+                             {.sprite = "particle_spark",
+                              .duration = 1.2f,
+                              .startLifetime = {0.6f, 1.1f},
+                              .startSpeed = {3.0f, 9.0f},
+                              .startSize = {0.2f, 0.45f},
+                              .angularVelocity = {-300.0f, 300.0f},
+                              .startColor = {1.0f, 0.7f, 0.25f, 1.0f},
+                              .endColor = {0.9f, 0.2f, 0.1f, 0.0f},
+                              .endSize = 0.3f,
+                              .gravity = {0.0f, -6.0f},
+                              .bursts = {{0.0f, 40}, {0.12f, 24}},
+                              .shapeRadius = 0.6f,
+                              .blend = engine::BlendMode::Additive,
+                              .maxParticles = 72});
 }
 
 // How far from the target's centre anything of a round reaches out as it turns: a stuck knife
@@ -280,8 +278,8 @@ float RimReach(const GameContent& content) {
       reach = std::max(reach, std::max(sprite->WorldSize().x, sprite->WorldSize().y) * 0.5f);
   };
   picture(s.target.sprite);
-  for (const NormalStageSettings& record : s.listNormalStateConfig) picture(record.sprite);
-  for (const BossStageSettings& record : s.listBossStateConfig) picture(record.sprite);
+  for (const NormalStateConfig& record : s.listNormalStateConfig) picture(record.NormalSprite);
+  for (const BossStateConfig& record : s.listBossStateConfig) picture(record.BossSprite);
   return reach;
 }
 
@@ -461,8 +459,9 @@ void BuildKnifeGameScene(const GameContent& content) {
   game->knifeUpSpeed = s.knifeUpSpeed;
   game->knifeDisableColor = s.knifeDisableColor;
   game->knifeEnableColor = s.knifeEnableColor;
-  game->listNormalStateConfig = content.normalStates;
-  game->listBossStateConfig = content.bossStates;
+  game->listNormalStateConfig = s.listNormalStateConfig;
+  game->listBossStateConfig = s.listBossStateConfig;
+  game->stagePictures = &content.sprites;
   TargetController* target = BuildTarget(content);
   game->targetControl = target;
   game->dynamicKnifePrefab = BuildKnifeTemplate(content);

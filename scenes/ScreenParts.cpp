@@ -31,7 +31,7 @@ engine::Image* Picture(const GameContent& content, const std::string& name, Game
 engine::Text* Label(const std::string& name, GameObject* parent, std::string_view text, float fontSize, Vec2 anchor,
                     Vec2 pos, Vec2 size, engine::Color color, engine::Alignment alignment) {
   auto* label = Node(name, parent, anchor, pos, size)->AddComponent<engine::Text>();
-  label->SetText(text);
+  label->SetMessage(text);
   label->fontSize = fontSize;
   label->color = color;
   label->alignment = alignment;

@@ -2,6 +2,8 @@
 // fades. Layout in canvas units of the 1080 x 1920 portrait reference, y up.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "audio/AudioSourcesScript.h"
 #include "audio/SoundManager.h"
@@ -19,12 +21,15 @@
 #include "platform/gui/Sunburst.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
 #include "platform/sound/AudioSource.h"
 #include "scenes/GameContent.h"
 #include "scenes/KnifeGameScene.h"
 #include "scenes/ScreenParts.h"
 #include "services/NotificationPopUp.h"
 #include "services/ReminderConsent.h"
+#include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/Setting.h"
@@ -32,6 +37,7 @@
 #include "ui/UIManagerKnife.h"
 
 using engine::Alignment;
+using engine::TrMark;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -174,14 +180,8 @@ GameObject* TitleBand(Layout& layout, const std::string& name, GameObject* paren
   return band;
 }
 
-void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
-  GameObject* home = layout.Fill("HomeScreenUI", canvas);
-  FitToSafeArea(*home);
-  ui.HomeScreenUI = home;
-
-  // The column is laid out from both ends: the corner buttons at the top, the play button and
-  // the bottom row at the bottom, and the logo with the hint in the band between them, the logo
-  // drawn smaller where a notch or a system bar leaves the band short.
+// The turning rays behind the logo.
+void BuildHomeRays(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* raysPlace = TitleBand(layout, "RaysPlace", home);
   ui.raysObject = &layout
                        .Rays("raysObject", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1500.0f, 1500.0f},
@@ -191,9 +191,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
                         .Rays("raysObject1", raysPlace, kCentre, {0.0f, kHintRoom * 0.5f}, {1000.0f, 1000.0f},
                               {1.0f, 1.0f, 1.0f, 0.07f})
                         ->gameObject();
+}
 
-  GameObject* page = layout.Fill("homepage", home);
-  ui.homepage = page;
+// The logo with the hint under it, in the band between the corner buttons and the play button.
+void BuildHomeTitle(Layout& layout, GameObject* page, UIManagerKnife& ui) {
   GameObject* band = TitleBand(layout, "TitleBand", page);
   GameObject* titleObject = layout.Fill("gameNameTxt", band);
   titleObject->GetComponent<engine::RectTransform>()->SetOffsetMin({0.0f, kHintRoom});
@@ -209,23 +210,10 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.gameNameTxt = title;
   ui.hintTxt = layout.Label("HintTxt", band, UIManagerKnife::kDesktopHint, 44.0f, kBottom, {0.0f, kHintRoom * 0.5f},
                             {900.0f, 70.0f}, kSoft);
+}
 
-  // The chosen knife, waiting under the play button as it waits in play (its picture is set
-  // when the screen starts).
-  ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
-
-  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
-                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
-  ui.playBtn = &play->gameObject();
-
-  // The knife collection, at the upper left across from the coins.
-  engine::Button* knives =
-      layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft, {120.0f, -120.0f},
-                    {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
-  // Back from the collection, the focus is on the button that opened it.
-  layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
-
-  // The bottom row: settings, daily gift, sound.
+// The bottom row: settings, daily gift, sound.
+void BuildHomeBottomRow(Layout& layout, GameObject* page, UIManagerKnife& ui) {
   std::vector<engine::Handle<GameObject>> bottom;
   engine::Button* settings = layout.Button("SettingBtn", page, "button_round", "icon_settings", kBottom,
                                            {-330.0f, 260.0f}, {170.0f, 170.0f}, ui, [&ui] { ui.SettingBtn(); });
@@ -237,7 +225,7 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   engine::Button* gift = layout.Button("dailyRewardBtn", giftPlace, "button_secondary", "", kCentre, {},
                                        {400.0f, 150.0f}, ui, [&ui] { ui.DailyRewardBtn(); });
   layout.Picture("GiftIcon", &gift->gameObject(), "icon_gift", {0.0f, 0.5f}, {80.0f, 4.0f}, {96.0f, 96.0f});
-  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), "Grap\nGift", 40.0f, {0.5f, 0.5f},
+  ui.dailyRewardText = layout.Label("dailyRewardText", &gift->gameObject(), TrMark("Grap\nGift"), 40.0f, {0.5f, 0.5f},
                                     {50.0f, 0.0f}, {280.0f, 130.0f});
   ui.dailyRewardBtn = gift;
   bottom.push_back(giftPlace);
@@ -250,83 +238,196 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
       &layout.Picture("soundOffBtn", &sound->gameObject(), "icon_sound_off", kCentre, {}, {96.0f, 96.0f})->gameObject();
   bottom.push_back(&sound->gameObject());
   ui.bottomBtns = bottom;
+}
 
-  // Settings page: music switch and the way back.
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 780.0f});
-  layout.Label("SettingsTitle", settingsPanel, "SETTINGS", 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
+// The home page: the title, the chosen knife, the play button, the collection's corner button
+// and the bottom row. Returns the page.
+GameObject* BuildHomePage(Layout& layout, GameObject* home, UIManagerKnife& ui) {
+  GameObject* page = layout.Fill("homepage", home);
+  ui.homepage = page;
+  BuildHomeTitle(layout, page, ui);
+
+  // The chosen knife, waiting under the play button as it waits in play (its picture is set
+  // when the screen starts).
+  ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
+
+  engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
+                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
+  ui.playBtn = &play->gameObject();
+
+  // The knife collection, at the upper left across from the coins.
+  engine::Button* knives = layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft,
+                                         {120.0f, -120.0f}, {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+  // Back from the collection, the focus is on the button that opened it.
+  layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
+
+  BuildHomeBottomRow(layout, page, ui);
+  return page;
+}
+
+// A press that runs `action` on the rating component, while it lives.
+std::function<void()> OnRating(engine::Handle<Setting> rating, std::function<void(Setting&)> action) {
+  return [rating, action = std::move(action)] {
+    if (Setting* s = rating.Get()) action(*s);
+  };
+}
+
+// The settings page's rows: a wide button with an icon at its left and a label beside it.
+constexpr Vec2 kRowSize{520.0f, 120.0f};
+GameObject* RowIcon(Layout& layout, GameObject* row, const std::string& name, const std::string& sprite) {
+  return &layout.Picture(name, row, sprite, {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})->gameObject();
+}
+
+// The list of the game's languages, each named in itself, in two columns with the way back in
+// the last place; the one spoken is lit. A press speaks the language at once (every text on the
+// screen with it) and keeps it with the saved game; the list stays open until the way back.
+void BuildLanguagePage(Layout& layout, GameObject* home, UIManagerKnife& ui, engine::Text& rowLabel,
+                       const std::shared_ptr<engine::Handle<GameObject>>& pageHandle) {
+  constexpr Vec2 kCell{380.0f, 105.0f};
+  constexpr float kPitch = 122.0f, kFirstRow = 215.0f;
+  GameObject* panel = layout.Modal("languagepage", home, {880.0f, 1100.0f});
+  layout.Label("LanguageTitle", panel, TrMark("LANGUAGE"), 72.0f, kTop, {0.0f, -90.0f}, {760.0f, 100.0f}, kGold);
+  struct Choice {
+    const char* code;
+    engine::Handle<engine::Image> background;
+  };
+  auto choices = std::make_shared<std::vector<Choice>>();
+  engine::Handle<engine::Text> label = &rowLabel;
+  const engine::Sprite* lit = layout.content().Sprite("button_primary");
+  const engine::Sprite* plain = layout.content().Sprite("button_secondary");
+  // Lights the language spoken and names it on the settings row.
+  auto show = [choices, label, lit, plain] {
+    for (const Choice& c : *choices)
+      if (engine::Image* image = c.background.Get()) image->sprite = c.code == engine::CurrentLanguage() ? lit : plain;
+    if (engine::Text* text = label.Get())
+      if (const engine::LanguageInfo* spoken = engine::FindLanguage(engine::CurrentLanguage()))
+        text->SetText(spoken->ownName);
+  };
+  const auto languages = engine::Languages();
+  const std::size_t rows = (languages.size() + 2) / 2;
+  engine::Button* first = nullptr;
+  for (std::size_t i = 0; i <= languages.size(); ++i) {
+    const float x = i < rows ? -200.0f : 200.0f;
+    const float y = -(kFirstRow + kPitch * static_cast<float>(i % rows));
+    if (i == languages.size()) {
+      engine::Button* back = layout.Button("LanguageBackBtn", panel, "button_primary", "icon_back", kTop, {x, y}, kCell,
+                                           ui, [&ui, pageHandle] {
+                                             if (GameObject* page = pageHandle->Get()) page->SetActive(false);
+                                             if (GameObject* settings = ui.settingpage.Get()) settings->SetActive(true);
+                                           }, {72.0f, 72.0f});
+      layout.Focus(panel->parent(), first, back);
+      break;
+    }
+    const engine::LanguageInfo& language = languages[i];
+    engine::Button* button = layout.Button(std::string("Language_") + language.code, panel, "button_secondary", "",
+                                           kTop, {x, y}, kCell, ui, [code = language.code, show] {
+                                             LanguageSetting::Choose(code);
+                                             show();
+                                           });
+    // The language's own name, never translated.
+    layout.Label("Name", &button->gameObject(), "", 44.0f, kCentre, {}, {350.0f, 95.0f})->SetText(language.ownName);
+    choices->push_back({language.code, button->gameObject().GetComponent<engine::Image>()});
+    if (!first) first = button;
+  }
+  show();
+  panel->parent()->SetActive(false);
+  *pageHandle = panel->parent();
+}
+
+struct SettingsPage {
+  GameObject* page;  // the cover that holds the panel: what opens and closes
+  Setting* rating;   // the rating's component, whose pop-up the rate row opens
+};
+
+// Settings page: music switch, rating, reminders switch, language and the way back. The panel
+// grows upwards from where its bottom was with four rows, so what shows under it (the rating's
+// messages) stays clear on short safe areas.
+SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui) {
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 910.0f});
+  settingsPanel->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 105.0f};
+  layout.Label("SettingsTitle", settingsPanel, TrMark("SETTINGS"), 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 170.0f}, {520.0f, 120.0f});
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 235.0f}, kRowSize);
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
   engine::Button* music = musicButton->AddComponent<engine::Button>();
   auto* faces = canvas->AddComponent<SoundsSetting>();
-  faces->MusicOn =
-      &layout.Picture("MusicOn", musicButton, "icon_music_on", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-           ->gameObject();
-  faces->MusicOff =
-      &layout.Picture("MusicOff", musicButton, "icon_music_off", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f})
-           ->gameObject();
+  faces->MusicOn = RowIcon(layout, musicButton, "MusicOn", "icon_music_on");
+  faces->MusicOff = RowIcon(layout, musicButton, "MusicOff", "icon_music_off");
   engine::Handle<SoundsSetting> switchFaces = faces;
   music->onClick.AddListener([switchFaces] {
     if (AudioSourcesScript* sources = AudioSourcesScript::audioSourcesInstance()) sources->ClickToPlayBtn();
     if (SoundsSetting* s = switchFaces.Get()) s->ControlMusic_Volume();
   });
-  layout.Label("MusicLabel", &music->gameObject(), "MUSIC", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  layout.Label("MusicLabel", &music->gameObject(), TrMark("MUSIC"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
-  engine::Handle<Setting> ratingHandle = rating;
-  auto onRating = [ratingHandle](std::function<void(Setting&)> action) {
-    return [ratingHandle, action = std::move(action)] {
-      if (Setting* s = ratingHandle.Get()) action(*s);
-    };
-  };
-  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 40.0f},
-                                       {520.0f, 120.0f}, ui, onRating([](Setting& s) { s.rate(); }));
-  layout.Picture("Icon", &rate->gameObject(), "icon_star_filled", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
-  layout.Label("RateLabel", &rate->gameObject(), "RATE", 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 105.0f},
+                                       kRowSize, ui, OnRating(rating, [](Setting& s) { s.rate(); }));
+  RowIcon(layout, &rate->gameObject(), "Icon", "icon_star_filled");
+  layout.Label("RateLabel", &rate->gameObject(), TrMark("RATE"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -90.0f}, {520.0f, 120.0f}, ui, [] { ReminderConsent::Toggle(); });
-  layout.Picture("Icon", &reminders->gameObject(), "icon_reminder", {0.0f, 0.5f}, {95.0f, 4.0f}, {90.0f, 90.0f});
+                                            {0.0f, -25.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
+  RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
                                               34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
   if (ReminderConsent* consent = ReminderConsent::Instance()) consent->switchLabel = remindersLabel;
+  // The language: the row names the one spoken, in itself, and opens the list of them all.
+  auto languagePage = std::make_shared<engine::Handle<GameObject>>();
+  engine::Button* language = layout.Button("LanguageBtn", settingsPanel, "button_secondary", "", kCentre,
+                                           {0.0f, -155.0f}, kRowSize, ui, [&ui, languagePage] {
+                                             // Opened from here, it takes the settings page's place.
+                                             if (GameObject* page = ui.settingpage.Get()) page->SetActive(false);
+                                             if (GameObject* list = languagePage->Get()) list->SetActive(true);
+                                           });
+  RowIcon(layout, &language->gameObject(), "Icon", "icon_language");
+  engine::Text* languageLabel =
+      layout.Label("LanguageLabel", &language->gameObject(), "", 48.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
-                                       {520.0f, 120.0f}, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
+                                       kRowSize, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
   GameObject* settingsPage = settingsPanel->parent();
   layout.Focus(settingsPage, music, back);
   settingsPage->SetActive(false);
   ui.settingpage = settingsPage;
+  BuildLanguagePage(layout, home, ui, *languageLabel, languagePage);
+  return {settingsPage, rating};
+}
 
+// The star pop-up of the rating, opened from the settings page.
+void BuildRatingPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui, const SettingsPage& settings) {
+  Setting* rating = settings.rating;
   GameObject* ratePanel = layout.Modal("Ratepop", home, {860.0f, 700.0f});
-  layout.Label("RateTitle", ratePanel, "ENJOYING ZUZOD?", 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
-  layout.Label("RateText", ratePanel, "Tap a star to rate the game", 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
+  layout.Label("RateTitle", ratePanel, TrMark("ENJOYING ZUZOD?"), 68.0f, kTop, {0.0f, -110.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("RateText", ratePanel, TrMark("Tap a star to rate the game"), 44.0f, kTop, {0.0f, -210.0f}, {780.0f, 70.0f});
   rating->starts.resize(6);
   engine::Button* topStar = nullptr;
   for (int k = 1; k <= 5; ++k) {
     engine::Button* star = layout.Button("Star" + std::to_string(k), ratePanel, "icon_star_empty", "", kCentre,
                                          {(static_cast<float>(k) - 3.0f) * 150.0f, 20.0f}, {130.0f, 130.0f}, ui,
-                                         onRating([k](Setting& s) { s.RateGame(k); }));
+                                         OnRating(rating, [k](Setting& s) { s.RateGame(k); }));
     engine::Image* lit = layout.Picture("Lit", &star->gameObject(), "icon_star_filled", kCentre, {}, {130.0f, 130.0f});
     lit->gameObject().SetActive(false);
     rating->starts[static_cast<std::size_t>(k)] = &lit->gameObject();
     topStar = star;
   }
   engine::Button* submit = layout.Button("SubmitBtn", ratePanel, "button_primary", "", kBottom, {-110.0f, 140.0f},
-                                         {440.0f, 150.0f}, ui, onRating([](Setting& s) { s.Submit(); }));
-  layout.Label("SubmitLabel", &submit->gameObject(), "SUBMIT", 56.0f, kCentre, {}, {400.0f, 120.0f});
+                                         {440.0f, 150.0f}, ui, OnRating(rating, [](Setting& s) { s.Submit(); }));
+  layout.Label("SubmitLabel", &submit->gameObject(), TrMark("SUBMIT"), 56.0f, kCentre, {}, {400.0f, 120.0f});
   engine::Button* rateClose =
       layout.Button("RateClose", ratePanel, "button_round", "icon_close", kBottom, {250.0f, 140.0f}, {150.0f, 150.0f},
-                    ui, onRating([](Setting& s) { s.close(); }));
+                    ui, OnRating(rating, [](Setting& s) { s.close(); }));
   layout.Focus(ratePanel->parent(), topStar, rateClose);
   ratePanel->parent()->SetActive(false);
   rating->Ratepop = ratePanel->parent();
-  rating->settingsPage = settingsPage;
+  rating->settingsPage = settings.page;
+}
 
-  // Free coins: opened from the coin counter of the home screen.
+// Free coins: the coin counter at the home page's upper right, and the panel it opens.
+void BuildFreeCoins(Layout& layout, GameObject* home, GameObject* page, UIManagerKnife& ui) {
   GameObject* coins =
       layout.Node("FreeCoinFirstTime", page, kTopRight, {-60.0f, -80.0f}, {360.0f, 90.0f}, {1.0f, 1.0f});
   layout.Picture("CoinIcon", coins, "icon_coin", {1.0f, 0.5f}, {-45.0f, 0.0f}, {80.0f, 80.0f});
@@ -341,9 +442,9 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
     }
   });
   GameObject* freeCoins = layout.Modal("FreeCoinPanel", home, {860.0f, 760.0f});
-  layout.Label("FreeCoinTitle", freeCoins, "FREE COINS", 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
+  layout.Label("FreeCoinTitle", freeCoins, TrMark("FREE COINS"), 72.0f, kTop, {0.0f, -110.0f}, {700.0f, 100.0f}, kGold);
   layout.Picture("Gift", freeCoins, "icon_gift", kCentre, {0.0f, 90.0f}, {170.0f, 170.0f});
-  layout.Label("FreeCoinText", freeCoins, "A gift of coins waits for you\nevery two hours", 44.0f, kCentre,
+  layout.Label("FreeCoinText", freeCoins, TrMark("A gift of coins waits for you\nevery two hours"), 44.0f, kCentre,
                {0.0f, -60.0f}, {760.0f, 140.0f});
   engine::Button* close =
       layout.Button("FreeCoinFirstTimeClose", freeCoins, "button_primary", "icon_close", kBottom, {0.0f, 150.0f},
@@ -352,20 +453,38 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   AddPopUpTweens(*freeCoins->parent(), "FreeCoinPanelOpen", "FreeCoinPanelClose");
   freeCoins->parent()->SetActive(false);
   ui.FreeCoinPanel = freeCoins->parent();
+}
 
-  // Leaving: asked on the back key.
+// Leaving: asked on the back key.
+void BuildExitPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
-  layout.Label("ExitTitle", exit, "LEAVE THE GAME?", 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
+  layout.Label("ExitTitle", exit, TrMark("LEAVE THE GAME?"), 68.0f, kTop, {0.0f, -130.0f}, {780.0f, 100.0f}, kGold);
   engine::Button* yes = layout.Button("Exit_Yes", exit, "button_secondary", "", kBottom, {-190.0f, 150.0f},
                                       {320.0f, 140.0f}, ui, [&ui] { ui.Exit_Yes(); });
-  layout.Label("YesLabel", &yes->gameObject(), "YES", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("YesLabel", &yes->gameObject(), TrMark("YES"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   engine::Button* no = layout.Button("Exit_No", exit, "button_primary", "", kBottom, {190.0f, 150.0f}, {320.0f, 140.0f},
                                      ui, [&ui] { ui.Exit_No(); });
-  layout.Label("NoLabel", &no->gameObject(), "NO", 56.0f, kCentre, {}, {300.0f, 120.0f});
+  layout.Label("NoLabel", &no->gameObject(), TrMark("NO"), 56.0f, kCentre, {}, {300.0f, 120.0f});
   layout.Focus(exit->parent(), no, no);
   AddPopUpTweens(*exit->parent(), "ExitPanelOpen", "ExitPanelClose");
   exit->parent()->SetActive(false);
   ui.exitPopUp = exit->parent();
+}
+
+// The home screen: the column is laid out from both ends: the corner buttons at the top, the
+// play button and the bottom row at the bottom, and the logo with the hint in the band between
+// them, the logo drawn smaller where a notch or a system bar leaves the band short. Its pages and
+// pop-ups are built in this order, which is their order of drawing.
+void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
+  GameObject* home = layout.Fill("HomeScreenUI", canvas);
+  FitToSafeArea(*home);
+  ui.HomeScreenUI = home;
+  BuildHomeRays(layout, home, ui);
+  GameObject* page = BuildHomePage(layout, home, ui);
+  const SettingsPage settings = BuildSettingsPage(layout, canvas, home, ui);
+  BuildRatingPopUp(layout, home, ui, settings);
+  BuildFreeCoins(layout, home, page, ui);
+  BuildExitPopUp(layout, home, ui);
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
@@ -412,7 +531,7 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   GameObject* banner =
       &layout.Picture("bossFightUI", play, "boss_banner", kTop, {0.0f, -160.0f}, {760.0f, 190.0f})->gameObject();
   ui.bossFightUI = banner;
-  ui.bossNameTxt = layout.Label("bossNameTxt", banner, "BOSS FIGHT", 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
+  ui.bossNameTxt = layout.Label("bossNameTxt", banner, TrMark("BOSS FIGHT"), 70.0f, kCentre, {0.0f, 4.0f}, {700.0f, 120.0f});
   bossRays->SetActive(false);
   banner->SetActive(false);
 
@@ -447,7 +566,7 @@ void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui)
   ui.coinsTxt2 = layout.Label("coinsTxt2", coins, "0", 60.0f, {0.0f, 0.5f}, {130.0f, 0.0f}, {260.0f, 90.0f}, kGold,
                               Alignment::MiddleRight);
   ui.stateTxt1 = layout.Label("stateTxt1", over, "Stage 1", 96.0f, kTop, {0.0f, -420.0f}, {900.0f, 140.0f});
-  layout.Label("BestLabel", over, "BEST STAGE", 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
+  layout.Label("BestLabel", over, TrMark("BEST STAGE"), 48.0f, kTop, {0.0f, -600.0f}, {700.0f, 70.0f}, kSoft);
   ui.highestStateTxt =
       layout.Label("highestStateTxt", over, "0", 120.0f, kTop, {0.0f, -720.0f}, {700.0f, 160.0f}, kGold);
 
@@ -484,7 +603,7 @@ void BuildPauseMenu(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* holder = layout.Fill("PauseMenu", canvas);
   auto* pause = holder->AddComponent<PauseMenu>();
   GameObject* panel = layout.Modal("pausePage", holder, {860.0f, 980.0f});
-  layout.Label("PauseTitle", panel, "PAUSED", 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
+  layout.Label("PauseTitle", panel, TrMark("PAUSED"), 80.0f, kTop, {0.0f, -120.0f}, {700.0f, 110.0f}, kGold);
   engine::Handle<PauseMenu> menu = pause;
   engine::Button* resume =
       layout.Button("ResumeBtn", panel, "button_primary", "icon_play", kTop, {0.0f, -300.0f}, {560.0f, 160.0f}, ui,
@@ -523,7 +642,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   GameObject* content = layout.Fill("ReviveContent", revive);
   FitToSafeArea(*content);
   // Laid out from the middle, over the ring, so that a short safe area keeps it off the ring.
-  layout.Label("ReviveTitle", content, "CONTINUE?", 110.0f, kCentre, {0.0f, 465.0f}, {900.0f, 150.0f}, kGold);
+  // As wide as the room between the close control and its mirror, so a long word shrinks there.
+  layout.Label("ReviveTitle", content, TrMark("CONTINUE?"), 110.0f, kCentre, {0.0f, 465.0f}, {700.0f, 150.0f}, kGold);
   layout.Picture("ReviveRingTrack", content, "revive_ring", kCentre, {0.0f, 160.0f}, {420.0f, 420.0f},
                  {1.0f, 1.0f, 1.0f, 0.15f});
   engine::Image* ring =
@@ -536,10 +656,10 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   engine::Button* watch = layout.Button("ReviveBtn", content, "button_primary", "", kCentre, {0.0f, -260.0f},
                                         {640.0f, 180.0f}, ui, [&ui] { ui.ReviveBtn(); });
   layout.Picture("Icon", &watch->gameObject(), "icon_video", {0.0f, 0.5f}, {110.0f, 4.0f}, {100.0f, 100.0f});
-  layout.Label("ReviveLabel", &watch->gameObject(), "REVIVE", 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
+  layout.Label("ReviveLabel", &watch->gameObject(), TrMark("REVIVE"), 72.0f, kCentre, {50.0f, 0.0f}, {400.0f, 140.0f});
   engine::Button* noThanks = layout.Button("NoThanksBtn", content, "button_secondary", "", kCentre, {0.0f, -480.0f},
                                            {460.0f, 130.0f}, ui, [&ui] { ui.NoThanksBtn_Clicked(); });
-  layout.Label("NoThanksLabel", &noThanks->gameObject(), "NO THANKS", 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
+  layout.Label("NoThanksLabel", &noThanks->gameObject(), TrMark("NO THANKS"), 52.0f, kCentre, {}, {420.0f, 110.0f}, kSoft);
   // The close control where the pause control lies under the offer, clear of the coin counter.
   layout.Button("SkipBtn", content, "button_round", "icon_close", kTopLeft, {110.0f, -125.0f}, {130.0f, 130.0f}, ui,
                 [&ui] { ui.SkipBtn(); }, {64.0f, 64.0f});
@@ -556,8 +676,8 @@ void BuildReviveScreen(Layout& layout, GameObject* play, UIManagerKnife& ui) {
   ui.countDownAudio = tick;
 
   GameObject* noInternet = layout.Modal("NoInternetPanel", revive, {860.0f, 640.0f});
-  layout.Label("NoInternetTitle", noInternet, "NO INTERNET", 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
-  layout.Label("NoInternetText", noInternet, "Connect to the internet\nto watch the video", 46.0f, kCentre,
+  layout.Label("NoInternetTitle", noInternet, TrMark("NO INTERNET"), 72.0f, kTop, {0.0f, -110.0f}, {760.0f, 100.0f}, kGold);
+  layout.Label("NoInternetText", noInternet, TrMark("Connect to the internet\nto watch the video"), 46.0f, kCentre,
                {0.0f, 20.0f}, {760.0f, 160.0f});
   engine::Button* closeNoInternet =
       layout.Button("CloseNoInternetPopUp", noInternet, "button_primary", "icon_close", kBottom, {0.0f, 140.0f},
@@ -629,8 +749,8 @@ engine::Canvas& BuildScreens(const GameContent& content, GameManagerKnife& game,
     return label;
   };
   if (rating) {
-    rating->feedbacks = toast("feedbacks", "Choose your stars first", 410.0f)->gameObject().parent();
-    rating->feedbacks1 = toast("feedbacks1", "Thank you for your rating!", 410.0f)->gameObject().parent();
+    rating->feedbacks = toast("feedbacks", TrMark("Choose your stars first"), 410.0f)->gameObject().parent();
+    rating->feedbacks1 = toast("feedbacks1", TrMark("Thank you for your rating!"), 410.0f)->gameObject().parent();
   }
   auto* sharing = ui.gameObject().AddComponent<ShareImage>();
   sharing->body = content.settings->storeLink;
@@ -648,9 +768,9 @@ void BuildReminderConsent(const GameContent& content) {
   auto* consent = canvasObject->AddComponent<ReminderConsent>();
   GameObject* panel = layout.Modal("ReminderConsentPanel", canvasObject, {900.0f, 820.0f});
   layout.Picture("ReminderIcon", panel, "icon_reminder", kTop, {0.0f, -130.0f}, {150.0f, 150.0f});
-  layout.Label("ReminderTitle", panel, "REMIND YOU?", 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
+  layout.Label("ReminderTitle", panel, TrMark("REMIND YOU?"), 68.0f, kTop, {0.0f, -260.0f}, {820.0f, 100.0f}, kGold);
   layout.Label("ReminderText", panel,
-               "May the game remind you to come\nback now and then? You can turn\nthis off in the settings.", 40.0f,
+               TrMark("May the game remind you to come\nback now and then? You can turn\nthis off in the settings."), 40.0f,
                kCentre, {0.0f, -20.0f}, {820.0f, 200.0f});
   const auto answer = [](bool allowed) {
     return [allowed] {
@@ -668,8 +788,8 @@ void BuildReminderConsent(const GameContent& content) {
     layout.Label("Label", object, text, 48.0f, kCentre, {}, {340.0f, 120.0f});
     return b;
   };
-  engine::Button* yes = button("RemindersYesBtn", "button_primary", "YES", -200.0f, true);
-  engine::Button* no = button("RemindersNoBtn", "button_secondary", "NO THANKS", 200.0f, false);
+  engine::Button* yes = button("RemindersYesBtn", "button_primary", TrMark("YES"), -200.0f, true);
+  engine::Button* no = button("RemindersNoBtn", "button_secondary", TrMark("NO THANKS"), 200.0f, false);
   layout.Focus(panel->parent(), yes, no);
   AddPopUpTweens(*panel->parent(), ReminderConsent::kOpenTween, ReminderConsent::kCloseTween);
   panel->parent()->SetActive(false);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_image, freetype, SDL2_ttf, SDL2_mixer,
-# Box2D, SQLite, nlohmann-json) to WebAssembly with Debian's emscripten, from the Debian source
+# Box2D, SQLite, nlohmann-json, GNU libintl) to WebAssembly with Debian's emscripten, from the Debian source
 # packages of this machine's release, offline once the sources are fetched.
 #
 #   ./scripts/build-web-deps.sh          prints the folder they are installed in (the prefix)
@@ -166,6 +166,26 @@ build_sqlite() {
   cp sqlite3.h sqlite3ext.h "$prefix/include/"
 }
 
+# GNU gettext's runtime library (libintl, from gettext-runtime/intl of Debian's gettext source),
+# so the page reads the same compiled catalogues the desktop's gettext does. Only the library is
+# built and installed, no programs: emscripten's C library is not glibc, so the header names its
+# calls libintl_gettext and so on, and nothing of the C library's own gettext is used.
+build_libintl() {
+  local src=$1
+  # Debian's patches leave configure.ac and Makefile.am newer than what autoconf and automake made
+  # of them; what they change there (Java, shared libraries' dependencies) is nothing this build
+  # uses, so the files as shipped are marked up to date rather than made again with autotools.
+  (cd "$src/gettext-runtime" && touch aclocal.m4 && touch configure config.h.in &&
+     find . -name Makefile.in -exec touch {} +)
+  emconfigure "$src/gettext-runtime/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
+    --disable-shared --enable-static --with-included-gettext --disable-threads --disable-java \
+    --disable-csharp --disable-libasprintf --disable-openmp --disable-acl --disable-rpath \
+    --disable-c++ --without-emacs --without-libiconv-prefix --without-libintl-prefix \
+    CFLAGS="-O2" >configure.log &&
+    emmake make -C intl -j"$jobs" >make.log &&
+    emmake make -C intl install >install.log
+}
+
 build sdl2 libsdl2
 build freetype freetype
 build sdl2_image libsdl2-image
@@ -174,5 +194,6 @@ build sdl2_mixer libsdl2-mixer
 build box2d box2d
 build nlohmann_json nlohmann-json3
 build sqlite sqlite3
+build libintl gettext
 
 echo "$prefix"

@@ -8,10 +8,11 @@
 #
 # The page's own tools come from Debian, installed here: fonttools cuts the font down to the
 # characters the game shows, rsvg-convert draws the home-screen icons, pngquant makes them
-# small, brotli compresses every file for the wire (app/web/Web.cmake, app/web/finish_page.py).
+# small, brotli compresses every file for the wire, gettext's msgfmt compiles the translations
+# (app/web/Web.cmake, app/web/finish_page.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh python3-fonttools librsvg2-bin pngquant brotli
+./scripts/setup.sh python3-fonttools librsvg2-bin pngquant brotli gettext
 prefix=$(./scripts/build-web-deps.sh)
 export NODE_PATH=/usr/share/nodejs
 source scripts/lib/stages.sh

@@ -26,6 +26,9 @@ configure package
 appstreamcli validate --pedantic --strict --no-net build/package/org.zuzod.Zuzod.metainfo.xml >"$log" 2>&1 ||
   { cat "$log" >&2; fail "the metainfo does not validate"; }
 build package "building the package"
+# And as installed, with its translations merged in.
+appstreamcli validate --pedantic --strict --no-net build/package/metainfo/org.zuzod.Zuzod.metainfo.xml >"$log" 2>&1 ||
+  { cat "$log" >&2; fail "the translated metainfo does not validate"; }
 rm -f build/package/zuzod_*.deb
 (cd build/package && cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; fail "cpack cannot build the package"; }
 deb=$(ls build/package/zuzod_*.deb)
@@ -49,6 +52,15 @@ for f in usr/games/zuzod usr/share/doc/zuzod/copyright usr/share/doc/zuzod/chang
   [ -e "$root/$f" ] || fail "$deb: /$f is missing"
 done
 [ ! -e "$root/usr/share/zuzod/art/src" ] || fail "$deb: the art's sources were packaged"
+# Every language of po/ has its catalogue, and the faces for Japanese, Chinese and Korean ship.
+for po in po/*.po; do
+  [ -e "$po" ] || continue
+  lang=$(basename "$po" .po)
+  [ -e "$root/usr/share/locale/$lang/LC_MESSAGES/zuzod.mo" ] || fail "$deb: the $lang catalogue is missing"
+done
+for lang in ja zh_CN ko; do
+  [ -e "$root/usr/share/zuzod/fonts/NotoSansCJK-Bold-$lang.otf" ] || fail "$deb: the $lang face is missing"
+done
 
 # The installed program on its own: no assets but the packaged ones, scratch user folders.
 printf 'seconds 5\npress playBtn\nseconds 1\ndump\nquit\n' >"$root/smoke.txt"

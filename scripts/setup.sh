@@ -11,6 +11,7 @@ packages=(
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  gettext fonts-noto-cjk python3-fonttools
   xdg-utils
   xvfb xauth
 )
@@ -25,16 +26,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "setup: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq >/dev/null
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# shellcheck source=scripts/lib/apt-install.sh
+source "$(dirname "$0")/lib/apt-install.sh"
+apt_install setup "${missing[@]}"

@@ -12,14 +12,14 @@ constexpr std::int64_t kSecondsPerHour = 3600;
 
 const std::array<NotificationExample::Row, 8>& NotificationExample::Table() {
   static const std::array<Row, 8> table{{
-      {4, "Relax your brain", "The ultimate knife challenge is here!"},
-      {13, "Funny levels ", "Break the logs by throwing the knives!"},
-      {48, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
-      {72, "Most addictive game is here Now! ", "Aim to hit the spinning circle"},
-      {96, "Unlimited levels of funny.", "Enjoy the fun of realistic knife hitting!"},
-      {120, "Relax your brain", "Aim to hit the spinning circle"},
-      {144, "Most addictive game is here Now!", "Avoid the hunt by other agents to finish your mission"},
-      {168, "Most addictive game is here Now!", "Enjoy the fun of realistic knife hitting!"},
+      {4, engine::TrMark("Relax your brain"), engine::TrMark("The ultimate knife challenge is here!")},
+      {13, engine::TrMark("Funny levels "), engine::TrMark("Break the logs by throwing the knives!")},
+      {48, engine::TrMark("Unlimited levels of funny."), engine::TrMark("Enjoy the fun of realistic knife hitting!")},
+      {72, engine::TrMark("Most addictive game is here Now! "), engine::TrMark("Aim to hit the spinning circle")},
+      {96, engine::TrMark("Unlimited levels of funny."), engine::TrMark("Enjoy the fun of realistic knife hitting!")},
+      {120, engine::TrMark("Relax your brain"), engine::TrMark("Aim to hit the spinning circle")},
+      {144, engine::TrMark("Most addictive game is here Now!"), engine::TrMark("Avoid the hunt by other agents to finish your mission")},
+      {168, engine::TrMark("Most addictive game is here Now!"), engine::TrMark("Enjoy the fun of realistic knife hitting!")},
   }};
   return table;
 }
@@ -34,8 +34,9 @@ void NotificationExample::Schedule(std::size_t row) {
   const Row& r = Table()[row];
   engine::ReminderRequest request;
   request.delaySeconds = r.hours * kSecondsPerHour;
-  request.title = r.title;
-  request.text = r.text;
+  // In the language spoken when it is scheduled: the reminder shows later, without the game.
+  request.title = engine::Tr(r.title);
+  request.text = engine::Tr(r.text);
   request.smallIconTint = kSmallIconTint;
   request.silent = false;
   scheduler->ScheduleWithAppIcon(request);
@@ -81,5 +82,5 @@ void NotificationExample::ShowOpening(const char* message) {
   if (!scheduler) return;
   const std::optional<engine::OpeningNotification> opening = scheduler->GetOpeningNotification();
   if (!opening) return;
-  if (NotificationPopUp* popUp = NotificationPopUp::Instance()) popUp->Show(message + opening->data);
+  if (NotificationPopUp* popUp = NotificationPopUp::Instance()) popUp->Show(engine::Fill(engine::Tr(message), {{"data", opening->data}}));
 }

@@ -14,11 +14,15 @@
 
 #include "platform/base/Math.h"
 #include "platform/engine/Component.h"
+#include "platform/i18n/Translate.h"
 
 class NotificationExample : public engine::Component {
  public:
-  static constexpr const char* kStartedMessage = "The app was started by clicking a notification, callback.Data = ";
-  static constexpr const char* kResumedMessage = "The app was resumed by clicking a notification, callback.Data = ";
+  // The opening pop-up's words; {data} is the notification's data.
+  static constexpr const char* kStartedMessage =
+      engine::TrMark("The app was started by clicking a notification, callback.Data = {data}");
+  static constexpr const char* kResumedMessage =
+      engine::TrMark("The app was resumed by clicking a notification, callback.Data = {data}");
   // Every reminder's small icon tint.
   static constexpr engine::Color kSmallIconTint{0.0f, 0.6f, 1.0f, 1.0f};
 

@@ -1,40 +1,19 @@
 #include "services/NotificationPopUp.h"
 
 #include "platform/engine/PersistentInstance.h"
-#include "platform/gui/FocusScope.h"
-#include "platform/gui/TweenEvents.h"
+#include "services/PopUpPanel.h"
 
 void NotificationPopUp::OnCreate() { engine::ClaimPersistentInstance(*this, instanceSlot()); }
 
-void NotificationPopUp::OnUpdate() {
-  engine::GameObject* p = panel.Get();
-  if (!p || !p->activeInHierarchy()) return;
-  auto* scope = p->GetComponent<engine::FocusScope>();
-  if (scope && engine::FocusScope::Current() != scope) {
-    // Enabled again, it is the scope that became active last, and so in charge.
-    scope->SetEnabled(false);
-    scope->SetEnabled(true);
-  }
-}
+void NotificationPopUp::OnUpdate() { pop_up_panel::KeepTheKeys(panel.Get()); }
 
 void NotificationPopUp::Show(std::string_view message) {
   message_ = message;
   if (engine::Text* t = text.Get()) t->SetText(BreakIntoLines(message_, kLineWidth));
-  engine::GameObject* p = panel.Get();
-  if (!p) return;
-  p->SetActive(true);
-  if (auto* tweens = p->GetComponent<engine::TweenEvents>()) tweens->Play(kOpenTween);
+  if (engine::GameObject* p = panel.Get()) pop_up_panel::Open(*p, kOpenTween);
 }
 
-void NotificationPopUp::Close() {
-  engine::GameObject* p = panel.Get();
-  if (!p || !p->activeSelf()) return;
-  // The closing fade hides the panel at its end.
-  if (auto* tweens = p->GetComponent<engine::TweenEvents>())
-    tweens->Play(kCloseTween);
-  else
-    p->SetActive(false);
-}
+void NotificationPopUp::Close() { pop_up_panel::Close(panel.Get(), kCloseTween); }
 
 std::string NotificationPopUp::BreakIntoLines(std::string_view message, std::size_t width) {
   std::string out;

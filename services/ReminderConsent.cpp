@@ -2,10 +2,9 @@
 
 #include "platform/engine/PersistentInstance.h"
 #include "platform/engine/Services.h"
-#include "platform/gui/FocusScope.h"
-#include "platform/gui/TweenEvents.h"
 #include "platform/reminders/ReminderScheduler.h"
 #include "services/NotificationExample.h"
+#include "services/PopUpPanel.h"
 
 ReminderConsent::Decision ReminderConsent::Current() {
   const std::int32_t stored = engine::PlayerPrefs::GetInt(kPrefKey, -1);
@@ -30,41 +29,20 @@ void ReminderConsent::OnCreate() { engine::ClaimPersistentInstance(*this, instan
 
 void ReminderConsent::Ask() {
   engine::GameObject* p = panel.Get();
-  if (!p || p->activeSelf()) return;
-  p->SetActive(true);
-  if (auto* tweens = p->GetComponent<engine::TweenEvents>()) tweens->Play(kOpenTween);
+  if (p && !p->activeSelf()) pop_up_panel::Open(*p, kOpenTween);
 }
 
-bool ReminderConsent::Asking() const {
-  const engine::GameObject* p = panel.Get();
-  return p && p->activeSelf();
-}
-
-void ReminderConsent::Close() {
-  engine::GameObject* p = panel.Get();
-  if (!p || !p->activeSelf()) return;
-  if (auto* tweens = p->GetComponent<engine::TweenEvents>())
-    tweens->Play(kCloseTween);
-  else
-    p->SetActive(false);
-}
+void ReminderConsent::Close() { pop_up_panel::Close(panel.Get(), kCloseTween); }
 
 void ReminderConsent::OnUpdate() {
   if (engine::Text* label = switchLabel.Get()) {
     const int now = Current() == Decision::Allowed ? 1 : 0;
     if (now != shown_) {
-      label->SetText(now ? kSwitchOn : kSwitchOff);
+      label->SetMessage(now ? kSwitchOn : kSwitchOff);
       shown_ = now;
     }
   } else {
     shown_ = -1;  // a new scene's switch shows it again
   }
-  engine::GameObject* p = panel.Get();
-  if (!p || !p->activeInHierarchy()) return;
-  auto* scope = p->GetComponent<engine::FocusScope>();
-  if (scope && engine::FocusScope::Current() != scope) {
-    // Enabled again, it is the scope that became active last, and so in charge.
-    scope->SetEnabled(false);
-    scope->SetEnabled(true);
-  }
+  pop_up_panel::KeepTheKeys(panel.Get());
 }

@@ -14,14 +14,15 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/RunContext.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Translate.h"
 
 class ReminderConsent : public engine::Component {
  public:
   static constexpr const char* kPrefKey = "REMINDERS_ALLOWED";
   static constexpr const char* kOpenTween = "ReminderConsentOpen";
   static constexpr const char* kCloseTween = "ReminderConsentClose";
-  static constexpr const char* kSwitchOn = "REMINDERS ON";
-  static constexpr const char* kSwitchOff = "REMINDERS OFF";
+  static constexpr const char* kSwitchOn = engine::TrMark("REMINDERS ON");
+  static constexpr const char* kSwitchOff = engine::TrMark("REMINDERS OFF");
 
   enum class Decision { Allowed, Refused, NotAsked };
   // What the store and the scheduler say now.
@@ -40,7 +41,6 @@ class ReminderConsent : public engine::Component {
 
   // Shows the question (once per run: a reload of the scene while it is open keeps it open).
   void Ask();
-  bool Asking() const;
 
   void OnCreate() override;
   // Keeps the switch's label in line with the answer, and the keys on the question while it shows.

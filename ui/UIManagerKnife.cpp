@@ -21,6 +21,8 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
 #include "platform/gui/TweenEvents.h"
+#include "platform/i18n/Numbers.h"
+#include "platform/i18n/Translate.h"
 #include "platform/physics/Physics2D.h"
 #include "services/AdmobAds.h"
 #include "services/Authentication.h"
@@ -43,13 +45,19 @@ void Show(const engine::Handle<engine::GameObject>& handle, bool shown) {
 }
 
 // Writes a number into a text without building a string.
-void SetNumber(const engine::Handle<engine::Text>& text, int value, std::string_view prefix = {}) {
+// A number as the language writes it, alone or in a message naming it {count}.
+// TRANSLATORS: the stage heading; {count} is the stage number.
+constexpr const char* kStageHeading = engine::TrMark("Stage {count}");
+
+void SetNumber(const engine::Handle<engine::Text>& text, int value, const char* message = nullptr) {
   engine::Text* widget = text.Get();
   if (!widget) return;
-  char buffer[48];
-  const std::size_t n = prefix.copy(buffer, sizeof buffer - 16);
-  const auto result = std::to_chars(buffer + n, buffer + sizeof buffer, value);
-  widget->SetText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  char buffer[engine::kNumberRoom];
+  const std::string_view number = engine::FormatNumber(value, buffer);
+  if (message)
+    widget->SetMessage(message, {{"count", number}});
+  else
+    widget->SetText(number);
 }
 
 int CurrentStage() { return StateManager::Instance() ? StateManager::Instance()->CurrentState() : 0; }
@@ -145,8 +153,8 @@ void UIManagerKnife::OnPhase(GameState state) {
         if (StateManager* states = StateManager::Instance()) {
           if (states->CurrentState() == 0) states->AddState(1);
         }
-        SetNumber(stateTxt, CurrentStage(), "Stage ");
-        SetNumber(stateTxt1, CurrentStage(), "Stage ");
+        SetNumber(stateTxt, CurrentStage(), kStageHeading);
+        SetNumber(stateTxt1, CurrentStage(), kStageHeading);
       }
       playedStage_ = CurrentStage();
       StartRoutine(FadingOutGameplayPanel());
@@ -172,16 +180,16 @@ void UIManagerKnife::OnUpdate() {
   if (engine::Text* hint = hintTxt.Get()) {
     switch (engine::Input::LastDevice()) {
       case engine::InputDevice::Touch:
-        hint->SetText(kTouchHint);
+        hint->SetMessage(kTouchHint);
         break;
       case engine::InputDevice::Keyboard:
-        hint->SetText(kKeyboardHint);
+        hint->SetMessage(kKeyboardHint);
         break;
       case engine::InputDevice::Controller:
-        hint->SetText(kControllerHint);
+        hint->SetMessage(kControllerHint);
         break;
       case engine::InputDevice::Mouse:
-        hint->SetText(kDesktopHint);
+        hint->SetMessage(kDesktopHint);
         break;
     }
   }
@@ -199,27 +207,19 @@ void UIManagerKnife::UpdateDailyRewardButton() {
   engine::Button* button = dailyRewardBtn.Get();
   engine::Text* label = dailyRewardText.Get();
   if (rewards->CanRewardNow()) {
-    if (label) label->SetText("Grap\nGift");
+    if (label) label->SetMessage(engine::TrMark("Grap\nGift"));
     if (button) button->interactable = true;
     return;
   }
-  // "Wait for" over h:m:s without leading zeros; days are not shown. Each part is read afresh.
-  char buffer[40] = "Wait for\n";
-  char* p = buffer + 9;
-  char* const end = buffer + sizeof buffer;
-  auto number = [&](int value) {
-    const auto written = std::to_chars(p, end, value);
-    if (written.ec == std::errc()) p = written.ptr;
-  };
-  auto colon = [&] {
-    if (p < end) *p++ = ':';
-  };
-  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).hours);
-  colon();
-  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).minutes);
-  colon();
-  number(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).seconds);
-  if (label) label->SetText(std::string_view(buffer, static_cast<std::size_t>(p - buffer)));
+  // "Wait for" over the hours, minutes and seconds left (days are not shown), as the language
+  // writes a countdown. Each part is read afresh.
+  char buffer[engine::kNumberRoom];
+  const std::string_view time =
+      engine::FormatCountdown(knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).hours,
+                              knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).minutes,
+                              knifeByTolvrin::SplitSpan(rewards->TimeUntilNextReward()).seconds, buffer);
+  // TRANSLATORS: the daily gift's button while the gift is not due yet; {time} is the time left.
+  if (label) label->SetMessage(engine::TrMark("Wait for\n{time}"), {{"time", time}});
   if (button) button->interactable = false;
 }
 
@@ -242,12 +242,14 @@ void UIManagerKnife::UpdateKnifesImg(int knifeCount, engine::Color disableColor,
 }
 
 void UIManagerKnife::SetStageHeading(const std::string& text) {
-  if (stateTxt1) stateTxt1->SetText(text);
+  if (stateTxt1) stateTxt1->SetMessage(text);
 }
 
 void UIManagerKnife::SetBossName(const std::string& name) {
   // The banner always reads the same; the name heads the game-over screen if the boss wins.
-  if (bossNameTxt) bossNameTxt->SetText("BOSS FIGHT");
+  if (bossNameTxt) bossNameTxt->SetMessage(engine::TrMark("BOSS FIGHT"));
+  // The catalogue holds the bosses' names in capitals (taken from the stage settings), as the
+  // heading shows them: a translation writes its own capitals.
   bossHeading_ = name;
   for (char& c : bossHeading_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
@@ -391,7 +393,7 @@ engine::Routine UIManagerKnife::ShowGameOverUI(float delay) {
   Show(gameNameTxt, false);
   // "BOSS FIGHT" is a heading for play; lost to a boss, the screen names the boss instead.
   if (GameManagerKnife* manager = GameManagerKnife::Instance(); manager && manager->IsBossState())
-    if (engine::Text* title = stateTxt1.Get()) title->SetText(bossHeading_.empty() ? "BOSS STAGE" : bossHeading_);
+    if (engine::Text* title = stateTxt1.Get()) title->SetMessage(bossHeading_.empty() ? engine::TrMark("BOSS STAGE") : bossHeading_);
   Show(highestStateTxt, true);
   SetNumber(highestStateTxt, StateManager::Instance() ? StateManager::Instance()->HighestState() : 0);
   Show(restartBtn, true);
@@ -501,7 +503,7 @@ void UIManagerKnife::DailyRewardBtn() {
   if (!rewards || !manager) return;
   rewards->ResetNextRewardTime();
   const int amount = rewards->GetRandomReward();
-  SetNumber(giftAmountTxt, amount, "+");
+  SetNumber(giftAmountTxt, amount, engine::TrMark("+{count}"));
   Show(giftAmountTxt, true);
   if (engine::Text* label = giftAmountTxt.Get())
     if (auto* tweens = label->gameObject().GetComponent<engine::TweenEvents>()) tweens->Play("GiftAmountShow");

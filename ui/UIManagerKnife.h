@@ -21,6 +21,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/RawImage.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Translate.h"
 #include "platform/sound/AudioSource.h"
 
 class UIManagerKnife : public RoundScreens {
@@ -69,10 +70,10 @@ class UIManagerKnife : public RoundScreens {
   // The home screen's hint, worded for the input the player last used (a mouse names the
   // keyboard too, as a desktop player has both at hand).
   engine::Handle<engine::Text> hintTxt;
-  static constexpr const char* kDesktopHint = "CLICK OR PRESS SPACE TO THROW";
-  static constexpr const char* kTouchHint = "TAP ANYWHERE TO THROW";
-  static constexpr const char* kKeyboardHint = "PRESS SPACE TO THROW";
-  static constexpr const char* kControllerHint = "PRESS A TO THROW";
+  static constexpr const char* kDesktopHint = engine::TrMark("CLICK OR PRESS SPACE TO THROW");
+  static constexpr const char* kTouchHint = engine::TrMark("TAP ANYWHERE TO THROW");
+  static constexpr const char* kKeyboardHint = engine::TrMark("PRESS SPACE TO THROW");
+  static constexpr const char* kControllerHint = engine::TrMark("PRESS A TO THROW");
   // Where the daily gift button stands on the home page and on the game-over screen: the one
   // button moves to whichever of the two screens shows it.
   engine::Handle<engine::GameObject> giftBtnHomePlace;

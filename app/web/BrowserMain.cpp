@@ -10,6 +10,7 @@
 // focus; the first tap on play in a browser's tab asks for full screen; the phone vibrates where
 // a controller would shake, and the screen stays on through a wake lock.
 
+
 #include <cmath>
 #include <cstdio>
 #include <emscripten/emscripten.h>
@@ -33,12 +34,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/FocusScope.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/sqlite/SqlitePreferenceBackend.h"
 #include "platform/prefs/web/BrowserStoreBackend.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 
 // clang-format off
@@ -58,6 +62,18 @@ EM_JS(void, zuzod_page_round_started, (), {
 // The player chose to leave: the page goes back past its own history entry (page-pre.js).
 EM_JS(void, zuzod_page_leave, (), {
   if (Module['zuzodLeave']) Module['zuzodLeave']();
+});
+// The page's own lines (index.html, page-pre.js) in the language the game speaks, and the
+// page's language named for the browser (its reader, its hyphenation).
+EM_JS(void, zuzod_page_set_texts, (const char* language, const char* turn, const char* notKept, const char* ended), {
+  if (typeof document === "undefined") return;
+  var texts = { turn: UTF8ToString(turn), notKept: UTF8ToString(notKept), ended: UTF8ToString(ended) };
+  Module['zuzodTexts'] = texts;
+  document.documentElement.lang = UTF8ToString(language);
+  var turnLine = document.getElementById("turn-text");
+  if (turnLine) turnLine.textContent = texts.turn;
+  var notKeptLine = document.getElementById("not-kept");
+  if (notKeptLine) notKeptLine.textContent = texts.notKept;
 });
 // clang-format on
 
@@ -116,6 +132,30 @@ class PageStateRecords final : public engine::FrameHook {
 };
 PageStateRecords* gPageState = nullptr;
 
+// Where the page packs the game's compiled catalogues and the faces for Japanese, Chinese and
+// Korean (app/web/Web.cmake): /locale/LANGUAGE/LC_MESSAGES/zuzod.mo and /fonts/.
+constexpr const char* kCatalogues = "/locale";
+constexpr const char* kFonts = "/fonts";
+
+// The page's own lines (the turn-your-phone card, the private window's line, the end card) in
+// the language the game speaks, set again whenever the player picks another.
+class PageTexts final : public engine::FrameHook {
+ public:
+  void Present() override {
+    if (generation_ == engine::LanguageGeneration()) return;
+    generation_ = engine::LanguageGeneration();
+    std::string tag = engine::CurrentLanguage();  // "pt_BR" is the page's "pt-BR"
+    for (char& c : tag)
+      if (c == '_') c = '-';
+    zuzod_page_set_texts(tag.c_str(), engine::Tr("Turn your phone upright to play"),
+                         engine::Tr("progress is not kept in this window"),
+                         engine::Tr("The game has ended. Tap to play again."));
+  }
+
+ private:
+  unsigned generation_ = ~0u;
+};
+
 // The records a player's bug report needs from a page: scenes, phases, sounds, log lines and
 // preference writes, in the driver's format, and the page's own (PageStateRecords).
 void WriteTraceToConsole(engine::Engine& engine, GameRuntime& game) {
@@ -169,6 +209,9 @@ EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
 
 int main() {
   const Options options;  // a page has no command line
+  // gettext reads LANGUAGE, which page-pre.js sets from the browser's languages before main.
+  engine::UseCatalogues(kCatalogues);
+  LanguageSetting::UseFontsIn(kFonts);
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {
@@ -206,6 +249,8 @@ int main() {
     std::fprintf(stderr, "zuzod: %s\n", e.what());
     return 2;
   }
+  static PageTexts pageTexts;
+  engine.AddFrameHook(&pageTexts);
   // A hidden tab or a page that lost focus holds still and silent.
   window.onFocusChanged = [](bool focused) { game->audio->SetPausedMuted(!focused); };
   gWindow = &window;
@@ -219,6 +264,8 @@ int main() {
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();
+    // The game has ended, the page stays (or goes back): the screen may sleep again.
+    engine.devices().screenSleep->KeepScreenOn(false);
     zuzod_page_leave();
   });
 }

@@ -8,7 +8,8 @@
 # htons and ntohs are asked for by the socket calls of the C library, which emscripten 3.1.6
 # leaves out unless they are exported; SDL's audio calls autoResumeAudioContext (which starts
 # the sound at the player's first touch, as browsers require) and dynCall from its own script.
-set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs]
+# The page's worker hands texts to the program in memory of its own (malloc and free).
+set(ZUZOD_WEB_COMMON_LINK -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=[_main,_htons,_ntohs,_malloc,_free]
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json)
 
 # What the C library lacks, for every program of this build, and the browser's reminder runs
@@ -42,11 +43,75 @@ foreach(face DejaVuSans DejaVuSans-Bold)
   list(APPEND ZUZOD_WEB_FONT_FILES ${cut})
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${cut}@${font}")
 endforeach()
+# Further fonts the game's languages need (a face cut down to the characters of the catalogues
+# that use it), as FILE or FILE@PATH-ON-THE-PAGE (FILE's own path by default); a target that
+# makes them is named in ZUZOD_WEB_FONT_TARGETS. The faces the languages' build makes for
+# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) go to /fonts/.
+if(DEFINED ZUZOD_CJK_FONTS)
+  foreach(face IN LISTS ZUZOD_CJK_FONTS)
+    get_filename_component(name ${face} NAME)
+    list(APPEND ZUZOD_WEB_EXTRA_FONTS "${face}@/fonts/${name}")
+  endforeach()
+  list(APPEND ZUZOD_WEB_FONT_TARGETS zuzod_fonts)
+endif()
+foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
+  string(REPLACE "@" ";" parts "${entry}")
+  list(GET parts 0 file)
+  list(LENGTH parts count)
+  if(count GREATER 1)
+    list(GET parts 1 where)
+  else()
+    set(where "${file}")
+  endif()
+  list(APPEND ZUZOD_WEB_FONT_FILES ${file})
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${file}@${where}")
+endforeach()
 add_custom_target(zuzod_page_fonts DEPENDS ${ZUZOD_WEB_FONT_FILES})
+foreach(target IN LISTS ZUZOD_WEB_FONT_TARGETS)
+  if(TARGET ${target})
+    add_dependencies(zuzod_page_fonts ${target})
+  endif()
+endforeach()
+
+# The game's translations: each po/LANGUAGE.po compiled by GNU gettext's msgfmt (checked as it
+# compiles) and packed at /locale/LANGUAGE/LC_MESSAGES/zuzod.mo, where the page binds the
+# "zuzod" domain (app/web/BrowserMain.cpp). Any number of catalogues, none included. Where the
+# languages' build compiles them already (ZUZOD_CATALOGUES, po/LANGUAGE/LC_MESSAGES/zuzod.mo in
+# the build tree, by its target zuzod_catalogues), those are packed.
+set(ZUZOD_WEB_CATALOGUES "")
+if(DEFINED ZUZOD_CATALOGUES)
+  set(ZUZOD_WEB_CATALOGUES ${ZUZOD_CATALOGUES})
+  add_custom_target(zuzod_page_catalogues)
+  if(TARGET zuzod_catalogues)
+    add_dependencies(zuzod_page_catalogues zuzod_catalogues)
+  endif()
+else()
+  file(GLOB ZUZOD_WEB_PO CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+  if(ZUZOD_WEB_PO)
+    find_program(ZUZOD_MSGFMT msgfmt REQUIRED)
+  endif()
+  foreach(po IN LISTS ZUZOD_WEB_PO)
+    get_filename_component(language ${po} NAME_WE)
+    set(mo ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/zuzod.mo)
+    add_custom_command(OUTPUT ${mo}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES
+      COMMAND ${ZUZOD_MSGFMT} --check --output-file=${mo} ${po}
+      DEPENDS ${po} VERBATIM)
+    list(APPEND ZUZOD_WEB_CATALOGUES ${mo})
+  endforeach()
+  add_custom_target(zuzod_page_catalogues DEPENDS ${ZUZOD_WEB_CATALOGUES})
+endif()
+foreach(mo IN LISTS ZUZOD_WEB_CATALOGUES)
+  # .../LANGUAGE/LC_MESSAGES/zuzod.mo
+  get_filename_component(messages ${mo} DIRECTORY)
+  get_filename_component(folder ${messages} DIRECTORY)
+  get_filename_component(language ${folder} NAME)
+  list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${mo}@/locale/${language}/LC_MESSAGES/zuzod.mo")
+endforeach()
 file(GLOB_RECURSE ZUZOD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 add_executable(zuzod_page ${CMAKE_SOURCE_DIR}/app/web/BrowserMain.cpp ${CMAKE_SOURCE_DIR}/app/web/SoundRenders.cpp)
-target_link_libraries(zuzod_page PRIVATE zuzod_app)
-add_dependencies(zuzod_page zuzod_page_fonts)
+target_link_libraries(zuzod_page PRIVATE zuzod_app Intl::Intl)
+add_dependencies(zuzod_page zuzod_page_fonts zuzod_page_catalogues)
 zuzod_warnings(zuzod_page)
 set_target_properties(zuzod_page PROPERTIES OUTPUT_NAME zuzod SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZUZOD_WEB_PAGE})
 # Smallest code (-Oz, through binaryen's wasm-opt): the game's own work is a fraction of a
@@ -56,7 +121,7 @@ target_link_options(zuzod_page PRIVATE ${ZUZOD_WEB_COMMON_LINK} -Oz -sENVIRONMEN
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/page-pre.js"
                     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS])
 set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page-pre.js
-             ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES})
+             ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES} ${ZUZOD_WEB_CATALOGUES})
 
 # The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
 # screen, the page's worker's script, the service worker with this build's version and files, and
@@ -64,7 +129,8 @@ set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
 set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
-                    ${CMAKE_SOURCE_DIR}/assets/art/icon.svg)
+                    ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${CMAKE_SOURCE_DIR}/assets/art/splash.svg
+                    ${CMAKE_SOURCE_DIR}/assets/art/splash_backdrop.svg)
 add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE}
   DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} VERBATIM)

@@ -6,6 +6,8 @@
 - the game's icons for the home screen, drawn from assets/art/icon.svg with rsvg-convert (and
   given a palette by pngquant): 192 and 512 pixels, and a maskable 512 whose picture keeps to the middle 80 % over a full-bleed
   background (launchers cut it to their own shape);
+- the splash's two pictures (assets/art/splash.svg, splash_backdrop.svg), which the page shows as
+  its loader, laid out as the game lays out its splash, until the program draws;
 - index.html, the manifest and the service worker, with the build's version (a digest of every
   file the page loads) and each file's size written in: the service worker keeps exactly these
   files for offline play, the loader's progress bar counts against these sizes;
@@ -24,7 +26,9 @@ import sys
 # page as an installed app opens it.
 SHELL = ["index.html", "manifest.webmanifest", "service-worker.js", "zuzod.js", "zuzod.wasm", "zuzod.data",
          "page-worker.js", "icon.svg", "icon-192.png", "icon-512.png",
-         "icon-maskable-512.png"]
+         "icon-maskable-512.png", "splash.svg", "splash-backdrop.svg"]
+# The splash's pictures, which the page shows itself while the program arrives.
+SPLASH = {"splash.svg": "splash.svg", "splash-backdrop.svg": "splash_backdrop.svg"}
 # The files the loader fetches itself and counts on its bar.
 COUNTED = ["zuzod.js", "zuzod.wasm", "zuzod.data"]
 # The background of the splash and the loader, also the maskable icon's bleed.
@@ -80,6 +84,9 @@ def main():
     icons(source, page)
     with open(os.path.join(source, "assets", "art", "icon.svg"), "rb") as f:
         write_if_changed(os.path.join(page, "icon.svg"), f.read())
+    for name, art in SPLASH.items():
+        with open(os.path.join(source, "assets", "art", art), "rb") as f:
+            write_if_changed(os.path.join(page, name), f.read())
     for name in ["manifest.webmanifest", "page-worker.js"]:
         with open(os.path.join(web, name), "rb") as f:
             write_if_changed(os.path.join(page, name), f.read())

@@ -9,11 +9,34 @@ Module['zuzodShowNotKept'] = function () {
   var line = typeof document !== 'undefined' && document.getElementById('not-kept');
   if (line) line.style.display = 'block';
 };
+// Browser language tags as gettext names them: "pt-BR" is pt_BR, "zh-Hans-CN" zh_CN, "zh-Hant"
+// zh_TW, "es-419" es; a colon list, in the browser's order.
+Module['zuzodLanguages'] = function (tags) {
+  var names = [];
+  for (var i = 0; i < tags.length; ++i) {
+    var parts = String(tags[i]).split(/[-_]/);
+    var language = parts[0].toLowerCase();
+    if (!/^[a-z]{2,3}$/.test(language)) continue;
+    var region = '';
+    for (var j = 1; j < parts.length; ++j) {
+      if (/^[A-Za-z]{2}$/.test(parts[j])) { region = parts[j].toUpperCase(); break; }
+      if (/^hans$/i.test(parts[j])) region = region || 'CN';
+      if (/^hant$/i.test(parts[j])) region = region || 'TW';
+    }
+    var name = region ? language + '_' + region : language;
+    if (names.indexOf(name) < 0) names.push(name);
+  }
+  return names.join(':');
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The same program runs in the page's worker, which keeps no saved game.
   if (Module['zuzodSoundWorker']) return;
   ENV['ZUZOD_ASSETS'] = '/assets';
+  // The player's languages as the browser lists them, for gettext (LANGUAGE: "es_ES:es:en"); the
+  // game's own choice, kept with the saved game, goes over them.
+  var languages = Module['zuzodLanguages']((typeof navigator !== 'undefined' && navigator.languages) || []);
+  if (languages) ENV['LANGUAGE'] = languages;
   // The program's default home, named here so the folder below is the one it looks in.
   ENV['HOME'] = '/home/web_user';
   var folder = ENV['HOME'] + '/.local/share/zuzod';
@@ -127,7 +150,7 @@ Module['postRun'].push(function () {
         var line = document.getElementById('status');
         if (!loader || !line) return;
         loader.classList.remove('done');
-        line.textContent = 'The game has ended. Tap to play again.';
+        line.textContent = (Module['zuzodTexts'] || {}).ended || 'The game has ended. Tap to play again.';
         loader.addEventListener('click', function () { location.reload(); });
       }, 400);
     };

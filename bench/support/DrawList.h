@@ -41,6 +41,9 @@ class DrawListRecorder final : public engine::RenderDevice {
   const engine::Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const engine::Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
   std::uint32_t textGeneration() const override { return inner_.textGeneration(); }
+  bool MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) override {
+    return inner_.MeasureText(utf8, pixelSize, bold, width, height);
+  }
   const engine::Texture* ShapePicture(std::uint64_t key, std::span<const engine::Vertex> vertices, int width,
                                       int height) override;
   void Clear(engine::Color color) override;

@@ -178,7 +178,6 @@ void JsonValue::Fail(std::string_view rule) const {
 }
 
 std::string JsonValue::PathOf(std::string_view key) const { return Child(path_, key); }
-std::string JsonValue::PathOf(std::size_t index) const { return Element(path_, index); }
 
 double JsonValue::Number() const {
   if (!json_->is_number()) Fail("must be a number");
@@ -193,24 +192,29 @@ double JsonValue::Between(double lo, double hi) const {
   return v;
 }
 
-double JsonValue::AtLeast(double lo) const {
-  const double v = Number();
-  if (v < lo) Fail("must be >= " + Format(lo));
-  return v;
-}
-
 double JsonValue::Above(double lo) const {
   const double v = Number();
   if (v <= lo) Fail("must be > " + Format(lo));
   return v;
 }
 
-int JsonValue::Whole(int lo, int hi) const {
+int JsonValue::Whole(int lo, int hi, std::string_view belowLo) const {
   if (!json_->is_number()) Fail("must be a whole number");
   const double v = Number();
   if (v != std::floor(v)) Fail("must be a whole number");
+  if (v < lo && !belowLo.empty()) Fail(belowLo);
   if (v < lo || v > hi) Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi));
   return static_cast<int>(v);
+}
+
+double JsonValue::Positive(double most, double least, std::string_view unit, std::string_view leastWhy) const {
+  const double v = Number();
+  if (!(v > 0.0)) Fail("must be positive");
+  if (v < least)
+    Fail("must be at least " + Format(least) + std::string(unit) +
+         (leastWhy.empty() ? "" : " (" + std::string(leastWhy) + ")"));
+  if (v > most) Fail("must be at most " + Format(most) + std::string(unit));
+  return v;
 }
 
 bool JsonValue::Bool() const {
@@ -265,9 +269,9 @@ JsonObject JsonObject::Object(std::string_view key) {
   return JsonObject(JsonValue(value_.file(), kEmpty, value_.PathOf(key)));
 }
 
-bool JsonObject::Read(std::string_view key, int& field, int lo, int hi) {
+bool JsonObject::Read(std::string_view key, int& field, int lo, int hi, std::string_view belowLo) {
   auto v = Get(key);
-  if (v) field = v->Whole(lo, hi);
+  if (v) field = v->Whole(lo, hi, belowLo);
   return v.has_value();
 }
 

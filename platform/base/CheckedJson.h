@@ -91,17 +91,20 @@ class JsonValue {
   const nlohmann::json& json() const { return *json_; }
   const std::string& path() const { return path_; }
   const std::string& file() const { return *file_; }
-  // The path of a field or an element under this value, for messages.
+  // The path of a field under this value, for messages.
   std::string PathOf(std::string_view key) const;
-  std::string PathOf(std::size_t index) const;
 
   // Any number (always finite: the parser refuses what a double cannot hold).
   double Number() const;
   double Between(double lo, double hi) const;  // lo <= v <= hi
-  double AtLeast(double lo) const;
   double Above(double lo) const;
-  // A number with no fraction (5 and 5.0 alike) within [lo, hi].
-  int Whole(int lo, int hi) const;
+  // A number with no fraction (5 and 5.0 alike) within [lo, hi]. `belowLo`, when given, is the
+  // rule a value below lo breaks, where it says more than the range ("every stage needs at
+  // least one knife").
+  int Whole(int lo, int hi, std::string_view belowLo = {}) const;
+  // A number above 0 and at most `most`, and at least `least` when that is above 0; `unit`
+  // follows the bounds in messages (" s"), `leastWhy` explains the least ("about a frame").
+  double Positive(double most, double least = 0.0, std::string_view unit = {}, std::string_view leastWhy = {}) const;
   bool Bool() const;
   std::string String() const;
   std::string String(std::size_t maxLength) const;  // "must be at most N characters long"
@@ -128,7 +131,7 @@ class JsonObject {
   // Optional fields read into a record whose declaration holds the defaults: a missing key
   // leaves `field` as it is; a present one must pass the same checks as JsonValue's. True when
   // the key was there.
-  bool Read(std::string_view key, int& field, int lo, int hi);
+  bool Read(std::string_view key, int& field, int lo, int hi, std::string_view belowLo = {});
   bool Read(std::string_view key, float& field, double lo, double hi);
   bool Read(std::string_view key, double& field, double lo, double hi);
   bool Read(std::string_view key, bool& field);

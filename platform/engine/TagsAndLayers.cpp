@@ -63,11 +63,6 @@ int Layers::NameToLayer(std::string_view name) {
   throw std::invalid_argument("unknown layer \"" + std::string(name) + "\"");
 }
 
-std::string Layers::LayerToName(int layer) {
-  if (layer < 0 || layer >= kCount) return {};
-  return LayerNames()[layer];
-}
-
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   LayerMask mask;
   for (std::string_view n : names) mask.bits |= 1u << Layers::NameToLayer(n);

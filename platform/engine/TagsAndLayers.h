@@ -27,7 +27,6 @@ class Layers {
   // Registers a name at a free layer index (or at `index`) and returns the index.
   static int Register(std::string_view name, int index = -1);
   static int NameToLayer(std::string_view name);  // throws for an unknown name
-  static std::string LayerToName(int layer);      // "" for an unnamed layer
 };
 
 // A set of layers as bits.

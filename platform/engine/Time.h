@@ -14,7 +14,6 @@ class Time {
   static float DeltaTime();          // this frame's game time step (scaled)
   static float UnscaledDeltaTime();  // this frame's time step before scaling (clamped)
   static float FixedDeltaTime() { return kFixedDeltaTime; }
-  static double TimeSinceStart();    // game time since the engine started (scaled)
   static std::int64_t FrameCount();  // frames begun since the engine started
   static float TimeScale();
   static void SetTimeScale(float scale);
@@ -26,7 +25,6 @@ class Time {
 class Application {
  public:
   static void SetTargetFrameRate(int framesPerSecond);
-  static int TargetFrameRate();
   // The orderly quit: quit hooks run, preferences are made durable, the frame loop ends.
   static void Quit();
 };

@@ -35,14 +35,6 @@ RectF Image::DrawnRect(RectF rect, Vec2 pivot) const {
   return {rect.x + (rect.w - w) * pivot.x, rect.y + (rect.h - h) * pivot.y, w, h};
 }
 
-void Image::SetNativeSize() {
-  if (!sprite) return;
-  if (auto* rt = gameObject().GetComponent<RectTransform>()) {
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = sprite->sizePixels;
-  }
-}
-
 void Image::DrawUi(const UiDrawContext& ctx) {
   if (!ctx.device.KeepsPixels()) return;  // pictures only: nothing to look up or keep
   const Texture* texture = nullptr;

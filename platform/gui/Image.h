@@ -31,10 +31,6 @@ class Image : public Graphic {
 
   void DrawUi(const UiDrawContext& context) override;
 
-  // Sizes the element to the sprite's size as drawn in the art (canvas units are art pixels at
-  // the reference resolution); nothing happens without a sprite or a RectTransform.
-  void SetNativeSize();
-
   // The rectangle the picture covers inside `rect` (smaller than it when preserveAspect fits
   // the sprite's proportions, kept at the pivot's side as `pivot` says).
   RectF DrawnRect(RectF rect, Vec2 pivot) const;

@@ -41,11 +41,6 @@ RectF RectTransform::RectIn(RectF p) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vec2 RectTransform::PivotIn(RectF parentRect) const {
-  const RectF r = RectIn(parentRect);
-  return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
-}
-
 RectF RectTransform::rect() const {
   if (const Canvas* canvas = gameObject().GetComponent<Canvas>()) return canvas->rect();
   const GameObject* parent = gameObject().parent();

@@ -61,8 +61,6 @@ class RectTransform : public UiBehaviour {
   // This element's rectangle in its parent's space, given the parent's rectangle there
   // (x, y = bottom-left corner).
   RectF RectIn(RectF parentRect) const;
-  // The pivot's position in the parent's space.
-  Vec2 PivotIn(RectF parentRect) const;
   // This element's rectangle in its own space, whose origin is its pivot (as in the parent's
   // space before this element's scale and rotation): computed up the parent chain to the
   // canvas, whose rectangle is its size at the output size it last laid out for.

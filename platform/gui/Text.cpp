@@ -1,6 +1,10 @@
 #include "platform/gui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translate.h"
 
 namespace engine {
 
@@ -15,27 +19,66 @@ Text::Text(const Text& other)
       outlineColor(other.outlineColor),
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
-      text_(other.text_) {
+      fitToRect(other.fitToRect),
+      minFontScale(other.minFontScale),
+      text_(other.text_),
+      message_(other.message_),
+      values_(other.values_),
+      messageLanguage_(other.messageLanguage_) {
   lines_.reserve(kReservedLines);
 }
 
 void Text::SetText(std::string_view text) {
+  message_.clear();
+  values_.clear();
   if (text == text_) return;
   text_.assign(text);
   ++version_;
 }
 
+void Text::SetMessage(std::string_view english, MessageValues values) {
+  bool same = english == message_ && values.size() == values_.size() && messageLanguage_ == LanguageGeneration();
+  if (same) {
+    std::size_t i = 0;
+    for (const auto& [name, value] : values) {
+      if (values_[i].first != name || values_[i].second != value) same = false;
+      ++i;
+    }
+  }
+  if (same && !message_.empty()) return;
+  message_.assign(english);
+  values_.clear();
+  for (const auto& [name, value] : values) values_.emplace_back(name, value);
+  Translate();
+}
+
+void Text::Translate() {
+  messageLanguage_ = LanguageGeneration();
+  std::string text = Tr(message_);
+  if (!values_.empty()) {
+    // Fill takes its values as views; a short list, so built on the stack.
+    std::pair<std::string_view, std::string_view> views[8];
+    const std::size_t n = std::min<std::size_t>(values_.size(), 8);
+    for (std::size_t i = 0; i < n; ++i) views[i] = {values_[i].first, values_[i].second};
+    text = FillFrom(text, std::span(views, n));
+  }
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++version_;
+}
+
 void Text::Prepare(RenderDevice& device, int pixelSize) {
   if (cachedDevice_ == &device && cachedVersion_ == version_ && cachedPixelSize_ == pixelSize && cachedBold_ == bold &&
-      cachedGeneration_ == device.textGeneration() && !lines_.empty())
+      cachedGeneration_ == device.textGeneration() && cachedWrapVersion_ == wrapVersion_ && !lines_.empty())
     return;
   cachedDevice_ = &device;
   cachedGeneration_ = device.textGeneration();
   cachedVersion_ = version_;
+  cachedWrapVersion_ = wrapVersion_;
   cachedPixelSize_ = pixelSize;
   cachedBold_ = bold;
   lines_.clear();
-  std::string_view rest = text_;
+  std::string_view rest = wrapped_.empty() ? std::string_view(text_) : std::string_view(wrapped_);
   while (true) {
     const std::size_t cut = rest.find('\n');
     lines_.push_back(device.TextTexture(rest.substr(0, cut), pixelSize, bold));
@@ -44,11 +87,170 @@ void Text::Prepare(RenderDevice& device, int pixelSize) {
   }
 }
 
+namespace {
+
+// Where a line may break: after a space, and around the characters of the scripts written
+// without spaces (kana, CJK ideographs, fullwidth forms), but never before their closing
+// punctuation.
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool IsClosing(char32_t c) {
+  switch (c) {
+    case U'、': case U'。': case U'，': case U'．': case U'！': case U'？': case U'」': case U'』': case U'）':
+    case U'：': case U'；': case U'ー': case U'…': case U'〉': case U'》': case U'!': case U'?': case U'.': case U',':
+    case U':': case U';': case U')':
+      return true;
+    default:
+      return false;
+  }
+}
+// The code point at `at` (UTF-8) and its length in bytes; a broken byte counts as one.
+char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (at + static_cast<std::size_t>(n) > s.size() || n == 1) {
+    length = 1;
+    return b;
+  }
+  char32_t c = b & (0x7F >> n);
+  for (int i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  length = static_cast<std::size_t>(n);
+  return c;
+}
+// The pieces a line may break between: each ends at a break opportunity.
+std::vector<std::string_view> BreakPieces(std::string_view line) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0, at = 0;
+  char32_t previous = 0;
+  while (at < line.size()) {
+    std::size_t length = 1;
+    const char32_t c = Decode(line, at, length);
+    const bool breakBefore = at > start && ((IsCjk(c) && !IsClosing(c)) || (IsCjk(previous) && !IsClosing(c)) ||
+                                            (previous == U' ' && c != U' '));
+    if (breakBefore) {
+      pieces.push_back(line.substr(start, at - start));
+      start = at;
+    }
+    previous = c;
+    at += length;
+  }
+  if (start < line.size()) pieces.push_back(line.substr(start));
+  return pieces;
+}
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+int Text::Fit(RenderDevice& device, int pixelSize, int width, int height) {
+  if (fitDevice_ == &device && fitVersion_ == version_ && fitFor_[0] == pixelSize && fitFor_[1] == width &&
+      fitFor_[2] == height && fitBold_ == bold)
+    return fittedSize_;
+  fitDevice_ = &device;
+  fitVersion_ = version_;
+  fitFor_[0] = pixelSize;
+  fitFor_[1] = width;
+  fitFor_[2] = height;
+  fitBold_ = bold;
+  const std::string before = wrapped_;
+  wrapped_.clear();
+
+  // The block's size at a size: the widest line, and the lines stacked as DrawUi stacks them.
+  auto measure = [&](std::string_view text, int size, int& w, int& h) {
+    w = 0;
+    h = 0;
+    float stacked = 0.0f;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t cut = text.find('\n', start);
+      const std::string_view line = text.substr(start, cut == std::string_view::npos ? cut : cut - start);
+      int lw = 0, lh = 0;
+      if (!device.MeasureText(line, size, bold, lw, lh)) lh = size;
+      w = std::max(w, lw);
+      if (cut == std::string_view::npos) {
+        stacked += static_cast<float>(lh);
+        break;
+      }
+      stacked += static_cast<float>(lh) * lineSpacing;
+      start = cut + 1;
+    }
+    h = static_cast<int>(std::ceil(stacked));
+  };
+  auto fits = [&](std::string_view text, int size) {
+    int w = 0, h = 0;
+    measure(text, size, w, h);
+    return w <= width && (height <= 0 || h <= height);
+  };
+  // Each line broken greedily into as few lines as fit the width at this size.
+  auto wrap = [&](int size) {
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t cut = text_.find('\n', start);
+      const std::string_view line =
+          std::string_view(text_).substr(start, cut == std::string::npos ? cut : cut - start);
+      std::string current;
+      for (std::string_view piece : BreakPieces(line)) {
+        std::string candidate = current + std::string(piece);
+        int w = 0, h = 0;
+        if (!current.empty() && device.MeasureText(Trimmed(candidate), size, bold, w, h) && w > width) {
+          out += Trimmed(current);
+          out += '\n';
+          current.assign(piece);
+        } else {
+          current = std::move(candidate);
+        }
+      }
+      out += Trimmed(current);
+      if (cut == std::string::npos) break;
+      out += '\n';
+      start = cut + 1;
+    }
+    return out;
+  };
+
+  int size = pixelSize;
+  if (!fits(text_, size)) {
+    const int smallest = std::max(1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * minFontScale)));
+    int w = 0, h = 0;
+    measure(text_, size, w, h);
+    float share = w > 0 ? static_cast<float>(width) / static_cast<float>(w) : 1.0f;
+    if (height > 0 && h > 0) share = std::min(share, static_cast<float>(height) / static_cast<float>(h));
+    size = std::clamp(static_cast<int>(std::floor(static_cast<float>(pixelSize) * share)), smallest, pixelSize);
+    // The block grows a little faster than its size (hinting): a step or two down makes it fit.
+    for (int step = 0; step < 6 && size > smallest && !fits(text_, size); ++step) --size;
+    if (!fits(text_, size)) {
+      // Wrapped at the smallest size, then smaller still while it is too tall or a word too wide.
+      size = smallest;
+      const int floorSize = std::max(1, pixelSize / 4);
+      std::string broken = wrap(size);
+      while (!fits(broken, size) && size > floorSize) {
+        size = std::max(floorSize, size - std::max(1, size / 10));
+        broken = wrap(size);
+      }
+      if (broken != text_) wrapped_ = std::move(broken);
+    }
+  }
+  if (wrapped_ != before) ++wrapVersion_;
+  fittedSize_ = size;
+  return size;
+}
+
 void Text::DrawUi(const UiDrawContext& ctx) {
   const float pixelsPerUnit = ctx.canvasScale * ctx.device.PixelScale();  // real pixels per canvas unit
   const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
   if (pixelSize <= 0 || pixelsPerUnit <= 0.0f) return;
-  Prepare(ctx.device, pixelSize);
+  if (!message_.empty() && messageLanguage_ != LanguageGeneration()) Translate();
+  const int drawnSize =
+      fitToRect && ctx.rect.w > 0.0f
+          ? Fit(ctx.device, pixelSize, static_cast<int>(std::floor(ctx.rect.w * pixelsPerUnit + 0.5f)),
+                ctx.rect.h > 0.0f ? static_cast<int>(std::floor(ctx.rect.h * pixelsPerUnit + 0.5f)) : 0)
+          : pixelSize;
+  Prepare(ctx.device, drawnSize);
 
   // The block: lines stacked from the top, each as wide as its texture.
   float blockH = 0.0f;

@@ -1,7 +1,10 @@
 #pragma once
 // A text in the UI: the game's font at a size in canvas units, tinted, placed in the element's
 // rectangle by one of nine alignments, lines broken at "\n" (each line aligned on its own).
-// Text that is wider than the rectangle runs over its sides; nothing wraps.
+// A text too big for its rectangle (a longer language, a larger text size) is drawn smaller, down
+// to minFontScale of its size; if it is still too wide it wraps there (between words, or between
+// the characters of Chinese and Japanese), and if it is then too tall it is drawn smaller still:
+// it never runs over its place. fitToRect off lets it run over its sides.
 //
 // Lines are rasterised by the render device at the size they take on screen (font size times
 // the canvas scale times the device's pixel scale), so they are sharp at rest; a scale on the
@@ -13,8 +16,10 @@
 // legible over busy art; both are off by default.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Alignment.h"
@@ -32,8 +37,16 @@ class Text : public Graphic {
   static constexpr std::size_t kReservedLines = 4;
   Text(const Text& other);
 
+  // Shows `text` as it is (a number, a name from the player) and forgets any message.
   void SetText(std::string_view text);
   const std::string& text() const { return text_; }
+  // Shows a message in the player's language: Tr(english) with its "{name}" placeholders
+  // filled (engine::Fill), set again by itself when the language changes. The same message
+  // and values again change nothing and allocate nothing.
+  using MessageValues = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+  void SetMessage(std::string_view english, MessageValues values = {});
+  // The English message shown (empty when the text was set as it is).
+  const std::string& message() const { return message_; }
 
   float fontSize = 48.0f;  // canvas units (the height of a line, about)
   Alignment alignment = Alignment::MiddleCenter;
@@ -43,6 +56,8 @@ class Text : public Graphic {
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.75f};
   Vec2 shadowOffset{};  // canvas units, y up; (0, 0) draws no shadow
   Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+  bool fitToRect = true;
+  float minFontScale = 0.7f;  // the smallest share of fontSize a text shrinks to before it wraps
 
   void DrawUi(const UiDrawContext& context) override;
 
@@ -52,9 +67,18 @@ class Text : public Graphic {
  private:
   // Looks the line textures up again if the text, the size or the device changed.
   void Prepare(RenderDevice& device, int pixelSize);
+  // Finds the size (and the breaks) at which the text fits `width` x `height` pixels; kept until
+  // the text, the size or the place change.
+  int Fit(RenderDevice& device, int pixelSize, int width, int height);
+
+  // Sets text_ from the message in the language spoken now.
+  void Translate();
 
   std::string text_;
   std::uint32_t version_ = 0;
+  std::string message_;
+  std::vector<std::pair<std::string, std::string>> values_;
+  unsigned messageLanguage_ = 0;  // LanguageGeneration() when text_ was translated
 
   const RenderDevice* cachedDevice_ = nullptr;
   std::uint32_t cachedVersion_ = 0;
@@ -62,6 +86,16 @@ class Text : public Graphic {
   int cachedPixelSize_ = 0;
   bool cachedBold_ = false;
   std::vector<const Texture*> lines_;  // one per line; null where the line could not be made
+  // The fit: for which text, size and place it was found, the size found, and the text with the
+  // breaks a wrap added (empty when it did not wrap).
+  const RenderDevice* fitDevice_ = nullptr;
+  std::uint32_t fitVersion_ = 0;
+  int fitFor_[3] = {0, -1, -1};  // pixel size, width, height
+  bool fitBold_ = false;
+  int fittedSize_ = 0;
+  std::string wrapped_;
+  std::uint32_t wrapVersion_ = 0;
+  std::uint32_t cachedWrapVersion_ = 0;
   Vec2 drawnSize_{};
 };
 

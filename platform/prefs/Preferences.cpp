@@ -20,55 +20,41 @@ Preferences::Preferences(std::unique_ptr<PreferenceBackend> backend) : backend_(
 
 Preferences::~Preferences() { Flush(); }
 
-std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+template <class T>
+std::pair<const Preferences::EntryMap::value_type*, const T*> Preferences::Lookup(std::string_view key,
+                                                                                  const char* wanted) const {
   const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const auto* value = std::get_if<std::int32_t>(&it->second.value);
-  if (value == nullptr) {
-    ReportMistyped(*it, "an int");
-    return defaultValue;
-  }
-  return *value;
+  if (it == values_.end()) return {nullptr, nullptr};
+  const auto* value = std::get_if<T>(&it->second.value);
+  if (value == nullptr) ReportMistyped(*it, wanted);
+  return {&*it, value};
+}
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const std::int32_t* value = Lookup<std::int32_t>(key, "an int").second;
+  return value ? *value : defaultValue;
 }
 
 std::int32_t Preferences::GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max,
                                         std::int32_t defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const auto* value = std::get_if<std::int32_t>(&it->second.value);
-  if (value == nullptr) {
-    ReportMistyped(*it, "an int");
-    return defaultValue;
-  }
+  const auto [entry, value] = Lookup<std::int32_t>(key, "an int");
+  if (value == nullptr) return defaultValue;
   if (*value >= min && *value <= max) return *value;
-  if (!it->second.mistypeReported) {
-    it->second.mistypeReported = true;
-    LogWarning("Preferences: key " + QuoteForLog(it->first) + " holds " + std::to_string(*value) + ", outside " +
+  if (!entry->second.mistypeReported) {
+    entry->second.mistypeReported = true;
+    LogWarning("Preferences: key " + QuoteForLog(entry->first) + " holds " + std::to_string(*value) + ", outside " +
                std::to_string(min) + " to " + std::to_string(max) + "; it reads as " + std::to_string(defaultValue));
   }
   return defaultValue;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const auto* value = std::get_if<std::string>(&it->second.value);
-  if (value == nullptr) {
-    ReportMistyped(*it, "a text");
-    return std::string(defaultValue);
-  }
-  return *value;
+  return std::string(GetStringView(key, defaultValue));
 }
 
 std::string_view Preferences::GetStringView(std::string_view key, std::string_view defaultValue) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const auto* value = std::get_if<std::string>(&it->second.value);
-  if (value == nullptr) {
-    ReportMistyped(*it, "a text");
-    return defaultValue;
-  }
-  return *value;
+  const std::string* value = Lookup<std::string>(key, "a text").second;
+  return value ? std::string_view(*value) : defaultValue;
 }
 
 void Preferences::ReportMistyped(const EntryMap::value_type& entry, const char* wanted) {

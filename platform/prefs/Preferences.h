@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -112,6 +113,10 @@ class Preferences {
   void Set(std::string_view key, PrefValue value);
   // Logs, once per key, a read that found the other type.
   static void ReportMistyped(const EntryMap::value_type& entry, const char* wanted);
+  // The entry of `key` and its value when it holds a T (`wanted` names T for the warning); a
+  // value of the other type is reported once and reads as missing.
+  template <class T>
+  std::pair<const EntryMap::value_type*, const T*> Lookup(std::string_view key, const char* wanted) const;
   void Commit(bool durable);
 
   std::unique_ptr<PreferenceBackend> backend_;

@@ -63,6 +63,15 @@ class RenderDevice {
   // `pixelSize`. Cached by (text, size, bold): drawing the same text every frame allocates
   // nothing. Lines break at "\n".
   virtual const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) = 0;
+  // The size TextTexture would give one line of text, in pixels, without keeping a texture
+  // (texts that fit their place try several sizes and breaks). False when it cannot be told.
+  virtual bool MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
+    const Texture* t = TextTexture(utf8, pixelSize, bold);
+    if (!t) return false;
+    width = t->width();
+    height = t->height();
+    return true;
+  }
   // Rises whenever the device forgets text textures it handed out (long unused ones, so that
   // the cache stays bounded); whoever keeps text textures looks them up again when it changed.
   virtual std::uint32_t textGeneration() const { return 0; }

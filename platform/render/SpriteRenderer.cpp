@@ -14,13 +14,13 @@ namespace {
 // of its width (height). Nearly every sprite lies flat, and the cosine of 0 is exactly 1.
 float Facing(float degrees) { return degrees == 0.0f ? 1.0f : std::cos(degrees * kDegToRad); }
 
+// The object's world scale as seen from the front: lossy scale times the cosine of the turns
+// about y (for x) and about x (for y), so a half turn about x mirrors vertically.
 Vec2 ProjectedScale(const Transform& transform, Vec3 euler) {
   const Vec3 scale = transform.lossyScale();
   return {scale.x * Facing(euler.y), scale.y * Facing(euler.x)};
 }
 }  // namespace
-
-Vec2 ProjectedScale(const Transform& transform) { return ProjectedScale(transform, transform.eulerAngles()); }
 
 bool SpriteRenderer::Place(const Camera& camera, Placement& out) const {
   if (!sprite) return false;

@@ -39,8 +39,4 @@ class SpriteRenderer : public Renderer {
   void DescribePlaced(const Placement& p, DrawnPicture& out) const;
 };
 
-// The object's world scale as seen from the front: lossy scale times the cosine of the turns
-// about y (for x) and about x (for y), so a half turn about x mirrors vertically.
-Vec2 ProjectedScale(const Transform& transform);
-
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/i18n/Language.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,25 @@ std::string Match(const char* pattern, bool& isBold) {
 }
 #endif
 
+std::vector<TextRasterizer::FallbackFont>& FallbackList() {
+  static std::vector<TextRasterizer::FallbackFont> list;
+  return list;
+}
+
+// The code point at `at` (UTF-8) and its length in bytes; a broken byte stands for itself.
+char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (n == 1 || at + static_cast<std::size_t>(n) > s.size()) {
+    length = 1;
+    return b;
+  }
+  char32_t c = b & (0x7F >> n);
+  for (int i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  length = static_cast<std::size_t>(n);
+  return c;
+}
+
 }  // namespace
 
 TextRasterizer::TextRasterizer() { ttfReady_ = TTF_Init() == 0; }
@@ -76,7 +96,123 @@ TextRasterizer::TextRasterizer() { ttfReady_ = TTF_Init() == 0; }
 TextRasterizer::~TextRasterizer() {
   for (TTF_Font* font : fonts_)
     if (font) TTF_CloseFont(font);
+  for (OpenFallback& f : fallbacks_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
+}
+
+void TextRasterizer::SetFallbackFonts(std::vector<FallbackFont> fonts) { FallbackList() = std::move(fonts); }
+
+const std::vector<TextRasterizer::FallbackFont>& TextRasterizer::FallbackFonts() { return FallbackList(); }
+
+TTF_Font* TextRasterizer::Fallback(std::size_t index, int pixelSize) {
+  const std::vector<FallbackFont>& list = FallbackList();
+  if (!ttfReady_ || index >= list.size()) return nullptr;
+  if (fallbacks_.size() < list.size()) fallbacks_.resize(list.size());
+  OpenFallback& f = fallbacks_[index];
+  if (f.failed) return nullptr;
+  if (!f.font) {
+    f.font = TTF_OpenFont(list[index].file.c_str(), pixelSize);
+    if (!f.font) {
+      f.failed = true;
+      LogError("text: " + list[index].file + ": cannot open the fallback font (" + TTF_GetError() + ")");
+      return nullptr;
+    }
+    f.size = pixelSize;
+  } else if (f.size != pixelSize) {
+    if (TTF_SetFontSize(f.font, pixelSize) != 0) {
+      LogError("text: " + list[index].file + ": cannot set the font to " + std::to_string(pixelSize) + " pixels");
+      TTF_CloseFont(f.font);
+      f.font = nullptr;
+      f.failed = true;
+      return nullptr;
+    }
+    f.size = pixelSize;
+  }
+  return f.font;
+}
+
+bool TextRasterizer::HasGlyph(char32_t c, bool bold) {
+  constexpr int kProbeSize = 16;
+  TTF_Font* primary = Font(kProbeSize, bold);
+  if (primary && TTF_GlyphIsProvided32(primary, c)) return true;
+  for (std::size_t i = 0; i < FallbackList().size(); ++i)
+    if (TTF_Font* f = Fallback(i, kProbeSize); f && TTF_GlyphIsProvided32(f, c)) return true;
+  return false;
+}
+
+bool TextRasterizer::SplitRuns(std::string_view line, int pixelSize, bool bold, std::vector<Run>& runs) {
+  runs.clear();
+  TTF_Font* primary = Font(pixelSize, bold);
+  const std::vector<FallbackFont>& list = FallbackList();
+  if (!primary || list.empty()) return false;
+  // The face of the language spoken first.
+  std::size_t preferred = list.size();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].language == CurrentLanguage()) preferred = i;
+  bool mixed = false;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t length = 1;
+    const char32_t c = Decode(line, at, length);
+    TTF_Font* face = primary;
+    if (c >= 0x80 && !TTF_GlyphIsProvided32(primary, c)) {
+      for (std::size_t k = 0; k <= list.size(); ++k) {
+        const std::size_t i = k == 0 ? preferred : k - 1;
+        if (i >= list.size() || (k > 0 && i == preferred)) continue;
+        if (TTF_Font* f = Fallback(i, pixelSize); f && TTF_GlyphIsProvided32(f, c)) {
+          face = f;
+          mixed = true;
+          break;
+        }
+      }
+    }
+    if (!runs.empty() && runs.back().font == face)
+      runs.back().length += length;
+    else
+      runs.push_back({at, length, face});
+    at += length;
+  }
+  return mixed;
+}
+
+bool TextRasterizer::MeasureRuns(std::string_view line, const std::vector<Run>& runs, int& width, int& height,
+                                 int& ascent) {
+  width = 0;
+  ascent = 0;
+  int descent = 0;
+  for (const Run& run : runs) {
+    scratch_.assign(line.substr(run.start, run.length));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(run.font, scratch_.c_str(), &w, &h) != 0) return false;
+    width += w;
+    ascent = std::max(ascent, TTF_FontAscent(run.font));
+    descent = std::max(descent, -TTF_FontDescent(run.font));
+  }
+  height = ascent + descent;
+  return true;
+}
+
+SDL_Surface* TextRasterizer::RenderRuns(std::string_view line, const std::vector<Run>& runs) {
+  int width = 0, height = 0, ascent = 0;
+  if (!MeasureRuns(line, runs, width, height, ascent)) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, 0);
+  int x = 0;
+  for (const Run& run : runs) {
+    scratch_.assign(line.substr(run.start, run.length));
+    int advance = 0, h = 0;
+    TTF_SizeUTF8(run.font, scratch_.c_str(), &advance, &h);
+    if (SDL_Surface* piece = TTF_RenderUTF8_Blended(run.font, scratch_.c_str(), SDL_Color{255, 255, 255, 255})) {
+      SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(run.font), piece->w, piece->h};
+      SDL_BlitSurface(piece, nullptr, out, &at);
+      SDL_FreeSurface(piece);
+    }
+    x += advance;
+  }
+  return out;
 }
 
 std::string TextRasterizer::DropUnreadableFontConfigFile() {
@@ -179,6 +315,47 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, int pixelSize, bool b
   if (utf8.empty() || pixelSize <= 0) return nullptr;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
+  if (!FallbackList().empty() && utf8.back() != '\n' && utf8.find('\r') == std::string_view::npos) {
+    // Lines with characters the font lacks are drawn in runs of their faces, stacked as the
+    // font stacks its lines.
+    bool mixed = false;
+    for (std::size_t start = 0; start <= utf8.size() && !mixed;) {
+      std::size_t end = utf8.find('\n', start);
+      if (end == std::string_view::npos) end = utf8.size();
+      mixed = SplitRuns(utf8.substr(start, end - start), pixelSize, bold, runs_);
+      start = end + 1;
+    }
+    if (mixed) {
+      std::vector<SDL_Surface*> lines;
+      int widest = 0;
+      for (std::size_t start = 0; start <= utf8.size();) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        const std::string_view line = utf8.substr(start, end - start);
+        SplitRuns(line, pixelSize, bold, runs_);
+        SDL_Surface* drawn = line.empty() ? nullptr : RenderRuns(line, runs_);
+        if (drawn) widest = std::max(widest, drawn->w);
+        lines.push_back(drawn);
+        start = end + 1;
+      }
+      const int skip = TTF_FontLineSkip(font);
+      const int last = lines.back() ? lines.back()->h : TTF_FontHeight(font);
+      const int height = skip * static_cast<int>(lines.size() - 1) + last;
+      SDL_Surface* out =
+          SDL_CreateRGBSurfaceWithFormat(0, std::max(widest, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+      if (out) SDL_FillRect(out, nullptr, 0);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        if (out) {
+          SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
+          SDL_Rect at{0, skip * static_cast<int>(i), lines[i]->w, lines[i]->h};
+          SDL_BlitSurface(lines[i], nullptr, out, &at);
+        }
+        SDL_FreeSurface(lines[i]);
+      }
+      return out;
+    }
+  }
   scratch_.assign(utf8);
   // A wrap length of 0 breaks lines at "\n" only.
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
@@ -190,20 +367,28 @@ bool TextRasterizer::Measure(std::string_view utf8, int pixelSize, bool bold, in
   if (utf8.empty() || pixelSize <= 0 || utf8.back() == '\n' || utf8.find('\r') != std::string_view::npos) return false;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return false;
-  int widest = 0, lines = 0;
+  int widest = 0, lines = 0, last = 0;
   for (std::size_t start = 0; start <= utf8.size(); ++lines) {
     std::size_t end = utf8.find('\n', start);
     if (end == std::string_view::npos) end = utf8.size();
+    int lastHeight = TTF_FontHeight(font);
     if (end > start) {
-      scratch_.assign(utf8.substr(start, end - start));
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return false;
+      const std::string_view line = utf8.substr(start, end - start);
+      int w = 0, h = 0, ascent = 0;
+      if (SplitRuns(line, pixelSize, bold, runs_)) {
+        if (!MeasureRuns(line, runs_, w, h, ascent)) return false;
+        lastHeight = h;
+      } else {
+        scratch_.assign(line);
+        if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return false;
+      }
       widest = std::max(widest, w);
     }
+    last = lastHeight;
     start = end + 1;
   }
   width = widest;
-  height = TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
+  height = last + (lines - 1) * TTF_FontLineSkip(font);
   return true;
 }
 

@@ -1,5 +1,5 @@
 // DEPENDENCIES: SDL2_ttf for glyphs, fontconfig to find the font (a bold sans, else any sans; in the browser, the DejaVu faces packed with the page).
-// LIMITATIONS: one family in two weights; lines are left-aligned; no right-to-left shaping.
+// LIMITATIONS: one family in two weights, and fallback faces for the glyphs it lacks (one weight each); lines are left-aligned; no right-to-left shaping.
 #pragma once
 //
 // Turns text into white-on-transparent pixel surfaces for the render devices (the SDL device
@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,20 @@ class TextRasterizer {
   // fontconfig's first use.
   static std::string DropUnreadableFontConfigFile();
 
+  // The faces that draw what the game's font lacks (Japanese, Chinese and Korean), each for the
+  // language it is made for: a character the font lacks is drawn with the first face that has
+  // it, the face of the language spoken (engine::CurrentLanguage) tried first, so a Han
+  // character takes that language's shape. For every rasterizer made from then on, and those
+  // that have not drawn such a character yet. Main thread.
+  struct FallbackFont {
+    std::string file;
+    std::string language;
+  };
+  static void SetFallbackFonts(std::vector<FallbackFont> fonts);
+  static const std::vector<FallbackFont>& FallbackFonts();
+  // Whether the font or one of the fallback faces has a glyph for the character.
+  bool HasGlyph(char32_t c, bool bold);
+
   // A new surface of the text in white, lines broken at "\n"; the caller frees it. Null for
   // empty text or when no font can be opened (logged once).
   SDL_Surface* Render(std::string_view utf8, int pixelSize, bool bold);
@@ -50,6 +65,19 @@ class TextRasterizer {
  private:
   // The font of that weight set to that size; null when it cannot be opened (or resized).
   TTF_Font* Font(int pixelSize, bool bold);
+  // One run of a line drawn with one face.
+  struct Run {
+    std::size_t start, length;
+    TTF_Font* font;
+  };
+  // The line split into runs by the face that draws each character; false when the font draws
+  // it all (the common case, drawn as before).
+  bool SplitRuns(std::string_view line, int pixelSize, bool bold, std::vector<Run>& runs);
+  // The fallback face of that index set to that size; null when it cannot be opened.
+  TTF_Font* Fallback(std::size_t index, int pixelSize);
+  // A line of several faces: its size (the runs side by side on one baseline), and its pixels.
+  bool MeasureRuns(std::string_view line, const std::vector<Run>& runs, int& width, int& height, int& ascent);
+  SDL_Surface* RenderRuns(std::string_view line, const std::vector<Run>& runs);
 
   bool ttfReady_ = false;
   bool reportedMissing_[2] = {false, false};
@@ -61,6 +89,13 @@ class TextRasterizer {
   TTF_Font* fonts_[2] = {nullptr, nullptr};  // [bold]
   int fontSize_[2] = {0, 0};                 // the size each is set to now
   std::string scratch_;                      // null-terminated copy of the text being rendered
+  struct OpenFallback {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool failed = false;
+  };
+  std::vector<OpenFallback> fallbacks_;  // as FallbackFonts(), opened when first needed
+  std::vector<Run> runs_;
 };
 
 }  // namespace engine

@@ -129,7 +129,9 @@ TEST(MenuChoices, WhatThePlayerDoesOnEachScreen) {
     EXPECT_EQ(choice.screen, c.shown) << c.why;
     EXPECT_EQ(choice.act, c.act) << c.why;
     EXPECT_EQ(choice.purpose, c.purpose) << c.why;
-    if (c.act == Act::Press) EXPECT_FLOAT_EQ(choice.at.x, c.x) << c.why;
+    if (c.act == Act::Press) {
+      EXPECT_FLOAT_EQ(choice.at.x, c.x) << c.why;
+    }
   }
 }
 

@@ -130,7 +130,7 @@ TEST(Options, BadValuesSayWhatIsAllowed) {
 
 // GNU programs take -h for --help.
 TEST(Options, DashHIsHelp) {
-  for (const std::vector<std::string> args : {std::vector<std::string>{"-h"}, {"--size=540x960", "--help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"--size=540x960", "--help"}}) {
     Options options;
     std::string error;
     EXPECT_EQ(Parse(args, options, error), ParseResult::Help) << args.back();
@@ -159,6 +159,19 @@ TEST(Options, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_EQ(options.width, c.width);
     EXPECT_EQ(options.height, c.height);
     EXPECT_EQ(options.frameTime, c.frameTime);
+  }
+}
+
+// Every option the help lists is one the parser knows: alone, each runs, asks for its value or
+// names what it cannot go without, and none is unrecognised.
+TEST(Options, EveryOptionTheHelpListsIsKnown) {
+  const Listing help = FromHelp(HelpText());
+  ASSERT_GE(help.options.size(), 10u) << "the help's options were not found";
+  for (const std::string& option : help.options) {
+    Options options;
+    std::string error;
+    Parse({option}, options, error);
+    EXPECT_FALSE(error.starts_with("zuzod: unrecognized option")) << error;
   }
 }
 

@@ -264,8 +264,7 @@ TEST_F(DriverScene, EveryShippedStageDrawsOverItsWholeRanges) {
   ASSERT_FALSE(shipped.listNormalStateConfig.empty());
   ASSERT_FALSE(shipped.listBossStateConfig.empty());
   constexpr int kSeeds = 1500;
-  for (const NormalStageSettings& record : shipped.listNormalStateConfig) {
-    const NormalStateConfig& config = record.config;
+  for (const NormalStateConfig& config : shipped.listNormalStateConfig) {
     Spread knives, speeds;
     for (int seed = 0; seed < kSeeds; ++seed) {
       engine::Random::InitState(seed);
@@ -280,11 +279,9 @@ TEST_F(DriverScene, EveryShippedStageDrawsOverItsWholeRanges) {
     EXPECT_EQ(speeds.low, config.MinTargetRotatingSpeed);
     EXPECT_EQ(speeds.high, config.MaxTargetRotatingSpeed - 1);
   }
-  for (const BossStageSettings& record : shipped.listBossStateConfig) {
-    const BossStateConfig& config = record.config;
-    if (&record != &shipped.listBossStateConfig.front() &&
-        config.MinRotatingSpeed == (&record - 1)->config.MinRotatingSpeed &&
-        config.MaxRotatingSpeed == (&record - 1)->config.MaxRotatingSpeed)
+  for (const BossStateConfig& config : shipped.listBossStateConfig) {
+    if (&config != &shipped.listBossStateConfig.front() && config.MinRotatingSpeed == (&config - 1)->MinRotatingSpeed &&
+        config.MaxRotatingSpeed == (&config - 1)->MaxRotatingSpeed)
       continue;  // the same ranges as the boss before
     Spread speeds;
     for (int seed = 0; seed < kSeeds; ++seed) {

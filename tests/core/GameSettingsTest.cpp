@@ -63,10 +63,9 @@ class GameSettingsTest : public ::testing::Test {
 TEST_F(GameSettingsTest, ValidFileLoads) {
   const GameSettings s = LoadGameSettings(Write(ValidSettings().dump()), refs);
   ASSERT_EQ(s.listNormalStateConfig.size(), 2u);
-  EXPECT_EQ(s.listNormalStateConfig[1].config.LerpTypes,
-            (std::vector<LerpType>{LerpType::Liner, LerpType::EaseInOutCubic}));
-  EXPECT_EQ(s.listNormalStateConfig[0].brokenPieces, std::vector<std::string>{"piece"});
-  EXPECT_EQ(s.listBossStateConfig[0].config.FinishedState, 5);
+  EXPECT_EQ(s.listNormalStateConfig[1].LerpTypes, (std::vector<LerpType>{LerpType::Liner, LerpType::EaseInOutCubic}));
+  EXPECT_EQ(s.listNormalStateConfig[0].BrokenPiece_normal, std::vector<std::string>{"piece"});
+  EXPECT_EQ(s.listBossStateConfig[0].FinishedState, 5);
   EXPECT_EQ(s.initialCoins, 50);
   EXPECT_EQ(s.storeLink, "https://store.example.org/app/zuzod");
 }
@@ -80,9 +79,9 @@ TEST_F(GameSettingsTest, EveryNumberOfTheFileIsKept) {
   const GameSettings d;
   const NormalStateConfig n;
   const BossStateConfig b;
-  const NormalStateConfig& first = s.listNormalStateConfig[0].config;
-  const NormalStateConfig& second = s.listNormalStateConfig[1].config;
-  const BossStateConfig& boss = s.listBossStateConfig[0].config;
+  const NormalStateConfig& first = s.listNormalStateConfig[0];
+  const NormalStateConfig& second = s.listNormalStateConfig[1];
+  const BossStateConfig& boss = s.listBossStateConfig[0];
   struct Case {
     const char* field;
     double loaded;
@@ -134,8 +133,8 @@ TEST_F(GameSettingsTest, FieldsTheFileLeavesOutKeepTheDeclaredDefaults) {
   EXPECT_EQ(s.knife.size, defaults.knife.size);
   EXPECT_EQ(s.staticKnife.size, defaults.staticKnife.size);
   EXPECT_EQ(s.knife.size, (engine::Vec2{0.3f, 1.4f}));  // what the game has always used
-  EXPECT_EQ(s.listBossStateConfig[0].config.CoinNumber, BossStateConfig{}.CoinNumber);
-  EXPECT_EQ(s.listNormalStateConfig[0].config.maxObstacleNumber, NormalStateConfig{}.maxObstacleNumber);
+  EXPECT_EQ(s.listBossStateConfig[0].CoinNumber, BossStateConfig{}.CoinNumber);
+  EXPECT_EQ(s.listNormalStateConfig[0].maxObstacleNumber, NormalStateConfig{}.maxObstacleNumber);
 }
 
 // One case per rule: each broken file is refused with the file, the field and the rule, never

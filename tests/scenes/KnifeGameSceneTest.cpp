@@ -159,8 +159,8 @@ TEST_P(BackdropCoverage, NoPixelShowsTheClearColour) {
 INSTANTIATE_TEST_SUITE_P(Shapes, BackdropCoverage,
                          ::testing::Values(std::pair{288, 384}, std::pair{216, 384}, std::pair{216, 468},
                                            std::pair{216, 480}, std::pair{216, 504}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         [](const auto& shape) {
+                           return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second);
                          });
 
 TEST_F(KnifeGameSceneTest, WhatFliesOffTurnsAndMovesLittleEnoughPerFrameToBeSeen) {

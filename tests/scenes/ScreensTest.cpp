@@ -20,6 +20,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
+#include "platform/i18n/Language.h"
+#include "platform/render/TextRasterizer.h"
+#include "support/Catalogues.h"
 #include "support/GameFixture.h"
 #include "support/ShippedAssets.h"
 #include "support/UiBounds.h"
@@ -35,6 +39,7 @@ struct SafeAreaCase {
   const char* name;
   PixelRect area;                   // origin bottom left, on the screen
   engine::Vec2 screen{1080, 1920};  // the layout screen of the shape (LayoutScreenFor)
+  const char* language = "en";      // the language spoken, with the build's catalogues and faces
 };
 
 const SafeAreaCase kSafeAreas[] = {
@@ -49,6 +54,23 @@ const SafeAreaCase kSafeAreas[] = {
     {"Phone9x20NotchAndGestureBar", {0, 70, 1080, 2210}, {1080, 2400}},
     {"Phone9x21NotchAndGestureBar", {0, 70, 1080, 2320}, {1080, 2520}},
 };
+
+// Every language on the phone's own shape (540 x 960 doubled) and on a short safe area.
+const std::vector<SafeAreaCase>& LanguageCases() {
+  static const std::vector<SafeAreaCase> cases = [] {
+    static std::vector<std::string> names;
+    names.reserve(64);
+    std::vector<SafeAreaCase> out;
+    for (const engine::LanguageInfo& language : engine::Languages()) {
+      for (const SafeAreaCase& shape : {kSafeAreas[0], kSafeAreas[4]}) {
+        names.push_back(std::string(language.code) + "_" + shape.name);
+        out.push_back({names.back().c_str(), shape.area, shape.screen, language.code});
+      }
+    }
+    return out;
+  }();
+  return cases;
+}
 
 // Elements that lie over one another on purpose: any shown element whose path holds `a` with any
 // whose path holds `b`. An element over its own parent (a label on its button, an icon in its
@@ -92,6 +114,19 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
     engine::Camera::SetScreenSize(screen);
     eng().devices().simulated.screen->SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     eng().devices().screen->SetSafeAreaOverride(GetParam().area);
+    if (std::string(GetParam().language) != "en") {
+      engine::UseCatalogues(testing_support::BuildCatalogues());
+      std::vector<engine::TextRasterizer::FallbackFont> faces;
+      for (const char* face : {"ja", "zh_CN", "ko"})
+        faces.push_back(
+            {(testing_support::BuildFonts() / (std::string("NotoSansCJK-Bold-") + face + ".otf")).string(), face});
+      engine::TextRasterizer::SetFallbackFonts(faces);
+    }
+    engine::SetLanguage(GetParam().language);
+  }
+  ~ScreensTest() override {
+    engine::SetLanguage("en");
+    engine::TextRasterizer::SetFallbackFonts({});
   }
 
   // The safe area in output pixels, origin top left.
@@ -130,6 +165,13 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
       EXPECT_TRUE(IsBackground(a) || testing_support::Inside(a.bounds, Safe()))
           << a.path << " " << testing_support::Describe(a.bounds) << " leaves the safe area "
           << testing_support::Describe(Safe());
+      // A text keeps inside its own place (it shrinks and wraps to fit, in every language).
+      if (const auto* text = a.object->GetComponent<engine::Text>(); text && text->fitToRect) {
+        const RectF place = a.object->GetComponent<engine::RectTransform>()->ScreenBounds();
+        EXPECT_TRUE(testing_support::Inside(a.bounds, {place.x - 1.0f, place.y - 1.0f, place.w + 2.0f, place.h + 2.0f}))
+            << a.path << " \"" << text->text() << "\" " << testing_support::Describe(a.bounds)
+            << " runs out of its place " << testing_support::Describe(place);
+      }
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
         const ShownElement& b = shown[j];
         if (IsBackground(a) || IsBackground(b) || Allowed(a, b)) continue;
@@ -194,7 +236,17 @@ TEST_P(ScreensTest, HomeAndItsPages) {
 
   ASSERT_TRUE(Press("SettingBtn"));
   Seconds(0.5f);
-  ExpectShown(ExpectLaidOut("settings page"), {"settingpage/Panel", "ToggleMusic", "RateBtn", "BackBtn", "adBanner"});
+  ExpectShown(ExpectLaidOut("settings page"),
+              {"settingpage/Panel", "ToggleMusic", "RateBtn", "ToggleReminders", "LanguageBtn", "BackBtn", "adBanner"});
+
+  ASSERT_TRUE(Press("LanguageBtn"));
+  Seconds(0.5f);
+  const auto languages = ExpectLaidOut("language list");
+  ExpectShown(languages, {"languagepage/Panel", "Language_en", "Language_ko", "LanguageBackBtn"});
+  EXPECT_EQ(testing_support::FindShown(languages, "settingpage/Panel"), nullptr) << "the list takes the page's place";
+  ASSERT_TRUE(Press("LanguageBackBtn"));
+  Seconds(0.5f);
+  ExpectShown(ExpectLaidOut("back from the language list"), {"settingpage/Panel", "LanguageBtn"});
 
   ASSERT_TRUE(Press("RateBtn"));
   Seconds(0.5f);
@@ -336,6 +388,8 @@ TEST(SplashPicture, DrawsNothingNearItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeAreasAndShapes, ScreensTest, ::testing::ValuesIn(kSafeAreas),
+                         [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensTest, ::testing::ValuesIn(LanguageCases()),
                          [](const ::testing::TestParamInfo<SafeAreaCase>& param) { return param.param.name; });
 
 }  // namespace

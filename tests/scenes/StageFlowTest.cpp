@@ -183,6 +183,12 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
   EXPECT_FALSE(Game()->PaggingImgPage->activeSelf());
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg1), static_cast<int>(Game()->ActivePaggingImg1.size()));
   EXPECT_EQ(Ui()->stateTxt1->text(), "BOSS FIGHT");
+  // The target wears the record's pictures, named in the art.
+  const auto pictureOf = [](engine::Component* part) {
+    const engine::Sprite* sprite = part->gameObject().GetComponent<engine::SpriteRenderer>()->sprite;
+    return sprite ? sprite->name : "(none)";
+  };
+  EXPECT_EQ(pictureOf(Target()->spRender()), Game()->listBossStateConfig[0].BossSprite);
 
   ASSERT_TRUE(Press("playBtn"));
   Frames(5);
@@ -211,6 +217,11 @@ TEST_F(StageFlowTest, ABossFollowsItsStageAndTheStageAfterItStartsTheDotsAgain) 
   EXPECT_EQ(Game()->GameState(), GameState::Playing);
   EXPECT_TRUE(Game()->PaggingImgPage->activeSelf());
   EXPECT_EQ(LitDots(Game()->ActivePaggingImg), 1);
+  const NormalStateConfig& record = Game()->listNormalStateConfig.at(Target()->currentStateOfLevel);
+  EXPECT_EQ(pictureOf(Target()->spRender()), record.NormalSprite);
+  ASSERT_FALSE(record.BrokenPiece_normal.empty());
+  for (std::size_t i = 0; i < record.BrokenPiece_normal.size(); ++i)
+    EXPECT_EQ(pictureOf(Target()->brokenPieces.at(i).Get()), record.BrokenPiece_normal[i]) << "piece " << i;
 }
 
 TEST_F(StageFlowTest, ALostRoundHidesTheTargetWithWhatIsStuckInItAndRestartReportsOnce) {

@@ -57,7 +57,9 @@ TEST_F(NotificationExampleTest, AStartSchedulesEachRowOfTheTableAtItsHours) {
     EXPECT_EQ(pending[i].title, table[i].title);
     EXPECT_EQ(pending[i].text, table[i].text);
     EXPECT_FALSE(std::string(table[i].title).empty() || std::string(table[i].text).empty());
-    if (i > 0) EXPECT_GT(table[i].hours, table[i - 1].hours);
+    if (i > 0) {
+      EXPECT_GT(table[i].hours, table[i - 1].hours);
+    }
     // Whole hours after the start (the frame that starts it moves the simulated clock a little).
     EXPECT_EQ(pending[i].dueUtcTicks - pending[0].dueUtcTicks, (table[i].hours - table[0].hours) * kHour);
   }

@@ -30,6 +30,8 @@ class ReminderConsentTest : public testing_support::EngineFixture {
     Frames(1);
   }
   std::string Label() const { return std::string(consent->switchLabel.Get()->text()); }
+  // The question is up while its panel is.
+  bool Asking() const { return consent->panel.Get()->activeSelf(); }
 
   engine::SimulatedReminderScheduler scheduler;
   ReminderConsent* consent = nullptr;
@@ -58,16 +60,16 @@ TEST_F(ReminderConsentTest, TheDesktopAsksOnceAndSchedulesOnlyOnceTheAnswerIsYes
     scheduler.CancelAll();
     scheduler.SetNeedsConsent(c.needsConsent);
     Start();
-    EXPECT_EQ(consent->Asking(), c.asked);
+    EXPECT_EQ(Asking(), c.asked);
     EXPECT_EQ(scheduler.Pending().size(), c.needsConsent ? 0u : 8u) << "nothing is scheduled before the answer";
     if (c.answer >= 0) ReminderConsent::Set(c.answer == 1);
     Frames(30);  // the pop-up's fade
-    EXPECT_FALSE(consent->Asking() && c.answer >= 0) << "an answer closes the question";
+    EXPECT_FALSE(Asking() && c.answer >= 0) << "an answer closes the question";
     EXPECT_EQ(scheduler.Pending().size(), c.pending);
     EXPECT_EQ(Label(), c.label);
     Start();
     EXPECT_EQ(scheduler.Pending().size(), c.pendingAfter);
-    EXPECT_EQ(consent->Asking(), c.answer < 0 && c.needsConsent) << "asked once: an answer is kept";
+    EXPECT_EQ(Asking(), c.answer < 0 && c.needsConsent) << "asked once: an answer is kept";
     consent->panel.Get()->SetActive(false);
   }
 }

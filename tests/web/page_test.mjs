@@ -13,20 +13,27 @@
 //
 // Then the page as a phone app, in a profile of its own (installing needs one): what the build
 // sends over the wire stays within its budget, in brotli; a first load over a throttled
-// network and CPU fills the loader's bar in steps before the game draws its splash; the
+// network and CPU shows the splash drawn by the page, the same as the game's first frame, and
+// fills the loader's bar in steps before the game draws; the
 // manifest passes Chromium's installability check; the service worker keeps every file; the
 // back button closes the top panel, pauses a round and on the home screen asks whether to
 // leave; a hidden page pauses and mutes; a stuck knife vibrates; a second visit with the
 // network off plays; and the installed app's window is kept as build/web/page-installed.png.
+// A second build served while the first plays is fetched in the background and used from the
+// next start on. In Spanish (Chromium's --lang=es, with a catalogue made here by msgfmt), the
+// page speaks the language it found and its "turn your phone" card shows, in Spanish, when the
+// phone is held sideways, the game held and silent beneath it; leaving from the home screen goes
+// back to the page before and lets the screen's wake lock go.
 // How long the throttled load and its frames take is measured by bench/web/page_bench.mjs.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
 //
 // Needs playwright-core in $ZUZOD_NODE_MODULES/node_modules (scripts/test-web.sh installs it
 // there) and chromium on PATH or in $CHROMIUM.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -147,6 +154,18 @@ function refuseNotifications() {
   };
 }
 
+// Records each request for full screen with whether the player had just touched the page (a
+// browser refuses one made without that); the browser's own answer is kept.
+function recordFullscreenAsks() {
+  const asks = [];
+  window.zuzodFullscreenAsks = asks;
+  const request = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...options) {
+    asks.push({ element: this.nodeName, afterTouch: navigator.userActivation ? navigator.userActivation.isActive : null });
+    return request.apply(this, options);
+  };
+}
+
 // A browser that refuses the page its IndexedDB, as a private window or a storage setting may.
 function refuseIndexedDB() {
   const refused = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
@@ -195,6 +214,32 @@ function watchLoader() {
   });
 }
 
+// How far apart two screenshots are above a height: the mean difference of their colours, 0 to 255.
+async function pictureDifference(page, a, b, height) {
+  return page.evaluate(async ({ a, b, height }) => {
+    const load = (data) => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve(image);
+      image.onerror = reject;
+      image.src = `data:image/png;base64,${data}`;
+    });
+    const pixels = (image) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = Math.min(image.height, height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, canvas.width, canvas.height).data;
+    };
+    const [pa, pb] = (await Promise.all([load(a), load(b)])).map(pixels);
+    if (pa.length !== pb.length) return 255;
+    let sum = 0;
+    for (let i = 0; i < pa.length; i += 4)
+      sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+    return sum / (pa.length / 4 * 3);
+  }, { a: a.toString('base64'), b: b.toString('base64'), height });
+}
+
 async function checkAsPhoneApp(base) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zuzod-page-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -217,8 +262,24 @@ async function checkAsPhoneApp(base) {
     });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.goto(`${base}?trace`);
+    // While the program arrives the page draws the splash itself, the very splash the game then draws.
+    const drawn = await page.waitForFunction(() => {
+      const pictures = [...document.querySelectorAll('#loader img')];
+      return pictures.length === 2 && pictures.every((p) => p.complete && p.naturalWidth > 0) &&
+        !document.getElementById('loader').classList.contains('done') &&
+        document.getElementById('loader-foot').getBoundingClientRect().top;
+    }, null, { timeout: 30000, polling: 100 }).then((h) => h.jsonValue()).catch(() => 0);
+    const pageSplash = drawn ? await page.screenshot({ scale: 'css' }) : null;
     const splash = await waitFor(lines, 'a throttled first load draws the splash', (r) => r.kind === 'scene' && r.name === 'splash', 90);
+    await page.waitForSelector('#loader.done', { state: 'attached', timeout: 30000 }).catch(() => {});
     await page.waitForTimeout(300);
+    if (pageSplash) {
+      const difference = await pictureDifference(page, pageSplash, await page.screenshot({ scale: 'css' }), Math.floor(drawn));
+      check('the splash the page draws while the program arrives is the one the game draws', difference < 4,
+            `mean difference ${difference.toFixed(2)} of 255 above the bar`);
+    } else {
+      check('the page draws the splash while the program arrives', false);
+    }
     const bar = await page.evaluate(() => window.zuzodBar);
     const rising = bar.every((step, i) => i === 0 || step.value >= bar[i - 1].value);
     const shownSteps = bar.filter((step) => step.shown && step.value > 0 && step.value < 100).length;
@@ -340,6 +401,192 @@ async function checkAsPhoneApp(base) {
   }
 }
 
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => { const { port } = server.address(); server.close(() => resolve(port)); });
+  });
+}
+
+// Serves a copy of the built page, as scripts/serve-web.sh does, so a test can put a newer build
+// in its place while a page plays. Resolves once the server answers.
+async function serveCopy(folder) {
+  const port = await freePort();
+  const server = spawn('/usr/bin/python3', ['scripts/serve_web.py', folder, String(port)], { stdio: 'ignore' });
+  const address = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    const up = await fetchRaw(address).then(() => true, () => false);
+    if (up) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return { address, stop: () => server.kill() };
+}
+
+// A new build arrives while the old one plays: the browser fetches it in the background, the
+// game in play keeps its own files, and the next start runs the new one, whose cache is then the
+// only one kept. The new build differs from the old by its version, as any rebuild does.
+async function checkBackgroundUpdate() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zuzod-update-'));
+  fs.cpSync(path.join('build', 'web', 'page'), folder, { recursive: true });
+  const served = await serveCopy(folder);
+  const context = await browser.newContext({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    const problems = [];
+    page.on('console', (message) => lines.push(message.text()));
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto(`${served.address}?trace`);
+    if (!await waitFor(lines, 'the first build opens its game scene', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) return;
+    const older = JSON.parse(fs.readFileSync(path.join(folder, 'page-sizes.json'), 'utf8')).version;
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((r) => setTimeout(r, 100));
+      return { controlled: !!navigator.serviceWorker.controller, version: Module.zuzodVersion };
+    });
+    if (!kept.controlled || kept.version !== older) {
+      check('the first build is kept by its service worker', false, JSON.stringify(kept));
+      return;
+    }
+
+    const newer = `${older.slice(0, 12)}beef`;
+    for (const name of ['index.html', 'service-worker.js']) {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(JSON.stringify(older)).join(JSON.stringify(newer)));
+      fs.rmSync(`${file}.br`, { force: true });
+    }
+    // The browser looks for a new service worker as pages open and now and then; asked at once here.
+    const waiting = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      for (let i = 0; i < 150 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 100));
+      return { waiting: !!registration.waiting, version: Module.zuzodVersion, caches: await caches.keys() };
+    });
+    check('a new build is fetched in the background and waits while the old one plays',
+          waiting.waiting && waiting.version === older && waiting.caches.includes(`zuzod-${newer}`) &&
+            waiting.caches.includes(`zuzod-${older}`), JSON.stringify(waiting));
+
+    lines.length = 0;
+    await open(page, `${served.address}?trace`);
+    await page.waitForFunction((v) => window.Module && window.Module.zuzodVersion === v, newer, { timeout: 30000 }).catch(() => {});
+    const started = await waitFor(lines, 'the next start opens the game scene', (r) => r.kind === 'phase' && r.value === 'Prepare', 60);
+    const after = await page.evaluate(async () => ({ version: Module.zuzodVersion, caches: await caches.keys() }));
+    check('the next start runs the new build, and only its files are kept',
+          started && after.version === newer && after.caches.filter((n) => n.startsWith('zuzod-')).join() === `zuzod-${newer}`,
+          JSON.stringify(after));
+    check('the update runs without a script error', problems.length === 0, problems.join('; '));
+  } finally {
+    await context.close();
+    served.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The catalogue of the test's Spanish: the page's own line for a phone held sideways. Compiled by
+// gettext's msgfmt, as the build compiles po/*.po.
+const kSpanishTurn = 'Pon el teléfono en vertical para jugar';
+function spanishCatalogue() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zuzod-es-'));
+  const po = path.join(folder, 'es.po');
+  fs.writeFileSync(po, 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n"Language: es\\n"\n\n' +
+                       `msgid "Turn your phone upright to play"\nmsgstr "${kSpanishTurn}"\n`);
+  execFileSync('msgfmt', ['--check-format', '-o', path.join(folder, 'es.mo'), po]);
+  const bytes = [...fs.readFileSync(path.join(folder, 'es.mo'))];
+  fs.rmSync(folder, { recursive: true, force: true });
+  return bytes;
+}
+
+// Puts the test's catalogue where the page keeps its Spanish, after the packed files are in
+// place and before the program starts (preRun, queued behind the page's own steps).
+function addSpanishCatalogue(bytes) {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      m.preRun = [() => addOnPreRun(() => {
+        FS.mkdirTree('/locale/es/LC_MESSAGES');
+        FS.writeFile('/locale/es/LC_MESSAGES/zuzod.mo', new Uint8Array(bytes));
+      })];
+    },
+  });
+}
+
+// Chromium in Spanish: the page speaks Spanish, its card for a phone held sideways too.
+async function checkInSpanish(base) {
+  const spanish = await chromium.launch({ executablePath, headless: true, args: [...args, '--lang=es'] });
+  try {
+    // Headless Chromium takes its languages from the context's locale.
+    const context = await spanish.newContext({
+      viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, locale: 'es-ES',
+    });
+    await context.addInitScript(addSpanishCatalogue, spanishCatalogue());
+    const page = await context.newPage();
+    const lines = [];
+    const problems = [];
+    page.on('console', (message) => lines.push(message.text()));
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto(`${base}?trace`);
+    if (!await waitFor(lines, 'in Spanish the game scene opens', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) return;
+    // The browser's language tags as gettext's LANGUAGE lists them.
+    const names = await page.evaluate(() => ({
+      env: ENV.LANGUAGE,
+      table: [['es-ES'], ['pt-BR', 'pt', 'en'], ['zh-Hans-CN'], ['zh-Hant'], ['es-419', 'es'], ['*', 'x-private'], []]
+        .map((tags) => Module.zuzodLanguages(tags)),
+    }));
+    check('the browser\'s languages become gettext\'s list, in order',
+          names.env === 'es_ES' && JSON.stringify(names.table) === JSON.stringify(['es_ES', 'pt_BR:pt:en', 'zh_CN', 'zh_TW', 'es', '', '']),
+          JSON.stringify(names));
+    const said = await page.evaluate(() => ({ lang: document.documentElement.lang, turn: document.getElementById('turn-text').textContent }));
+    check('in Spanish the page names its language and shows its texts in Spanish',
+          said.lang === 'es' && said.turn === kSpanishTurn, JSON.stringify(said));
+
+    // Held sideways: the card covers the game, which is held and silent until the phone is upright again.
+    const holdNow = () => traceOf(lines).filter((r) => r.kind === 'hold').pop() || {};
+    const card = () => page.evaluate(() => {
+      const turn = document.getElementById('turn');
+      const box = turn.getBoundingClientRect();
+      return { shown: getComputedStyle(turn).display !== 'none', covers: box.width === innerWidth && box.height === innerHeight,
+               text: turn.innerText.trim() };
+    });
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForTimeout(500);
+    const sideways = { ...await card(), hold: holdNow() };
+    check('held sideways, a card asks in Spanish to turn the phone and the game is held silent',
+          sideways.shown && sideways.covers && sideways.text === kSpanishTurn && sideways.hold.muted === true,
+          JSON.stringify(sideways));
+    await page.setViewportSize({ width: 412, height: 915 });
+    await page.waitForTimeout(500);
+    const upright = { ...await card(), hold: holdNow() };
+    check('upright again, the card goes and the sound comes back', !upright.shown && upright.hold.muted === false,
+          JSON.stringify(upright));
+
+    // The player leaves from the home screen (back, then yes): the tab goes back to the page it
+    // came from, and the screen's wake lock is let go first.
+    const released = [];
+    await page.exposeFunction('zuzodTestLockReleased', () => released.push(Date.now()));
+    await page.evaluate(() => {
+      const release = WakeLockSentinel.prototype.release;
+      WakeLockSentinel.prototype.release = function () { window.zuzodTestLockReleased(); return release.call(this); };
+    });
+    const before = await page.evaluate(() => ({ held: !!(Module.zuzodWakeLock && Module.zuzodWakeLock.lock), entries: history.length }));
+    await page.evaluate(() => Module._zuzod_page_back());
+    await page.waitForTimeout(800);
+    await tap(page, 350, 1050, 'centre');  // the question's yes
+    await page.waitForURL((address) => !address.href.startsWith(base), { timeout: 5000 }).catch(() => {});
+    check('leaving from the home screen goes back to the page before and lets the wake lock go',
+          before.held && released.length === 1 && !page.url().startsWith(base), `${JSON.stringify(before)}, ${released.length} ` +
+            `released, now at ${page.url()}`);
+    check('the page in Spanish runs without a script error', problems.length === 0, problems.join('; '));
+  } finally {
+    await spanish.close();
+  }
+}
+
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
               '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 const browser = await chromium.launch({ executablePath, headless: true, args });
@@ -349,6 +596,7 @@ try {
     viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
   });
   await context.addInitScript(refuseNotifications);
+  await context.addInitScript(recordFullscreenAsks);
   const page = await context.newPage();
   const lines = [];
   const problems = [];
@@ -366,6 +614,10 @@ try {
           scheduled ? `${scheduled.length} kept` : 'no list');
     check('nothing asks for notifications before the player touches the page',
           (await page.evaluate(() => window.zuzodTestAsks.length)) === 0);
+    // The game runs with the screen kept on (a screen wake lock), from the home screen on.
+    check('the page holds a screen wake lock while the game runs',
+          await page.evaluate(() => !!(Module.zuzodWakeLock && Module.zuzodWakeLock.wanted && Module.zuzodWakeLock.lock &&
+                                        !Module.zuzodWakeLock.lock.released)));
     const filled = await fillsViewport(page);
     check('the canvas fills the phone\'s viewport at its pixel ratio', filled.ok, filled.detail);
     // The address bar hides: the viewport grows, and the canvas follows with the game's layout.
@@ -379,6 +631,13 @@ try {
     const playing = await waitFor(lines, 'a tap on the play button starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('a tap on the play button starts the round', playing);
+    // In a tab (not installed), that first tap on play asks for full screen, once, which the browser grants.
+    if (playing) await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 3000 }).catch(() => {});
+    const full = await page.evaluate(() => ({ asks: window.zuzodFullscreenAsks,
+                                              shown: document.fullscreenElement ? document.fullscreenElement.nodeName : '' }));
+    check('the first tap on play in a tab asks for full screen, once, and gets it',
+          full.asks.length === 1 && full.asks[0].afterTouch === true && full.asks[0].element === 'HTML' && full.shown === 'HTML',
+          JSON.stringify(full));
     const asks = await page.evaluate(() => window.zuzodTestAsks);
     check('the first touch asks for notifications, once', asks.length === 1 && asks[0].afterTouch === true,
           JSON.stringify(asks));
@@ -522,6 +781,8 @@ try {
 
   await checkWireSize(url);
   await checkAsPhoneApp(url);
+  await checkBackgroundUpdate();
+  await checkInSpanish(url);
   exitCode = results.every((r) => r.ok) ? 0 : 1;
 } finally {
   await browser.close();

@@ -241,6 +241,11 @@ def icons(out_dir):
     bubble = bubble.difference(union(*[circle(x, 55, 9, 12) for x in (38, 64, 90)]))
     files.append(icon(out_dir, "icon_reminder", bubble, colour="#0099ff"))
 
+    # language: a globe, its rim, one meridian and two parallels
+    globe = union(ring(64, 64, 38, 50), ellipse(64, 64, 20, 50).difference(ellipse(64, 64, 11, 41)),
+                  box(18, 59, 110, 69), box(24, 36, 104, 44), box(24, 84, 104, 92)).intersection(circle(64, 64, 50))
+    files.append(icon(out_dir, "icon_language", globe))
+
     # stars (coloured)
     star = poly(star_points(64, 66, 56, 25, 5)).buffer(6, join_style=1, resolution=6)
     s = Svg(128, 128)

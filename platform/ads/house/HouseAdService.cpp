@@ -12,6 +12,8 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
+#include "platform/i18n/Numbers.h"
+#include "platform/i18n/Translate.h"
 
 namespace engine {
 
@@ -37,7 +39,7 @@ GameObject* Stretched(const std::string& name, GameObject* parent) {
 Text* Label(const std::string& name, GameObject* parent, std::string_view text, float size, Vec2 anchor, Vec2 pos,
             Vec2 box, Color colour) {
   auto* label = CreateUiElement(name, parent, anchor, pos, box)->AddComponent<Text>();
-  label->SetText(text);
+  label->SetMessage(text);
   label->fontSize = size;
   label->color = colour;
   return label;
@@ -56,7 +58,7 @@ Image* Picture(const std::string& name, GameObject* parent, const Sprite* sprite
 }  // namespace
 
 HouseAdService::HouseAdService(HouseAdSettings settings) : settings_(std::move(settings)), draw_(settings_.seed) {
-  if (settings_.creatives.empty()) settings_.creatives.push_back({nullptr, "ZUZOD", "Throw knives, break logs"});
+  if (settings_.creatives.empty()) settings_.creatives.push_back({nullptr, "ZUZOD", TrMark("Throw knives, break logs")});
   BuildCanvas();
 }
 
@@ -75,7 +77,7 @@ void HouseAdService::BuildCanvas() {
   background->color = kCardColour;  // a raycast target over the whole screen: the card takes every press
   GameObject* content = Stretched("adContent", card);
 
-  Label("adLabel", content, "HOUSE AD", 40.0f, kTopLeft, {170.0f, -90.0f}, {260.0f, 70.0f}, kSoft);
+  Label("adLabel", content, TrMark("HOUSE AD"), 40.0f, kTopLeft, {170.0f, -90.0f}, {260.0f, 70.0f}, kSoft);
   picture_ = Picture("adPicture", content, nullptr, kCentre, {0.0f, 180.0f}, {760.0f, 760.0f});
   headline_ = Label("adHeadline", content, "", 84.0f, kCentre, {0.0f, -330.0f}, {1000.0f, 120.0f}, kGold);
   line_ = Label("adLine", content, "", 48.0f, kCentre, {0.0f, -450.0f}, {1000.0f, 90.0f}, kSoft);
@@ -119,7 +121,7 @@ void HouseAdService::BuildCanvas() {
   Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {30.0f * k, 0.0f}, {40.0f * k, 40.0f * k});
   Label("adBannerText", banner, settings_.bannerText, 18.0f * k, kCentre, {9.0f * k, 0.0f}, {220.0f * k, 44.0f * k},
         kGold);
-  Label("adBannerMark", banner, "AD", 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft);
+  Label("adBannerMark", banner, TrMark("AD"), 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft);
   banner->SetActive(false);
   banner_ = banner;
 }
@@ -202,12 +204,12 @@ void HouseAdService::Tick(float seconds) {
   if (Image* fill = progressFill_.Get()) fill->fillAmount = std::min(shownFor_ / length, 1.0f);
   if (Text* text = progressText_.Get()) {
     if (shownFor_ >= length) {
-      text->SetText("REWARD EARNED");
+      text->SetMessage(TrMark("REWARD EARNED"));
     } else {
-      char buffer[32] = "REWARD IN ";
-      const int left = static_cast<int>(std::ceil(length - shownFor_));
-      const auto end = std::to_chars(buffer + 10, buffer + sizeof buffer, left).ptr;
-      text->SetText(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+      char buffer[kNumberRoom];
+      const std::string_view left = FormatNumber(static_cast<long long>(std::ceil(length - shownFor_)), buffer);
+      // TRANSLATORS: a rewarded video's progress; {seconds} is the number of seconds left.
+      text->SetMessage(TrMark("REWARD IN {seconds}"), {{"seconds", left}});
     }
   }
   if (!rewardTold_ && shownFor_ >= length) {
@@ -246,12 +248,12 @@ void HouseAdService::ShowCard(const Ad& ad) {
     picture->preserveAspect = true;
     picture->gameObject().SetActive(creative.picture != nullptr);
   }
-  if (Text* headline = headline_.Get()) headline->SetText(creative.headline);
-  if (Text* line = line_.Get()) line->SetText(creative.line);
+  if (Text* headline = headline_.Get()) headline->SetMessage(creative.headline);
+  if (Text* line = line_.Get()) line->SetMessage(creative.line);
   const bool rewarded = ad.format() != AdFormat::Interstitial;
   if (GameObject* progress = progress_.Get()) progress->SetActive(rewarded);
   if (Image* fill = progressFill_.Get()) fill->fillAmount = 0.0f;
-  if (Text* text = progressText_.Get()) text->SetText(rewarded ? "REWARD IN 5" : "");
+  if (Text* text = progressText_.Get()) text->SetText("");  // the first Tick writes the seconds left
   if (Button* close = close_.Get()) close->gameObject().SetActive(rewarded || settings_.interstitialCloseDelay <= 0.0f);
   if (GameObject* card = card_.Get()) card->SetActive(true);
   if (rewarded) Tick(0.0f);  // the first words of the progress are the real ones

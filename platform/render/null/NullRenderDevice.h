@@ -28,6 +28,7 @@ class NullRenderDevice final : public RenderDevice {
   bool KeepsPixels() const override { return false; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  bool MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
   // Counts frames, so texts not asked for in a long while can be forgotten.
   void Clear(Color) override;

@@ -178,6 +178,16 @@ const Texture* SdlRenderDevice::LoadSvg(const std::string& path, float scale) {
   return slot.get();
 }
 
+bool SdlRenderDevice::MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
+  if (utf8.empty()) {
+    width = 0;
+    height = text_.LineHeight(pixelSize, bold);
+    return pixelSize > 0;
+  }
+  if (text_.Measure(utf8, pixelSize, bold, width, height)) return true;
+  return RenderDevice::MeasureText(utf8, pixelSize, bold, width, height);
+}
+
 const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize, bool bold) {
   if (auto it = texts_.find(TextKeyView{utf8, pixelSize, bold}); it != texts_.end()) {
     if (it->second) it->second->lastUsed = frame_;

@@ -57,6 +57,7 @@ class SdlRenderDevice final : public RenderDevice {
   Vec2 PictureOffset() const { return offset_; }
   const Texture* LoadSvg(const std::string& path, float scale = 1.0f) override;
   const Texture* TextTexture(std::string_view utf8, int pixelSize, bool bold = true) override;
+  bool MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) override;
   std::uint32_t textGeneration() const override { return textGeneration_; }
   const Texture* ShapePicture(std::uint64_t key, std::span<const Vertex> vertices, int width, int height) override;
   // Shape pictures made so far (each kept until the device goes; for tests).

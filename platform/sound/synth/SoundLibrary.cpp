@@ -220,8 +220,6 @@ std::uint64_t Fingerprint(const std::atomic<bool>* stop) {
 
 }  // namespace
 
-std::uint64_t SynthFingerprint() { return Fingerprint(nullptr); }
-
 namespace {
 
 // The clip of a read recipe: from the cache when it holds this recipe rendered by this

@@ -77,7 +77,4 @@ class SoundLibrary {
 // Loads and renders one recipe file, through the cache when a folder is given. Throws RecipeError.
 AudioClipPtr LoadSound(const std::filesystem::path& file, const std::filesystem::path& cacheFolder = {});
 
-// Changes whenever the synthesiser renders anything differently; part of every cache key.
-std::uint64_t SynthFingerprint();
-
 }  // namespace engine::synth

@@ -44,6 +44,31 @@ TEST(CheckedJson, EachValueNamesItsPathInTheOneErrorForm) {
   }
 }
 
+// A bound breached says which one, in the words the reader was given for it.
+TEST(CheckedJson, BoundsSayWhichOneIsBreached) {
+  const JsonDocument doc = JsonDocument::Parse(R"({"n": [0, 2, 1.5, 700, 0.001, -3]})", "f.json");
+  const auto n = JsonObject(doc.Root()).Require("n").Items();
+  const struct {
+    std::function<void()> read;
+    const char* error;
+  } cases[] = {
+      {[&] { n[0].Whole(1, 9, "every stage needs at least one knife"); },
+       "f.json: n[0]: every stage needs at least one knife"},
+      {[&] { n[0].Whole(1, 9); }, "f.json: n[0]: must be between 1 and 9"},
+      {[&] { n[3].Whole(1, 9, "below"); }, "f.json: n[3]: must be between 1 and 9"},
+      {[&] { n[2].Whole(1, 9, "below"); }, "f.json: n[2]: must be a whole number"},
+      {[&] { n[0].Positive(10.0); }, "f.json: n[0]: must be positive"},
+      {[&] { n[5].Positive(10.0, 0.01, " s", "about a frame"); }, "f.json: n[5]: must be positive"},
+      {[&] { n[4].Positive(600.0, 0.01, " s", "about a frame"); },
+       "f.json: n[4]: must be at least 0.01 s (about a frame)"},
+      {[&] { n[3].Positive(600.0, 0.01, " s"); }, "f.json: n[3]: must be at most 600 s"},
+      {[&] { n[3].Positive(500.0); }, "f.json: n[3]: must be at most 500"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.error);
+  EXPECT_EQ(n[1].Whole(1, 9, "below"), 2);
+  EXPECT_EQ(n[2].Positive(2.0, 1.5), 1.5);
+}
+
 TEST(CheckedJson, OptionalFieldsKeepTheirDefaults) {
   struct Record {
     int retries = 3;

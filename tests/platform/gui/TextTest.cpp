@@ -14,6 +14,7 @@
 #include "platform/gui/UiOverlay.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -28,6 +29,10 @@ class CountingDevice final : public engine::RenderDevice {
     asked.emplace_back(utf8);
     sizes.push_back(pixelSize);
     return inner.TextTexture(utf8, pixelSize, bold);
+  }
+  // Measuring (to fit a text to its place) is no lookup of a texture.
+  bool MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) override {
+    return inner.MeasureText(utf8, pixelSize, bold, width, height);
   }
   std::uint32_t textGeneration() const override { return inner.textGeneration(); }
   void Clear(engine::Color color) override { inner.Clear(color); }
@@ -155,3 +160,47 @@ TEST(TextPixels, CentredTextLandsInTheMiddleOfItsRectangle) {
 }
 
 }  // namespace
+
+// A text too big for its place shrinks, then wraps (between words, or between the characters of
+// Japanese), then shrinks again: its lines always lie inside the rectangle.
+TEST_F(TextTest, ATextTooBigForItsPlaceShrinksThenWrapsAndStaysInside) {
+  // Debian's whole Japanese face (the build cuts its own from it).
+  engine::TextRasterizer::SetFallbackFonts({{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "ja"}});
+  struct Case {
+    const char* name;
+    const char* text;
+    engine::Vec2 box;  // canvas units; the output is half size
+    std::size_t lines;  // lines drawn
+    bool shrunk;        // drawn below its 60 units (30 pixels)
+  };
+  const Case cases[] = {
+      {"fits as it is", "PLAY", {800, 100}, 1, false},
+      {"a little too wide: smaller", "BEST STAGE", {300, 100}, 1, true},
+      {"far too wide: wrapped between words", "KEINE INTERNETVERBINDUNG GEFUNDEN", {420, 300}, 2, true},
+      {"Japanese: wrapped between characters", "インターネットに接続してください", {420, 300}, 2, true},
+      {"too tall when wrapped: smaller still", "EIN SEHR LANGER TEXT AUF VIELEN ZEILEN", {300, 60}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* rt = label->gameObject().GetComponent<engine::RectTransform>();
+    rt->sizeDelta = c.box;
+    label->SetText(c.text);
+    device.drawn.clear();
+    device.sizes.clear();
+    Frames(1);
+    // The rectangle on the half-size output, centred at (270, 480).
+    const engine::RectF place{270.0f - c.box.x / 4.0f, 480.0f - c.box.y / 4.0f, c.box.x / 2.0f, c.box.y / 2.0f};
+    EXPECT_GE(device.drawn.size(), c.lines);
+    if (c.lines == 1) EXPECT_EQ(device.drawn.size(), 1u);
+    for (const engine::RectF& line : device.drawn) {
+      EXPECT_GE(line.x, place.x - 0.5f);
+      EXPECT_LE(line.x + line.w, place.x + place.w + 0.5f);
+      EXPECT_GE(line.y, place.y - 0.5f);
+      EXPECT_LE(line.y + line.h, place.y + place.h + 0.5f);
+    }
+    ASSERT_FALSE(device.sizes.empty());
+    EXPECT_EQ(device.sizes.back() < 30, c.shrunk) << device.sizes.back();
+    EXPECT_EQ(label->text(), c.text) << "the fit changes how it is drawn, not the text";
+  }
+  engine::TextRasterizer::SetFallbackFonts({});
+}

@@ -128,7 +128,8 @@ namespace {
 TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
   using engine::Ease;
   for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                 Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::InElastic, Ease::OutElastic}) {
+                 Ease::InOutCubic, Ease::InQuart, Ease::OutQuart, Ease::InOutQuart, Ease::InQuint, Ease::OutQuint,
+                 Ease::InOutQuint, Ease::InBack, Ease::OutBack, Ease::InElastic, Ease::OutElastic}) {
     const int i = static_cast<int>(e);
     EXPECT_NEAR(engine::Evaluate(e, 0.0f), 0.0f, 1e-5f) << i;
     EXPECT_NEAR(engine::Evaluate(e, 1.0f), 1.0f, 1e-5f) << i;
