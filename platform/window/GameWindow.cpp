@@ -149,6 +149,25 @@ std::string GameWindow::Open(const WindowOptions& options) {
   return {};
 }
 
+bool GameWindow::ShowPicture(const std::string& pngFile) {
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  SDL_Surface* picture = IMG_Load(pngFile.c_str());
+  if (!picture) return false;
+  bool shown = false;
+  if (picture->w == w && picture->h == h) {
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture)) {
+      SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+      SDL_DestroyTexture(texture);
+      shown = true;
+    }
+  }
+  SDL_FreeSurface(picture);
+  return shown;
+}
+
 void GameWindow::FinishOpening() {
   openingLeft_ = false;
   // Game controllers are welcome but not needed: without the subsystem the keyboard still plays.
