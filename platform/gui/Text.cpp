@@ -58,16 +58,20 @@ void Text::SetMessage(std::string_view english, MessageValues values) {
 
 void Text::Translate() {
   messageLanguage_ = LanguageGeneration();
-  std::string text = Tr(message_);
-  if (!values_.empty()) {
+  // Translated and filled into a string kept for it, then swapped with the text: a message whose
+  // values change (a countdown each second) allocates nothing once both strings are long enough.
+  const std::string_view translated = Tr(message_.c_str());
+  if (values_.empty()) {
+    filled_.assign(translated);
+  } else {
     // Fill takes its values as views; a short list, so built on the stack.
     std::pair<std::string_view, std::string_view> views[8];
     const std::size_t n = std::min<std::size_t>(values_.size(), 8);
     for (std::size_t i = 0; i < n; ++i) views[i] = {values_[i].first, values_[i].second};
-    text = FillFrom(text, std::span(views, n));
+    FillInto(filled_, translated, std::span(views, n));
   }
-  if (text == text_) return;
-  text_ = std::move(text);
+  if (filled_ == text_) return;
+  text_.swap(filled_);
   ++version_;
 }
 

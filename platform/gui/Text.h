@@ -81,6 +81,7 @@ class Text : public Graphic {
   void Translate();
 
   std::string text_;
+  std::string filled_;  // Translate's work string: the text before, its storage kept
   std::uint32_t version_ = 0;
   std::string message_;
   std::vector<std::pair<std::string, std::string>> values_;

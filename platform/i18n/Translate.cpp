@@ -35,6 +35,13 @@ std::string Fill(std::string_view text,
 std::string FillFrom(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> values) {
   std::string out;
   out.reserve(text.size() + 16);
+  FillInto(out, text, values);
+  return out;
+}
+
+void FillInto(std::string& out, std::string_view text,
+              std::span<const std::pair<std::string_view, std::string_view>> values) {
+  out.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '{') {
@@ -53,7 +60,6 @@ std::string FillFrom(std::string_view text, std::span<const std::pair<std::strin
     }
     out += text[i++];
   }
-  return out;
 }
 
 }  // namespace engine

@@ -45,5 +45,9 @@ constexpr const char* TrMark(const char* english) { return english; }
 std::string Fill(std::string_view text,
                  std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 std::string FillFrom(std::string_view text, std::span<const std::pair<std::string_view, std::string_view>> values);
+// FillFrom into `out` (emptied first), whose storage is kept: a text filled again each second
+// allocates nothing once its string is long enough.
+void FillInto(std::string& out, std::string_view text,
+              std::span<const std::pair<std::string_view, std::string_view>> values);
 
 }  // namespace engine

@@ -60,5 +60,18 @@ TEST(Fill, ReplacesNamedPlaceholdersInTheTranslationsOrder) {
   EXPECT_EQ(Fill("", {{"a", "b"}}), "");
 }
 
+// Filling into a kept string leaves nothing of what it held before, shorter or longer.
+TEST(Fill, IntoAKeptStringReplacesWhatItHeld) {
+  std::string out = "an older and much longer text than any below";
+  const std::pair<std::string_view, std::string_view> longer[] = {{"time", "23:59:59"}};
+  const std::pair<std::string_view, std::string_view> shorter[] = {{"time", "9"}};
+  FillInto(out, "Wait for\n{time}", longer);
+  EXPECT_EQ(out, "Wait for\n23:59:59");
+  FillInto(out, "Wait for\n{time}", shorter);
+  EXPECT_EQ(out, "Wait for\n9");
+  FillInto(out, "", shorter);
+  EXPECT_EQ(out, "");
+}
+
 }  // namespace
 }  // namespace engine
