@@ -46,12 +46,15 @@ endforeach()
 # Further fonts the game's languages need (a face cut down to the characters of the catalogues
 # that use it), as FILE or FILE@PATH-ON-THE-PAGE (FILE's own path by default); a target that
 # makes them is named in ZUZOD_WEB_FONT_TARGETS. The faces the languages' build makes for
-# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) go to /fonts/.
+# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) are not packed: each
+# is a file of the page of its own (fonts/NAME), fetched only for a player who speaks that
+# language (page-pre.js) and put at /fonts/NAME; the tiny face of the languages' own names for
+# the language list (ZUZOD_CJK_NAMES_FONT) is packed there.
+set(ZUZOD_WEB_FACES "")
 if(DEFINED ZUZOD_CJK_FONTS)
-  foreach(face IN LISTS ZUZOD_CJK_FONTS)
-    get_filename_component(name ${face} NAME)
-    list(APPEND ZUZOD_WEB_EXTRA_FONTS "${face}@/fonts/${name}")
-  endforeach()
+  set(ZUZOD_WEB_FACES ${ZUZOD_CJK_FONTS})
+  get_filename_component(name ${ZUZOD_CJK_NAMES_FONT} NAME)
+  list(APPEND ZUZOD_WEB_EXTRA_FONTS "${ZUZOD_CJK_NAMES_FONT}@/fonts/${name}")
   list(APPEND ZUZOD_WEB_FONT_TARGETS zuzod_fonts)
 endif()
 foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
@@ -124,14 +127,14 @@ set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
              ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES} ${ZUZOD_WEB_CATALOGUES})
 
 # The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
-# screen, the page's worker's script, the service worker with this build's version and files, and
-# each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
+# screen, the page's worker's script, the service worker with this build's version and files, the
+# languages' faces fetched on demand (fonts/), and each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
 set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
                     ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${CMAKE_SOURCE_DIR}/assets/art/splash.svg
                     ${CMAKE_SOURCE_DIR}/assets/art/splash_backdrop.svg)
 add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE}
-  DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} VERBATIM)
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE} ${ZUZOD_WEB_FACES}
+  DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} ${ZUZOD_WEB_FACES} VERBATIM)
 add_custom_target(zuzod_page_finished ALL DEPENDS ${ZUZOD_WEB_PAGE}/page-sizes.json)
