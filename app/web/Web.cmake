@@ -25,7 +25,9 @@ set_property(TARGET zuzod APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/w
 
 # The page. The font the desktop gets from fontconfig is packed at the same path, cut down to the
 # characters the game can show (its texts are ours, in Latin letters; numbers, punctuation, the
-# multiplication sign of the rewards), which is a twentieth of the whole faces on the wire.
+# multiplication sign of the rewards) and every character of the translations it writes
+# (app/web/catalogue_chars.py: Cyrillic, Turkish and Polish letters), which is a twentieth of the
+# whole faces on the wire.
 set(ZUZOD_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 set(ZUZOD_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+FFFD")
 set(ZUZOD_WEB_PACKED "")
@@ -33,13 +35,20 @@ foreach(folder art settings sounds)
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
 endforeach()
 set(ZUZOD_WEB_FONT_FILES "")
+file(GLOB ZUZOD_WEB_PO_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set(ZUZOD_WEB_CATALOGUE_CHARS ${CMAKE_BINARY_DIR}/fonts/catalogues.chars)
+add_custom_command(OUTPUT ${ZUZOD_WEB_CATALOGUE_CHARS}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/catalogue_chars.py ${CMAKE_SOURCE_DIR}/po ${ZUZOD_WEB_CATALOGUE_CHARS}
+  DEPENDS ${ZUZOD_WEB_PO_TEXTS} ${CMAKE_SOURCE_DIR}/app/web/catalogue_chars.py ${CMAKE_SOURCE_DIR}/scripts/subset-cjk-fonts.py
+  VERBATIM)
 foreach(face DejaVuSans DejaVuSans-Bold)
   set(font /usr/share/fonts/truetype/dejavu/${face}.ttf)
   set(cut ${CMAKE_BINARY_DIR}/fonts/${face}.ttf)
   add_custom_command(OUTPUT ${cut}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-    COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${ZUZOD_WEB_GLYPHS} --output-file=${cut}
-    DEPENDS ${font} VERBATIM)
+    COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${ZUZOD_WEB_GLYPHS}
+            --text-file=${ZUZOD_WEB_CATALOGUE_CHARS} --output-file=${cut}
+    DEPENDS ${font} ${ZUZOD_WEB_CATALOGUE_CHARS} VERBATIM)
   list(APPEND ZUZOD_WEB_FONT_FILES ${cut})
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${cut}@${font}")
 endforeach()
