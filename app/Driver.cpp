@@ -27,6 +27,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "scenes/KnifeGameScene.h"
 #include "services/NotificationPopUp.h"
+#include "ui/HowToPlay.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ bool Driver::ApplyOpening(const std::vector<ScriptAction>& script, const std::st
   using Kind = ScriptAction::Kind;
   for (const ScriptAction& a : script) {
     if (a.kind != Kind::Pref) continue;
+    // A script that names how to play's key plays with its first-time rule; others (and the
+    // simulated players) go straight to their first round.
+    if (a.text == HowToPlay::kSeenKey) HowToPlay::EnableFirstTimeGuide();
     if (a.number == 0) {
       engine_.prefs().SetInt(a.text, static_cast<std::int32_t>(a.whole));
     } else {
@@ -202,7 +206,7 @@ bool Driver::Do(const ScriptAction& a) {
       return true;
     case Kind::Key:
     case Kind::ControllerButton:
-      engine_.input().Queue({engine::InputEvent::Kind::Action, {}, a.input, a.device});
+      engine_.input().QueueKey(a.device, a.text);
       Step();
       return true;
     // The reader has checked the numbers, the date-time and the zone; what is left is a move

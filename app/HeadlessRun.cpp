@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AccessStore.h"
 #include "app/Driver.h"
 #include "app/Startup.h"
 #include "app/Trace.h"
@@ -79,6 +80,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets, con
     TraceHooks hooks(engine, *game, trace);
     if (traceOut) engine::SetStderrLogging(false);
     engine::Random::ResetState();
+    KeepAccessInPreferences();
     game->Start(engine, options.quitAfterFrames);
     if (script.empty()) {
       for (int i = 0; i < 60; ++i) driver.Step();

@@ -129,6 +129,8 @@ int ShownNumber(const std::string& text) {
 
 std::vector<ShownElement> ReadScreen() {
   std::vector<ShownElement> out;
+  // One layout for every question about what a press would land on.
+  engine::Canvas::LayOutActive();
   engine::Canvas::ForEachShown([&](const engine::Canvas::Shown& shown) {
     if (shown.alpha < kReadableAlpha) return;
     ShownElement e;
@@ -144,7 +146,7 @@ std::vector<ShownElement> ReadScreen() {
       return;
     }
     e.box = shown.screen;
-    e.pressable = engine::Canvas::ButtonAt(e.Middle()) != nullptr;
+    e.pressable = engine::Canvas::ButtonAtAsLaidOut(e.Middle()) != nullptr;
     out.push_back(std::move(e));
   });
   return out;

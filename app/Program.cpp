@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "app/AccessStore.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayerConfig.h"
 #include "app/Recorder.h"
@@ -23,13 +26,19 @@
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/system/SystemClock.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/device/desktop/DesktopMotion.h"
+#endif
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/reminders/ReminderList.h"
+#include "platform/sound/AudioSystem.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowSettings.h"
+#include "ui/HowToPlay.h"
 #include "ui/LanguageSetting.h"
 
 namespace {
@@ -104,6 +113,46 @@ int PrintReminders() {
   return 0;
 }
 
+// Where a window of `pixels` keeps the picture of its first frame for the next start to show at
+// once: in the cache folder, under a name made of what that picture depends on (the game's
+// version, the size, the safe area asked for, the language, and the splash's art as it lies on
+// disk), so a change of any of them looks for another file. Empty without a cache folder.
+std::filesystem::path FirstFramePicture(const std::filesystem::path& assets, const Options& options,
+                                        engine::Vec2 pixels) {
+  const std::filesystem::path sounds = engine::DefaultSoundCacheFolder();
+  if (sounds.empty()) return {};
+  std::string key = std::string(ZUZOD_VERSION) + ' ' + std::to_string(static_cast<int>(pixels.x)) + 'x' +
+                    std::to_string(static_cast<int>(pixels.y)) + ' ' + options.safeArea;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    key += std::string(" ") + (value ? value : "");
+  }
+  for (const char* file : {"manifest.json", "splash.svg", "splash_backdrop.svg"}) {
+    std::error_code error;
+    const std::filesystem::path path = assets / "art" / file;
+    const auto size = std::filesystem::file_size(path, error);
+    const auto written = std::filesystem::last_write_time(path, error);
+    key += ' ' + std::to_string(error ? 0 : size) + ':' + std::to_string(written.time_since_epoch().count());
+  }
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "first-frame-%016llx.png", static_cast<unsigned long long>(hash));
+  return sounds.parent_path() / name;
+}
+
+// Has the first frame saved as `file` (through a temporary file, as every screenshot is) when
+// it is drawn, in place of any first frame kept for another size or version.
+void KeepFirstFrame(engine::FrameRenderer& renderer, const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("first-frame-") && name.ends_with(".png")) std::filesystem::remove(entry.path(), error);
+  }
+  renderer.RequestScreenshot(file.string());
+}
+
 // The game in a window, with sound, the user's folders and the machine's devices.
 int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   // Before anything starts SDL, so SIGTERM ends a start-up that is stuck and quits a game that
@@ -115,9 +164,11 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   windowOptions.fullscreen = options.fullscreen;
   // The window opens as the player last left it, unless the command line says otherwise.
   std::filesystem::path windowFile;
+  std::filesystem::path accessFile;
   PlayerConfig playerConfig;
   if (const engine::ResolvedDirectory config = engine::ResolveConfigDirectory(); config) {
     windowFile = config.path / "window.json";
+    accessFile = config.path / kAccessFile;
     if (const std::string error = ReadPlayerConfig(config.path / kPlayerConfigFile, playerConfig); !error.empty()) {
       std::fprintf(stderr, "zuzod: %s\n", error.c_str());
       return 2;
@@ -186,13 +237,17 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
     logFile = std::make_unique<engine::LogFile>(state.path / "zuzod.log");
     if (!logFile->error().empty()) engine::LogWarning(logFile->error());
   }
-  engine::Engine engine(std::move(services));
-
   engine::GameWindow window;
   if (const std::string error = window.Open(windowOptions); !error.empty()) {
     std::fprintf(stderr, "zuzod: cannot open a window (%s); run 'zuzod --headless' instead\n", error.c_str());
     return 1;
   }
+  // The first picture comes at once: the first frame the last start drew at this size, if it
+  // left one; everything else loads after it is on the screen.
+  const std::filesystem::path firstFrame = FirstFramePicture(assets, options, window.DrawableSize());
+  const bool firstFrameShown = !firstFrame.empty() && window.ShowPicture(firstFrame.string());
+  engine::Engine engine(std::move(services));
+
   // A second start on this data folder asks this window to come to the front.
   struct RaiseOnRequest final : engine::FrameHook {
     RaiseOnRequest(engine::GameWindow& w, const std::filesystem::path& dataFolder) : window(w), listener(dataFolder) {}
@@ -228,6 +283,16 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   // The trace numbers each frame as the headless driver does, so a replay's trace matches it.
   std::optional<TraceHooks> hooks;
   if (traceOut) hooks.emplace(engine, *game, trace);
+  // The player's access settings, and whether the desktop asks for less motion.
+  if (accessFile.empty())
+    KeepAccessInPreferences();
+  else
+    KeepAccessInFile(accessFile);
+#ifndef __EMSCRIPTEN__
+  // The browser's page asks through its own media query (app/web/BrowserMain.cpp).
+  engine::Access::SetDeviceAsksReducedMotion(engine::DesktopAsksReducedMotion());
+#endif
+  HowToPlay::EnableFirstTimeGuide();
   if (recorder) {
     recorder->Begin(options, engine.prefs());
     recorder->Attach(engine);
@@ -235,6 +300,7 @@ int RunWindowed(const Options& options, const std::filesystem::path& assets) {
   ConnectToWindow(window, engine, trace, recorder ? &*recorder : nullptr);
   engine::Random::ResetState();
   game->Start(engine, options.quitAfterFrames);
+  if (!firstFrameShown && !firstFrame.empty()) KeepFirstFrame(game->renderer, firstFrame);
   signals.StartFrames();
   int status = window.Run(engine);
   if (recorder) {

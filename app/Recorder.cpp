@@ -11,15 +11,18 @@
 #include <utility>
 #include <variant>
 
+#include "app/AccessStore.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/window/GameWindow.h"
+#include "ui/HowToPlay.h"
 
 // Each wrapper owns the machine's device and answers a whole frame with the reading taken at
 // its start.
@@ -199,6 +202,14 @@ void Recorder::Begin(const Options& options, const engine::Preferences& prefs) {
       Line("pref %s text %s", PercentEncode(key).c_str(), PercentEncode(std::get<std::string>(value)).c_str());
     }
   }
+  // The access settings the window run plays with, as the replay's store holds them; motion as
+  // the desktop made it, since a replay reads no desktop.
+  engine::AccessSettings access = engine::Access::Settings();
+  if (engine::Access::ReduceMotion()) access.motion = engine::MotionChoice::Reduce;
+  for (const auto& [key, value] : engine::ToValues(access))
+    Line("pref %s text %s", PercentEncode(kAccessPrefix + key).c_str(), PercentEncode(value).c_str());
+  // A first start shows how to play; a replay, which would skip it, is told so.
+  if (HowToPlay::FirstTimeGuideOn() && !prefs.HasKey(HowToPlay::kSeenKey)) Line("pref %s int 0", HowToPlay::kSeenKey);
   Line("tz %s", ReplayTimeZone(clock_->real(), clock_->latched()).c_str());
   // The readings the start-up takes, before the first frame, whether it takes them or not.
   Latch();
@@ -286,6 +297,12 @@ void Recorder::OnQueued(const engine::InputEvent& e) {
       break;
     case Kind::Wheel:
       Line("input wheel %.9g", y);
+      break;
+    case Kind::Key:
+      if (e.device == engine::InputDevice::Controller)
+        Line("button %s", std::string(e.keyName()).c_str());
+      else
+        Line("key %s", std::string(e.keyName()).c_str());
       break;
   }
 }

@@ -1,5 +1,8 @@
 #include "app/Script.h"
 
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -322,33 +325,27 @@ void ReadReminderData(const Line& line, ScriptAction& a) {
   a.text = line[0];
 }
 
+// A key by the name the bindings give it ("space", "x", "left-shift"; "enter" for Return).
 void ReadKey(const Line& line, ScriptAction& a) {
-  static constexpr std::pair<std::string_view, engine::InputAction> kKeys[] = {
-      {"space", engine::InputAction::Submit},  {"enter", engine::InputAction::Submit},
-      {"escape", engine::InputAction::Cancel}, {"up", engine::InputAction::Up},
-      {"down", engine::InputAction::Down},     {"left", engine::InputAction::Left},
-      {"right", engine::InputAction::Right},   {"tab", engine::InputAction::Next}};
-  for (const auto& [name, action] : kKeys) {
-    if (line[0] != name) continue;
-    a.text = name;
-    a.input = action;
-    a.device = engine::InputDevice::Keyboard;
-    return;
-  }
-  line.Fail("key " + Quote(line[0]) + " is none of space, enter, escape, up, down, left, right, tab");
+  std::string name(line[0] == "enter" ? "return" : line[0]);
+  std::string sdlName = name;
+  std::replace(sdlName.begin(), sdlName.end(), '-', ' ');
+  if (name.size() >= sizeof(engine::InputEvent::key) || SDL_GetKeyFromName(sdlName.c_str()) == SDLK_UNKNOWN)
+    line.Fail("key " + Quote(line[0]) +
+              " names no key (space, enter, escape, up, down, left, right, tab, a letter, a key's name with '-' "
+              "for a space)");
+  a.text = std::move(name);
+  a.device = engine::InputDevice::Keyboard;
 }
 
+// A controller button by its name ("a", "b", "start", "x", "leftshoulder"; any case).
 void ReadControllerButton(const Line& line, ScriptAction& a) {
-  static constexpr std::pair<std::string_view, engine::InputAction> kButtons[] = {
-      {"A", engine::InputAction::Submit}, {"B", engine::InputAction::Cancel}, {"START", engine::InputAction::Pause}};
-  for (const auto& [name, action] : kButtons) {
-    if (line[0] != name) continue;
-    a.text = name;
-    a.input = action;
-    a.device = engine::InputDevice::Controller;
-    return;
-  }
-  line.Fail("button " + Quote(line[0]) + " is none of A, B, START");
+  std::string name(line[0]);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (SDL_GameControllerGetButtonFromString(name.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+    line.Fail("button " + Quote(line[0]) + " is none of A, B, X, Y, START, BACK, LEFTSHOULDER, RIGHTSHOULDER, ...");
+  a.text = std::move(name);
+  a.device = engine::InputDevice::Controller;
 }
 
 const ActionRule kActions[] = {
@@ -358,7 +355,7 @@ const ActionRule kActions[] = {
     {"press", "'press NAME' or 'press knife:NAME'", Kind::Press, 1, 8, 2, ReadPress},
     {"back", "'back'", Kind::Back, 0, 0, 1},
     {"key", "'key NAME'", Kind::Key, 1, 1, 1, ReadKey},
-    {"button", "'button A|B|START'", Kind::ControllerButton, 1, 1, 1, ReadControllerButton},
+    {"button", "'button A|B|START|...'", Kind::ControllerButton, 1, 1, 1, ReadControllerButton},
     {"clock", "'clock +S', 'clock set YYYY-MM-DDTHH:MM:SS' or 'clock utc TICKS'", Kind::ClockAdvance, 1, 2, 0,
      ReadClock},
     {"tz", "'tz ZONE'", Kind::TimeZone, 1, 1, 0, ReadTimeZone},

@@ -174,6 +174,7 @@ class PlayerRun {
   // One frame: the game steps, the bot's tap goes in, the coins are counted, and now and then
   // the player looks at the menus.
   void Frame() {
+    if (watcher_) watcher_->OnFrameBegin();
     driver_.Step(kFrame);
     // A person's own time: it runs on while the game pauses (under a video or an ad).
     const double now = static_cast<double>(++frames_) * kFrame;

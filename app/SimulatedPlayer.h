@@ -64,6 +64,9 @@ std::uint64_t PlayerSeed(std::uint64_t runSeed, std::string_view skill, int play
 // Told how a player's game goes (the headless demo prints lines and takes pictures here).
 struct PlayerWatcher {
   virtual ~PlayerWatcher() = default;
+  // Before every frame the game steps, so a watcher can tell the game's frame from the player's
+  // own reading of the screen after it.
+  virtual void OnFrameBegin() {}
   // After every frame; `trySeconds` is the time into the present try, negative between tries.
   virtual void OnFrame(engine::FrameRenderer& /*renderer*/, double /*trySeconds*/) {}
   virtual void OnTryEnded(const TryRecord& /*record*/) {}

@@ -3,9 +3,14 @@
 // bench/floor/) in the same run, repeated, with the goal beside the result. Run by
 // scripts/bench.sh:
 //
-//   figures [--quick] [--only=start,software,window,allocations,stage,memory,simulation,tap]
+//   figures [--quick] [--only=start,software,window,allocations,stage,physics,memory,simulation,tap]
+//           [--screens=home,collection,...] [--sizes=540x960,1080x2400]
 //
-// --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named.
+// --quick takes fewer repeats, for a look rather than a verdict; --only runs the figures named;
+// --screens and --sizes keep the window figures to those screens and window sizes (to look
+// closer at one, under a profiler say). FIGURES_SHOTS=DIR keeps each window screen's last
+// frame as a PNG; FIGURES_NO_COMPOSITE=1 draws the window's pictures through SDL alone, as
+// before they were composited, to compare.
 // The window figures run in a virtual X display of their own (Xvfb) with SDL's software
 // renderer; the machine's load average is printed with the table, since a shared machine's
 // timings are only as calm as it was.
@@ -43,7 +48,13 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Services.h"
 #include "platform/gui/Button.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextRasterizer.h"
@@ -66,6 +77,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
 bool gQuick = false;
+std::string gScreens;  // ",home,boss," when asked for, else every screen
+std::string gSizes;    // ",540x960," when asked for, else both sizes
 fs::path gBin;     // the folder of the game's program
 fs::path gBench;   // the folder of the benchmarks
 fs::path gAssets;  // the shipped assets
@@ -203,6 +216,12 @@ void StartFigures() {
   for (int i = 0; i < coldRepeats; ++i) {
     const fs::path cold = gScratch / ("cold-cache-" + std::to_string(i));
     fs::remove_all(cold);
+    // The sound cache alone is empty: the first frame's picture that the warm start keeps
+    // beside it stays, so this row weighs what rendering the sounds costs the start.
+    fs::create_directories(cold / "zuzod");
+    for (const auto& entry : fs::directory_iterator(gScratch / "warm-cache" / "zuzod"))
+      if (entry.path().filename().string().starts_with("first-frame-"))
+        fs::copy_file(entry.path(), cold / "zuzod" / entry.path().filename());
     std::vector<std::string> env = dummy;
     env.back() = "XDG_CACHE_HOME=" + cold.string();
     coldMs.push_back(TimedStart({game, "--quit-after=1", data}, env).present);
@@ -227,6 +246,7 @@ struct Game {
   std::unique_ptr<GameRuntime> runtime;
   bench::DrawListRecorder* recorder = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
+  std::string openError;  // why the window did not open
 
   explicit Game(Mode mode, int savedStage = 0, int width = 540, int height = 960) {
     engine::SetStderrLogging(false);
@@ -245,7 +265,13 @@ struct Game {
       options.width = width;
       options.height = height;
       options.vsync = false;  // the frame's own work is measured, not the display's refresh
-      if (!window->Open(options).empty()) {
+      // A busy X server now and then refuses a connection: the window is asked for again.
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        openError = window->Open(options);
+        if (openError.empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+      if (!openError.empty()) {
         window.reset();
         return;
       }
@@ -441,6 +467,98 @@ struct VirtualDisplay {
   }
 };
 
+// A tap in the software window, from the moment SDL has it (pushed as the display would) to
+// the end of the present that shows the knife thrown: the frame that polls it steps the game,
+// draws and presents it, so the knife must move in that frame and the time is that frame's.
+void WindowTapFigure(int w, int h) {
+  Game game(Game::Mode::Window, 0, w, h);
+  const std::string figure = Fmt("tap to photon, software window %.0fx%.0f", w, h);
+  if (!game.ok()) {
+    gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
+    return;
+  }
+  game.Press("playBtn");
+  game.Frames(60);
+  std::vector<double> times;
+  int moved = 0, taps = 0;
+  for (int i = 0; i < (gQuick ? 8 : 30); ++i) {
+    // The next knife is ready: a try has been on for 40 frames (a stage just cleared brings
+    // the next one in first).
+    for (int on = 0, f = 0; on < 40 && f < 600; ++f) {
+      game.Step();
+      on = game.State() == GameState::Playing ? on + 1 : 0;
+    }
+    GameManagerKnife* m = GameManagerKnife::Instance();
+    auto* knife = m ? m->currentDynamicKnifeControl.Get() : nullptr;
+    if (!knife || game.State() != GameState::Playing) break;
+    const float y = knife->transform().position().y;
+    SDL_Event e{};
+    e.button.windowID = SDL_GetWindowID(game.window->sdlWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = w / 2;
+    e.button.y = h / 8;
+    e.button.clicks = 1;
+    const auto start = Clock::now();
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    game.Step();
+    times.push_back(Ms(Clock::now() - start));
+    ++taps;
+    moved += knife->transform().position().y > y;
+  }
+  const Stats t = Of(times.empty() ? std::vector<double>{0.0} : times);
+  const bool met = taps > 0 && moved == taps && t.max <= 16.7;
+  gRows.push_back({figure, "<= 1 frame (16.7 ms): the knife moves in the tap's frame",
+                   Fmt("%.2f ms (max %.2f); ", t.median, t.max) + Fmt("moved in the tap's frame %.0f of %.0f taps", moved, taps),
+                   "", "", met});
+}
+
+// Stage changes in the software window, played by taps: the frame that loads the next stage
+// (its allocations at the C allocator) and the slowest frame drawn from it until the next
+// stage is on (its new target, knives and texts are drawn then).
+void WindowStageChangeFigure(int w, int h) {
+  Game game(Game::Mode::Window, 0, w, h);
+  const std::string figure = Fmt("stage change in the software window %.0fx%.0f", w, h);
+  if (!game.ok()) {
+    gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
+    return;
+  }
+  game.Press("playBtn");
+  game.Frames(60);
+  std::vector<double> allocations, slowest;
+  for (int frame = 0; frame < (gQuick ? 3000 : 9000) && slowest.size() < (gQuick ? 4u : 12u); ++frame) {
+    if (game.State() == GameState::GameOver) game.Press("restartBtn");
+    if (frame % 12 == 0 && game.State() == GameState::Playing) game.Tap();
+    // The frame that leaves a finished stage loads the next one.
+    const bool finished = game.State() == GameState::FinishState;
+    const long before = bench::Allocations();
+    game.Step();
+    if (!finished || game.State() == GameState::FinishState) continue;
+    allocations.push_back(static_cast<double>(bench::Allocations() - before));
+    double worst = 0.0;
+    for (int f = 0; f < 90; ++f) {  // the new stage comes in
+      const auto start = Clock::now();
+      game.Step();
+      worst = std::max(worst, Ms(Clock::now() - start));
+    }
+    slowest.push_back(worst);
+  }
+  if (slowest.empty()) {
+    gRows.push_back({figure, "", "no stage was cleared", "", "", false});
+    return;
+  }
+  const Stats a = Of(allocations), t = Of(slowest);
+  std::string measured = Fmt("%.0f stage changes; slowest frame drawn after a change p50 %.2f, max %.2f ms",
+                             static_cast<double>(slowest.size()), t.median, t.max);
+  if (bench::CountingAllocations()) measured += Fmt("; %.0f allocations in the change's frame (median)", a.median);
+  gRows.push_back({figure, "<= 50 allocations in its frame; no frame over 8 ms", measured, "", "",
+                   bench::CountingAllocations() && a.max <= 50 && t.max <= 8.0});
+}
+
 // The software window, as the program opens it (SDL_RENDER_DRIVER=software), at a phone's two
 // sizes, on every screen.
 void WindowFigures() {
@@ -452,22 +570,36 @@ void WindowFigures() {
   setenv("DISPLAY", display.name.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  auto listed = [](const std::string& list, const std::string& name) {
+    return list.empty() || list.find("," + name + ",") != std::string::npos;
+  };
   for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+    if (!listed(gSizes, std::to_string(w) + "x" + std::to_string(h))) continue;
     for (const Screen& screen : Screens()) {
+      if (!listed(gScreens, screen.name)) continue;
       Game game(Game::Mode::Window, screen.savedStage, w, h);
       const std::string figure = Fmt("software window %.0fx%.0f, ", w, h) + screen.name;
       if (!game.ok() || !game.recorder) {
-        gRows.push_back({figure, "", "no window", "", "", false});
+        gRows.push_back({figure, "", "no window: " + game.openError, "", "", false});
         continue;
       }
       screen.reach(game);
+      if (std::getenv("FIGURES_NO_COMPOSITE")) game.window->device().SetCompositing(false);
       const FrameFigure f = MeasureFrames(game, screen.frames, Fmt("window-%.0f-", w) + screen.name);
+      // FIGURES_SHOTS=DIR keeps each screen's last frame as the window showed it, to look at.
+      if (const char* shots = std::getenv("FIGURES_SHOTS")) {
+        std::string name = Fmt("window-%.0fx%.0f-", w, h) + screen.name + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        game.device->SaveScreenshot((fs::path(shots) / name).string());
+      }
       gRows.push_back({figure, ">= 60 fps, p99 <= 16.7 ms, <= 1.5x floor",
                        Fmt("%.0f fps, %.2f ms (p99 %.2f)", f.fps, f.game.median, f.game.p99),
                        f.ok ? Fmt("%.2f ms", f.floor.median) : "floor failed",
                        f.ok ? Fmt("%.2fx", f.game.median / f.floor.median) : "",
                        f.ok && f.fps >= 60.0 && f.game.p99 <= 16.7 && f.game.median <= 1.5 * f.floor.median});
     }
+    WindowTapFigure(w, h);
+    WindowStageChangeFigure(w, h);
   }
   unsetenv("SDL_RENDER_DRIVER");
   unsetenv("SDL_VIDEODRIVER");
@@ -488,17 +620,26 @@ struct RealPlay final : PlayerWatcher {
   Bucket play, revive, between;
   std::vector<double> changeMs;
   std::vector<double> changeAllocations;
-  const GameManagerKnife* manager = nullptr;
+  // The game's manager by its id, not its address: the manager of a reloaded scene may take the
+  // freed one's place in memory, and its frame is a stage change all the same.
+  engine::ObjectId manager;
   long lastAllocations = 0;
   Clock::time_point last;
   bool first = true;
 
+  // Only the game's frame is counted and timed: the simulated player's reading of the screen
+  // between frames is the bench's own work, not the game's.
+  void OnFrameBegin() override {
+    lastAllocations = bench::Allocations();
+    last = Clock::now();
+  }
   void OnFrame(engine::FrameRenderer&, double trySeconds) override {
     const long allocations = bench::Allocations() - lastAllocations;
     const double ms = Ms(Clock::now() - last);
     GameManagerKnife* m = GameManagerKnife::Instance();
+    const engine::ObjectId id = m ? m->Id() : engine::ObjectId{};
     if (!first) {
-      if (m != manager) {
+      if (id != manager) {
         changeMs.push_back(ms);
         changeAllocations.push_back(static_cast<double>(allocations));
       } else {
@@ -508,9 +649,7 @@ struct RealPlay final : PlayerWatcher {
       }
     }
     first = false;
-    manager = m;
-    lastAllocations = bench::Allocations();
-    last = Clock::now();
+    manager = id;
   }
 };
 
@@ -671,6 +810,74 @@ void StageAndFrameFigures() {
   }
 }
 
+// The physics step of a stage in play beside plain Box2D doing the same step (floor_physics):
+// the target turning 3 degrees a step with 16 things on its rim (stuck knives and obstacles
+// solid, coins triggers) and a knife in flight moved up by position, starting again below once
+// past the target, as bench/physics_bench.cpp builds it. Each side times the work between two
+// steps and the step, with every list warm.
+void PhysicsFloorFigure() {
+  using engine::GameObject;
+  using engine::RigidbodyType2D;
+  engine::SetStderrLogging(false);
+  engine::Engine eng(MakeStandInServices());
+  engine::Physics2D physics(eng);
+  GameObject* target = GameObject::Create("Target");
+  target->transform().SetPosition(engine::Vec2{0.0f, 2.0f});
+  target->AddComponent<engine::CircleCollider2D>()->SetRadius(1.0f);
+  for (int i = 0; i < 16; ++i) {
+    const float angle = 360.0f / 16.0f * static_cast<float>(i);
+    GameObject* item = GameObject::Create("Item", target);
+    item->transform().SetLocalPosition(engine::Rotate({0.0f, -1.4f}, angle));
+    item->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+    item->AddComponent<engine::Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    switch (i % 3) {
+      case 0:
+        item->AddComponent<engine::BoxCollider2D>()->SetSize({0.2f, 1.2f});
+        break;
+      case 1:
+        item->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-0.3f, 0.0f}, {0.0f, 0.3f}, {0.3f, 0.0f}});
+        break;
+      default: {
+        auto* box = item->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({0.4f, 0.4f});
+        box->SetIsTrigger(true);
+      }
+    }
+  }
+  GameObject* knife = GameObject::Create("Knife");
+  knife->AddComponent<engine::Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto* blade = knife->AddComponent<engine::BoxCollider2D>();
+  blade->SetSize({0.2f, 1.2f});
+  blade->SetIsTrigger(true);
+  knife->transform().SetPosition(engine::Vec2{0.0f, -4.0f});
+  auto step = [&] {
+    target->transform().Rotate(3.0f);
+    engine::Vec3 p = knife->transform().position();
+    p.y = p.y > 4.0f ? -4.0f : p.y + 0.3f;
+    knife->transform().SetPosition(p);
+    physics.FixedStep(engine::kFixedDeltaTime);
+  };
+  for (int i = 0; i < 2000; ++i) step();
+  const int steps = gQuick ? 3000 : 30000;
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(steps));
+  for (int i = 0; i < steps; ++i) {
+    const auto start = Clock::now();
+    step();
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  const Stats g = Of(us);
+  std::string text;
+  Run({(gBench / "floor_physics").string(), std::to_string(steps)}, {}, &text);
+  Stats f;
+  const bool ok = std::sscanf(text.c_str(), "%lf %lf", &f.median, &f.p99) == 2 && f.median > 0.0;
+  gRows.push_back({"physics step, the target turning with 16 things on its rim and a knife in flight",
+                   "<= 1.5x plain Box2D doing the same step",
+                   Fmt("%.2f us (p99 %.2f)", g.median, g.p99),
+                   ok ? Fmt("%.2f us (p99 %.2f): one body carries the target and its rim", f.median, f.p99) : "floor failed",
+                   ok ? Fmt("%.2fx", g.median / f.median) : "", ok && g.median <= 1.5 * f.median});
+}
+
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -685,7 +892,7 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) {
     if (i % 15 == 0) game.Tap();
-    game.engine->Step(kFrame);
+    game.Step();
     if (GameManagerKnife* m = GameManagerKnife::Instance(); m && m->GameState() == GameState::GameOver)
       game.Press("restartBtn");
     if (residentEveryMinute && i % 3600 == 0) residentEveryMinute->push_back(ResidentKb());
@@ -696,8 +903,10 @@ double Play(Game& game, double gameSeconds, std::vector<long>* residentEveryMinu
 // The long run of a memory figure, in a process of its own (this one has held other games
 // before), headless or drawn into a 540 x 960 surface: prints the resident set at the end in kB,
 // its growth in MB per game hour after the first minute, and the ratio of game time to wall time.
-int MemoryRun(double hours, bool drawn) {
-  Game game(drawn ? Game::Mode::Drawn : Game::Mode::Headless);
+int MemoryRun(double hours, const std::string& how) {
+  const Game::Mode mode = how == "window" ? Game::Mode::Window : how == "drawn" ? Game::Mode::Drawn : Game::Mode::Headless;
+  Game game(mode);
+  if (!game.ok()) return 1;
   game.Press("playBtn");
   std::vector<long> resident;
   const double speed = Play(game, hours * 3600.0, &resident);
@@ -785,6 +994,33 @@ void MemoryAndSpeedFigures() {
                        "", ran && speed >= 2000.0});
   }
   {
+    // The window as the program opens it with OpenGL (Mesa's, in a virtual display), beside the
+    // floor holding the same things in a window of the same size, every picture a texture of
+    // that window's renderer at its drawn size.
+    VirtualDisplay display;
+    const std::vector<std::string> env = {"DISPLAY=" + display.name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=opengl",
+                                          "SDL_AUDIODRIVER=dummy"};
+    const double hours = gQuick ? 0.02 : 0.05;
+    std::string text, floorText;
+    long lastKb = 0, floorKb = 0;
+    double growthPerHour = 0.0, speed = 0.0;
+    bool ran = false;
+    if (!display.name.empty()) {
+      Run({(gBench / "figures").string(), "--memory-run", Fmt("%.3f", hours), "window"}, env, &text);
+      ran = std::sscanf(text.c_str(), "%ld %lf %lf", &lastKb, &growthPerHour, &speed) == 3;
+      std::vector<std::string> args = FloorMemoryArguments(true);
+      args.push_back("--window");
+      Run(args, env, &floorText);
+      floorKb = std::atol(floorText.c_str());
+    }
+    const double mb = static_cast<double>(lastKb) / 1024.0, floorMb = static_cast<double>(floorKb) / 1024.0;
+    gRows.push_back({"memory (RSS), window 540x960, OpenGL", "flat after the first minute, <= 1.1x floor",
+                     ran ? Fmt("%.1f MB after %.2f game hours, %+.2f MB/h", mb, hours, growthPerHour)
+                         : display.name.empty() ? "no virtual display (Xvfb)" : "run failed",
+                     floorKb > 0 ? Fmt("%.1f MB", floorMb) : "floor failed", floorKb > 0 ? Fmt("%.2fx", mb / floorMb) : "",
+                     ran && floorKb > 0 && mb <= 1.1 * floorMb && growthPerHour < 0.1});
+  }
+  {
     Game game(Game::Mode::Headless, 900000);
     game.Press("playBtn");
     const double speed = Play(game, gQuick ? 120.0 : 900.0, nullptr);
@@ -803,7 +1039,15 @@ double ThreadCpuSeconds() {
 }
 
 // In a child: plays `players` players of `skill` (five stages each) and prints the simulated
-// seconds and the CPU seconds they took.
+// seconds, the CPU seconds they took, and when the play began and ended (CLOCK_MONOTONIC,
+// seconds): the scaling figure times the play itself, not the start of each process, which a
+// long `--simulate` run pays once.
+double MonotonicSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 int SimulationRun(const char* skill, int players, std::uint64_t seed) {
   engine::SetStderrLogging(false);
   auto world = SimulationWorld::Load(gAssets, {});
@@ -813,38 +1057,63 @@ int SimulationRun(const char* skill, int players, std::uint64_t seed) {
   double simulated = 0.0;
   Tables tables;
   const double cpu0 = ThreadCpuSeconds();
+  const double began = MonotonicSeconds();
   for (int i = 0; i < players; ++i) {
     plan.seed = seed + static_cast<std::uint64_t>(i);
     tables = {};
     SimulatePlayer(*world, plan, tables, simulated);
   }
-  std::printf("%f %f\n", simulated, ThreadCpuSeconds() - cpu0);
+  const double ended = MonotonicSeconds();
+  std::printf("%f %f %f %f\n", simulated, ThreadCpuSeconds() - cpu0, began, ended);
   return 0;
+}
+
+struct SimulationResult {
+  double simulated = 0.0, cpu = 0.0, began = 0.0, ended = 0.0;
+  bool ok = false;
+};
+
+SimulationResult ReadSimulation(const std::string& text) {
+  SimulationResult r;
+  r.ok = std::sscanf(text.c_str(), "%lf %lf %lf %lf", &r.simulated, &r.cpu, &r.began, &r.ended) == 4 && r.cpu > 0.0;
+  return r;
 }
 
 void SimulationFigures() {
   const int players = gQuick ? 4 : 20;
   const std::string self = (gBench / "figures").string();
-  double casualRate = 0.0;
   for (const char* skill : {"casual", "good", "expert"}) {
     std::string text;
     Run({self, "--simulation-run", skill, std::to_string(players), "1"}, {}, &text);
-    double simulated = 0.0, cpu = 0.0;
-    const bool ran = std::sscanf(text.c_str(), "%lf %lf", &simulated, &cpu) == 2 && cpu > 0.0;
-    const double rate = ran ? simulated / cpu : 0.0;
-    if (std::string(skill) == "casual") casualRate = rate;
+    const SimulationResult r = ReadSimulation(text);
+    const double rate = r.ok ? r.simulated / r.cpu : 0.0;
     gRows.push_back({std::string("simulated player per CPU second, ") + skill + " (first five stages)",
-                     ">= 3000x real time", ran ? Fmt("%.0fx", rate) : "run failed", "", "", rate >= 3000.0});
+                     ">= 3000x real time", r.ok ? Fmt("%.0fx", rate) : "run failed", "", "", rate >= 3000.0});
   }
-  // Every core at once, each process its own players: the work of one core's run on each.
+  // Every core at once, each process its own players (processes, as `--simulate --jobs` runs),
+  // beside its floor: the same processes' players, each played by one process alone just
+  // before, so the two sides play exactly the same games. The time of all cores runs from the
+  // first process's first player to the last one's end.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int each = 20;  // enough play per process that the slowest one's luck counts little
+  auto argsFor = [&](int i) {
+    return std::vector<std::string>{self, "--simulation-run", "casual", std::to_string(each),
+                                    std::to_string(1 + i * each)};
+  };
+  double aloneSeconds = 0.0;  // wall time of every process's players, one process at a time
+  for (int i = 0; i < cores; ++i) {
+    std::string text;
+    Run(argsFor(i), {}, &text);
+    const SimulationResult r = ReadSimulation(text);
+    if (r.ok) aloneSeconds += r.ended - r.began;
+  }
+  double load = 0.0;
+  std::ifstream("/proc/loadavg") >> load;
   std::vector<pid_t> children;
   std::vector<fs::path> outputs;
-  const auto start = Clock::now();
   for (int i = 0; i < cores; ++i) {
     outputs.push_back(gScratch / ("sim-" + std::to_string(i) + ".txt"));
-    std::vector<std::string> args = {self, "--simulation-run", "casual", std::to_string(players),
-                                     std::to_string(1 + i * players)};
+    std::vector<std::string> args = argsFor(i);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -856,20 +1125,28 @@ void SimulationFigures() {
     posix_spawn_file_actions_destroy(&actions);
   }
   for (pid_t pid : children) waitpid(pid, nullptr, 0);
-  const double wall = Ms(Clock::now() - start) / 1000.0;
-  double simulated = 0.0;
+  double simulated = 0.0, cpu = 0.0, began = 1e300, ended = 0.0;
+  int ran = 0;
   for (const fs::path& out : outputs) {
-    std::ifstream in(out);
-    double s = 0.0, cpu = 0.0;
-    if (in >> s >> cpu) simulated += s;
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    const SimulationResult r = ReadSimulation(text.str());
+    if (!r.ok) continue;
+    ++ran;
+    simulated += r.simulated;
+    cpu += r.cpu;
+    began = std::min(began, r.began);
+    ended = std::max(ended, r.ended);
   }
-  const double all = wall > 0.0 ? simulated / wall : 0.0;
-  const double share = casualRate > 0.0 ? all / (casualRate * cores) : 0.0;
-  double load = 0.0;
-  std::ifstream("/proc/loadavg") >> load;
+  const bool ok = ran == cores && ended > began && aloneSeconds > 0.0;
+  const double all = ok ? simulated / (ended - began) : 0.0;
+  const double linear = ok ? simulated / aloneSeconds * cores : 0.0;
+  const double share = ok ? all / linear : 0.0;
   gRows.push_back({Fmt("simulation on all %.0f cores, casual", cores), ">= 80 % of linear",
-                   Fmt("%.0fx real time; load average %.1f before", all, load), Fmt("%.0fx (one core's x cores)", casualRate * cores),
-                   Fmt("%.0f %% of linear", 100.0 * share), share >= 0.8});
+                   ok ? Fmt("%.0fx real time, %.0fx per CPU second; load average %.1f before", all, simulated / cpu, load)
+                      : "run failed",
+                   ok ? Fmt("%.0fx (the same players one process at a time, x cores)", linear) : "",
+                   ok ? Fmt("%.0f %% of linear", 100.0 * share) : "", share >= 0.8});
 }
 
 void TapFigure() {
@@ -897,6 +1174,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     gQuick = gQuick || arg == "--quick";
     if (arg.rfind("--only=", 0) == 0) only.assign(1, ',').append(arg, 7).push_back(',');
+    if (arg.rfind("--screens=", 0) == 0) gScreens.assign(1, ',').append(arg, 10).push_back(',');
+    if (arg.rfind("--sizes=", 0) == 0) gSizes.assign(1, ',').append(arg, 8).push_back(',');
   }
   auto wanted = [&only](const char* name) {
     return only.empty() || only.find(std::string(1, ',').append(name).append(1, ',')) != std::string::npos;
@@ -906,7 +1185,7 @@ int main(int argc, char** argv) {
   gAssets = FindAssetsDirectory();
   engine::SetStderrLogging(false);
   if (argc == 4 && std::string(argv[1]) == "--memory-run")
-    return MemoryRun(std::atof(argv[2]), std::string(argv[3]) == "drawn");
+    return MemoryRun(std::atof(argv[2]), argv[3]);
   if (argc == 5 && std::string(argv[1]) == "--simulation-run")
     return SimulationRun(argv[2], std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10));
   gScratch = fs::temp_directory_path() / ("zuzod-figures-" + std::to_string(getpid()));
@@ -919,6 +1198,7 @@ int main(int argc, char** argv) {
   if (wanted("window")) WindowFigures();
   if (wanted("allocations")) AllocationFigures();
   if (wanted("stage")) StageAndFrameFigures();
+  if (wanted("stage") || wanted("physics")) PhysicsFloorFigure();
   if (wanted("memory")) MemoryAndSpeedFigures();
   if (wanted("simulation")) SimulationFigures();
   if (wanted("tap")) TapFigure();

@@ -11,6 +11,7 @@
 #include "economy/DailyRewardManager.h"
 #include "platform/base/Log.h"
 #include "platform/device/Clock.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -146,6 +147,7 @@ void CharacterHandler::OnUpdate() {
   ShowVideoButton();
   // Only the sign of the axis counts: the rays turn at 60 degrees a second, clockwise on screen.
   rotateflg -= 0.2f;
+  if (engine::Access::ReduceMotion()) return;  // the rays stand still with reduced motion
   const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
   if (engine::GameObject* rays = raysObject.Get()) rays->transform().Rotate(degrees);
 }

@@ -1,6 +1,7 @@
 #include "field/TargetController.h"
 
 #include "core/GameManagerKnife.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RunContext.h"
@@ -115,7 +116,8 @@ engine::Routine TargetController::RotatingTarget() {
 engine::Routine TargetController::Bouncing() {
   co_await engine::WaitForNextFrame();
   const Vec2 startPos = transform().position().xy();
-  const Vec2 endPos = startPos + Vec2{0.0f, kBounceHeight};
+  const float height = kBounceHeight * (engine::Access::ReduceMotion() ? kCalmBounceShare : 1.0f);
+  const Vec2 endPos = startPos + Vec2{0.0f, height};
   float t = 0.0f;
   while (t < kBouncingTime) {
     t += engine::Time::DeltaTime();

@@ -22,6 +22,8 @@ class TargetController : public RoundTarget {
   static constexpr const char* BossState_PPK = "BOSS_SAVED_STATE";
   static constexpr float kBouncingTime = 0.05f;
   static constexpr float kBounceHeight = 0.3f;
+  // The share of the bounce left with reduced motion.
+  static constexpr float kCalmBounceShare = 0.35f;
   static constexpr float kPieceImpulse = 15.0f;
   static constexpr float kPieceTorque = 5.0f;
   static constexpr float kFlyOffLifetime = 2.0f;

@@ -1,5 +1,6 @@
 #include "scenes/ScreenParts.h"
 
+#include "platform/gui/Button.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/TweenEvents.h"
 
@@ -37,7 +38,17 @@ engine::Text* Label(const std::string& name, GameObject* parent, std::string_vie
   label->alignment = alignment;
   label->shadowOffset = {0.0f, -4.0f};
   label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+  // A text on the art itself gets a dark plate in high contrast; one on a button has the button.
+  label->backdropInHighContrast = parent && !parent->GetComponent<engine::Button>();
   return label;
+}
+
+void ContrastOutline(const GameContent& content, GameObject* button, const std::string& background) {
+  const bool round = background == "button_round" || background == "button_round_primary";
+  const bool wide = background == "button_primary" || background == "button_secondary";
+  if (!round && !wide) return;
+  if (auto* image = button->GetComponent<engine::Image>())
+    image->contrastOutline = content.Sprite(round ? "outline_round" : "outline_pill");
 }
 
 void AddPopUpTweens(engine::GameObject& popUp, const std::string& open, const std::string& close) {

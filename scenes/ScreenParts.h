@@ -37,6 +37,12 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, std::st
                     engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color color = kWhite,
                     engine::Alignment alignment = engine::Alignment::MiddleCenter);
 
+// The outline drawn over a button of `background` in high contrast (none for a background
+// without an outline of its own shape): a white ring round a round button, a frame round a wide
+// one.
+// Goes on the button's own picture.
+void ContrastOutline(const GameContent& content, engine::GameObject* button, const std::string& background);
+
 // A pop-up that fades in when the tween `open` plays and away when `close` plays (which hides
 // it at the end).
 void AddPopUpTweens(engine::GameObject& popUp, const std::string& open, const std::string& close);

@@ -29,6 +29,8 @@
 #include "scenes/ScreenParts.h"
 #include "services/NotificationPopUp.h"
 #include "services/ReminderConsent.h"
+#include "ui/AccessPage.h"
+#include "ui/HowToPlay.h"
 #include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
@@ -61,10 +63,11 @@ class Layout {
  public:
   // A modal page: a dimmed cover over the whole screen that takes every press, holding a panel
   // of `size` in the middle. Returns the panel; the cover is its parent, named `name`.
-  GameObject* Modal(const std::string& name, GameObject* parent, Vec2 size) {
+  // `pos` places the panel from the middle.
+  GameObject* Modal(const std::string& name, GameObject* parent, Vec2 size, Vec2 pos = {0.0f, 40.0f}) {
     GameObject* cover = Fill(name, parent);
     cover->AddComponent<engine::Image>()->color = kShade;
-    GameObject* panel = Node("Panel", cover, kCentre, {0.0f, 40.0f}, size);
+    GameObject* panel = Node("Panel", cover, kCentre, pos, size);
     panel->AddComponent<engine::Image>()->sprite = content_.Sprite("panel");
     return panel;
   }
@@ -102,6 +105,7 @@ class Layout {
     auto* image = object->AddComponent<engine::Image>();
     image->sprite = content_.Sprite(background);
     image->preserveAspect = true;
+    screen_parts::ContrastOutline(content_, object, background);
     if (!icon.empty()) {
       const Vec2 inner = iconSize.x > 0.0f ? iconSize : Vec2{size.y * 0.55f, size.y * 0.55f};
       Picture("Icon", object, icon, kCentre, {}, inner);
@@ -251,13 +255,24 @@ GameObject* BuildHomePage(Layout& layout, GameObject* home, UIManagerKnife& ui) 
   // when the screen starts).
   ui.knifeImg = layout.Picture("knifeImg", page, "knife_kitchen", kBottom, {0.0f, 475.0f}, {56.0f, 220.0f});
 
+  // The first press ever opens how to play instead (it starts the round from there).
   engine::Button* play = layout.Button("playBtn", page, "button_round_primary", "icon_play", kBottom, {0.0f, 760.0f},
-                                       {300.0f, 300.0f}, ui, [&ui] { ui.PlayBtn(); });
+                                       {300.0f, 300.0f}, ui, [&ui] {
+                                         if (HowToPlay* guide = HowToPlay::Instance();
+                                             guide && guide->OpensBeforeFirstRound())
+                                           return;
+                                         ui.PlayBtn();
+                                       });
   ui.playBtn = &play->gameObject();
 
   // The knife collection, at the upper left across from the coins.
   engine::Button* knives = layout.Button("CharacterBtn", page, "button_round", "icon_collection", kTopLeft,
                                          {120.0f, -120.0f}, {150.0f, 150.0f}, ui, [&ui] { ui.CharacterBtn(); });
+  // How to play, beside it.
+  layout.Button("HowToPlayBtn", page, "button_round", "icon_help", kTopLeft, {300.0f, -120.0f}, {150.0f, 150.0f}, ui,
+                [] {
+                  if (HowToPlay* guide = HowToPlay::Instance()) guide->Open();
+                });
   // Back from the collection, the focus is on the button that opened it.
   layout.Focus(page, engine::SceneManager::PreviousSceneName() == kCharacterSceneName ? knives : play);
 
@@ -338,19 +353,20 @@ struct SettingsPage {
   Setting* rating;   // the rating's component, whose pop-up the rate row opens
 };
 
-// Settings page: music switch, rating, reminders switch, language and the way back. The panel
-// grows upwards from where its bottom was with four rows, so what shows under it (the rating's
-// messages) stays clear on short safe areas.
-SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui) {
-  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 910.0f});
-  settingsPanel->GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 105.0f};
+// Settings page: music switch, rating, reminders switch, language, the access page and the way
+// back. The panel grows upwards from where its bottom was with four rows, so what shows under it
+// (the rating's messages) stays clear on short safe areas.
+SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* home, UIManagerKnife& ui,
+                               AccessPage& access) {
+  GameObject* settingsPanel = layout.Modal("settingpage", home, {860.0f, 1040.0f}, {0.0f, 170.0f});
   layout.Label("SettingsTitle", settingsPanel, TrMark("SETTINGS"), 72.0f, kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, kGold);
   // The music switch: its faces show whether the background music plays; the click comes from
   // the music's own player.
-  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 235.0f}, kRowSize);
+  GameObject* musicButton = layout.Node("ToggleMusic", settingsPanel, kCentre, {0.0f, 300.0f}, kRowSize);
   auto* musicImage = musicButton->AddComponent<engine::Image>();
   musicImage->sprite = layout.content().Sprite("button_secondary");
   musicImage->preserveAspect = true;
+  screen_parts::ContrastOutline(layout.content(), musicButton, "button_secondary");
   engine::Button* music = musicButton->AddComponent<engine::Button>();
   auto* faces = canvas->AddComponent<SoundsSetting>();
   faces->MusicOn = RowIcon(layout, musicButton, "MusicOn", "icon_music_on");
@@ -364,13 +380,13 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
   // Rating: the star pop-up, whose top rating opens the game's store page.
   auto* rating = canvas->AddComponent<Setting>();
   rating->storeLink = layout.content().settings->storeLink;
-  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 105.0f},
+  engine::Button* rate = layout.Button("RateBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, 170.0f},
                                        kRowSize, ui, OnRating(rating, [](Setting& s) { s.rate(); }));
   RowIcon(layout, &rate->gameObject(), "Icon", "icon_star_filled");
   layout.Label("RateLabel", &rate->gameObject(), TrMark("RATE"), 56.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
   // The reminders switch: its label says whether the game may remind the player to come back.
   engine::Button* reminders = layout.Button("ToggleReminders", settingsPanel, "button_secondary", "", kCentre,
-                                            {0.0f, -25.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
+                                            {0.0f, 40.0f}, kRowSize, ui, [] { ReminderConsent::Toggle(); });
   RowIcon(layout, &reminders->gameObject(), "Icon", "icon_reminder");
   engine::Text* remindersLabel = layout.Label("RemindersLabel", &reminders->gameObject(), ReminderConsent::kSwitchOn,
                                               34.0f, kCentre, {60.0f, 0.0f}, {330.0f, 110.0f});
@@ -378,7 +394,7 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
   // The language: the row names the one spoken, in itself, and opens the list of them all.
   auto languagePage = std::make_shared<engine::Handle<GameObject>>();
   engine::Button* language = layout.Button("LanguageBtn", settingsPanel, "button_secondary", "", kCentre,
-                                           {0.0f, -155.0f}, kRowSize, ui, [&ui, languagePage] {
+                                           {0.0f, -90.0f}, kRowSize, ui, [&ui, languagePage] {
                                              // Opened from here, it takes the settings page's place.
                                              if (GameObject* page = ui.settingpage.Get()) page->SetActive(false);
                                              if (GameObject* list = languagePage->Get()) list->SetActive(true);
@@ -386,6 +402,16 @@ SettingsPage BuildSettingsPage(Layout& layout, GameObject* canvas, GameObject* h
   RowIcon(layout, &language->gameObject(), "Icon", "icon_language");
   engine::Text* languageLabel =
       layout.Label("LanguageLabel", &language->gameObject(), "", 48.0f, kCentre, {50.0f, 0.0f}, {320.0f, 120.0f});
+  // The access page: text size, motion, contrast and keys, over this page.
+  engine::Handle<AccessPage> accessPage = &access;
+  engine::Button* accessRow =
+      layout.Button("AccessBtn", settingsPanel, "button_secondary", "", kCentre, {0.0f, -220.0f}, kRowSize, ui,
+                    [accessPage] {
+                      if (AccessPage* a = accessPage.Get()) a->Open();
+                    });
+  RowIcon(layout, &accessRow->gameObject(), "Icon", "icon_access");
+  layout.Label("AccessLabel", &accessRow->gameObject(), TrMark("ACCESS"), 56.0f, kCentre, {50.0f, 0.0f},
+               {320.0f, 120.0f});
   engine::Button* back = layout.Button("BackBtn", settingsPanel, "button_primary", "icon_back", kBottom, {0.0f, 105.0f},
                                        kRowSize, ui, [&ui] { ui.BackBtn(); }, {80.0f, 80.0f});
   GameObject* settingsPage = settingsPanel->parent();
@@ -454,6 +480,116 @@ void BuildFreeCoins(Layout& layout, GameObject* home, GameObject* page, UIManage
   ui.FreeCoinPanel = freeCoins->parent();
 }
 
+// The access page over the settings page: three rows of settings, a row a bound action with its
+// key and its controller button, what the page waits for, the default keys and the way back.
+void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, AccessPage& access) {
+  GameObject* panel = layout.Modal("accessPage", home, {900.0f, 1200.0f});
+  engine::Handle<AccessPage> owner = &access;
+  const auto on = [owner](auto action) {
+    return [owner, action] {
+      if (AccessPage* a = owner.Get()) action(*a);
+    };
+  };
+  layout.Label("AccessTitle", panel, TrMark("ACCESS"), 72.0f, kTop, {0.0f, -80.0f}, {760.0f, 100.0f}, kGold);
+  // A setting's row: its name at the left, and its value on the button that changes it.
+  const auto settingRow = [&](const char* name, const char* label, float y, auto action) {
+    layout.Label(std::string(name) + "Name", panel, label, 34.0f, kTop, {-170.0f, y}, {420.0f, 90.0f}, kWhite,
+                 Alignment::MiddleLeft);
+    engine::Button* row = layout.Button(name, panel, "button_secondary", "", kTop, {220.0f, y}, {320.0f, 100.0f}, ui,
+                                        on(action));
+    engine::Text* value =
+        layout.Label("Value", &row->gameObject(), "", 34.0f, kCentre, {}, {290.0f, 90.0f}, kGold);
+    return std::pair{row, value};
+  };
+  auto [textSize, textSizeValue] =
+      settingRow("TextSizeBtn", TrMark("TEXT SIZE"), -190.0f, [](AccessPage& a) { a.NextTextSize(); });
+  access.textSizeValue = textSizeValue;
+  access.motionValue =
+      settingRow("ReduceMotionBtn", TrMark("REDUCE MOTION"), -300.0f, [](AccessPage& a) { a.NextMotion(); })
+          .second;
+  access.contrastValue =
+      settingRow("HighContrastBtn", TrMark("HIGH CONTRAST"), -410.0f, [](AccessPage& a) { a.ToggleContrast(); })
+          .second;
+
+  layout.Label("KeyboardHeading", panel, TrMark("KEYBOARD"), 30.0f, kTop, {-15.0f, -490.0f}, {250.0f, 50.0f},
+               kSoft);
+  layout.Label("ControllerHeading", panel, TrMark("CONTROLLER"), 30.0f, kTop, {255.0f, -490.0f}, {250.0f, 50.0f},
+               kSoft);
+  static constexpr const char* kRows[] = {"Throw", "Pause", "Back"};
+  const char* const names[] = {TrMark("THROW"), TrMark("PAUSE"), TrMark("BACK")};
+  for (std::size_t i = 0; i < engine::kBoundActionCount; ++i) {
+    const auto action = static_cast<engine::BoundAction>(i);
+    const float y = -560.0f - 110.0f * static_cast<float>(i);
+    layout.Label(std::string(kRows[i]) + "Label", panel, names[i], 36.0f, kTop, {-270.0f, y}, {220.0f, 90.0f}, kWhite,
+                 Alignment::MiddleLeft);
+    const auto keyRow = [&](const std::string& name, float x, engine::InputDevice device) {
+      engine::Button* b = layout.Button(name, panel, "button_secondary", "", kTop, {x, y}, {250.0f, 100.0f}, ui,
+                                        on([action, device](AccessPage& a) { a.Listen(action, device); }));
+      return layout.Label("Value", &b->gameObject(), "", 34.0f, kCentre, {}, {230.0f, 90.0f}, kGold);
+    };
+    access.keyValues[i] = keyRow(std::string(kRows[i]) + "KeyBtn", -15.0f, engine::InputDevice::Keyboard);
+    access.buttonValues[i] = keyRow(std::string(kRows[i]) + "PadBtn", 255.0f, engine::InputDevice::Controller);
+  }
+  access.hint = layout.Label("AccessHint", panel, "", 30.0f, kTop, {0.0f, -880.0f}, {760.0f, 100.0f}, kSoft);
+
+  engine::Button* defaults = layout.Button("DefaultKeysBtn", panel, "button_secondary", "", kBottom, {-150.0f, 95.0f},
+                                           {420.0f, 120.0f}, ui, on([](AccessPage& a) { a.DefaultKeys(); }));
+  layout.Label("DefaultKeysLabel", &defaults->gameObject(), TrMark("DEFAULT KEYS"), 36.0f, kCentre, {},
+               {390.0f, 100.0f});
+  engine::Button* back = layout.Button("AccessBackBtn", panel, "button_primary", "icon_back", kBottom, {230.0f, 95.0f},
+                                       {300.0f, 120.0f}, ui, on([](AccessPage& a) { a.Close(); }), {80.0f, 80.0f});
+  layout.Focus(panel->parent(), textSize, back);
+  panel->parent()->SetActive(false);
+  access.page = panel->parent();
+}
+
+// How to play: four pictures made of the game's own art, a line each, and the ways on.
+void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToPlay& guide) {
+  GameObject* panel = layout.Modal("howToPlayPage", home, {900.0f, 1240.0f});
+  layout.Label("HowToPlayTitle", panel, TrMark("HOW TO PLAY"), 72.0f, kTop, {0.0f, -85.0f}, {760.0f, 100.0f},
+               kGold);
+  struct Step {
+    const char* name;
+    const char* text;
+  };
+  const Step steps[] = {
+      {"TapStep", TrMark("ONE TAP\nTHROWS A KNIFE")},
+      {"TargetStep", TrMark("HIT THE TARGET,\nNOT A KNIFE")},
+      {"CoinStep", TrMark("COINS BUY\nNEW KNIVES")},
+      {"BossStep", TrMark("A BOSS COMES\nEVERY 5 STAGES")},
+  };
+  std::vector<GameObject*> pictures;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const float y = -245.0f - 220.0f * static_cast<float>(i);
+    pictures.push_back(layout.Node(steps[i].name, panel, kTop, {-285.0f, y}, {240.0f, 200.0f}));
+    layout.Label(std::string(steps[i].name) + "Text", panel, steps[i].text, 40.0f, kTop, {140.0f, y},
+                 {540.0f, 200.0f}, kWhite, Alignment::MiddleLeft);
+  }
+  layout.Picture("Tap", pictures[0], "icon_tap", kCentre, {-45.0f, -10.0f}, {120.0f, 120.0f});
+  layout.Picture("Knife", pictures[0], "knife_kitchen", kCentre, {65.0f, 10.0f}, {46.0f, 180.0f});
+  layout.Picture("Target", pictures[1], "target_log", kCentre, {0.0f, 45.0f}, {130.0f, 130.0f});
+  layout.Picture("Knife", pictures[1], "knife_kitchen", kBottom, {0.0f, -10.0f}, {30.0f, 100.0f});
+  layout.Picture("Coin", pictures[2], "coin", kCentre, {-55.0f, 0.0f}, {100.0f, 100.0f});
+  layout.Picture("Knives", pictures[2], "icon_collection", kCentre, {60.0f, 0.0f}, {100.0f, 100.0f});
+  layout.Picture("Boss", pictures[3], "boss_saw", kCentre, {}, {190.0f, 190.0f});
+
+  engine::Handle<HowToPlay> owner = &guide;
+  engine::Button* close = layout.Button("HowToPlayClose", panel, "button_secondary", "", kBottom, {-210.0f, 95.0f},
+                                        {340.0f, 120.0f}, ui, [owner] {
+                                          if (HowToPlay* g = owner.Get()) g->Close();
+                                        });
+  guide.closeLabel =
+      layout.Label("CloseLabel", &close->gameObject(), TrMark("CLOSE"), 44.0f, kCentre, {}, {310.0f, 100.0f});
+  engine::Button* play = layout.Button("HowToPlayPlay", panel, "button_primary", "icon_play", kBottom, {180.0f, 95.0f},
+                                       {400.0f, 120.0f}, ui, [owner] {
+                                         if (HowToPlay* g = owner.Get()) g->Play();
+                                       },
+                                       {80.0f, 80.0f});
+  layout.Focus(panel->parent(), play, close);
+  panel->parent()->SetActive(false);
+  guide.page = panel->parent();
+}
+
 // Leaving: asked on the back key.
 void BuildExitPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui) {
   GameObject* exit = layout.Modal("exitPopUp", home, {860.0f, 480.0f});
@@ -480,10 +616,13 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   ui.HomeScreenUI = home;
   BuildHomeRays(layout, home, ui);
   GameObject* page = BuildHomePage(layout, home, ui);
-  const SettingsPage settings = BuildSettingsPage(layout, canvas, home, ui);
+  auto* access = canvas->AddComponent<AccessPage>();
+  const SettingsPage settings = BuildSettingsPage(layout, canvas, home, ui, *access);
+  BuildAccessPage(layout, home, ui, *access);
   BuildRatingPopUp(layout, home, ui, settings);
   BuildFreeCoins(layout, home, page, ui);
   BuildExitPopUp(layout, home, ui);
+  BuildHowToPlay(layout, home, ui, *canvas->AddComponent<HowToPlay>());
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,
@@ -551,6 +690,9 @@ void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game,
   image->sprite = layout.content().Sprite("icon_knife_counter");
   image->preserveAspect = true;
   image->raycastTarget = false;
+  // High contrast rings each knife still to throw (and each thrown one) in gold.
+  image->contrastOutline = layout.content().Sprite("icon_knife_counter_outline");
+  image->contrastColor = kGold;
 }
 
 void BuildGameOverScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {

@@ -73,7 +73,9 @@ if ! env -u ZUZOD_ASSETS HOME="$home" XDG_CACHE_HOME="$home/.cache" \
 fi
 grep -q '"name":"knifegame"' "$root/trace.jsonl" || fail "the installed program did not reach the game scene"
 grep -q '"phase".*"Playing"' "$root/trace.jsonl" || fail "the installed program did not start a round"
-"$root/usr/games/zuzod" -h | grep -q -- "--fullscreen" || fail "the installed program's --help is wrong"
+# Read whole (no grep -q): a grep that stops at the first match would leave the program's second
+# write to a closed pipe, and pipefail would call a good --help wrong.
+"$root/usr/games/zuzod" -h | grep -- "--fullscreen" >/dev/null || fail "the installed program's --help is wrong"
 
 # As the desktop's menu starts it: the entry's command found on the PATH, its icon in the theme.
 entry="$root/usr/share/applications/org.zuzod.Zuzod.desktop"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libpixman-1-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libfontconfig-dev
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev

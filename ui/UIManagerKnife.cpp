@@ -10,6 +10,7 @@
 #include "economy/CharacterManager.h"
 #include "economy/CoinManager.h"
 #include "economy/DailyRewardManager.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -225,6 +226,8 @@ void UIManagerKnife::UpdateDailyRewardButton() {
 
 void UIManagerKnife::UpdateRays() {
   rotateflg -= 0.2f;
+  // With reduced motion the rays stand still.
+  if (engine::Access::ReduceMotion()) return;
   const float degrees = 60.0f * engine::Time::DeltaTime() * (rotateflg < 0.0f ? -1.0f : 1.0f);
   if (engine::GameObject* rays = raysObject.Get()) rays->transform().Rotate(degrees);
   if (engine::GameObject* rays = raysObject1.Get()) rays->transform().Rotate(degrees);

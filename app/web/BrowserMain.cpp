@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AccessStore.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "app/Trace.h"
@@ -33,6 +34,7 @@
 #include "platform/device/web/BrowserRumble.h"
 #include "platform/device/web/BrowserScreenSleep.h"
 #include "platform/device/web/BrowserSharer.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/FocusScope.h"
@@ -44,6 +46,7 @@
 #include "platform/window/GameWindow.h"
 #include "platform/window/web/BrowserFrameLoop.h"
 #include "scenes/GameContent.h"
+#include "ui/HowToPlay.h"
 #include "ui/LanguageSetting.h"
 #include "ui/PauseMenu.h"
 
@@ -54,6 +57,11 @@ EM_JS(int, zuzod_page_wants_trace, (), {
 // Whether the device's main pointer is a finger (a phone or a tablet), before any touch.
 EM_JS(int, zuzod_pointer_is_coarse, (), {
   return (typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+});
+// Whether the page's browser asks for reduced motion (the system's setting, as the browser
+// passes it on).
+EM_JS(int, zuzod_prefers_reduced_motion, (), {
+  return (typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
 });
 
 // A round starts: in a browser's tab (not an installed app, which opens standalone) the page
@@ -283,6 +291,9 @@ int main() {
   if (zuzod_page_wants_trace()) WriteTraceToConsole(engine, *game);
   // On a touch screen the hints speak of taps from the first frame on.
   if (zuzod_pointer_is_coarse()) engine.input().lastDevice = engine::InputDevice::Touch;
+  engine::Access::SetDeviceAsksReducedMotion(zuzod_prefers_reduced_motion() != 0);
+  KeepAccessInPreferences();
+  HowToPlay::EnableFirstTimeGuide();
   game->Start(engine);
   engine::RunOnAnimationFrames(window, engine, [] {
     engine.prefs().Flush();

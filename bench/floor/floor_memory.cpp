@@ -7,13 +7,15 @@
 //   - every sound effect's PCM loaded as a mixer chunk; the music streamed from an Ogg Vorbis
 //     file with Mix_LoadMUS and playing (a program does not hold minutes of music as PCM);
 //   - with --pictures, every picture of the art rasterised at the size it is drawn (for a
-//     drawn run), kept as surfaces.
+//     drawn run), kept as surfaces; with --window too, a window of the game's size (540 x 960)
+//     with SDL's accelerated renderer holds them as its textures instead, the surfaces freed,
+//     and presents them once.
 // It is honest because the game's run must hold each of these to play and show what it does;
 // what the game holds beyond them (its objects, caches, copies) is the difference measured.
 // Prints its resident set in kB once it holds them all and the music has played a while.
 // Run with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy beside the game's own long run.
 //
-//   floor_memory SETTINGS_DIR FONT PCM_FOLDER MUSIC.ogg [--pictures ART_LIST]
+//   floor_memory SETTINGS_DIR FONT PCM_FOLDER MUSIC.ogg [--pictures ART_LIST [--window]]
 //
 // ART_LIST has one picture a line, "FILE WIDTH HEIGHT"; PCM_FOLDER holds one NAME.raw a sound
 // effect, 44100 Hz interleaved 16-bit stereo.
@@ -34,7 +36,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: floor_memory SETTINGS_DIR FONT PCM_FOLDER MUSIC.ogg [--pictures ART_LIST]\n");
+    std::fprintf(stderr, "usage: floor_memory SETTINGS_DIR FONT PCM_FOLDER MUSIC.ogg [--pictures ART_LIST [--window]]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 || TTF_Init() != 0) return 1;
@@ -64,6 +66,24 @@ int main(int argc, char** argv) {
       if (!surface) return 1;
       pictures.push_back(surface);
     }
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> textures;
+  if (argc > 7 && std::strcmp(argv[7], "--window") == 0) {
+    window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) return 1;
+    for (SDL_Surface*& surface : pictures) {
+      SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+      if (!texture) return 1;
+      textures.push_back(texture);
+      SDL_FreeSurface(surface);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    pictures.clear();
+    SDL_RenderPresent(renderer);
   }
 
   TTF_Font* font = TTF_OpenFont(argv[2], 64);
@@ -105,6 +125,9 @@ int main(int argc, char** argv) {
   SDL_FreeSurface(text);
   TTF_CloseFont(font);
   for (SDL_Surface* surface : pictures) SDL_FreeSurface(surface);
+  for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
   TTF_Quit();
   SDL_Quit();
   return 0;

@@ -9,7 +9,11 @@
 //     one picture, turned back to their rest angle, and each frame that picture is copied
 //     turned by the batch's angle (read from its first triangle), since the rays turn;
 //   - with --window the frame goes to a window of the list's pixel size drawn by SDL's software
-//     renderer and is presented, as the game's software window is; otherwise to a surface.
+//     renderer and is presented through the window's surface, as the game's software window
+//     is; otherwise to a surface. In the window every picture is composited by pixman (as the
+//     game's window does) straight into the window's surface, with its tint (fixed in a
+//     list) multiplied in once beforehand, so each draw is one plain "over": unturned ones by
+//     pixman's SIMD blits, turned ones sampled bilinearly (the rays' picture nearest).
 // Nothing of the game's own calls is replayed: no texture at the game's sizes, no scaled draw,
 // no per-frame triangles. Prints "median_ms p99_ms" of FRAMES frames; FLOOR_PICTURE=FILE keeps
 // the last frame as a PNG.
@@ -19,6 +23,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <pixman.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -53,7 +58,33 @@ struct Item {
   SDL_Point pivot{};
   SDL_Color tint{255, 255, 255, 255};
   std::vector<SDL_Vertex> vertices;  // textured triangles, drawn as they are
+  bool additive = false;
+  bool nearest = false;               // the rays' picture
+  pixman_image_t* tinted = nullptr;   // in the window: the picture premultiplied, tint multiplied in
+  SDL_Rect box{};                     // the pixels a composited picture covers
 };
+
+// The picture's pixels (ARGB) premultiplied with the tint multiplied in, as pixman's picture.
+pixman_image_t* TintedPicture(SDL_Surface* pixels, SDL_Color tint) {
+  const int w = pixels->w, h = pixels->h;
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+  if (image) {
+    auto* out = reinterpret_cast<Uint8*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    const Uint32 kr = tint.r, kg = tint.g, kb = tint.b, ka = tint.a;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+      auto* to = reinterpret_cast<Uint32*>(out + y * stride);
+      for (int x = 0; x < w; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 a = ((p >> 24) * ka + 127) / 255;
+        auto c = [a](Uint32 v, Uint32 k) { return (((v * k + 127) / 255) * a + 127) / 255; };
+        to[x] = (a << 24) | (c((p >> 16) & 255, kr) << 16) | (c((p >> 8) & 255, kg) << 8) | c(p & 255, kb);
+      }
+    }
+  }
+  return image;
+}
 
 }  // namespace
 
@@ -93,6 +124,8 @@ int main(int argc, char** argv) {
   SDL_Surface* target = nullptr;
   SDL_Renderer* renderer = nullptr;
   if (windowed) {
+    // Frames go to the display through the window's own surface (MIT-SHM), as the game's do.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, 0);
     if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   } else {
@@ -108,6 +141,7 @@ int main(int argc, char** argv) {
   SDL_Color clear{0, 0, 0, 255};
   std::map<int, Source> sources;
   std::map<std::tuple<int, int, int>, SDL_Texture*> rasters;  // (source, width, height)
+  std::map<SDL_Texture*, SDL_Surface*> pixelsOf;               // each picture's pixels, in ARGB
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   auto font = [&](bool bold, int size) {
     TTF_Font*& f = fonts[{bold ? boldFont : regularFont, size}];
@@ -140,6 +174,7 @@ int main(int argc, char** argv) {
     }
     if (!surface) return nullptr;
     t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (t) pixelsOf[t] = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     // Pictures and texts are sampled smoothly, so a turned one keeps its edges as the game's
     // does; the soft rays below are sampled nearest, which shows the same light.
@@ -195,6 +230,7 @@ int main(int argc, char** argv) {
       item.angle = angle;
       item.pivot = {Round(px * scale), Round(py * scale)};
       item.tint = {Byte(r), Byte(g), Byte(b), Byte(a)};
+      item.additive = additive != 0;
       SDL_SetTextureBlendMode(item.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       items.push_back(item);
     } else if (kind == "tri") {
@@ -254,12 +290,13 @@ int main(int argc, char** argv) {
         for (int x = 0; x < picture->w; ++x) {
           const Uint32 p = row[x], a = p >> 24;
           if (a == 0) continue;
-          auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+          auto up = [a](Uint32 ch) { return std::min<Uint32>(255, (ch * 255 + a / 2) / a); };
           row[x] = (a << 24) | (up((p >> 16) & 255) << 16) | (up((p >> 8) & 255) << 8) | up(p & 255);
         }
       }
       item.texture = SDL_CreateTextureFromSurface(renderer, picture);
-      SDL_FreeSurface(picture);
+      if (item.texture) pixelsOf[item.texture] = picture;
+      else SDL_FreeSurface(picture);
       if (!item.texture) continue;
       SDL_SetTextureScaleMode(item.texture, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(item.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -267,6 +304,8 @@ int main(int argc, char** argv) {
       item.dst = {bx, by, bw, bh};
       item.angle = turn * 180.0 / M_PI;
       item.pivot = {Round(centre.x) - bx, Round(centre.y) - by};
+      item.additive = additive != 0;
+      item.nearest = true;
       items.push_back(item);
     } else if (kind == "rect") {
       float x, y, w, h, r, g, b, a;
@@ -290,12 +329,65 @@ int main(int argc, char** argv) {
     }
   }
 
+  // In the window: each picture as pixman's, placed where it is shown (its transform maps the
+  // window's pixels back to the picture's), and the box of pixels it covers.
+  pixman_image_t* composited = nullptr;
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface && surface->format->BytesPerPixel == 4 && surface->pitch % 4 == 0)
+    composited = pixman_image_create_bits(surface->format->Amask ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, surface->w,
+                                      surface->h, static_cast<uint32_t*>(surface->pixels), surface->pitch);
+  if (composited) {
+    for (Item& item : items) {
+      if (item.kind != Item::Picture) continue;
+      if (SDL_Surface* pixels = pixelsOf[item.texture]) item.tinted = TintedPicture(pixels, item.tint);
+      if (!item.tinted) continue;
+      const double turn = item.angle * M_PI / 180.0, c = std::cos(turn), sn = std::sin(turn);
+      const double tx = item.dst.x + item.pivot.x, ty = item.dst.y + item.pivot.y;
+      const double px = item.pivot.x, py = item.pivot.y;
+      double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+      for (const auto& [lx, ly] : {std::pair{0.0, 0.0}, std::pair{double(item.dst.w), 0.0},
+                                   std::pair{0.0, double(item.dst.h)}, std::pair{double(item.dst.w), double(item.dst.h)}}) {
+        const double qx = tx + c * (lx - px) - sn * (ly - py), qy = ty + sn * (lx - px) + c * (ly - py);
+        x0 = std::min(x0, qx), y0 = std::min(y0, qy), x1 = std::max(x1, qx), y1 = std::max(y1, qy);
+      }
+      item.box = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+      item.box.w = static_cast<int>(std::ceil(x1)) - item.box.x;
+      item.box.h = static_cast<int>(std::ceil(y1)) - item.box.y;
+      if (item.angle != 0.0) {
+        // The window's pixel p -> the picture's texel: src + R^-1 (p - T) + pivot.
+        pixman_f_transform f{};
+        f.m[0][0] = c, f.m[0][1] = sn, f.m[0][2] = item.src.x + px - c * tx - sn * ty;
+        f.m[1][0] = -sn, f.m[1][1] = c, f.m[1][2] = item.src.y + py + sn * tx - c * ty;
+        f.m[2][2] = 1.0;
+        pixman_transform t;
+        pixman_transform_from_pixman_f_transform(&t, &f);
+        pixman_image_set_transform(item.tinted, &t);
+        pixman_image_set_filter(item.tinted, item.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+      }
+    }
+  }
+
+  // An opaque picture over the whole window first (the backdrop) replaces every pixel: it is
+  // copied, and the clear under it is left out.
+  bool coveredFirst = false;
+  if (!items.empty() && items[0].tinted && items[0].angle == 0.0 && !items[0].additive && items[0].box.x <= 0 &&
+      items[0].box.y <= 0 && items[0].box.x + items[0].box.w >= pw && items[0].box.y + items[0].box.h >= ph) {
+    pixman_image_t* p = items[0].tinted;
+    const auto* bits = reinterpret_cast<const Uint8*>(pixman_image_get_data(p));
+    const int stride = pixman_image_get_stride(p);
+    coveredFirst = true;
+    for (int y = 0; y < pixman_image_get_height(p) && coveredFirst; ++y)
+      for (int x = 0; x < pixman_image_get_width(p) && coveredFirst; ++x)
+        coveredFirst = (reinterpret_cast<const Uint32*>(bits + y * stride)[x] >> 24) == 255;
+  }
+
   std::vector<double> times;
+  SDL_Rect clip{0, 0, pw, ph};
   for (int f = 0; f < frames + 10; ++f) {
     const auto start = std::chrono::steady_clock::now();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer);
+    if (!coveredFirst) SDL_RenderClear(renderer);
     for (const Item& item : items) {
       switch (item.kind) {
         case Item::Rect:
@@ -305,15 +397,39 @@ int main(int argc, char** argv) {
           break;
         case Item::Clip:
           SDL_RenderSetClipRect(renderer, &item.dst);
+          clip = item.dst;
           break;
         case Item::NoClip:
           SDL_RenderSetClipRect(renderer, nullptr);
+          clip = {0, 0, pw, ph};
           break;
         case Item::Geometry:
           SDL_RenderGeometry(renderer, item.texture, item.vertices.data(), static_cast<int>(item.vertices.size()),
                              nullptr, 0);
           break;
         case Item::Picture:
+          if (item.tinted) {
+            SDL_Rect box = item.box;
+            const SDL_Rect whole{0, 0, surface->w, surface->h};
+            if (!SDL_IntersectRect(&box, &clip, &box) || !SDL_IntersectRect(&box, &whole, &box)) break;
+            SDL_RenderFlush(renderer);  // what SDL queued (the clear, rectangles) lands first
+            const int sx = item.angle != 0.0 ? box.x : box.x - item.dst.x + item.src.x;
+            const int sy = item.angle != 0.0 ? box.y : box.y - item.dst.y + item.src.y;
+            const pixman_op_t op = item.additive ? PIXMAN_OP_ADD
+                                   : coveredFirst && &item == &items[0] ? PIXMAN_OP_SRC
+                                                                        : PIXMAN_OP_OVER;
+            // A large one in bands of rows on as many threads as the game uses (four): an empty
+            // composite first brings the images up to date, so the bands only read them.
+            const int bands = static_cast<int>(std::clamp<long long>(static_cast<long long>(box.w) * box.h >> 17, 1, 4));
+            pixman_image_composite32(op, item.tinted, nullptr, composited, sx, sy, 0, 0, box.x, box.y, 0, 0);
+#pragma omp parallel for num_threads(bands) schedule(static, 1) if (bands > 1)
+            for (int band = 0; band < bands; ++band) {
+              const int y0 = box.y + box.h * band / bands, y1 = box.y + box.h * (band + 1) / bands;
+              pixman_image_composite32(op, item.tinted, nullptr, composited, sx, sy + (y0 - box.y), 0, 0, box.x, y0,
+                                       box.w, y1 - y0);
+            }
+            break;
+          }
           SDL_SetTextureColorMod(item.texture, item.tint.r, item.tint.g, item.tint.b);
           SDL_SetTextureAlphaMod(item.texture, item.tint.a);
           if (item.angle == 0.0)

@@ -246,14 +246,17 @@ void Canvas::DrawAll(RenderDevice& device) {
   FocusScope::DrawRing(device);
 }
 
-Button* Canvas::ButtonAt(Vec2 screen) {
+void Canvas::LayOutActive() {
   SortActive();
   const Vec2 output = Camera::ScreenSize();
+  for (Canvas* canvas : State().active) canvas->Layout(output);
+}
+
+Button* Canvas::ButtonAtAsLaidOut(Vec2 screen) {
+  SortActive();
   auto& list = State().active;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    Canvas& canvas = **it;
-    canvas.Layout(output);
-    const Node* hit = canvas.HitTest(screen);
+    const Node* hit = (*it)->HitTest(screen);
     if (!hit) continue;
     // The topmost element decides: a button that cannot click, or a picture over a button,
     // takes the press without clicking.
@@ -261,6 +264,11 @@ Button* Canvas::ButtonAt(Vec2 screen) {
     return nullptr;
   }
   return nullptr;
+}
+
+Button* Canvas::ButtonAt(Vec2 screen) {
+  LayOutActive();
+  return ButtonAtAsLaidOut(screen);
 }
 
 bool Canvas::IsPointerOverButton() { return ButtonAt(Input::PointerPosition()) != nullptr; }

@@ -68,6 +68,11 @@ class Canvas : public UiBehaviour {
   // The button a press at `screen` (output pixels) would land on, topmost canvas first; null
   // when the topmost element there is no interactable button (or nothing is there).
   static Button* ButtonAt(Vec2 screen);
+  // Lays out every enabled canvas for the current screen size, as ButtonAt does before it
+  // hit-tests; a reader asking about many points does it once and then asks
+  // ButtonAtAsLaidOut, which hit-tests the last layout as it stands.
+  static void LayOutActive();
+  static Button* ButtonAtAsLaidOut(Vec2 screen);
   // Whether the pointer is over an interactable button now.
   static bool IsPointerOverButton();
   // The button held by the current press, or null.

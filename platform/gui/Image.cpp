@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -53,6 +54,9 @@ void Image::DrawUi(const UiDrawContext& ctx) {
   const float amount = Clamp01(fillAmount);
   if (type == Type::Simple || amount >= 1.0f) {
     DrawUiQuad(ctx.device, ctx.toPixels, r, texture, uv, c);
+    if (contrastOutline && contrastOutline->texture && Access::HighContrast())
+      DrawUiQuad(ctx.device, ctx.toPixels, r, contrastOutline->texture, contrastOutline->uv,
+                 Multiply(contrastColor, Color{1.0f, 1.0f, 1.0f, c.a}));
     return;
   }
   if (amount <= 0.0f) return;

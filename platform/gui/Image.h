@@ -28,6 +28,10 @@ class Image : public Graphic {
   bool fillClockwise = true;  // radial fills grow clockwise as the player sees them
   float fillAmount = 1.0f;    // 0..1
   bool preserveAspect = false;
+  // Drawn over the picture, in the same place, while the player asks for high contrast: an
+  // outline of the picture's shape (white art, tinted by contrastColor).
+  const Sprite* contrastOutline = nullptr;
+  Color contrastColor{1.0f, 1.0f, 1.0f, 1.0f};
 
   void DrawUi(const UiDrawContext& context) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Access.h"
 #include "platform/i18n/Language.h"
 #include "platform/i18n/Translate.h"
 
@@ -19,6 +20,8 @@ Text::Text(const Text& other)
       outlineColor(other.outlineColor),
       shadowOffset(other.shadowOffset),
       shadowColor(other.shadowColor),
+      backdropInHighContrast(other.backdropInHighContrast),
+      followsTextSize(other.followsTextSize),
       fitToRect(other.fitToRect),
       minFontScale(other.minFontScale),
       text_(other.text_),
@@ -242,7 +245,9 @@ int Text::Fit(RenderDevice& device, int pixelSize, int width, int height) {
 
 void Text::DrawUi(const UiDrawContext& ctx) {
   const float pixelsPerUnit = ctx.canvasScale * ctx.device.PixelScale();  // real pixels per canvas unit
-  const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
+  // Every text is drawn at the player's text size: the one place the sizes grow.
+  const float size = followsTextSize ? fontSize * Access::TextScale() : fontSize;
+  const int pixelSize = static_cast<int>(std::lround(size * pixelsPerUnit));
   if (pixelSize <= 0 || pixelsPerUnit <= 0.0f) return;
   if (!message_.empty() && messageLanguage_ != LanguageGeneration()) Translate();
   const int drawnSize =
@@ -257,7 +262,7 @@ void Text::DrawUi(const UiDrawContext& ctx) {
   float blockW = 0.0f;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Texture* t = lines_[i];
-    const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : fontSize;
+    const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : size;
     blockH += i + 1 < lines_.size() ? h * lineSpacing : h;
     if (t) blockW = std::max(blockW, static_cast<float>(t->width()) / pixelsPerUnit);
   }
@@ -272,7 +277,7 @@ void Text::DrawUi(const UiDrawContext& ctx) {
   auto drawLines = [&](Vec2 offset, Color c) {
     float y = top;
     for (const Texture* t : lines_) {
-      const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : fontSize;
+      const float h = t ? static_cast<float>(t->height()) / pixelsPerUnit : size;
       if (t && t->width() > 0) {
         const float w = static_cast<float>(t->width()) / pixelsPerUnit;
         const RectF line{r.x + (r.w - w) * align.x + offset.x, y - h + offset.y, w, h};
@@ -281,6 +286,12 @@ void Text::DrawUi(const UiDrawContext& ctx) {
       y -= h * lineSpacing;
     }
   };
+  if (backdropInHighContrast && blockW > 0.0f && Access::HighContrast()) {
+    const float pad = size * 0.22f;
+    const RectF plate{r.x + (r.w - blockW) * align.x - pad, top - blockH - pad * 0.5f, blockW + 2.0f * pad,
+                      blockH + pad};
+    DrawUiQuad(ctx.device, ctx.toPixels, plate, nullptr, {}, Multiply(kContrastBackdrop, Color{1.0f, 1.0f, 1.0f, fill.a}));
+  }
   if (shadowOffset.x != 0.0f || shadowOffset.y != 0.0f)
     drawLines(shadowOffset, Multiply(shadowColor, Color{1.0f, 1.0f, 1.0f, fill.a}));
   if (outlineWidth > 0.0f) {

@@ -56,6 +56,12 @@ class Text : public Graphic {
   Color outlineColor{0.0f, 0.0f, 0.0f, 0.75f};
   Vec2 shadowOffset{};  // canvas units, y up; (0, 0) draws no shadow
   Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+  // While the player asks for high contrast, a dark plate is drawn behind the lines (texts that
+  // stand on the art, not on a button of their own).
+  bool backdropInHighContrast = false;
+  // Drawn at the player's text size (engine::Access), unless it must keep its own.
+  bool followsTextSize = true;
+  static constexpr Color kContrastBackdrop{0.0f, 0.0f, 0.0f, 0.78f};
   bool fitToRect = true;
   float minFontScale = 0.7f;  // the smallest share of fontSize a text shrinks to before it wraps
 

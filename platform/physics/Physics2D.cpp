@@ -14,6 +14,19 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
+// Box2D 2.4 times every part of every step for its profile (b2World::GetProfile), reading the
+// clock several times a step and four times more for each island it solves: with each stuck
+// knife a body of its own, that was the dearest part of a step, and nothing here reads the
+// profile. The library has no setting to leave it out, but it calls its timer through the
+// dynamic linker, so these definitions, which the program's own come first for, stand in for
+// the library's and the profile stays at zero, as Box2D's own timer leaves it on a platform it
+// cannot time. (The browser build's Box2D is such a platform already.)
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
+
 namespace engine {
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -197,8 +198,10 @@ void ParticleSystem::Draw(RenderDevice& device, const Camera& camera) {
       }
     }
   }
-  if (n > 0)
-    device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices.data(), n), blend);
+  if (n == 0) return;
+  // Light added to light flashes: with reduced motion the particles are only laid over.
+  const BlendMode mode = blend == BlendMode::Additive && Access::ReduceMotion() ? BlendMode::Alpha : blend;
+  device.DrawTriangles(useSprite ? sprite->texture : nullptr, std::span<const Vertex>(vertices.data(), n), mode);
 }
 
 }  // namespace engine

@@ -120,6 +120,11 @@ std::string GameWindow::Open(const WindowOptions& options) {
     Close();
     return error;
   }
+  // Should SDL's software renderer draw the window (SDL_RENDER_DRIVER=software, or no GPU), its
+  // frame goes to the display through the window's own surface (MIT-SHM on X11) rather than
+  // through a second, OpenGL renderer that uploads it as a texture each frame: where software
+  // drawing is what there is, that OpenGL is software too. A setting in the environment wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Vsync where the driver has it; a renderer without it is still a renderer.
   if (options.vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -147,6 +152,25 @@ std::string GameWindow::Open(const WindowOptions& options) {
   Log(std::string("window: ") + std::to_string(size.x) + "x" + std::to_string(size.y) + ", renderer " + info.name +
       (vsync_ ? " with vsync" : ", frames paced by the limiter"));
   return {};
+}
+
+bool GameWindow::ShowPicture(const std::string& pngFile) {
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  SDL_Surface* picture = IMG_Load(pngFile.c_str());
+  if (!picture) return false;
+  bool shown = false;
+  if (picture->w == w && picture->h == h) {
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture)) {
+      SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+      SDL_DestroyTexture(texture);
+      shown = true;
+    }
+  }
+  SDL_FreeSurface(picture);
+  return shown;
 }
 
 void GameWindow::FinishOpening() {

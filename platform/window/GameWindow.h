@@ -71,6 +71,11 @@ class GameWindow {
   // game asks; between frames, on the main thread.
   void Raise();
   bool isOpen() const { return window_ != nullptr; }
+  // Shows a picture saved earlier (a PNG of exactly the window's size in real pixels, such as a
+  // screenshot of the first frame a previous start drew) over the whole window and presents
+  // it, before the game has loaded anything else. False, showing nothing, when the file is
+  // missing, unreadable or of another size.
+  bool ShowPicture(const std::string& pngFile);
 
   // The render device drawing into the window; only while open.
   SdlRenderDevice& device() { return *device_; }

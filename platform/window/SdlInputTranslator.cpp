@@ -4,8 +4,10 @@
 #include "platform/window/SdlInputTranslator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace engine {
 namespace {
@@ -24,6 +26,17 @@ std::optional<InputAction> DpadDirection(Uint8 button) {
       return std::nullopt;
   }
 }
+
+}  // namespace
+
+// SDL's name of the key in lower case, '-' for each space: "space", "left-shift", "keypad-enter".
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+namespace {
 
 void QueueMove(InputAction action, InputState& input) {
   input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
@@ -76,69 +89,54 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, const PointerMapping&
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (event.type != SDL_KEYDOWN) return true;
       const SDL_Keycode key = event.key.keysym.sym;
-      InputAction action;
+      const bool repeat = event.key.repeat != 0;
+      if (input.listenForKey) {
+        if (!repeat) input.QueueKey(InputDevice::Keyboard, KeyName(key));
+        return true;
+      }
+      // Moving the focus repeats while an arrow or Tab is held; throwing and closing do not.
+      std::optional<InputAction> move;
       switch (key) {
-        case SDLK_SPACE:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-          action = InputAction::Submit;
-          break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-          action = InputAction::Cancel;
-          break;
         case SDLK_UP:
-          action = InputAction::Up;
+          move = InputAction::Up;
           break;
         case SDLK_DOWN:
-          action = InputAction::Down;
+          move = InputAction::Down;
           break;
         case SDLK_LEFT:
-          action = InputAction::Left;
+          move = InputAction::Left;
           break;
         case SDLK_RIGHT:
-          action = InputAction::Right;
+          move = InputAction::Right;
           break;
         case SDLK_TAB:
-          action = (event.key.keysym.mod & KMOD_SHIFT) ? InputAction::Previous : InputAction::Next;
-          break;
-        case SDLK_PAUSE:
-          action = InputAction::Pause;
+          move = (event.key.keysym.mod & KMOD_SHIFT) ? InputAction::Previous : InputAction::Next;
           break;
         default:
-          return false;
+          break;
       }
-      // Moving the focus repeats while an arrow is held; throwing and closing do not.
-      const bool repeats =
-          action != InputAction::Submit && action != InputAction::Cancel && action != InputAction::Pause;
-      if (event.type == SDL_KEYDOWN && (!event.key.repeat || repeats))
-        input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Keyboard});
-      return true;
+      if (move) {
+        input.Queue({InputEvent::Kind::Action, {}, *move, InputDevice::Keyboard});
+        return true;
+      }
+      if (repeat) return true;
+      return input.QueueKey(InputDevice::Keyboard, KeyName(key));
     }
     case SDL_CONTROLLERBUTTONDOWN: {
-      InputAction action;
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-          action = InputAction::Submit;
-          break;
-        case SDL_CONTROLLER_BUTTON_B:
-          action = InputAction::Cancel;
-          break;
-        case SDL_CONTROLLER_BUTTON_START:
-        case SDL_CONTROLLER_BUTTON_BACK:
-          action = InputAction::Pause;
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          if (const auto direction = DpadDirection(event.cbutton.button)) Hold(pad_, true, *direction, input);
-          return true;
-        default:
-          return true;
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      if (input.listenForKey) {
+        if (const char* name = SDL_GameControllerGetStringForButton(button))
+          input.QueueKey(InputDevice::Controller, name);
+        return true;
       }
-      input.Queue({InputEvent::Kind::Action, {}, action, InputDevice::Controller});
+      if (const auto direction = DpadDirection(event.cbutton.button)) {
+        Hold(pad_, true, *direction, input);
+        return true;
+      }
+      if (const char* name = SDL_GameControllerGetStringForButton(button))
+        input.QueueKey(InputDevice::Controller, name);
       return true;
     }
     case SDL_CONTROLLERBUTTONUP:

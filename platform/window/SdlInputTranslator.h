@@ -6,9 +6,11 @@
 // button and a touch press the game's one pointer: it goes down when the first of them goes
 // down and up when the last of them is let go. Keys and controller buttons are actions
 // (InputAction) and never touch the pointer, so Space throws wherever the mouse is and never
-// clicks a button under it: Space, Enter and A submit; Escape, the back key and B cancel;
-// arrows and the d-pad move; Tab and Shift+Tab go to the next and previous; Start, Back and
-// the Pause key pause. Arrows and Tab repeat while held (the keyboard's own repeat); the others
+// clicks a button under it: Enter submits; the back key cancels; arrows and the d-pad move; Tab
+// and Shift+Tab go to the next and previous; the controller's Back pauses; the keys and
+// buttons of throwing, pausing and going back are the input's bindings (InputBindings: Space,
+// Pause and Escape, A, Start and B unless the player moved them). While the game listens for a
+// new binding, every key and button comes by its name instead (InputState::listenForKey). Arrows and Tab repeat while held (the keyboard's own repeat); the others
 // act once per press. Either analog stick moves the focus as the d-pad does: pushed past
 // kStickPress in a direction (the axis pushed furthest), it counts as that d-pad button until
 // it comes back inside kStickRelease, so a stick resting near the edge does not flicker. A
@@ -25,6 +27,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Math.h"
 #include "platform/engine/Input.h"
@@ -46,6 +49,9 @@ struct PointerMapping {
   // Mouse positions taken as they are; touches across a screen of `size` layout pixels.
   static PointerMapping Identity(Vec2 size) { return {size, {1.0f, 1.0f}, {}, 1.0f}; }
 };
+
+// SDL's name of a key as the bindings name it: lower case, '-' for a space ("left-shift").
+std::string KeyName(SDL_Keycode key);
 
 class SdlInputTranslator {
  public:

@@ -521,3 +521,60 @@ TEST(Program, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first-frame pictures of a cache folder: file name to its width and height (read from the
+// PNG's header), or {0, 0} for a file that is no PNG.
+std::map<std::string, std::pair<int, int>> FirstFramePictures(const std::filesystem::path& cache) {
+  std::map<std::string, std::pair<int, int>> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(cache / "zuzod", error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("first-frame-")) continue;
+    const std::string bytes = ReadFile(entry.path());
+    auto big = [&bytes](std::size_t at) {
+      int v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+      return v;
+    };
+    found[name] = bytes.size() > 24 && bytes.compare(1, 3, "PNG") == 0 ? std::pair{big(16), big(20)} : std::pair{0, 0};
+  }
+  return found;
+}
+
+}  // namespace
+
+// A window start keeps a picture of its first frame in the cache, and the next start at that
+// size shows it before anything else loads (so it leaves it as it is); another size keeps its
+// own in its place, and a damaged picture is taken again.
+TEST(Program, AWindowStartKeepsItsFirstFrameForTheNextStartToShowAtOnce) {
+  const std::filesystem::path dir = FreshDir("first-frame");
+  const std::filesystem::path cache = dir / "cache";
+  auto start = [&](const char* size) {
+    ProgramProcess game({"--data-dir", (dir / "data").string(), "--windowed", std::string("--size=") + size,
+                         "--quit-after=2"},
+                        dir / "stderr.txt", {"XDG_CACHE_HOME=" + cache.string(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    game.ReadToEnd();
+    const int status = game.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ReadFile(dir / "stderr.txt");
+    return FirstFramePictures(cache);
+  };
+  const auto first = start("360x640");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first.begin()->second, (std::pair{360, 640}));
+  const std::filesystem::path kept = cache / "zuzod" / first.begin()->first;
+  const auto written = std::filesystem::last_write_time(kept);
+
+  EXPECT_EQ(start("360x640"), first);
+  EXPECT_EQ(std::filesystem::last_write_time(kept), written) << "shown, not taken again";
+
+  const auto other = start("400x700");
+  ASSERT_EQ(other.size(), 1u) << "one picture, for the size of the last start";
+  EXPECT_NE(other.begin()->first, first.begin()->first);
+  EXPECT_EQ(other.begin()->second, (std::pair{400, 700}));
+
+  const std::filesystem::path now = cache / "zuzod" / other.begin()->first;
+  std::ofstream(now, std::ios::trunc) << "not a picture";
+  EXPECT_EQ(start("400x700"), other) << "a damaged picture is not shown, and is taken again";
+}

@@ -16,11 +16,13 @@
 #include "app/Startup.h"
 #include "app/Trace.h"
 #include "app/TraceHooks.h"
+#include "core/GameManagerKnife.h"
 #include "platform/base/Log.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/gui/Button.h"
 #include "platform/window/GameWindow.h"
 #include "support/ShippedAssets.h"
 #include "support/TestFiles.h"
@@ -76,6 +78,7 @@ class WindowSession {
   }
 
   const std::string& openError() const { return open_; }
+  engine::Engine& engine() { return *engine_; }
   const std::string& focusChanges() const { return focusChanges_; }
   std::string trace() const { return traceText_.str(); }
 
@@ -155,6 +158,45 @@ std::string Replay(const std::filesystem::path& recording, const std::string& na
   options.seed = 99;  // the recording's readings decide every draw, not the seed
   EXPECT_EQ(RunProgram(options), 0);
   return ReadFile(options.trace);
+}
+
+// The access page in a window: the key row takes the next key the window gives, and in the
+// round that key throws while Space, whose action it took, does nothing.
+TEST(Recorder, AKeyMovedOnTheAccessPageThrowsInTheWindow) {
+  engine::SetStderrLogging(false);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  WindowSession session(TempDir() / (std::string("remap-") + (driver ? driver : "default") + ".txt"));
+  ASSERT_EQ(session.openError(), "") << "the test's video driver should open a window";
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) session.Frame(1.0f / 30.0f);
+  };
+  const auto click = [&](const char* name) {
+    engine::Button* button = engine::Button::FindByName(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->Click()) << name;
+    frames(2);
+  };
+  frames(180);  // past the splash
+  click("SettingBtn");
+  click("AccessBtn");
+  click("ThrowKeyBtn");
+  session.Key(SDLK_k);
+  frames(2);
+  EXPECT_EQ(session.engine().input().bindings.keys[0], "k");
+  click("AccessBackBtn");
+  click("BackBtn");
+  for (NormalStateConfig& config : GameManagerKnife::Instance()->listNormalStateConfig)
+    config.clockVise = config.antiClockVise = false;
+  click("playBtn");
+  frames(30);
+  const int before = GameManagerKnife::Instance()->knifeCount;
+  session.Key(SDLK_SPACE);
+  frames(15);
+  EXPECT_EQ(GameManagerKnife::Instance()->knifeCount, before);
+  session.Key(SDLK_k);
+  frames(15);
+  EXPECT_EQ(GameManagerKnife::Instance()->knifeCount, before - 1);
+  session.Quit();
 }
 
 TEST(Recorder, AWindowRunReplaysHeadlessToTheSameTrace) {

@@ -16,6 +16,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/sim/SimulatedNetwork.h"
 #include "platform/device/sim/SimulatedScreen.h"
+#include "platform/engine/Access.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/gui/Button.h"
@@ -227,6 +228,41 @@ class ScreensTest : public testing_support::GameFixture, public ::testing::WithP
  private:
   std::unique_ptr<engine::AdService> ads_;
 };
+
+// The access page and how to play, at every text size with high contrast on (its outlines and
+// plates change no place), and the settings page at the largest.
+TEST_P(ScreensTest, TheAccessPageAndHowToPlayAtEveryTextSize) {
+  ReachHomeWithBanner();
+  for (const engine::TextSize size : {engine::TextSize::Normal, engine::TextSize::Larger}) {
+    SCOPED_TRACE(size == engine::TextSize::Normal ? "normal text" : "larger text");
+    engine::AccessSettings access = engine::Access::Settings();
+    access.textSize = size;
+    access.highContrast = true;
+    engine::Access::Change(access);
+    ASSERT_TRUE(Press("SettingBtn"));
+    Seconds(0.5f);
+    ExpectShown(ExpectLaidOut("settings page"), {"ToggleMusic", "RateBtn", "ToggleReminders", "AccessBtn", "BackBtn"});
+    ASSERT_TRUE(Press("AccessBtn"));
+    Seconds(0.5f);
+    ExpectShown(ExpectLaidOut("access page"),
+                {"TextSizeBtn/Value", "ReduceMotionBtnName", "HighContrastBtn/Value", "ThrowKeyBtn/Value",
+                 "BackPadBtn/Value", "AccessHint", "DefaultKeysBtn", "AccessBackBtn"});
+    ASSERT_TRUE(Press("ThrowKeyBtn"));  // the longest hint, while it listens
+    Frames(2);
+    ExpectLaidOut("access page, listening");
+    eng().input().QueueKey(engine::InputDevice::Keyboard, "escape");
+    Frames(2);
+    ASSERT_TRUE(Press("AccessBackBtn"));
+    ASSERT_TRUE(Press("BackBtn"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Press("HowToPlayBtn"));
+    Seconds(0.5f);
+    ExpectShown(ExpectLaidOut("how to play"),
+                {"TapStep/Tap", "TargetStepText", "CoinStep/Coin", "BossStep/Boss", "HowToPlayClose", "HowToPlayPlay"});
+    ASSERT_TRUE(Press("HowToPlayClose"));
+    Seconds(0.5f);
+  }
+}
 
 TEST_P(ScreensTest, HomeAndItsPages) {
   ReachHomeWithBanner();

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeclineCase{"NoThanksWithAnAdLoaded", "NoThanksBtn", true, {AdFormat::Interstitial}},
                       DeclineCase{"NoThanksWithNoAdLoaded", "NoThanksBtn", false, {}},
                       DeclineCase{"SkipWithAnAdLoaded", "SkipBtn", true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& decline) { return std::string(decline.param.name); });
 
 TEST_F(ReviveOfferTest, WithoutANetworkTheReviveButtonOpensThePopUpAndWritesNoTag) {
   ReachOffer();

@@ -95,6 +95,16 @@ async function tap(page, x, y, anchor = 'top') {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// The play button. A first visit shows how to play instead; its own play button (at the panel's
+// lower right, seen from the middle) starts the round.
+async function tapPlay(page, lines) {
+  const rounds = () => traceOf(lines).filter((r) => r.kind === 'phase' && r.value === 'Playing').length;
+  const before = rounds();
+  await tap(page, 540, 1156, 'bottom');
+  await page.waitForTimeout(800);
+  if (rounds() === before) await tap(page, 720, 1445, 'centre');
+}
+
 // Whether the canvas covers the viewport and holds a pixel of the device's for each of its own.
 async function fillsViewport(page) {
   return page.evaluate(() => {
@@ -336,7 +346,7 @@ async function checkAsPhoneApp(base) {
       await back();
       check('back on the home screen asks whether to leave, and back again closes the question',
             !!asking && asking !== afterSettings && focusNow() === afterSettings, `${asking} -> ${focusNow()}`);
-      await tap(page, 540, 1156, 'bottom');
+      await tapPlay(page, lines);
       if (await waitFor(lines, 'the round starts', (r) => r.kind === 'phase' && r.value === 'Playing', 10)) {
         await page.waitForTimeout(1200);
         for (let i = 0; i < 3; ++i) { await tap(page, 540, 600); await page.waitForTimeout(400); }
@@ -371,7 +381,7 @@ async function checkAsPhoneApp(base) {
     await open(page, `${base}?trace`);
     if (await waitFor(lines, 'offline, a second visit opens the game scene', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) {
       await page.waitForTimeout(800);
-      await tap(page, 540, 1156, 'bottom');
+      await tapPlay(page, lines);
       check('offline, a second visit plays', await waitFor(lines, 'offline, the round starts',
                                                              (r) => r.kind === 'phase' && r.value === 'Playing', 10));
     }
@@ -699,7 +709,7 @@ try {
     check('the canvas follows the viewport as the address bar hides', taller.ok, taller.detail);
     await page.setViewportSize({ width: 412, height: 915 });
     await page.waitForTimeout(500);
-    await tap(page, 540, 1156, 'bottom');  // the play button
+    await tapPlay(page, lines);  // the play button
     const playing = await waitFor(lines, 'a tap on the play button starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('a tap on the play button starts the round', playing);
@@ -798,7 +808,7 @@ try {
           shown.title === 'Relax your brain' && shown.data === shown.id, JSON.stringify(shown));
     await tap(privatePage, 540, 1140, 'centre');  // closes the pop-up that tells of the opening reminder
     await privatePage.waitForTimeout(500);
-    await tap(privatePage, 540, 1156, 'bottom');
+    await tapPlay(privatePage, privateLines);
     const playing = await waitFor(privateLines, 'without storage a tap on play still starts the round',
                                   (r) => r.kind === 'phase' && r.value === 'Playing', 10);
     check('without storage a tap on play still starts the round', playing);

@@ -119,9 +119,13 @@ void HouseAdService::BuildCanvas() {
   strip->raycastTarget = false;
   // Icon at the left end, the "AD" mark at the right, the line between them.
   Picture("adBannerIcon", banner, settings_.bannerIcon, {0.0f, 0.5f}, {30.0f * k, 0.0f}, {40.0f * k, 40.0f * k});
+  // The banner is a strip of the advert's own fixed size, as a network's banner is: its texts keep
+  // their size whatever the player's text size.
   Label("adBannerText", banner, settings_.bannerText, 18.0f * k, kCentre, {9.0f * k, 0.0f}, {220.0f * k, 44.0f * k},
-        kGold);
-  Label("adBannerMark", banner, TrMark("AD"), 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft);
+        kGold)
+      ->followsTextSize = false;
+  Label("adBannerMark", banner, TrMark("AD"), 12.0f * k, {1.0f, 0.5f}, {-20.0f * k, 0.0f}, {28.0f * k, 18.0f * k}, kSoft)
+      ->followsTextSize = false;
   banner->SetActive(false);
   banner_ = banner;
 }

@@ -1,6 +1,7 @@
 // DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
-// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
-// blend modes alpha and additive only; text is one font, left-aligned.
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text, pixman (desktop) to composite pictures on a
+// software renderer. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
+// font, left-aligned.
 
 #include "platform/render/sdl/SdlRenderDevice.h"
 
@@ -13,6 +14,14 @@
 #include "platform/render/LayoutScreen.h"
 #include "platform/render/SvgSize.h"
 #include "platform/render/TextCache.h"
+
+#if ZUZOD_PIXMAN
+#include <pixman.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace engine {
 
@@ -34,6 +43,151 @@ struct SdlRenderDevice::SdlTexture final : Texture {
   std::vector<SDL_Vertex> shape;  // Shape: its triangles, in the picture's pixels
   std::uint64_t lastUsed = 0;
   bool failed = false;  // remaking it failed once; not retried every frame
+#if ZUZOD_PIXMAN
+  // While compositing: the picture premultiplied, or for a text (always white) its coverage
+  // alone, which is the mask its tint is drawn through.
+  pixman_image_t* pix = nullptr;
+  bool opaque = false;  // every pixel of the picture is opaque: an unturned copy replaces
+  // The picture multiplied by the last coloured tint it was drawn with (a tint rarely changes
+  // its colour, only its alpha): one pass of pixman's fast paths instead of two general ones.
+  pixman_image_t* tinted = nullptr;
+  std::uint32_t tintedColour = 0;
+#endif
+};
+
+// The target and the one-pixel pictures that carry a draw's tint, for compositing with pixman.
+struct SdlRenderDevice::Compositor {
+#if ZUZOD_PIXMAN
+  SDL_Surface* surface = nullptr;  // the surface `target` wraps, as it was then
+  void* pixels = nullptr;
+  int w = 0, h = 0, pitch = 0;
+  pixman_image_t* target = nullptr;
+  std::uint32_t alphaPixel = 0, solidPixel = 0;
+  pixman_image_t* alpha = nullptr;  // the tint's alpha alone
+  pixman_image_t* solid = nullptr;  // the tint premultiplied: the colour a text's coverage lets through
+
+  Compositor() {
+    auto one = [](std::uint32_t* pixel) {
+      pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, pixel, 4);
+      if (image) pixman_image_set_repeat(image, PIXMAN_REPEAT_NORMAL);
+      return image;
+    };
+    alpha = one(&alphaPixel);
+    solid = one(&solidPixel);
+  }
+  ~Compositor() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    for (pixman_image_t* image : {target, alpha, solid})
+      if (image) pixman_image_unref(image);
+  }
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+  bool ok() const { return alpha && solid; }
+
+  // One composite. A large one (a backdrop, the rays turning behind a centrepiece) is cut into
+  // bands of rows drawn at once on a few worker threads, the first on this one. pixman reads
+  // the images from every band and each band writes rows of its own; the images are brought
+  // up to date (pixman validates them at the start of a composite) by an empty composite here
+  // first, so the bands only read them.
+  struct Composite {
+    pixman_op_t op;
+    pixman_image_t* source;
+    pixman_image_t* mask;
+    int sx, sy, mx, my;
+    SDL_Rect box;
+  };
+  static constexpr int kBandPixels = 1 << 17;  // smaller composites are not worth a band
+  void Run(const Composite& c) {
+    const long long area = static_cast<long long>(c.box.w) * c.box.h;
+    if (area >= 2LL * kBandPixels && workers.empty() && !startedWorkers) StartWorkers();
+    const int bands = std::min<long long>(static_cast<int>(workers.size()) + 1, area / kBandPixels);
+    if (bands <= 1) {
+      Band(c, 0, 1);
+      return;
+    }
+    pixman_image_composite32(c.op, c.source, c.mask, target, c.sx, c.sy, c.mx, c.my, c.box.x, c.box.y, 0, 0);
+    {
+      std::lock_guard lock(mutex);
+      job = c;
+      jobBands = bands;
+      pending = bands - 1;
+      ++generation;
+    }
+    wake.notify_all();
+    Band(c, 0, bands);
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return pending == 0; });
+  }
+  void Band(const Composite& c, int band, int bands) {
+    const int y0 = c.box.y + c.box.h * band / bands, y1 = c.box.y + c.box.h * (band + 1) / bands;
+    const int dy = y0 - c.box.y;
+    pixman_image_composite32(c.op, c.source, c.mask, target, c.sx, c.sy + dy, c.mx, c.my + dy, c.box.x, y0, c.box.w,
+                             y1 - y0);
+  }
+  void StartWorkers() {
+    startedWorkers = true;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int count = cores > 1 ? static_cast<int>(std::min(3u, cores - 1)) : 0;
+    for (int i = 0; i < count; ++i) workers.emplace_back([this, i] { Work(i + 1); });
+  }
+  void Work(int band) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      Composite c;
+      int bands = 0;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stop || generation != seen; });
+        if (stop) return;
+        seen = generation;
+        c = job;
+        bands = jobBands;
+      }
+      if (band >= bands) continue;
+      Band(c, band, bands);
+      std::lock_guard lock(mutex);
+      if (--pending == 0) done.notify_one();
+    }
+  }
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  std::vector<std::thread> workers;
+  bool startedWorkers = false;
+  bool stop = false;
+  std::uint64_t generation = 0;
+  Composite job{};
+  int jobBands = 0;
+  int pending = 0;
+
+  // The surface as pixman's target; null for a pixel format it is not wrapped for.
+  pixman_image_t* Target(SDL_Surface* s) {
+    if (!s || !s->pixels) return nullptr;
+    if (target && s == surface && s->pixels == pixels && s->w == w && s->h == h && s->pitch == pitch) return target;
+    if (target) pixman_image_unref(target);
+    target = nullptr;
+    surface = s;
+    pixels = s->pixels;
+    w = s->w;
+    h = s->h;
+    pitch = s->pitch;
+    pixman_format_code_t format;
+    switch (s->format->format) {
+      case SDL_PIXELFORMAT_ARGB8888: format = PIXMAN_a8r8g8b8; break;
+      case SDL_PIXELFORMAT_RGB888: format = PIXMAN_x8r8g8b8; break;
+      case SDL_PIXELFORMAT_ABGR8888: format = PIXMAN_a8b8g8r8; break;
+      case SDL_PIXELFORMAT_BGR888: format = PIXMAN_x8b8g8r8; break;
+      default: return nullptr;
+    }
+    if (pitch % 4 != 0) return nullptr;
+    target = pixman_image_create_bits(format, w, h, static_cast<std::uint32_t*>(pixels), pitch);
+    return target;
+  }
+#endif
 };
 
 namespace {
@@ -69,6 +223,59 @@ SDL_Surface* FillShape(const std::vector<SDL_Vertex>& shape, int width, int heig
   return surface;
 }
 
+#if ZUZOD_PIXMAN
+// A copy of a premultiplied picture with each channel multiplied by the colour (0xRRGGBB).
+pixman_image_t* TintedCopy(pixman_image_t* picture, std::uint32_t rgb) {
+  const int w = pixman_image_get_width(picture), h = pixman_image_get_height(picture);
+  pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+  if (!copy) return nullptr;
+  const std::uint32_t r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+  const int inStride = pixman_image_get_stride(picture), outStride = pixman_image_get_stride(copy);
+  const auto* in = reinterpret_cast<const Uint8*>(pixman_image_get_data(picture));
+  auto* out = reinterpret_cast<Uint8*>(pixman_image_get_data(copy));
+  auto times = [](std::uint32_t c, std::uint32_t k) { return (c * k + 127) / 255; };
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(in + y * inStride);
+    auto* to = reinterpret_cast<std::uint32_t*>(out + y * outStride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      to[x] = (p & 0xff000000u) | (times((p >> 16) & 255, r) << 16) | (times((p >> 8) & 255, g) << 8) | times(p & 255, b);
+    }
+  }
+  return copy;
+}
+
+// The surface's pixels as pixman's picture: premultiplied ARGB, or for a text its alpha alone
+// (the text is white; its tint is the colour drawn through it). Null when it cannot be made.
+pixman_image_t* MakePicture(SDL_Surface* surface, bool coverage, bool& opaque) {
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  const int w = argb->w, h = argb->h;
+  pixman_image_t* image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+  opaque = !coverage;
+  if (image) {
+    auto* bits = reinterpret_cast<Uint8*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      Uint8* out = bits + y * stride;
+      if (coverage) {
+        for (int x = 0; x < w; ++x) out[x] = static_cast<Uint8>(row[x] >> 24);
+        continue;
+      }
+      for (int x = 0; x < w && opaque; ++x) opaque = (row[x] >> 24) == 255;
+    }
+    if (!coverage)
+      SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch, SDL_PIXELFORMAT_ARGB8888, bits,
+                           stride);
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return image;
+}
+#endif
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, Vec2 logicalSize)
@@ -79,6 +286,32 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, V
   FitToOutput();
   vertexScratch_.reserve(4096);
   texts_.reserve(512);
+  // A window drawn by SDL's software renderer composites its pictures (see SetCompositing).
+  SDL_RendererInfo info{};
+  if (!surface && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string_view(info.name) == "software")
+    SetCompositing(true);
+}
+
+bool SdlRenderDevice::SetCompositing(bool on) {
+#if ZUZOD_PIXMAN
+  SDL_RendererInfo info{};
+  if (on && (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::string_view(info.name) != "software"))
+    on = false;
+  if (on && !compositor_) {
+    compositor_ = std::make_unique<Compositor>();
+    if (!compositor_->ok()) {
+      compositor_.reset();
+      on = false;
+    }
+  }
+  if (on != composite_) {
+    composite_ = on;
+    OnRenderReset(false);  // pictures are remade with (or without) their composited form
+  }
+#else
+  (void)on;
+#endif
+  return composite_;
 }
 
 void SdlRenderDevice::FollowOutputShape() {
@@ -113,6 +346,8 @@ void SdlRenderDevice::FitToOutput() {
   const bool bars = picture_.x > 0 || picture_.y > 0 || picture_.w < w || picture_.h < h;
   clipToPicture_ = bars;
   SDL_RenderSetClipRect(renderer_, bars ? &picture_ : nullptr);
+  clipped_ = bars;
+  clip_ = picture_;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int pixelWidth, int pixelHeight, Vec2 logicalSize) {
@@ -144,6 +379,16 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
   for (auto& [key, t] : shapes_)
     if (t && t->sdl) SDL_DestroyTexture(t->sdl);
+#if ZUZOD_PIXMAN
+  auto unref = [](SdlTexture* t) {
+    if (t && t->pix) pixman_image_unref(t->pix);
+    if (t && t->tinted) pixman_image_unref(t->tinted);
+  };
+  for (auto& [key, t] : svgs_) unref(t.get());
+  for (auto& [key, t] : texts_) unref(t.get());
+  for (auto& [key, t] : shapes_) unref(t.get());
+#endif
+  compositor_.reset();
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -204,6 +449,9 @@ const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize
     t->w = surface->w;
     t->h = surface->h;
     t->sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+#if ZUZOD_PIXMAN
+    if (composite_ && t->sdl) t->pix = MakePicture(surface, true, t->opaque);
+#endif
     SDL_FreeSurface(surface);
     if (t->sdl) {
       SDL_SetTextureScaleMode(t->sdl, SDL_ScaleModeLinear);
@@ -273,6 +521,9 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
     }
   }
   t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+#if ZUZOD_PIXMAN
+  if (composite_ && t.sdl && !t.pix) t.pix = MakePicture(surface, t.source == SdlTexture::Source::Text, t.opaque);
+#endif
   SDL_FreeSurface(surface);
   if (!t.sdl) {
     const std::string what = t.source == SdlTexture::Source::Text  ? "text \"" + t.path + "\""
@@ -291,6 +542,12 @@ SDL_Texture* SdlRenderDevice::Resident(SdlTexture& t) {
 }
 
 void SdlRenderDevice::Drop(SdlTexture& t) {
+#if ZUZOD_PIXMAN
+  if (t.pix) pixman_image_unref(t.pix);
+  if (t.tinted) pixman_image_unref(t.tinted);
+  t.pix = nullptr;
+  t.tinted = nullptr;
+#endif
   if (!t.sdl) return;
   SDL_DestroyTexture(t.sdl);
   t.sdl = nullptr;
@@ -351,6 +608,8 @@ SDL_BlendMode SdlRenderDevice::ToSdl(BlendMode blend) {
 void SdlRenderDevice::SetClip(const RectF* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, clipToPicture_ ? &picture_ : nullptr);
+    clipped_ = clipToPicture_;
+    clip_ = picture_;
     return;
   }
   // Whole pixels that cover the rectangle (in real pixels where the device scales the layout
@@ -361,6 +620,8 @@ void SdlRenderDevice::SetClip(const RectF* clip) {
   SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (clipToPicture_ && !SDL_IntersectRect(&rect, &picture_, &rect)) rect = {picture_.x, picture_.y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &rect);
+  clipped_ = true;
+  clip_ = rect;
 }
 
 void SdlRenderDevice::AdoptDrawnSvgs() {
@@ -374,7 +635,17 @@ void SdlRenderDevice::Clear(Color color) {
   ++frame_;
   if (!pendingSvgs_.empty()) AdoptDrawnSvgs();
   if (frame_ % text_cache::kSweepEvery == 0) EvictIdleText();
-  SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  clearColour_ = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  clearPending_ = true;
+  // While compositing, the clear waits for the first drawing: an opaque picture over the whole
+  // target (the backdrop) makes it needless.
+  if (!composite_) ClearNow();
+}
+
+void SdlRenderDevice::ClearNow() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
   SDL_RenderClear(renderer_);
 }
 
@@ -385,6 +656,8 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
   SDL_Texture* sdl = Resident(t);
   if (!sdl) return;
   t.lastUsed = frame_;
+  if (composite_ && Composite(t, src, dst, angleDegrees, pivot, tint, blend)) return;
+  ClearNow();
 
   int flip = SDL_FLIP_NONE;
   if (src.w < 0.0f) {
@@ -413,7 +686,140 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, RectF src, RectF dst, 
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+bool SdlRenderDevice::Composite(SdlTexture& t, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
+                                BlendMode blend) {
+#if ZUZOD_PIXMAN
+  if (!t.pix || !compositor_) return false;
+  SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+  // What SDL has queued lands first, so the order of drawing stays the order of the calls.
+  SDL_RenderFlush(renderer_);
+  pixman_image_t* target = compositor_->Target(surface);
+  if (!target) return false;
+
+  // The texels shown, as the SDL path picks them; a negative size mirrors.
+  const bool flipX = src.w < 0.0f, flipY = src.h < 0.0f;
+  if (flipX) {
+    src.x += src.w;
+    src.w = -src.w;
+  }
+  if (flipY) {
+    src.y += src.h;
+    src.h = -src.h;
+  }
+  const double x0 = std::lround(src.x * static_cast<float>(t.w)), y0 = std::lround(src.y * static_cast<float>(t.h));
+  const double sw = std::lround((src.x + src.w) * static_cast<float>(t.w)) - x0;
+  const double sh = std::lround((src.y + src.h) * static_cast<float>(t.h)) - y0;
+  if (sw <= 0.0 || sh <= 0.0) return true;
+
+  // Real pixels: the rectangle, its pivot and the turn (clockwise on screen, y down).
+  const double dx = offset_.x + dst.x * scale_, dy = offset_.y + dst.y * scale_;
+  const double dw = dst.w * scale_, dh = dst.h * scale_;
+  const double cx = pivot.x * scale_, cy = pivot.y * scale_;
+  double turn = std::fmod(static_cast<double>(angleDegrees), 360.0);
+  if (turn < 0.0) turn += 360.0;
+  const bool turned = std::fabs(turn) > 1e-4 && std::fabs(turn - 360.0) > 1e-4;
+  const double a = turned ? turn * M_PI / 180.0 : 0.0, c = std::cos(a), s = std::sin(a);
+  const double tx = dx + cx, ty = dy + cy;  // the pivot on screen
+
+  // The pixels it may touch: its turned corners' box, inside the clip and the target.
+  double bx0 = 1e30, by0 = 1e30, bx1 = -1e30, by1 = -1e30;
+  for (const auto& [lx, ly] : {std::pair{0.0, 0.0}, std::pair{dw, 0.0}, std::pair{0.0, dh}, std::pair{dw, dh}}) {
+    const double px = tx + c * (lx - cx) - s * (ly - cy), py = ty + s * (lx - cx) + c * (ly - cy);
+    bx0 = std::min(bx0, px);
+    by0 = std::min(by0, py);
+    bx1 = std::max(bx1, px);
+    by1 = std::max(by1, py);
+  }
+  SDL_Rect box{static_cast<int>(std::floor(bx0)), static_cast<int>(std::floor(by0)), 0, 0};
+  box.w = static_cast<int>(std::ceil(bx1)) - box.x;
+  box.h = static_cast<int>(std::ceil(by1)) - box.y;
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&box, &whole, &box)) return true;
+  if (clipped_ && !SDL_IntersectRect(&box, &clip_, &box)) return true;
+
+  // An unturned, unscaled, unmirrored picture on whole pixels is copied as it is; anything else
+  // maps each screen pixel back to the picture (pixman's transforms run from the target to
+  // the source) and is sampled between texels.
+  const bool exact = !turned && !flipX && !flipY && std::fabs(dw - sw) < 1e-3 && std::fabs(dh - sh) < 1e-3 &&
+                     std::fabs(dx - std::round(dx)) < 1e-3 && std::fabs(dy - std::round(dy)) < 1e-3;
+  int srcX = box.x, srcY = box.y;
+  pixman_transform transform;
+  if (exact) {
+    srcX = box.x - static_cast<int>(std::lround(dx)) + static_cast<int>(x0);
+    srcY = box.y - static_cast<int>(std::lround(dy)) + static_cast<int>(y0);
+  } else {
+    // Screen p -> the rectangle's own l = C + R^-1 (p - T) -> texel u = b + m l.
+    const double mx = (flipX ? -1.0 : 1.0) * sw / dw, my = (flipY ? -1.0 : 1.0) * sh / dh;
+    const double bxs = flipX ? x0 + sw : x0, bys = flipY ? y0 + sh : y0;
+    pixman_f_transform f{};
+    f.m[0][0] = mx * c;
+    f.m[0][1] = mx * s;
+    f.m[0][2] = bxs + mx * (cx - c * tx - s * ty);
+    f.m[1][0] = -my * s;
+    f.m[1][1] = my * c;
+    f.m[1][2] = bys + my * (cy + s * tx - c * ty);
+    f.m[2][2] = 1.0;
+    if (!pixman_transform_from_pixman_f_transform(&transform, &f)) return false;
+  }
+  // The picture drawn (or its coverage, or its tinted copy) placed and sampled for this draw. A
+  // shape is soft light: nearest looks the same, as on the SDL path.
+  auto place = [&](pixman_image_t* image) {
+    pixman_image_set_transform(image, exact ? nullptr : &transform);
+    pixman_image_set_filter(image,
+                            exact || t.source == SdlTexture::Source::Shape ? PIXMAN_FILTER_NEAREST
+                                                                           : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    return image;
+  };
+
+  const std::uint32_t r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), al = ToByte(tint.a);
+  const bool copies = t.source != SdlTexture::Source::Text && exact && t.opaque && r == 255 && g == 255 && b == 255 &&
+                      al == 255 && blend == BlendMode::Alpha;
+  if (clearPending_) {
+    if (copies && box.x == 0 && box.y == 0 && box.w == surface->w && box.h == surface->h)
+      clearPending_ = false;  // every pixel is replaced
+    else
+      ClearNow();
+  }
+  SDL_RenderFlush(renderer_);
+  auto premultiplied = [al](std::uint32_t v) { return (v * al + 127) / 255; };
+  const std::uint32_t premul = (al << 24) | (premultiplied(r) << 16) | (premultiplied(g) << 8) | premultiplied(b);
+  const bool additive = blend == BlendMode::Additive;
+  const pixman_op_t over = additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+  Compositor& k = *compositor_;
+  auto draw = [&](pixman_op_t op, pixman_image_t* source, pixman_image_t* mask, int sx, int sy, int mx, int my) {
+    compositor_->Run({op, source, mask, sx, sy, mx, my, box});
+  };
+  if (t.source == SdlTexture::Source::Text) {
+    // The text's coverage lets its tint through.
+    k.solidPixel = premul;
+    draw(over, k.solid, place(t.pix), 0, 0, srcX, srcY);
+  } else if (r == 255 && g == 255 && b == 255 && al == 255) {
+    draw(copies ? PIXMAN_OP_SRC : over, place(t.pix), nullptr, srcX, srcY, 0, 0);
+  } else if (r == 255 && g == 255 && b == 255) {
+    k.alphaPixel = al << 24;
+    draw(over, place(t.pix), k.alpha, srcX, srcY, 0, 0);
+  } else {
+    // A coloured tint: drawn from a copy multiplied by its colour, through its alpha.
+    const std::uint32_t rgb = (r << 16) | (g << 8) | b;
+    if (!t.tinted || t.tintedColour != rgb) {
+      if (t.tinted) pixman_image_unref(t.tinted);
+      t.tinted = TintedCopy(t.pix, rgb);
+      t.tintedColour = rgb;
+      if (!t.tinted) return false;
+    }
+    k.alphaPixel = al << 24;
+    draw(over, place(t.tinted), al == 255 ? nullptr : k.alpha, srcX, srcY, 0, 0);
+  }
+  return true;
+#else
+  (void)t, (void)src, (void)dst, (void)angleDegrees, (void)pivot, (void)tint, (void)blend;
+  return false;
+#endif
+}
+
 void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, BlendMode blend) {
+  ClearNow();
   const std::size_t count = vertices.size() - vertices.size() % 3;
   if (count == 0) return;
   SDL_Texture* sdl = nullptr;
@@ -440,6 +846,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, std::span<const Vert
 }
 
 void SdlRenderDevice::FillRect(RectF rect, Color color) {
+  ClearNow();
   if (rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
@@ -448,6 +855,7 @@ void SdlRenderDevice::FillRect(RectF rect, Color color) {
 }
 
 void SdlRenderDevice::Present() {
+  ClearNow();
   if (surface_)
     SDL_RenderFlush(renderer_);
   else
@@ -455,6 +863,7 @@ void SdlRenderDevice::Present() {
 }
 
 std::string SdlRenderDevice::SaveScreenshot(const std::string& path) {
+  ClearNow();
   // The picture in real pixels: the whole output for a device that follows its output's shape
   // (bars, if any, are part of what the player sees); else the letterboxed picture alone. It is
   // read from a surface as large as the whole output, so no rounding of it can overrun.

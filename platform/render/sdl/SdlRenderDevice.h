@@ -1,6 +1,7 @@
 // DEPENDENCIES: SDL2 (SDL_Renderer, any backend incl. the software one; its software renderer also fills shape
-// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text. LIMITATIONS: no render-to-texture, no shaders;
-// blend modes alpha and additive only; text is one font, left-aligned.
+// pictures), SDL2_image for SVG and PNG, SDL2_ttf + fontconfig for text, pixman (desktop) to composite pictures on a
+// software renderer. LIMITATIONS: no render-to-texture, no shaders; blend modes alpha and additive only; text is one
+// font, left-aligned.
 #pragma once
 //
 // The render device on an SDL_Renderer. The window uses it on its accelerated renderer; the
@@ -73,6 +74,15 @@ class SdlRenderDevice final : public RenderDevice {
   // Shows the frame on a window; a software device keeps its picture in its surface.
   void Present() override;
 
+  // On SDL's software renderer, pictures are composited with pixman straight into the
+  // renderer's target (the window's surface, or the software device's own): turned and scaled
+  // ones are sampled bilinearly with SIMD, several times faster than SDL's own rotation, and
+  // unturned ones are blended by pixman's fast paths. On by default for a window drawn by the
+  // software renderer; a software device (screenshots, golden images) draws through SDL unless
+  // asked. False where the build has no pixman or the renderer is not the software one.
+  bool SetCompositing(bool on);
+  bool compositing() const { return composite_; }
+
   // The window calls this on SDL_RENDER_TARGETS_RESET (deviceLost false) and
   // SDL_RENDER_DEVICE_RESET (true): every texture is remade from its source when next drawn.
   void OnRenderReset(bool deviceLost);
@@ -100,6 +110,7 @@ class SdlRenderDevice final : public RenderDevice {
 
  private:
   struct SdlTexture;
+  struct Compositor;
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 logicalSize);
   // The texture's SDL pixels, made from its source if they are missing; null if that fails.
   SDL_Texture* Resident(SdlTexture& texture);
@@ -110,6 +121,12 @@ class SdlRenderDevice final : public RenderDevice {
   // Makes textures of the pictures the worker has finished.
   void AdoptDrawnSvgs();
   static SDL_BlendMode ToSdl(BlendMode blend);
+  // Draws the picture with pixman; false when it cannot (no target of a known format), and
+  // the caller draws it through SDL.
+  // Clears the target if a clear is still owed this frame.
+  void ClearNow();
+  bool Composite(SdlTexture& texture, RectF src, RectF dst, float angleDegrees, Vec2 pivot, Color tint,
+                 BlendMode blend);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_ = nullptr;  // owned, software device only
@@ -140,6 +157,12 @@ class SdlRenderDevice final : public RenderDevice {
   std::unordered_map<TextKey, std::unique_ptr<SdlTexture>, TextKeyHash, TextKeyEqual> texts_;
   std::unordered_map<std::uint64_t, std::unique_ptr<SdlTexture>> shapes_;
   std::vector<SDL_Vertex> vertexScratch_;
+  bool composite_ = false;
+  std::unique_ptr<Compositor> compositor_;
+  SDL_Rect clip_{};  // the clip in force, in real pixels
+  SDL_Color clearColour_{};
+  bool clearPending_ = false;
+  bool clipped_ = false;
 };
 
 }  // namespace engine

@@ -191,7 +191,9 @@ TEST_F(TextTest, ATextTooBigForItsPlaceShrinksThenWrapsAndStaysInside) {
     // The rectangle on the half-size output, centred at (270, 480).
     const engine::RectF place{270.0f - c.box.x / 4.0f, 480.0f - c.box.y / 4.0f, c.box.x / 2.0f, c.box.y / 2.0f};
     EXPECT_GE(device.drawn.size(), c.lines);
-    if (c.lines == 1) EXPECT_EQ(device.drawn.size(), 1u);
+    if (c.lines == 1) {
+      EXPECT_EQ(device.drawn.size(), 1u);
+    }
     for (const engine::RectF& line : device.drawn) {
       EXPECT_GE(line.x, place.x - 0.5f);
       EXPECT_LE(line.x + line.w, place.x + place.w + 0.5f);

@@ -123,7 +123,9 @@ TEST(SpriteLibrary, ARepeatedKeyOrAMisspeltFieldIsRefusedByName) {
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(path + ": " + c.message, 0), 0u) << e.what();
     }
-    if (c.text.find("good") != std::string::npos) EXPECT_NE(library.Get("good"), nullptr);
+    if (c.text.find("good") != std::string::npos) {
+      EXPECT_NE(library.Get("good"), nullptr);
+    }
   }
 }
 
