@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/Access.h"
 #include "platform/i18n/Language.h"
 #include "platform/i18n/Translate.h"
@@ -108,19 +109,6 @@ bool IsClosing(char32_t c) {
       return false;
   }
 }
-// The code point at `at` (UTF-8) and its length in bytes; a broken byte counts as one.
-char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
-  const auto b = static_cast<unsigned char>(s[at]);
-  const int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (at + static_cast<std::size_t>(n) > s.size() || n == 1) {
-    length = 1;
-    return b;
-  }
-  char32_t c = b & (0x7F >> n);
-  for (int i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
-  length = static_cast<std::size_t>(n);
-  return c;
-}
 // The pieces a line may break between: each ends at a break opportunity.
 std::vector<std::string_view> BreakPieces(std::string_view line) {
   std::vector<std::string_view> pieces;
@@ -128,7 +116,7 @@ std::vector<std::string_view> BreakPieces(std::string_view line) {
   char32_t previous = 0;
   while (at < line.size()) {
     std::size_t length = 1;
-    const char32_t c = Decode(line, at, length);
+    const char32_t c = DecodeUtf8(line, at, length);
     const bool breakBefore = at > start && ((IsCjk(c) && !IsClosing(c)) || (IsCjk(previous) && !IsClosing(c)) ||
                                             (previous == U' ' && c != U' '));
     if (breakBefore) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Utf8.h"
 #include "platform/i18n/Language.h"
 
 namespace engine {
@@ -75,19 +76,6 @@ std::vector<TextRasterizer::FallbackFont>& FallbackList() {
   return list;
 }
 
-// The code point at `at` (UTF-8) and its length in bytes; a broken byte stands for itself.
-char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
-  const auto b = static_cast<unsigned char>(s[at]);
-  const int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (n == 1 || at + static_cast<std::size_t>(n) > s.size()) {
-    length = 1;
-    return b;
-  }
-  char32_t c = b & (0x7F >> n);
-  for (int i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
-  length = static_cast<std::size_t>(n);
-  return c;
-}
 
 }  // namespace
 
@@ -153,7 +141,7 @@ bool TextRasterizer::SplitRuns(std::string_view line, int pixelSize, bool bold, 
   bool mixed = false;
   for (std::size_t at = 0; at < line.size();) {
     std::size_t length = 1;
-    const char32_t c = Decode(line, at, length);
+    const char32_t c = DecodeUtf8(line, at, length);
     TTF_Font* face = primary;
     if (c >= 0x80 && !TTF_GlyphIsProvided32(primary, c)) {
       for (std::size_t k = 0; k <= list.size(); ++k) {
