@@ -429,20 +429,3 @@ std::vector<KnifeEntrySettings> LoadKnifeSettings(const std::filesystem::path& p
   }
 }
 
-std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem::path& file,
-                                                           const SettingsReferences& references) {
-  struct Entry {
-    std::filesystem::path path;
-    std::filesystem::file_time_type time;
-    std::uintmax_t size = 0;
-    std::shared_ptr<const GameSettings> settings;
-  };
-  static Entry cache;
-  std::error_code ec;
-  const auto time = std::filesystem::last_write_time(file, ec);
-  const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-  if (!ec && cache.settings && cache.path == file && cache.time == time && cache.size == size) return cache.settings;
-  auto settings = std::make_shared<const GameSettings>(LoadGameSettings(file, references));
-  if (!ec) cache = {file, time, size, settings};
-  return settings;
-}

@@ -115,11 +115,6 @@ GameSettings LoadGameSettings(const std::filesystem::path& file, const SettingsR
 GameSettings ParseGameSettings(std::string_view text, const std::string& fileLabel,
                                const SettingsReferences& references);
 
-// The same, but a second call for an unchanged file (same size and modification time) returns the
-// settings read before without opening the file again.
-std::shared_ptr<const GameSettings> LoadGameSettingsCached(const std::filesystem::path& file,
-                                                           const SettingsReferences& references);
-
 // Reads and validates the knife collection (knives.json: the list `characters`, in the order of
 // the collection). Rules: names unique in upper case (the upper-cased name is the knife's stored
 // key, so it must not be another stored key of the game), prices 0 or more, every picture in the

@@ -33,7 +33,8 @@ std::unique_ptr<GameContent> GameContent::Load(engine::RenderDevice& device, con
   const std::filesystem::path folder = settingsDir.empty() ? assets / "settings"
                                        : file ? (settingsDir.has_parent_path() ? settingsDir.parent_path() : ".")
                                               : settingsDir;
-  content->settings = LoadGameSettingsCached(file ? settingsDir : folder / "knifegame.json", references);
+  content->settings =
+      std::make_shared<const GameSettings>(LoadGameSettings(file ? settingsDir : folder / "knifegame.json", references));
   const std::filesystem::path knives = std::filesystem::exists(folder / "knives.json", error)
                                            ? folder / "knives.json"
                                            : assets / "settings" / "knives.json";

@@ -3,13 +3,18 @@
 #include <map>
 
 #include "platform/base/Log.h"
+#include "platform/engine/RunContext.h"
 #include "platform/engine/Time.h"
 
 namespace {
 
+// What each reward's tag pays, kept with the run (a second run in one process sets its own).
+struct RewardRoutes {
+  std::map<std::string, std::function<void()>, std::less<>> byTag;
+};
+
 std::map<std::string, std::function<void()>, std::less<>>& Routes() {
-  static std::map<std::string, std::function<void()>, std::less<>> routes;
-  return routes;
+  return engine::RunContext::Current().Get<RewardRoutes>().byTag;
 }
 
 engine::AdService* Sdk() { return engine::AdService::Current(); }

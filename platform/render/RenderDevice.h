@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/base/Math.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace engine {
 
@@ -71,6 +72,18 @@ class RenderDevice {
     width = t->width();
     height = t->height();
     return true;
+  }
+  // MeasureText for a device that rasterises with `text`: an empty text is one line high, a text
+  // the rasteriser measures is not drawn, and any other shape is drawn once to be measured.
+  bool MeasureTextWith(TextRasterizer& text, std::string_view utf8, int pixelSize, bool bold, int& width,
+                       int& height) {
+    if (utf8.empty()) {
+      width = 0;
+      height = text.LineHeight(pixelSize, bold);
+      return pixelSize > 0;
+    }
+    if (text.Measure(utf8, pixelSize, bold, width, height)) return true;
+    return RenderDevice::MeasureText(utf8, pixelSize, bold, width, height);
   }
   // Rises whenever the device forgets text textures it handed out (long unused ones, so that
   // the cache stays bounded); whoever keeps text textures looks them up again when it changed.

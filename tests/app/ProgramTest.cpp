@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,13 +207,13 @@ int KillRuns() {
 // value it had before the run or one the run wrote (the trace shows a write before it can reach
 // the disk). The moments of the kills are random, from the first instant of start-up (the store
 // being opened, a killed run's log recovered) to deep in play (gift coins every frame, flushes).
+// The runs go in four chains side by side, each on a store of its own, so the whole takes the
+// time of one chain.
 TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   const std::filesystem::path dir = FreshDir("killed");
   const std::filesystem::path script = dir / "play.txt";
   std::ofstream(script) << PlayAndCollectGifts();
-  const std::filesystem::path data = dir / "data";
-  const std::filesystem::path file = data / "prefs.sqlite";
-  const std::filesystem::path errors = dir / "stderr.txt";
+  const std::filesystem::path calibrationErrors = dir / "stderr.txt";
 
   // How many trace lines a whole run writes, so that each killed run is cut at a point of its
   // progress (after a drawn number of its lines) rather than at a moment of the clock, which a
@@ -222,76 +223,93 @@ TEST(Program, KilledAtRandomMomentsItLeavesEveryKeyWithItsOldOrNewValue) {
   for (int calibration = 0; calibration < 2; ++calibration) {
     ProgramProcess whole(
         {"--headless", "--script", script.string(), "--data-dir", (dir / "calibration").string(), "--trace", "-"},
-        errors);
+        calibrationErrors);
     whole.ReadToEnd();
     const int status = whole.Wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(calibrationErrors);
     wholeRunLines = std::count(whole.Output().begin(), whole.Output().end(), '\n');
   }
   ASSERT_GT(wholeRunLines, 20) << "a whole run should write a trace line a write and more";
   const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<long> killAfterLines(1, wholeRunLines * 9 / 10);
-  std::set<std::string> keysSeen;
-  int runsKilled = 0;
-  const int runs = KillRuns();
-  for (int run = 0; run < runs; ++run) {
-    const long killAt = killAfterLines(random);
-    SCOPED_TRACE("run " + std::to_string(run) + " of generator seed " + std::to_string(seed) + ", killed after " +
-                 std::to_string(killAt) + " trace lines");
-    std::string integrity = "ok";
-    const StoreValues before = run == 0 ? StoreValues{} : ReadStore(file, integrity);
+  constexpr int kChains = 4;
+  const int runs = (KillRuns() + kChains - 1) / kChains;  // a chain's
+  std::set<std::string> keysSeen[kChains];
+  int runsKilled[kChains] = {};
+  // One chain of runs on its own store; its kill points drawn from its own generator.
+  auto playChain = [&](int chain, std::set<std::string>& seen, int& killed) {
+    const std::filesystem::path data = dir / ("data" + std::to_string(chain));
+    const std::filesystem::path file = data / "prefs.sqlite";
+    const std::filesystem::path errors = dir / ("stderr" + std::to_string(chain) + ".txt");
+    std::mt19937 random(seed + static_cast<unsigned>(chain));
+    std::uniform_int_distribution<long> killAfterLines(1, wholeRunLines * 9 / 10);
+    for (int run = 0; run < runs; ++run) {
+      const long killAt = killAfterLines(random);
+      SCOPED_TRACE("chain " + std::to_string(chain) + ", run " + std::to_string(run) + " of generator seed " +
+                   std::to_string(seed) + ", killed after " + std::to_string(killAt) + " trace lines");
+      std::string integrity = "ok";
+      const StoreValues before = run == 0 ? StoreValues{} : ReadStore(file, integrity);
 
-    ProgramProcess game({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-",
-                         "--seed", std::to_string(run)},
-                        errors);
-    // The first run is not killed before its store is made, so that no run finds a store cut off
-    // while SQLite wrote its first page (which the game reports as not its own).
-    if (run == 0) {
-      ASSERT_TRUE(game.WaitFor("\"kind\":\"pref\"")) << ReadFile(errors);
-    }
-    game.ReadLines(killAt);
-    game.Kill();
-    game.ReadToEnd();
-    const int status = game.Wait();
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
-      ++runsKilled;
-    } else {
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << "the game ended on its own with status " << status << ":\n"
-          << ReadFile(errors);
-    }
+      ProgramProcess game({"--headless", "--script", script.string(), "--data-dir", data.string(), "--trace", "-",
+                           "--seed", std::to_string(chain * runs + run)},
+                          errors);
+      // The first run is not killed before its store is made, so that no run finds a store cut off
+      // while SQLite wrote its first page (which the game reports as not its own).
+      if (run == 0) {
+        ASSERT_TRUE(game.WaitFor("\"kind\":\"pref\"")) << ReadFile(errors);
+      }
+      game.ReadLines(killAt);
+      game.Kill();
+      game.ReadToEnd();
+      const int status = game.Wait();
+      if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        ++killed;
+      } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the game ended on its own with status " << status << ":\n"
+            << ReadFile(errors);
+      }
 
-    const std::string stderrText = ReadFile(errors);
-    EXPECT_EQ(stderrText.find("Preferences:"), std::string::npos) << "the store did not open cleanly:\n" << stderrText;
-    std::map<std::string, std::set<std::string>> written;
-    std::istringstream lines(game.Output());
-    for (std::string line; std::getline(lines, line);) {
-      if (lines.eof()) break;  // cut off by the kill, and not a write: those are flushed whole
-      const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-      ASSERT_FALSE(record.is_discarded()) << "not a trace line: " << line;
-      if (record["kind"] == "pref") written[record["key"].get<std::string>()].insert(FromTrace(record["value"]));
-      if (record["kind"] == "log") {
-        EXPECT_NE(record["text"].get<std::string>().rfind("Preferences:", 0), 0u) << record["text"];
+      const std::string stderrText = ReadFile(errors);
+      EXPECT_EQ(stderrText.find("Preferences:"), std::string::npos) << "the store did not open cleanly:\n" << stderrText;
+      std::map<std::string, std::set<std::string>> written;
+      std::istringstream lines(game.Output());
+      for (std::string line; std::getline(lines, line);) {
+        if (lines.eof()) break;  // cut off by the kill, and not a write: those are flushed whole
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(record.is_discarded()) << "not a trace line: " << line;
+        if (record["kind"] == "pref") written[record["key"].get<std::string>()].insert(FromTrace(record["value"]));
+        if (record["kind"] == "log") {
+          EXPECT_NE(record["text"].get<std::string>().rfind("Preferences:", 0), 0u) << record["text"];
+        }
+      }
+
+      const StoreValues after = ReadStore(file, integrity);
+      ASSERT_EQ(integrity, "ok");
+      for (const auto& [key, value] : before) EXPECT_TRUE(after.contains(key)) << key << " was lost; it held " << value;
+      for (const auto& [key, value] : after) {
+        seen.insert(key);
+        const auto old = before.find(key);
+        const bool isOld = old != before.end() && old->second == value;
+        const bool isNew = written.contains(key) && written[key].contains(value);
+        EXPECT_TRUE(isOld || isNew) << key << " holds " << value << ", neither its old value ("
+                                    << (old != before.end() ? old->second : "none") << ") nor one the run wrote";
       }
     }
-
-    const StoreValues after = ReadStore(file, integrity);
-    ASSERT_EQ(integrity, "ok");
-    for (const auto& [key, value] : before) EXPECT_TRUE(after.contains(key)) << key << " was lost; it held " << value;
-    for (const auto& [key, value] : after) {
-      keysSeen.insert(key);
-      const auto old = before.find(key);
-      const bool isOld = old != before.end() && old->second == value;
-      const bool isNew = written.contains(key) && written[key].contains(value);
-      EXPECT_TRUE(isOld || isNew) << key << " holds " << value << ", neither its old value ("
-                                  << (old != before.end() ? old->second : "none") << ") nor one the run wrote";
-    }
+  };
+  std::vector<std::thread> chains;
+  for (int chain = 0; chain < kChains; ++chain)
+    chains.emplace_back(playChain, chain, std::ref(keysSeen[chain]), std::ref(runsKilled[chain]));
+  for (std::thread& chain : chains) chain.join();
+  int killedInAll = 0;
+  std::set<std::string> seenInAll;
+  for (int chain = 0; chain < kChains; ++chain) {
+    killedInAll += runsKilled[chain];
+    seenInAll.insert(keysSeen[chain].begin(), keysSeen[chain].end());
   }
-  EXPECT_GT(runsKilled, runs / 2) << "most runs should be killed in the middle of play";
+  EXPECT_GT(killedInAll, kChains * runs / 2) << "most runs should be killed in the middle of play";
   for (const char* key : {"knife_COINS", "knifeGAMES_DAILY_REWARD_TIME", "HIGHESTSTATE", "DAGGER",
                           "knife_CURRENT_CHARACTER", "MutePreference", "MusicVolume"})
-    EXPECT_TRUE(keysSeen.contains(key)) << "the runs never got as far as storing " << key;
+    EXPECT_TRUE(seenInAll.contains(key)) << "the runs never got as far as storing " << key;
 }
 
 // The progress a player made before the disk went read-only or full shows when the game starts,

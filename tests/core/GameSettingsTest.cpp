@@ -550,17 +550,4 @@ TEST_F(GameSettingsTest, SyntaxErrorNamesTheLine) {
   EXPECT_THROW(LoadGameSettings(file.string() + ".missing", refs), SettingsError);
 }
 
-TEST_F(GameSettingsTest, CachedLoadReadsAnUnchangedFileOnce) {
-  const auto file = Write(ValidSettings().dump());
-  auto first = LoadGameSettingsCached(file, refs);
-  auto second = LoadGameSettingsCached(file, refs);
-  EXPECT_EQ(first.get(), second.get());
-  json j = ValidSettings();
-  j["initialCoins"] = 7;
-  std::ofstream(file) << j.dump(1);  // another size, so the change is seen whatever the clock
-  auto third = LoadGameSettingsCached(file, refs);
-  EXPECT_NE(first.get(), third.get());
-  EXPECT_EQ(third->initialCoins, 7);
-}
-
 }  // namespace

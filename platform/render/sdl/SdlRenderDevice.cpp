@@ -424,13 +424,7 @@ const Texture* SdlRenderDevice::LoadSvg(const std::string& path, float scale) {
 }
 
 bool SdlRenderDevice::MeasureText(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
-  if (utf8.empty()) {
-    width = 0;
-    height = text_.LineHeight(pixelSize, bold);
-    return pixelSize > 0;
-  }
-  if (text_.Measure(utf8, pixelSize, bold, width, height)) return true;
-  return RenderDevice::MeasureText(utf8, pixelSize, bold, width, height);
+  return MeasureTextWith(text_, utf8, pixelSize, bold, width, height);
 }
 
 const Texture* SdlRenderDevice::TextTexture(std::string_view utf8, int pixelSize, bool bold) {
