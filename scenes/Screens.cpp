@@ -65,8 +65,16 @@ class Layout {
   // of `size` in the middle. Returns the panel; the cover is its parent, named `name`.
   // `pos` places the panel from the middle.
   GameObject* Modal(const std::string& name, GameObject* parent, Vec2 size, Vec2 pos = {0.0f, 40.0f}) {
+    return Panel(Cover(name, parent), size, pos);
+  }
+  // A modal page in two steps, for a page built when it first opens: the cover now (it keeps
+  // the page's place among its siblings), the panel in it later.
+  GameObject* Cover(const std::string& name, GameObject* parent) {
     GameObject* cover = Fill(name, parent);
     cover->AddComponent<engine::Image>()->color = kShade;
+    return cover;
+  }
+  GameObject* Panel(GameObject* cover, Vec2 size, Vec2 pos = {0.0f, 40.0f}) {
     GameObject* panel = Node("Panel", cover, kCentre, pos, size);
     panel->AddComponent<engine::Image>()->sprite = content_.Sprite("panel");
     return panel;
@@ -482,8 +490,8 @@ void BuildFreeCoins(Layout& layout, GameObject* home, GameObject* page, UIManage
 
 // The access page over the settings page: three rows of settings, a row a bound action with its
 // key and its controller button, what the page waits for, the default keys and the way back.
-void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, AccessPage& access) {
-  GameObject* panel = layout.Modal("accessPage", home, {900.0f, 1200.0f});
+void BuildAccessPage(Layout& layout, GameObject* cover, UIManagerKnife& ui, AccessPage& access) {
+  GameObject* panel = layout.Panel(cover, {900.0f, 1200.0f});
   engine::Handle<AccessPage> owner = &access;
   const auto on = [owner](auto action) {
     return [owner, action] {
@@ -539,13 +547,11 @@ void BuildAccessPage(Layout& layout, GameObject* home, UIManagerKnife& ui, Acces
   engine::Button* back = layout.Button("AccessBackBtn", panel, "button_primary", "icon_back", kBottom, {230.0f, 95.0f},
                                        {300.0f, 120.0f}, ui, on([](AccessPage& a) { a.Close(); }), {80.0f, 80.0f});
   layout.Focus(panel->parent(), textSize, back);
-  panel->parent()->SetActive(false);
-  access.page = panel->parent();
 }
 
 // How to play: four pictures made of the game's own art, a line each, and the ways on.
-void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToPlay& guide) {
-  GameObject* panel = layout.Modal("howToPlayPage", home, {900.0f, 1240.0f});
+void BuildHowToPlay(Layout& layout, GameObject* cover, UIManagerKnife& ui, HowToPlay& guide) {
+  GameObject* panel = layout.Panel(cover, {900.0f, 1240.0f});
   layout.Label("HowToPlayTitle", panel, TrMark("HOW TO PLAY"), 72.0f, kTop, {0.0f, -85.0f}, {760.0f, 100.0f},
                kGold);
   struct Step {
@@ -586,8 +592,6 @@ void BuildHowToPlay(Layout& layout, GameObject* home, UIManagerKnife& ui, HowToP
                                        },
                                        {80.0f, 80.0f});
   layout.Focus(panel->parent(), play, close);
-  panel->parent()->SetActive(false);
-  guide.page = panel->parent();
 }
 
 // Leaving: asked on the back key.
@@ -610,6 +614,24 @@ void BuildExitPopUp(Layout& layout, GameObject* home, UIManagerKnife& ui) {
 // play button and the bottom row at the bottom, and the logo with the hint in the band between
 // them, the logo drawn smaller where a notch or a system bar leaves the band short. Its pages and
 // pop-ups are built in this order, which is their order of drawing.
+// The hidden cover of a page `build` fills when `later` is called (once, by the page itself).
+template <typename Page>
+GameObject* LaterPage(Layout& layout, const std::string& name, GameObject* home, UIManagerKnife& ui, Page& page,
+                      void (*build)(Layout&, GameObject*, UIManagerKnife&, Page&), std::function<void()>& later) {
+  GameObject* cover = layout.Cover(name, home);
+  cover->SetActive(false);
+  later = [content = &layout.content(), at = engine::Handle<GameObject>(cover), screens = engine::Handle<UIManagerKnife>(&ui),
+           owner = engine::Handle<Page>(&page), build] {
+    GameObject* c = at.Get();
+    UIManagerKnife* u = screens.Get();
+    Page* p = owner.Get();
+    if (!c || !u || !p) return;
+    Layout l(*content);
+    build(l, c, *u, *p);
+  };
+  return cover;
+}
+
 void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* home = layout.Fill("HomeScreenUI", canvas);
   FitToSafeArea(*home);
@@ -618,11 +640,14 @@ void BuildHomeScreen(Layout& layout, GameObject* canvas, UIManagerKnife& ui) {
   GameObject* page = BuildHomePage(layout, home, ui);
   auto* access = canvas->AddComponent<AccessPage>();
   const SettingsPage settings = BuildSettingsPage(layout, canvas, home, ui, *access);
-  BuildAccessPage(layout, home, ui, *access);
+  // The access page and how to play are built when they first open: every stage change loads
+  // this scene again, and most never show them. Their covers keep their places meanwhile.
+  access->page = LaterPage(layout, "accessPage", home, ui, *access, BuildAccessPage, access->build);
   BuildRatingPopUp(layout, home, ui, settings);
   BuildFreeCoins(layout, home, page, ui);
   BuildExitPopUp(layout, home, ui);
-  BuildHowToPlay(layout, home, ui, *canvas->AddComponent<HowToPlay>());
+  auto* guide = canvas->AddComponent<HowToPlay>();
+  guide->page = LaterPage(layout, "howToPlayPage", home, ui, *guide, BuildHowToPlay, guide->build);
 }
 
 void BuildPlayScreen(Layout& layout, GameObject* canvas, GameManagerKnife& game, UIManagerKnife& ui,

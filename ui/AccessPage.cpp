@@ -1,6 +1,7 @@
 #include "ui/AccessPage.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -42,6 +43,7 @@ std::string AccessPage::Shown(std::string_view name) {
 }
 
 void AccessPage::Open() {
+  if (build) std::exchange(build, nullptr)();
   if (engine::GameObject* p = page.Get()) p->SetActive(true);
   Refresh();
 }

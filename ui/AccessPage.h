@@ -10,6 +10,7 @@
 // binding back.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ class AccessPage : public engine::Component {
   std::array<engine::Handle<engine::Text>, engine::kBoundActionCount> keyValues;
   std::array<engine::Handle<engine::Text>, engine::kBoundActionCount> buttonValues;
   engine::Handle<engine::Text> hint;  // what the page waits for
+  // Fills the page (the rows above) when it first opens; empty once done or when built already.
+  std::function<void()> build;
 
   static AccessPage* Instance() { return instanceSlot().Get(); }
 

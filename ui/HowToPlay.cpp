@@ -1,5 +1,7 @@
 #include "ui/HowToPlay.h"
 
+#include <utility>
+
 #include "platform/engine/Services.h"
 #include "platform/i18n/Translate.h"
 #include "ui/UIManagerKnife.h"
@@ -25,6 +27,7 @@ bool HowToPlay::OpensBeforeFirstRound() {
 void HowToPlay::Open() { Show(false); }
 
 void HowToPlay::Show(bool firstTime) {
+  if (build) std::exchange(build, nullptr)();
   firstTime_ = firstTime;
   if (engine::Text* label = closeLabel.Get())
     label->SetMessage(firstTime ? engine::TrMark("SKIP") : engine::TrMark("CLOSE"));

@@ -7,6 +7,8 @@
 // the window and the page turn it on (EnableFirstTimeGuide); headless runs have it only when
 // their script names the key, so tests and simulated players start their rounds at once.
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -20,6 +22,8 @@ class HowToPlay : public engine::Component {
   // --- scene settings ---
   engine::Handle<engine::GameObject> page;
   engine::Handle<engine::Text> closeLabel;  // "SKIP" before the first round, else "CLOSE"
+  // Fills the page when it first opens; empty once done or when built already.
+  std::function<void()> build;
 
   static HowToPlay* Instance() { return instanceSlot().Get(); }
   static void EnableFirstTimeGuide() { engine::RunContext::Current().Get<FirstTimeGuide>().on = true; }

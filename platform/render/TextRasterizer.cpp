@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -89,7 +90,18 @@ TextRasterizer::~TextRasterizer() {
   if (ttfReady_) TTF_Quit();
 }
 
-void TextRasterizer::SetFallbackFonts(std::vector<FallbackFont> fonts) { FallbackList() = std::move(fonts); }
+namespace {
+// Counts the changes of the fallback list, so remembered sizes measured with another are dropped.
+unsigned& FallbackGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+}  // namespace
+
+void TextRasterizer::SetFallbackFonts(std::vector<FallbackFont> fonts) {
+  FallbackList() = std::move(fonts);
+  ++FallbackGeneration();
+}
 
 const std::vector<TextRasterizer::FallbackFont>& TextRasterizer::FallbackFonts() { return FallbackList(); }
 
@@ -351,8 +363,44 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, int pixelSize, bool b
   return surface;
 }
 
+std::size_t TextRasterizer::MeasuredSlot(std::string_view utf8, int pixelSize, bool bold) const {
+  const std::size_t h = std::hash<std::string_view>{}(utf8) ^ (static_cast<std::size_t>(pixelSize) * 0x9E3779B1u) ^
+                        (bold ? 0x5bd1e995u : 0u);
+  return h % kMeasuredSlots;
+}
+
+bool TextRasterizer::RecallMeasured(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
+  if (measured_.empty()) return false;
+  if (measuredLanguage_ != LanguageGeneration() || measuredFallbacks_ != FallbackGeneration()) {
+    for (MeasuredSize& m : measured_) m.pixelSize = 0;  // storage kept
+    measuredLanguage_ = LanguageGeneration();
+    measuredFallbacks_ = FallbackGeneration();
+    return false;
+  }
+  const MeasuredSize& m = measured_[MeasuredSlot(utf8, pixelSize, bold)];
+  if (m.pixelSize != pixelSize || m.bold != bold || m.text != utf8) return false;
+  width = m.width;
+  height = m.height;
+  return true;
+}
+
+void TextRasterizer::RememberMeasured(std::string_view utf8, int pixelSize, bool bold, int width, int height) {
+  if (measured_.empty()) {
+    measured_.resize(kMeasuredSlots);
+    measuredLanguage_ = LanguageGeneration();
+    measuredFallbacks_ = FallbackGeneration();
+  }
+  MeasuredSize& m = measured_[MeasuredSlot(utf8, pixelSize, bold)];
+  m.text.assign(utf8);
+  m.pixelSize = pixelSize;
+  m.bold = bold;
+  m.width = width;
+  m.height = height;
+}
+
 bool TextRasterizer::Measure(std::string_view utf8, int pixelSize, bool bold, int& width, int& height) {
   if (utf8.empty() || pixelSize <= 0 || utf8.back() == '\n' || utf8.find('\r') != std::string_view::npos) return false;
+  if (RecallMeasured(utf8, pixelSize, bold, width, height)) return true;
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return false;
   int widest = 0, lines = 0, last = 0;
@@ -377,6 +425,7 @@ bool TextRasterizer::Measure(std::string_view utf8, int pixelSize, bool bold, in
   }
   width = widest;
   height = last + (lines - 1) * TTF_FontLineSkip(font);
+  RememberMeasured(utf8, pixelSize, bold, width, height);
   return true;
 }
 

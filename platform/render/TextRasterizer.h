@@ -96,6 +96,27 @@ class TextRasterizer {
   };
   std::vector<OpenFallback> fallbacks_;  // as FallbackFonts(), opened when first needed
   std::vector<Run> runs_;
+
+  // Sizes measured lately. Every load of a scene builds its labels anew and each fits its text
+  // to its place on its first frame; shaping the same texts again would cost the stage change
+  // most of its time and hundreds of allocations in the font libraries. A slot per hash of the
+  // text, size and weight; a slot's text keeps its storage for the next text it holds, so a
+  // warm table allocates nothing. Forgotten when the language or the fallback faces change
+  // (both change which face draws a character).
+  struct MeasuredSize {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    int width = 0;
+    int height = 0;
+  };
+  static constexpr std::size_t kMeasuredSlots = 512;
+  bool RecallMeasured(std::string_view utf8, int pixelSize, bool bold, int& width, int& height);
+  void RememberMeasured(std::string_view utf8, int pixelSize, bool bold, int width, int height);
+  std::size_t MeasuredSlot(std::string_view utf8, int pixelSize, bool bold) const;
+  std::vector<MeasuredSize> measured_;
+  unsigned measuredLanguage_ = 0;
+  unsigned measuredFallbacks_ = 0;
 };
 
 }  // namespace engine

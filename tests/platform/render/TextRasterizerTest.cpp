@@ -159,5 +159,30 @@ TEST(TextRasterizer, AMeasuredTextHasTheSizeItIsDrawnAtWhateverSizeCameBefore) {
   }
 }
 
+// Sizes are remembered between measures (a scene built again measures the same labels), but a
+// size measured before the fallback faces changed is measured again with the new faces.
+TEST(TextRasterizer, ASizeMeasuredBeforeTheFallbackFacesChangedIsMeasuredAgain) {
+  TextRasterizer text;
+  const char* japanese = "\u30b9\u30c6\u30fc\u30b8 12";  // "stage" in katakana, then digits
+  TextRasterizer::SetFallbackFonts({});
+  int before = -1, h = -1;
+  ASSERT_TRUE(text.Measure(japanese, 48, true, before, h));
+  TextRasterizer::SetFallbackFonts({{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "ja"}});
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    SCOPED_TRACE(repeat == 0 ? "measured with the new faces" : "then recalled");
+    int w = -1;
+    ASSERT_TRUE(text.Measure(japanese, 48, true, w, h));
+    SDL_Surface* drawn = text.Render(japanese, 48, true);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(w, drawn->w);
+    EXPECT_EQ(h, drawn->h);
+    SDL_FreeSurface(drawn);
+  }
+  TextRasterizer::SetFallbackFonts({});
+  int w = -1;
+  ASSERT_TRUE(text.Measure(japanese, 48, true, w, h));
+  EXPECT_EQ(w, before);
+}
+
 }  // namespace
 }  // namespace engine
