@@ -132,7 +132,9 @@ std::filesystem::path FirstFramePicture(const std::filesystem::path& assets, con
     const std::filesystem::path path = assets / "art" / file;
     const auto size = std::filesystem::file_size(path, error);
     const auto written = std::filesystem::last_write_time(path, error);
-    key += ' ' + std::to_string(error ? 0 : size) + ':' + std::to_string(written.time_since_epoch().count());
+    // The clock's count is a 128-bit integer in the browser's C++ library, which to_string lacks.
+    key += ' ' + std::to_string(error ? 0 : size) + ':' +
+           std::to_string(static_cast<long long>(written.time_since_epoch().count()));
   }
   std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
   for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;

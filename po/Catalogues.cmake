@@ -32,10 +32,17 @@ set(ZUZOD_CJK_FONTS)
 foreach(lang ja zh_CN ko)
   list(APPEND ZUZOD_CJK_FONTS ${ZUZOD_FONT_DIR}/NotoSansCJK-Bold-${lang}.otf)
 endforeach()
-add_custom_command(OUTPUT ${ZUZOD_CJK_FONTS}
+# The page fetches a language's face only for a player who speaks it, and packs a tiny face of
+# the languages' own names for the language list (app/web/Web.cmake).
+set(ZUZOD_CJK_NAMES_ARGS)
+if(EMSCRIPTEN)
+  set(ZUZOD_CJK_NAMES_FONT ${ZUZOD_FONT_DIR}/NotoSansCJK-Bold-names.otf)
+  set(ZUZOD_CJK_NAMES_ARGS --names-face ${ZUZOD_CJK_NAMES_FONT})
+endif()
+add_custom_command(OUTPUT ${ZUZOD_CJK_FONTS} ${ZUZOD_CJK_NAMES_FONT}
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/subset-cjk-fonts.py --po-dir ${CMAKE_SOURCE_DIR}/po
           --names ${CMAKE_SOURCE_DIR}/platform/i18n/Language.cpp --font ${ZUZOD_CJK_COLLECTION}
-          --out-dir ${ZUZOD_FONT_DIR}
+          --out-dir ${ZUZOD_FONT_DIR} ${ZUZOD_CJK_NAMES_ARGS}
   DEPENDS ${ZUZOD_PO_FILES} ${CMAKE_SOURCE_DIR}/scripts/subset-cjk-fonts.py ${CMAKE_SOURCE_DIR}/platform/i18n/Language.cpp
   COMMENT "Cutting the Japanese, Chinese and Korean faces to the catalogues' characters" VERBATIM)
 add_custom_target(zuzod_fonts ALL DEPENDS ${ZUZOD_CJK_FONTS})

@@ -344,8 +344,7 @@ void BuildLanguagePage(Layout& layout, GameObject* home, UIManagerKnife& ui, eng
     const engine::LanguageInfo& language = languages[i];
     engine::Button* button = layout.Button(std::string("Language_") + language.code, panel, "button_secondary", "",
                                            kTop, {x, y}, kCell, ui, [code = language.code, show] {
-                                             LanguageSetting::Choose(code);
-                                             show();
+                                             LanguageSetting::Choose(code, show);
                                            });
     // The language's own name, never translated.
     layout.Label("Name", &button->gameObject(), "", 44.0f, kCentre, {}, {350.0f, 95.0f})->SetText(language.ownName);

@@ -9,7 +9,12 @@ Run by the build (po/Catalogues.cmake) with Debian's fonttools (python3-fonttool
 
 Each language's face holds every character of its catalogue's translations and the languages'
 own names (the language list shows all of them, in any language); characters the game's Latin
-font has are drawn by it, but are kept too, so a face is whole for its language."""
+font has are drawn by it, but are kept too, so a face is whole for its language.
+
+With --names-face FILE, also one small face of only the languages' own names' characters the
+Latin font lacks (in the Japanese face's shapes, as the desktop draws the list in English): the
+page packs it with the program, so the language list is whole before any language's face is
+fetched."""
 import argparse
 import ast
 import os
@@ -65,6 +70,7 @@ def main():
     parser.add_argument("--names", required=True)
     parser.add_argument("--font", required=True)
     parser.add_argument("--out-dir", required=True)
+    parser.add_argument("--names-face")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         raise SystemExit("subset-cjk-fonts: %s is missing (Debian: apt-get install fonts-noto-cjk)" % args.font)
@@ -84,6 +90,13 @@ def main():
         out = os.path.join(args.out_dir, "NotoSansCJK-Bold-%s.otf" % language)
         subset.main([args.font, "--font-number=%d" % face_index(collection, family), "--text-file=" + text_file,
                      "--output-file=" + out, "--layout-features=*", "--no-hinting", "--desubroutinize",
+                     "--name-IDs=*", "--name-legacy", "--name-languages=*"])
+    if args.names_face:
+        text_file = os.path.join(args.out_dir, "names.chars")
+        with open(text_file, "w", encoding="utf-8") as f:
+            f.write("".join(sorted(c for c in set(names) if ord(c) > 0x2FFF)))
+        subset.main([args.font, "--font-number=%d" % face_index(collection, FACES["ja"]), "--text-file=" + text_file,
+                     "--output-file=" + args.names_face, "--no-hinting", "--desubroutinize",
                      "--name-IDs=*", "--name-legacy", "--name-languages=*"])
     return 0
 

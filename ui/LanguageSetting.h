@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,27 @@ class LanguageSetting {
   static std::size_t UseFontsBesideProgram();
   // The same for a folder of them (NotoSansCJK-Bold-<language>.otf).
   static std::size_t UseFontsIn(const std::filesystem::path& folder);
+  // Adds one face after those the text rasteriser has, for the language named ("" for none).
+  static void AddFont(const std::filesystem::path& file, std::string_view language);
   // Speaks the saved choice, else the system's language. At start, before the first scene.
   static void Apply();
-  // The player's choice: spoken now and kept with the saved game.
-  static void Choose(std::string_view code);
+  // The player's choice: spoken now and kept with the saved game. `spoken` (if given) is called
+  // once the game speaks it.
+  static void Choose(std::string_view code, std::function<void()> spoken = {});
+
+  // Where the faces for Japanese, Chinese and Korean come after the start (the page fetches a
+  // face only for a player who speaks its language): a language whose face is not in yet is
+  // spoken once FaceArrived says it is, `fetch` asked for it meanwhile, and the game keeps its
+  // language until then (or the system's at start), so a text never draws as boxes. The last
+  // language asked for wins. Unset (the desktop, whose faces are on disk), every language is
+  // spoken at once.
+  static void FetchFacesWith(std::function<void(const std::string& code)> fetch);
+  // The face for code is in file; or, with a problem, it could not be had (said in one warning
+  // line; the game stays in the language it speaks).
+  static void FaceArrived(const std::string& code, const std::filesystem::path& file, const std::string& problem);
+  // Whether the text rasteriser can draw code's texts now: it needs no face of its own, or its
+  // face is in.
+  static bool FaceReady(std::string_view code);
   // The saved choice, empty when the game follows the system.
   static std::string Saved();
 };

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <emscripten/emscripten.h>
 #include <iostream>
 #include <memory>
@@ -83,6 +85,11 @@ EM_JS(void, zuzod_page_set_texts, (const char* language, const char* turn, const
   var notKeptLine = document.getElementById("not-kept");
   if (notKeptLine) notKeptLine.textContent = texts.notKept;
 });
+// The face for Japanese, Chinese or Korean (code), fetched by the page only for a player who
+// speaks it; the page answers through zuzod_page_face (page-pre.js).
+EM_JS(void, zuzod_page_fetch_face, (const char* code), {
+  if (Module['zuzodFetchFace']) Module['zuzodFetchFace'](UTF8ToString(code));
+});
 // clang-format on
 
 namespace {
@@ -140,10 +147,16 @@ class PageStateRecords final : public engine::FrameHook {
 };
 PageStateRecords* gPageState = nullptr;
 
-// Where the page packs the game's compiled catalogues and the faces for Japanese, Chinese and
-// Korean (app/web/Web.cmake): /locale/LANGUAGE/LC_MESSAGES/zuzod.mo and /fonts/.
+// Where the page packs the game's compiled catalogues (app/web/Web.cmake),
+// /locale/LANGUAGE/LC_MESSAGES/zuzod.mo, and where it puts the faces for Japanese, Chinese and
+// Korean as they arrive (page-pre.js; the one the browser's languages ask for is there before
+// main), beside the packed face of the languages' own names for the language list.
 constexpr const char* kCatalogues = "/locale";
 constexpr const char* kFonts = "/fonts";
+constexpr const char* kNamesFace = "/fonts/NotoSansCJK-Bold-names.otf";
+std::filesystem::path FaceFile(const std::string& code) {
+  return std::filesystem::path(kFonts) / ("NotoSansCJK-Bold-" + code + ".otf");
+}
 
 // The page's own lines (the turn-your-phone card, the private window's line, the end card) in
 // the language the game speaks, set again whenever the player picks another.
@@ -213,6 +226,12 @@ EMSCRIPTEN_KEEPALIVE void zuzod_page_hidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE void zuzod_page_back() {
   if (gEngine) gEngine->input().Queue(engine::InputEvent{engine::InputEvent::Kind::Back});
 }
+// The face for a language is in place (problem empty), or could not be fetched.
+EMSCRIPTEN_KEEPALIVE void zuzod_page_face(const char* code, const char* problem) {
+  const std::string language = code ? code : "";
+  const std::string why = problem ? problem : "";
+  LanguageSetting::FaceArrived(language, why.empty() ? FaceFile(language) : std::filesystem::path(), why);
+}
 }
 
 int main() {
@@ -220,6 +239,9 @@ int main() {
   // gettext reads LANGUAGE, which page-pre.js sets from the browser's languages before main.
   engine::UseCatalogues(kCatalogues);
   LanguageSetting::UseFontsIn(kFonts);
+  std::error_code noNames;
+  if (std::filesystem::is_regular_file(kNamesFace, noNames)) LanguageSetting::AddFont(kNamesFace, "");
+  LanguageSetting::FetchFacesWith([](const std::string& code) { zuzod_page_fetch_face(code.c_str()); });
   std::string looked;
   const std::filesystem::path assets = FindAssetsDirectory(&looked);
   if (assets.empty()) {

@@ -25,7 +25,9 @@ set_property(TARGET zuzod APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/w
 
 # The page. The font the desktop gets from fontconfig is packed at the same path, cut down to the
 # characters the game can show (its texts are ours, in Latin letters; numbers, punctuation, the
-# multiplication sign of the rewards), which is a twentieth of the whole faces on the wire.
+# multiplication sign of the rewards) and every character of the translations it writes
+# (app/web/catalogue_chars.py: Cyrillic, Turkish and Polish letters), which is a twentieth of the
+# whole faces on the wire.
 set(ZUZOD_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 set(ZUZOD_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+FFFD")
 set(ZUZOD_WEB_PACKED "")
@@ -33,25 +35,35 @@ foreach(folder art settings sounds)
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
 endforeach()
 set(ZUZOD_WEB_FONT_FILES "")
+file(GLOB ZUZOD_WEB_PO_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+set(ZUZOD_WEB_CATALOGUE_CHARS ${CMAKE_BINARY_DIR}/fonts/catalogues.chars)
+add_custom_command(OUTPUT ${ZUZOD_WEB_CATALOGUE_CHARS}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/catalogue_chars.py ${CMAKE_SOURCE_DIR}/po ${ZUZOD_WEB_CATALOGUE_CHARS}
+  DEPENDS ${ZUZOD_WEB_PO_TEXTS} ${CMAKE_SOURCE_DIR}/app/web/catalogue_chars.py ${CMAKE_SOURCE_DIR}/scripts/subset-cjk-fonts.py
+  VERBATIM)
 foreach(face DejaVuSans DejaVuSans-Bold)
   set(font /usr/share/fonts/truetype/dejavu/${face}.ttf)
   set(cut ${CMAKE_BINARY_DIR}/fonts/${face}.ttf)
   add_custom_command(OUTPUT ${cut}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-    COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${ZUZOD_WEB_GLYPHS} --output-file=${cut}
-    DEPENDS ${font} VERBATIM)
+    COMMAND /usr/bin/python3 -m fontTools.subset ${font} --unicodes=${ZUZOD_WEB_GLYPHS}
+            --text-file=${ZUZOD_WEB_CATALOGUE_CHARS} --output-file=${cut}
+    DEPENDS ${font} ${ZUZOD_WEB_CATALOGUE_CHARS} VERBATIM)
   list(APPEND ZUZOD_WEB_FONT_FILES ${cut})
   list(APPEND ZUZOD_WEB_PACKED "SHELL:--preload-file ${cut}@${font}")
 endforeach()
 # Further fonts the game's languages need (a face cut down to the characters of the catalogues
 # that use it), as FILE or FILE@PATH-ON-THE-PAGE (FILE's own path by default); a target that
 # makes them is named in ZUZOD_WEB_FONT_TARGETS. The faces the languages' build makes for
-# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) go to /fonts/.
+# Japanese, Chinese and Korean (ZUZOD_CJK_FONTS, by its target zuzod_fonts) are not packed: each
+# is a file of the page of its own (fonts/NAME), fetched only for a player who speaks that
+# language (page-pre.js) and put at /fonts/NAME; the tiny face of the languages' own names for
+# the language list (ZUZOD_CJK_NAMES_FONT) is packed there.
+set(ZUZOD_WEB_FACES "")
 if(DEFINED ZUZOD_CJK_FONTS)
-  foreach(face IN LISTS ZUZOD_CJK_FONTS)
-    get_filename_component(name ${face} NAME)
-    list(APPEND ZUZOD_WEB_EXTRA_FONTS "${face}@/fonts/${name}")
-  endforeach()
+  set(ZUZOD_WEB_FACES ${ZUZOD_CJK_FONTS})
+  get_filename_component(name ${ZUZOD_CJK_NAMES_FONT} NAME)
+  list(APPEND ZUZOD_WEB_EXTRA_FONTS "${ZUZOD_CJK_NAMES_FONT}@/fonts/${name}")
   list(APPEND ZUZOD_WEB_FONT_TARGETS zuzod_fonts)
 endif()
 foreach(entry IN LISTS ZUZOD_WEB_EXTRA_FONTS)
@@ -124,14 +136,14 @@ set_property(TARGET zuzod_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
              ${ZUZOD_WEB_ASSET_FILES} ${ZUZOD_WEB_FONT_FILES} ${ZUZOD_WEB_CATALOGUES})
 
 # The finished page (app/web/finish_page.py): index.html, the manifest, the icons for the home
-# screen, the page's worker's script, the service worker with this build's version and files, and
-# each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
+# screen, the page's worker's script, the service worker with this build's version and files, the
+# languages' faces fetched on demand (fonts/), and each file's brotli form. The page's program also runs in the page's worker (app/web/SoundRenders.cpp).
 set(ZUZOD_WEB_SHELL ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_SOURCE_DIR}/app/web/service-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/page-worker.js
                     ${CMAKE_SOURCE_DIR}/app/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/app/web/finish_page.py
                     ${CMAKE_SOURCE_DIR}/assets/art/icon.svg ${CMAKE_SOURCE_DIR}/assets/art/splash.svg
                     ${CMAKE_SOURCE_DIR}/assets/art/splash_backdrop.svg)
 add_custom_command(OUTPUT ${ZUZOD_WEB_PAGE}/page-sizes.json
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE}
-  DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} VERBATIM)
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/app/web/finish_page.py ${CMAKE_SOURCE_DIR} ${ZUZOD_WEB_PAGE} ${ZUZOD_WEB_FACES}
+  DEPENDS zuzod_page ${ZUZOD_WEB_SHELL} ${ZUZOD_WEB_FACES} VERBATIM)
 add_custom_target(zuzod_page_finished ALL DEPENDS ${ZUZOD_WEB_PAGE}/page-sizes.json)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finishes the page folder after the link (app/web/Web.cmake runs this).
 
-    finish_page.py SOURCE_DIR PAGE_DIR
+    finish_page.py SOURCE_DIR PAGE_DIR [FACE...]
 
 - the game's icons for the home screen, drawn from assets/art/icon.svg with rsvg-convert (and
   given a palette by pngquant): 192 and 512 pixels, and a maskable 512 whose picture keeps to the middle 80 % over a full-bleed
@@ -11,10 +11,14 @@
 - index.html, the manifest and the service worker, with the build's version (a digest of every
   file the page loads) and each file's size written in: the service worker keeps exactly these
   files for offline play, the loader's progress bar counts against these sizes;
+- the faces for Japanese, Chinese and Korean (FACE...: NotoSansCJK-Bold-LANGUAGE.otf) in fonts/,
+  fetched only by a player who speaks that language (not kept by the service worker before);
+  index.html learns their sizes for its bar;
 - beside every file its brotli form (NAME.br), which scripts/serve-web.sh sends to browsers that
   take it, with Content-Encoding: br; page-sizes.json lists both sizes of every file.
 """
 
+import glob
 import hashlib
 import json
 import os
@@ -31,6 +35,8 @@ SHELL = ["index.html", "manifest.webmanifest", "service-worker.js", "zuzod.js", 
 SPLASH = {"splash.svg": "splash.svg", "splash-backdrop.svg": "splash_backdrop.svg"}
 # The files the loader fetches itself and counts on its bar.
 COUNTED = ["zuzod.js", "zuzod.wasm", "zuzod.data"]
+# What a phone may download on its first visit, in brotli (the page test holds the build to it).
+WIRE_BUDGET = 1_500_000
 # The background of the splash and the loader, also the maskable icon's bleed.
 BACKGROUND = "#151a33"
 
@@ -77,9 +83,9 @@ def icons(source, page):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: finish_page.py SOURCE_DIR PAGE_DIR")
-    source, page = sys.argv[1], sys.argv[2]
+    if len(sys.argv) < 3:
+        sys.exit("usage: finish_page.py SOURCE_DIR PAGE_DIR [FACE...]")
+    source, page, face_files = sys.argv[1], sys.argv[2], sys.argv[3:]
     web = os.path.join(source, "app", "web")
     icons(source, page)
     with open(os.path.join(source, "assets", "art", "icon.svg"), "rb") as f:
@@ -91,10 +97,21 @@ def main():
         with open(os.path.join(web, name), "rb") as f:
             write_if_changed(os.path.join(page, name), f.read())
 
+    # The languages' faces, each by its language: {"ja": "fonts/NotoSansCJK-Bold-ja.otf"}.
+    faces = {}
+    os.makedirs(os.path.join(page, "fonts"), exist_ok=True)
+    for file in face_files:
+        match = re.fullmatch(r"NotoSansCJK-Bold-([A-Za-z_]+)\.otf", os.path.basename(file))
+        if not match:
+            sys.exit(f"finish_page: {file}: not a face named NotoSansCJK-Bold-LANGUAGE.otf")
+        faces[match.group(1)] = "fonts/" + os.path.basename(file)
+        with open(file, "rb") as f:
+            write_if_changed(os.path.join(page, faces[match.group(1)]), f.read())
+
     # The version covers everything but the two files it is written into.
     digest = hashlib.sha256()
     sizes = {}
-    for name in SHELL:
+    for name in SHELL + sorted(faces.values()):
         if name in ("index.html", "service-worker.js"):
             continue
         with open(os.path.join(page, name), "rb") as f:
@@ -111,6 +128,10 @@ def main():
     counted = {name: sizes[name] for name in COUNTED}
     index = index.replace("{/*ZUZOD_SIZES*/}", json.dumps(counted, separators=(",", ":")))
     index = index.replace("/*ZUZOD_VERSION*/''", json.dumps(version))
+    shipped = ["en"] + sorted(os.path.basename(po)[:-3] for po in glob.glob(os.path.join(source, "po", "*.po")))
+    index = index.replace("/*ZUZOD_LANGUAGES*/[]", json.dumps(shipped))
+    index = index.replace("{/*ZUZOD_FACES*/}", json.dumps({language: {"file": file, "bytes": sizes[file]}
+                                                           for language, file in faces.items()}, separators=(",", ":")))
     write_if_changed(os.path.join(page, "index.html"), index)
 
     with open(os.path.join(web, "service-worker.js"), encoding="utf-8") as f:
@@ -120,18 +141,26 @@ def main():
     write_if_changed(os.path.join(page, "service-worker.js"), worker)
 
     # Brotli at its best (the page is compressed once, served many times).
-    listing = {}
-    for name in SHELL:
+    def compressed(name):
         path = os.path.join(page, name)
         br = path + ".br"
         if not os.path.exists(br) or os.path.getmtime(br) < os.path.getmtime(path):
             subprocess.run(["brotli", "-f", "-q", "11", "-o", br, path], check=True)
             os.utime(br)  # brotli gives it the file's own time; the server takes it when it is newer
-        listing[name] = {"bytes": os.path.getsize(path), "brotli": os.path.getsize(br)}
+        return {"bytes": os.path.getsize(path), "brotli": os.path.getsize(br)}
+    # "files" is what every first visit loads; a face comes on top for its language's players.
+    listing = {name: compressed(name) for name in SHELL}
+    face_listing = {file: compressed(file) for file in sorted(faces.values())}
     wire = sum(entry["brotli"] for entry in listing.values())
     write_if_changed(os.path.join(page, "page-sizes.json"),
-                     json.dumps({"version": version, "files": listing, "brotli": wire}, indent=1) + "\n")
-    print(f"finish_page: version {version}, {len(listing)} files, {wire} bytes in brotli")
+                     json.dumps({"version": version, "files": listing, "brotli": wire, "faces": face_listing},
+                                indent=1) + "\n")
+    extra = ", ".join(f"{file} {entry['brotli']}" for file, entry in face_listing.items())
+    print(f"finish_page: version {version}, {len(listing)} files, {wire} bytes in brotli"
+          + (f" on a first visit (budget {WIRE_BUDGET}); on demand: {extra}" if extra else f" (budget {WIRE_BUDGET})"))
+    if wire > WIRE_BUDGET:
+        print(f"finish_page: warning: a first visit's {wire} bytes in brotli are over the budget of {WIRE_BUDGET}"
+              " (tests/web/page_test.mjs fails on it)")
 
 
 if __name__ == "__main__":

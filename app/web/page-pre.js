@@ -9,25 +9,6 @@ Module['zuzodShowNotKept'] = function () {
   var line = typeof document !== 'undefined' && document.getElementById('not-kept');
   if (line) line.style.display = 'block';
 };
-// Browser language tags as gettext names them: "pt-BR" is pt_BR, "zh-Hans-CN" zh_CN, "zh-Hant"
-// zh_TW, "es-419" es; a colon list, in the browser's order.
-Module['zuzodLanguages'] = function (tags) {
-  var names = [];
-  for (var i = 0; i < tags.length; ++i) {
-    var parts = String(tags[i]).split(/[-_]/);
-    var language = parts[0].toLowerCase();
-    if (!/^[a-z]{2,3}$/.test(language)) continue;
-    var region = '';
-    for (var j = 1; j < parts.length; ++j) {
-      if (/^[A-Za-z]{2}$/.test(parts[j])) { region = parts[j].toUpperCase(); break; }
-      if (/^hans$/i.test(parts[j])) region = region || 'CN';
-      if (/^hant$/i.test(parts[j])) region = region || 'TW';
-    }
-    var name = region ? language + '_' + region : language;
-    if (names.indexOf(name) < 0) names.push(name);
-  }
-  return names.join(':');
-};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The same program runs in the page's worker, which keeps no saved game.
@@ -37,6 +18,14 @@ Module['preRun'].push(function () {
   // game's own choice, kept with the saved game, goes over them.
   var languages = Module['zuzodLanguages']((typeof navigator !== 'undefined' && navigator.languages) || []);
   if (languages) ENV['LANGUAGE'] = languages;
+  // The face the loader fetched for them (index.html), in place before the game starts; if it
+  // could not be had, the game asks again (Module.zuzodFetchFace) and stays in English meanwhile.
+  var first = Module['zuzodFaceFirst'];
+  if (first && Module['zuzodFaces'][first]) {
+    addRunDependency('zuzod-face');
+    Module['zuzodFaces'][first].then(function (bytes) { Module['zuzodPutFace'](first, bytes); }, function () {})
+      .then(function () { removeRunDependency('zuzod-face'); });
+  }
   // The program's default home, named here so the folder below is the one it looks in.
   ENV['HOME'] = '/home/web_user';
   var folder = ENV['HOME'] + '/.local/share/zuzod';
@@ -61,6 +50,35 @@ Module['preRun'].push(function () {
   });
 });
 
+// The faces for Japanese, Chinese and Korean are files of the page of their own, fetched only
+// for a player who speaks the language (index.html lists them as Module.zuzodFaceFiles): the
+// program asks for one (app/web/BrowserMain.cpp) and hears back through _zuzod_page_face, with
+// an empty problem once it is at /fonts/NAME. The service worker keeps a fetched face.
+Module['zuzodPutFace'] = function (code, bytes) {
+  var file = '/' + Module['zuzodFaceFiles'][code].file;
+  FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+  FS.writeFile(file, new Uint8Array(bytes));
+};
+Module['zuzodFetchFace'] = function (code) {
+  var report = function (problem) {
+    var codeText = allocateUTF8(code);
+    var problemText = allocateUTF8(problem);
+    Module['_zuzod_page_face'](codeText, problemText);
+    _free(codeText);
+    _free(problemText);
+  };
+  var face = (Module['zuzodFaceFiles'] || {})[code];
+  if (!face) { Promise.resolve().then(function () { report('the page has no face for it'); }); return; }
+  var faces = Module['zuzodFaces'];
+  var bytes = faces[code] || (faces[code] = Module['zuzodFetchBytes'](face.file));
+  bytes.then(function (data) {
+    Module['zuzodPutFace'](code, data);
+    report('');
+  }, function (e) {
+    delete faces[code];  // asked again, it is fetched again
+    report(String(e && e.message || e));
+  });
+};
 
 Module['zuzodSyncStore'] = function () {
   var store = Module['zuzodStore'];

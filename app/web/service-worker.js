@@ -16,10 +16,40 @@ var VERSION = /*ZUZOD_VERSION*/'';
 var FILES = [/*ZUZOD_FILES*/];
 var CACHE = 'zuzod-' + VERSION;
 
+// The faces for Japanese, Chinese and Korean (fonts/) are fetched only by a player who speaks
+// the language: each is kept as it passes, and a new version fetches again the faces the older
+// one kept (this build's own, cut to its texts), so the player's language stays offline too.
+function isFace(url) { return url.origin === self.location.origin && /\/fonts\/[^/]+\.otf$/.test(url.pathname); }
+
+function facesKeptBefore() {
+  return caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name.indexOf('zuzod-') === 0 && name !== CACHE;
+    }).map(function (name) {
+      return caches.open(name).then(function (cache) { return cache.keys(); });
+    }));
+  }).then(function (lists) {
+    var urls = [];
+    lists.forEach(function (requests) {
+      requests.forEach(function (request) {
+        if (isFace(new URL(request.url)) && urls.indexOf(request.url) < 0) urls.push(request.url);
+      });
+    });
+    return urls;
+  });
+}
+
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     // Revalidated, not taken blindly from the HTTP cache: a file of another build never enters.
-    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'no-cache' }); }));
+    return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: 'no-cache' }); })).then(function () {
+      // A face that cannot be had now is fetched again when the game asks for it.
+      return facesKeptBefore().then(function (urls) {
+        return Promise.all(urls.map(function (url) {
+          return cache.add(new Request(url, { cache: 'no-cache' })).catch(function () {});
+        }));
+      });
+    });
   }).then(function () {
     // The first worker of a page has no older one to wait for.
     if (!self.registration.active) return self.skipWaiting();
@@ -48,7 +78,12 @@ self.addEventListener('fetch', function (event) {
   var navigation = request.mode === 'navigate';
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(navigation ? './' : request, { ignoreSearch: navigation }).then(function (hit) {
-      return hit || fetch(request);
+      if (hit) return hit;
+      if (!isFace(url)) return fetch(request);
+      return fetch(request).then(function (response) {
+        if (response.ok) return cache.put(request, response.clone()).then(function () { return response; }, function () { return response; });
+        return response;
+      });
     });
   }));
 });

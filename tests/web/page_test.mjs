@@ -23,7 +23,10 @@
 // next start on. In Spanish (Chromium's --lang=es, with a catalogue made here by msgfmt), the
 // page speaks the language it found and its "turn your phone" card shows, in Spanish, when the
 // phone is held sideways, the game held and silent beneath it; leaving from the home screen goes
-// back to the page before and lets the screen's wake lock go.
+// back to the page before and lets the screen's wake lock go. An English visit fetches no face
+// for Japanese, Chinese or Korean; in Japanese (--lang=ja) its face alone comes before the game
+// starts, which speaks Japanese from its first frame; a face fetched later is kept by the service
+// worker, one that cannot be had offline is said once and changes nothing.
 // How long the throttled load and its frames take is measured by bench/web/page_bench.mjs.
 //
 //   node tests/web/page_test.mjs URL SCREENSHOT
@@ -495,6 +498,71 @@ async function checkBackgroundUpdate() {
   }
 }
 
+// Chromium in Japanese: the face for Japanese comes with the program, as the only face fetched,
+// and the game speaks Japanese from its first frame (the page's language is never English
+// first). A face fetched later is kept by the service worker; one that cannot be had (offline,
+// never kept) is said once, and the game stays in Japanese.
+function watchLanguage() {
+  window.zuzodTestLangs = [];
+  // From before the page's markup is read: the document's element does not exist yet.
+  new MutationObserver((changes) => changes.forEach((c) => {
+    if (c.target === document.documentElement) window.zuzodTestLangs.push(c.target.lang);
+  })).observe(document, { attributes: true, subtree: true, attributeFilter: ['lang'] });
+}
+async function checkInJapanese(base) {
+  const japanese = await chromium.launch({ executablePath, headless: true, args: [...args, '--lang=ja'] });
+  try {
+    const context = await japanese.newContext({
+      viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, locale: 'ja-JP',
+    });
+    await context.addInitScript(watchLanguage);
+    const faces = [];
+    context.on('request', (request) => { if (/\/fonts\//.test(new URL(request.url()).pathname)) faces.push(path.basename(request.url())); });
+    const page = await context.newPage();
+    const lines = [];
+    const problems = [];
+    page.on('console', (message) => lines.push(message.text()));
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto(`${base}?trace`);
+    if (!await waitFor(lines, 'in Japanese the game scene opens', (r) => r.kind === 'phase' && r.value === 'Prepare', 60)) return;
+    const listing = JSON.parse(fs.readFileSync(path.join('build', 'web', 'page', 'page-sizes.json'), 'utf8'));
+    const said = await page.evaluate(() => ({
+      langs: window.zuzodTestLangs, turn: document.getElementById('turn-text').textContent,
+      face: FS.analyzePath('/fonts/NotoSansCJK-Bold-ja.otf').exists ? FS.stat('/fonts/NotoSansCJK-Bold-ja.otf').size : 0,
+    }));
+    check('in Japanese only the face for Japanese is fetched, whole, before the game starts',
+          faces.length >= 1 && faces.every((f) => f === 'NotoSansCJK-Bold-ja.otf') &&
+            said.face === listing.faces['fonts/NotoSansCJK-Bold-ja.otf'].bytes, `${faces.join(', ')}; ${said.face} bytes`);
+    check('in Japanese the game speaks Japanese from its first frame, the page\'s own lines too',
+          JSON.stringify(said.langs) === '["ja"]' && /[\u3040-\u30ff\u4e00-\u9fff]/.test(said.turn), JSON.stringify(said));
+
+    // Korean's face fetched as a choice on the settings page asks for it: kept for offline play.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    for (let i = 0; i < 50 && !await page.evaluate(() => !!navigator.serviceWorker.controller); ++i) await page.waitForTimeout(100);
+    await page.evaluate(() => Module.zuzodFetchFace('ko'));
+    let kept = false;
+    for (let i = 0; i < 50 && !kept; ++i) {
+      await page.waitForTimeout(100);
+      kept = await page.evaluate(async () => FS.analyzePath('/fonts/NotoSansCJK-Bold-ko.otf').exists &&
+                                             !!await caches.match('fonts/NotoSansCJK-Bold-ko.otf'));
+    }
+    check('a face fetched later is in place and kept by the service worker', kept);
+    // Offline, a face never kept: one warning, and the game goes on in Japanese.
+    await context.setOffline(true);
+    await page.evaluate(() => Module.zuzodFetchFace('zh_CN'));
+    const warned = () => lines.filter((l) => l.includes('could not be fetched'));
+    for (let i = 0; i < 50 && !warned().length; ++i) await page.waitForTimeout(100);
+    await page.waitForTimeout(300);
+    const after = await page.evaluate(() => document.documentElement.lang);
+    check('offline, a face never kept is said in one warning and the game stays in Japanese',
+          warned().length === 1 && warned()[0].includes('zh_CN') && after === 'ja', `${warned().join(' | ')}; lang ${after}`);
+    await context.setOffline(false);
+    check('the page in Japanese runs without a script error', problems.length === 0, problems.join('; '));
+  } finally {
+    await japanese.close();
+  }
+}
+
 // The catalogue of the test's Spanish: the page's own line for a phone held sideways. Compiled by
 // gettext's msgfmt, as the build compiles po/*.po.
 const kSpanishTurn = 'Pon el teléfono en vertical para jugar';
@@ -603,10 +671,13 @@ const browser = await chromium.launch({ executablePath, headless: true, args });
 let exitCode = 1;
 try {
   const context = await browser.newContext({
-    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, locale: 'en-US',
   });
   await context.addInitScript(refuseNotifications);
   await context.addInitScript(recordFullscreenAsks);
+  // An English browser's visit fetches no face for Japanese, Chinese or Korean.
+  const faceRequests = [];
+  context.on('request', (request) => { if (/\/fonts\//.test(new URL(request.url()).pathname)) faceRequests.push(request.url()); });
   const page = await context.newPage();
   const lines = [];
   const problems = [];
@@ -619,6 +690,7 @@ try {
                              (r) => r.kind === 'phase' && r.value === 'Prepare', 60);
   if (home) {
     await page.waitForTimeout(1000);
+    check('an English visit fetches no face for Japanese, Chinese or Korean', faceRequests.length === 0, faceRequests.join(', '));
     const scheduled = await keptReminders(page);
     check('the game scene keeps its eight reminders in the page\'s storage', scheduled && scheduled.length === 8,
           scheduled ? `${scheduled.length} kept` : 'no list');
@@ -793,6 +865,7 @@ try {
   await checkAsPhoneApp(url);
   await checkBackgroundUpdate();
   await checkInSpanish(url);
+  await checkInJapanese(url);
   exitCode = results.every((r) => r.ok) ? 0 : 1;
 } finally {
   await browser.close();
