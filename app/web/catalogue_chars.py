@@ -20,9 +20,9 @@ def main():
     po_dir, out = sys.argv[1], sys.argv[2]
     # The .po reader the CJK faces are cut with.
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "subset-cjk-fonts.py")
-    spec = importlib.util.spec_from_file_location("subset_cjk_fonts", script)
-    reader = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(reader)
+    found = importlib.util.spec_from_file_location("subset_cjk_fonts", script)
+    reader = importlib.util.module_from_spec(found)
+    found.loader.exec_module(reader)
     chars = set()
     for po in sorted(glob.glob(os.path.join(po_dir, "*.po"))):
         if os.path.basename(po)[:-3] in OWN_FACES:
